@@ -1,0 +1,107 @@
+# Helpers that keep every folder's CMakeLists.txt to a few lines.
+#
+#   ulmara_subsystem(NAME [MAIN] [LIBS ...] [EXCLUDE file ...])
+#       A static library of every .cpp in the calling folder (recursively),
+#       but the EXCLUDE files (names relative to the folder).
+#       MAIN: it is part of the program `ulmara`, which links it whole so
+#       that everything the shell library imports is exported.
+#   ulmara_add_test(NAME [OWN_MAIN] SOURCES ... LIBS ...)
+#       A GoogleTest executable registered with CTest, run headless; each
+#       test runs in a process of its own. OWN_MAIN: the sources bring main().
+#   ulmara_add_bench(NAME SOURCES ... LIBS ...)
+#   ulmara_add_fuzzer(NAME SOURCES ... LIBS ...)
+#   ulmara_add_tool(NAME SOURCES ... LIBS ...)
+
+set_property(GLOBAL PROPERTY ULMARA_MAIN_LIBS "")
+
+function(ulmara_subsystem name)
+  cmake_parse_arguments(ARG "MAIN" "" "LIBS;EXCLUDE" ${ARGN})
+  file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.c)
+  foreach(file IN LISTS ARG_EXCLUDE)
+    list(REMOVE_ITEM srcs ${CMAKE_CURRENT_SOURCE_DIR}/${file})
+  endforeach()
+  add_library(${name} STATIC ${srcs})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_LIBS})
+  ulmara_warnings(${name})
+  if(ARG_MAIN)
+    set_property(GLOBAL APPEND PROPERTY ULMARA_MAIN_LIBS ${name})
+  endif()
+endfunction()
+
+# Called once at the end: the program links every MAIN subsystem whole.
+function(ulmara_link_program)
+  if(NOT TARGET ulmara)
+    return()
+  endif()
+  get_property(libs GLOBAL PROPERTY ULMARA_MAIN_LIBS)
+  foreach(lib IN LISTS libs)
+    target_link_libraries(ulmara PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+  endforeach()
+endfunction()
+
+set(ULMARA_TEST_ENV
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+    ULMARA_GAME_DIR=${ULMARA_GAME_DIR}
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
+
+function(ulmara_add_test name)
+  cmake_parse_arguments(ARG "OWN_MAIN" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  ulmara_warnings(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PRIVATE
+      ULMARA_GAME_DIR="${ULMARA_GAME_DIR}"
+      ULMARA_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  foreach(lib IN LISTS ARG_LIBS)
+    if(TARGET ${lib})
+      get_target_property(kind ${lib} TYPE)
+    else()
+      set(kind "")
+    endif()
+    if(kind STREQUAL "STATIC_LIBRARY")
+      target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    else()
+      target_link_libraries(${name} PRIVATE ${lib})
+    endif()
+  endforeach()
+  target_link_libraries(${name} PRIVATE test_support GTest::gtest GTest::gmock)
+  if(NOT ARG_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE GTest::gtest_main)
+  endif()
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  gtest_discover_tests(${name}
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      PROPERTIES ENVIRONMENT "${ULMARA_TEST_ENV}" TIMEOUT 300)
+endfunction()
+
+function(ulmara_add_bench name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  ulmara_warnings(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+endfunction()
+
+function(ulmara_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/fuzz)
+  set_property(GLOBAL APPEND PROPERTY ULMARA_FUZZERS ${name})
+endfunction()
+
+function(ulmara_add_tool name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  ulmara_warnings(${name})
+  target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tools)
+endfunction()
