@@ -7,8 +7,9 @@ namespace plat {
 
 struct DynamicLibrary;  // opaque handle
 
-// Loads the library at `path` (resolved like every other path). Returns null
-// on failure; dynamicLibraryError() then says why.
+// Loads the library at `path` (resolved like every other path; a bare name is
+// looked for beside the program, then in the current folder, then where the
+// system looks). Returns null on failure; dynamicLibraryError() then says why.
 DynamicLibrary* loadDynamicLibrary(const char* path);
 
 // Looks up an exported symbol by its unmangled name; null when absent.

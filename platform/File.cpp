@@ -1,0 +1,177 @@
+#include "platform/File.h"
+
+#include "platform/Path.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace plat {
+
+File::~File() { close(); }
+
+File::File(File&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), error_(std::exchange(other.error_, 0)) {}
+
+File& File::operator=(File&& other) noexcept {
+  if (this != &other) {
+    close();
+    fd_ = std::exchange(other.fd_, -1);
+    error_ = std::exchange(other.error_, 0);
+  }
+  return *this;
+}
+
+bool File::fail(int code) const {
+  error_ = code;
+  return false;
+}
+
+int64_t File::failed(int code) const {
+  error_ = code;
+  return -1;
+}
+
+bool File::open(std::string_view path, FileAccess access, FileCreate create) {
+  close();
+  error_ = 0;
+  if (path.empty()) return fail(ENOENT);
+  int flags = O_CLOEXEC;
+  switch (access) {
+    case FileAccess::Read: flags |= O_RDONLY; break;
+    case FileAccess::Write: flags |= O_WRONLY; break;
+    case FileAccess::ReadWrite: flags |= O_RDWR; break;
+  }
+  switch (create) {
+    case FileCreate::OpenExisting: break;
+    case FileCreate::CreateAlways: flags |= O_CREAT | O_TRUNC; break;
+    case FileCreate::OpenAlways: flags |= O_CREAT; break;
+  }
+  std::string resolved = resolvePath(path);
+  int fd = ::open(resolved.c_str(), flags, 0666);
+  if (fd < 0) return fail(errno);
+  // A folder opens on POSIX but is no file here.
+  struct stat info;
+  int code = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  if (code != 0) {
+    ::close(fd);
+    return fail(code);
+  }
+  fd_ = fd;
+  return true;
+}
+
+void File::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int64_t File::read(void* buffer, size_t bytes) {
+  if (fd_ < 0) return failed(EBADF);
+  if (bytes > 0 && !buffer) return failed(EFAULT);
+  auto* out = static_cast<char*>(buffer);
+  size_t done = 0;
+  while (done < bytes) {
+    ssize_t got = ::read(fd_, out + done, bytes - done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return failed(errno);
+    }
+    if (got == 0) break;  // end of file
+    done += static_cast<size_t>(got);
+  }
+  return static_cast<int64_t>(done);
+}
+
+int64_t File::write(const void* buffer, size_t bytes) {
+  if (fd_ < 0) return failed(EBADF);
+  if (bytes > 0 && !buffer) return failed(EFAULT);
+  auto* in = static_cast<const char*>(buffer);
+  size_t done = 0;
+  while (done < bytes) {
+    ssize_t put = ::write(fd_, in + done, bytes - done);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return failed(errno);
+    }
+    done += static_cast<size_t>(put);
+  }
+  return static_cast<int64_t>(done);
+}
+
+bool File::seek(int64_t offset, SeekFrom from) {
+  if (fd_ < 0) return fail(EBADF);
+  int whence = from == SeekFrom::Begin ? SEEK_SET : from == SeekFrom::Current ? SEEK_CUR : SEEK_END;
+  if (lseek(fd_, static_cast<off_t>(offset), whence) < 0) return fail(errno);
+  return true;
+}
+
+int64_t File::tell() const {
+  if (fd_ < 0) return failed(EBADF);
+  off_t at = lseek(fd_, 0, SEEK_CUR);
+  if (at < 0) return failed(errno);
+  return at;
+}
+
+int64_t File::size() const {
+  if (fd_ < 0) return failed(EBADF);
+  struct stat info;
+  if (fstat(fd_, &info) != 0) return failed(errno);
+  return info.st_size;
+}
+
+bool File::truncate(int64_t size) {
+  if (fd_ < 0) return fail(EBADF);
+  if (size < 0) return fail(EINVAL);
+  if (ftruncate(fd_, static_cast<off_t>(size)) != 0) return fail(errno);
+  return true;
+}
+
+bool File::flush() {
+  if (fd_ < 0) return fail(EBADF);
+  if (fsync(fd_) != 0) return fail(errno);
+  return true;
+}
+
+bool replaceFileAtomically(std::string_view path, const void* data, size_t bytes) {
+  if (path.empty() || (bytes > 0 && !data)) return false;
+  std::string target = resolvePath(path);
+  std::string temp = target + ".tmp-XXXXXX";
+  int fd = mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+
+  // Keep the permissions of the file being replaced; a new file gets the usual ones.
+  struct stat old;
+  mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+  bool ok = fchmod(fd, mode) == 0;
+  auto* in = static_cast<const char*>(data);
+  size_t done = 0;
+  while (ok && done < bytes) {
+    ssize_t put = ::write(fd, in + done, bytes - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) ok = false;
+    else done += static_cast<size_t>(put);
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = (::close(fd) == 0) && ok;
+  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return false;
+  }
+  // Make the rename itself durable.
+  size_t slash = target.rfind('/');
+  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
+  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dirFd >= 0) {
+    fsync(dirFd);
+    ::close(dirFd);
+  }
+  return true;
+}
+
+}  // namespace plat

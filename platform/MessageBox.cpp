@@ -1,0 +1,129 @@
+#include "platform/MessageBox.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+namespace {
+
+std::mutex handlerLock;
+MessageBoxHandler handler;
+
+std::vector<MessageBoxAnswer> answersOf(MessageBoxButtons buttons) {
+  using A = MessageBoxAnswer;
+  switch (buttons) {
+    case MessageBoxButtons::Ok: return {A::Ok};
+    case MessageBoxButtons::OkCancel: return {A::Ok, A::Cancel};
+    case MessageBoxButtons::RetryCancel: return {A::Retry, A::Cancel};
+    case MessageBoxButtons::YesNo: return {A::Yes, A::No};
+    case MessageBoxButtons::YesNoCancel: return {A::Yes, A::No, A::Cancel};
+    case MessageBoxButtons::AbortRetryIgnore: return {A::Abort, A::Retry, A::Ignore};
+  }
+  return {A::Ok};
+}
+
+const char* labelOf(MessageBoxAnswer answer) {
+  switch (answer) {
+    case MessageBoxAnswer::Ok: return "OK";
+    case MessageBoxAnswer::Cancel: return "Cancel";
+    case MessageBoxAnswer::Retry: return "Retry";
+    case MessageBoxAnswer::Yes: return "Yes";
+    case MessageBoxAnswer::No: return "No";
+    case MessageBoxAnswer::Abort: return "Abort";
+    case MessageBoxAnswer::Ignore: return "Ignore";
+  }
+  return "OK";
+}
+
+bool isHeadlessDriver(const char* driver) {
+  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool haveDisplay() {
+  if (isHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
+  if (SDL_WasInit(SDL_INIT_VIDEO) && isHeadlessDriver(SDL_GetCurrentVideoDriver())) return false;
+  const char* x11 = std::getenv("DISPLAY");
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  return (x11 && *x11) || (wayland && *wayland);
+}
+
+MessageBoxAnswer onStandardError(std::string_view text, std::string_view caption,
+                                 MessageBoxButtons buttons) {
+  MessageBoxAnswer answer = defaultAnswer(buttons);
+  std::fprintf(stderr, "%.*s: %.*s [%s]\n", static_cast<int>(caption.size()), caption.data(),
+               static_cast<int>(text.size()), text.data(), labelOf(answer));
+  return answer;
+}
+
+Uint32 flagsOf(MessageBoxIcon icon) {
+  switch (icon) {
+    case MessageBoxIcon::Error: return SDL_MESSAGEBOX_ERROR;
+    case MessageBoxIcon::Warning: return SDL_MESSAGEBOX_WARNING;
+    case MessageBoxIcon::Information: return SDL_MESSAGEBOX_INFORMATION;
+    case MessageBoxIcon::None: break;
+  }
+  return 0;
+}
+
+MessageBoxAnswer onDisplay(std::string_view text, std::string_view caption,
+                           MessageBoxButtons buttons, MessageBoxIcon icon) {
+  std::vector<MessageBoxAnswer> answers = answersOf(buttons);
+  MessageBoxAnswer escape = escapeAnswer(buttons);
+  std::vector<SDL_MessageBoxButtonData> data;
+  for (size_t i = 0; i < answers.size(); ++i) {
+    Uint32 flags = 0;
+    if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+    if (answers[i] == escape) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+    data.push_back({flags, static_cast<int>(i), labelOf(answers[i])});
+  }
+  std::string message(text), title(caption);
+  SDL_MessageBoxData box{};
+  box.flags = flagsOf(icon);
+  box.title = title.c_str();
+  box.message = message.c_str();
+  box.numbuttons = static_cast<int>(data.size());
+  box.buttons = data.data();
+  int chosen = -1;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0) return onStandardError(text, caption, buttons);
+  if (chosen < 0 || chosen >= static_cast<int>(answers.size())) return escape;
+  return answers[static_cast<size_t>(chosen)];
+}
+
+}  // namespace
+
+MessageBoxAnswer defaultAnswer(MessageBoxButtons buttons) { return answersOf(buttons).front(); }
+
+MessageBoxAnswer escapeAnswer(MessageBoxButtons buttons) {
+  switch (buttons) {
+    case MessageBoxButtons::Ok: return MessageBoxAnswer::Ok;
+    case MessageBoxButtons::YesNo: return MessageBoxAnswer::No;
+    case MessageBoxButtons::AbortRetryIgnore: return MessageBoxAnswer::Abort;
+    default: return MessageBoxAnswer::Cancel;
+  }
+}
+
+void setMessageBoxHandler(MessageBoxHandler newHandler) {
+  std::lock_guard<std::mutex> hold(handlerLock);
+  handler = std::move(newHandler);
+}
+
+MessageBoxAnswer showMessageBox(std::string_view text, std::string_view caption,
+                                MessageBoxButtons buttons, MessageBoxIcon icon) {
+  MessageBoxHandler answerer;
+  {
+    std::lock_guard<std::mutex> hold(handlerLock);
+    answerer = handler;
+  }
+  if (answerer) return answerer(text, caption, buttons);
+  if (!haveDisplay()) return onStandardError(text, caption, buttons);
+  return onDisplay(text, caption, buttons, icon);
+}
+
+}  // namespace plat
