@@ -30,6 +30,17 @@ function(ulmara_existing_libs out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# Links static subsystem libraries whole. The archive goes to the linker as a
+# whole-archive option and the library is linked plainly as well (for its
+# usage requirements and build order): a library that reaches a target both
+# through another subsystem and directly is then neither refused by CMake nor
+# loaded twice.
+function(ulmara_link_whole target lib)
+  target_link_libraries(${target} PRIVATE ${lib})
+  target_link_options(${target} PRIVATE
+      "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+endfunction()
+
 function(ulmara_subsystem name)
   cmake_parse_arguments(ARG "MAIN" "" "LIBS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS
@@ -57,7 +68,7 @@ function(ulmara_link_program)
   endif()
   get_property(libs GLOBAL PROPERTY ULMARA_MAIN_LIBS)
   foreach(lib IN LISTS libs)
-    target_link_libraries(ulmara PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    ulmara_link_whole(ulmara ${lib})
   endforeach()
 endfunction()
 
@@ -86,7 +97,7 @@ function(ulmara_add_test name)
       set(kind "")
     endif()
     if(kind STREQUAL "STATIC_LIBRARY")
-      target_link_libraries(${name} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+      ulmara_link_whole(${name} ${lib})
     else()
       target_link_libraries(${name} PRIVATE ${lib})
     endif()
