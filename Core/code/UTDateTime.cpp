@@ -1,0 +1,3 @@
+#include "Core/code/UTDateTime.h"
+
+UTDateTime::UTDateTime() : date(), time() {}
