@@ -1,0 +1,93 @@
+#include "platform/Thread.h"
+
+#include <chrono>
+#include <future>
+#include <sys/resource.h>
+#include <system_error>
+#include <unistd.h>
+
+namespace plat {
+
+uint32_t currentThreadId() { return static_cast<uint32_t>(gettid()); }
+
+Thread::~Thread() { join(); }
+
+bool Thread::start(std::function<int()> body) {
+  if (worker_.joinable() || !body) return false;
+  std::promise<uint32_t> started;
+  std::future<uint32_t> startedId = started.get_future();
+  try {
+    worker_ = std::thread([this, body = std::move(body), started = std::move(started)]() mutable {
+      started.set_value(currentThreadId());
+      result_ = body();
+    });
+  } catch (const std::system_error&) {
+    return false;
+  }
+  id_ = startedId.get();
+  return true;
+}
+
+int Thread::join() {
+  if (!worker_.joinable()) return 0;
+  worker_.join();
+  id_ = 0;
+  return result_;
+}
+
+bool Thread::setPriority(ThreadPriority priority) {
+  if (!worker_.joinable() || id_ == 0) return false;
+  int nice = priority == ThreadPriority::Highest ? -10 : priority == ThreadPriority::AboveNormal ? -5 : 0;
+  return setpriority(PRIO_PROCESS, static_cast<id_t>(id_), nice) == 0;
+}
+
+PeriodicTimer::~PeriodicTimer() {
+  stop();
+  // Destroyed by its own callback: the thread cannot wait for itself.
+  if (worker_.joinable()) worker_.detach();
+}
+
+bool PeriodicTimer::start(uint32_t periodMs, std::function<void()> callback) {
+  if (periodMs == 0 || !callback) return false;
+  if (worker_.joinable()) {
+    if (running_.load() || worker_.get_id() == std::this_thread::get_id()) return false;
+    worker_.join();  // a timer that ended itself from its callback
+  }
+  callback_ = std::move(callback);
+  stopping_ = false;
+  running_ = true;
+  try {
+    worker_ = std::thread([this, periodMs] { run(periodMs); });
+  } catch (const std::system_error&) {
+    running_ = false;
+    return false;
+  }
+  return true;
+}
+
+void PeriodicTimer::stop() {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+}
+
+void PeriodicTimer::run(uint32_t periodMs) {
+  using Clock = std::chrono::steady_clock;
+  const auto period = std::chrono::milliseconds(periodMs);
+  auto next = Clock::now() + period;
+  std::unique_lock<std::mutex> hold(lock_);
+  while (!wake_.wait_until(hold, next, [this] { return stopping_; })) {
+    hold.unlock();
+    callback_();
+    hold.lock();
+    next += period;
+    auto now = Clock::now();
+    if (now > next + period) next = now + period;
+  }
+  running_ = false;
+}
+
+}  // namespace plat

@@ -1,0 +1,93 @@
+#include "platform/Clock.h"
+#include "platform/Sync.h"
+#include "platform/Thread.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+TEST(Thread, RunsTheBodyAndJoinGivesItsResult) {
+  plat::Thread thread;
+  plat::Event stop;
+  uint32_t seenId = 0;
+  ASSERT_TRUE(thread.start([&] {
+    seenId = plat::currentThreadId();
+    return stop.wait() ? 1 : 0;
+  }));
+  EXPECT_TRUE(thread.isStarted());
+  EXPECT_NE(thread.id(), 0u);
+  EXPECT_NE(thread.id(), plat::currentThreadId());
+  EXPECT_FALSE(thread.start([] { return 2; }));  // one at a time
+  uint32_t id = thread.id();
+  stop.set();
+  EXPECT_EQ(thread.join(), 1);
+  EXPECT_EQ(seenId, id);
+  EXPECT_FALSE(thread.isStarted());
+  EXPECT_EQ(thread.join(), 0);
+
+  ASSERT_TRUE(thread.start([] { return 7; }));  // again after a join
+  EXPECT_EQ(thread.join(), 7);
+  EXPECT_FALSE(thread.start(nullptr));
+}
+
+TEST(Thread, PriorityNeedsARunningThread) {
+  plat::Thread thread;
+  EXPECT_FALSE(thread.setPriority(plat::ThreadPriority::Normal));
+  plat::Event stop;
+  ASSERT_TRUE(thread.start([&] { return stop.wait() ? 0 : 1; }));
+  EXPECT_TRUE(thread.setPriority(plat::ThreadPriority::Normal));
+  thread.setPriority(plat::ThreadPriority::Highest);  // may be refused without rights
+  stop.set();
+  EXPECT_EQ(thread.join(), 0);
+}
+
+TEST(Thread, DestructorWaitsForTheBody) {
+  std::atomic<bool> done{false};
+  {
+    plat::Thread thread;
+    ASSERT_TRUE(thread.start([&] {
+      plat::sleepMs(20);
+      done = true;
+      return 0;
+    }));
+  }
+  EXPECT_TRUE(done.load());
+}
+
+TEST(PeriodicTimer, CallsBackUntilStopped) {
+  plat::PeriodicTimer timer;
+  std::atomic<int> calls{0};
+  plat::Event third;
+  ASSERT_TRUE(timer.start(5, [&] {
+    if (++calls == 3) third.set();
+  }));
+  EXPECT_TRUE(timer.isRunning());
+  EXPECT_FALSE(timer.start(5, [] {}));
+  ASSERT_TRUE(third.wait(5000));
+  timer.stop();
+  EXPECT_FALSE(timer.isRunning());
+  int after = calls.load();
+  plat::sleepMs(20);
+  EXPECT_EQ(calls.load(), after);  // no call after stop returned
+  EXPECT_FALSE(timer.start(0, [] {}));
+}
+
+TEST(PeriodicTimer, CallbackMayStopItsOwnTimer) {
+  plat::PeriodicTimer timer;
+  std::atomic<int> calls{0};
+  plat::Event stopped;
+  ASSERT_TRUE(timer.start(2, [&] {
+    ++calls;
+    timer.stop();
+    stopped.set();
+  }));
+  ASSERT_TRUE(stopped.wait(5000));
+  timer.stop();
+  EXPECT_EQ(calls.load(), 1);
+  ASSERT_TRUE(timer.start(2, [&] { ++calls; }));  // restartable
+  timer.stop();
+}
+
+}  // namespace
