@@ -56,9 +56,10 @@ TMat3F& translateMatrixLocal(const Point3F& p, const TMat3F& m, TMat3F& out);   
 inline Point3F& mulPointByRotation(const Point3F& p, const TMat3F& m, Point3F& out)
 {
    assert(&p != &out);
-   out.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0];
-   out.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1];
-   out.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2];
+   float x = p.x, y = p.y, z = p.z;
+   out.x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0];
+   out.y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1];
+   out.z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2];
    return out;
 }
 
@@ -70,9 +71,10 @@ inline Point3F& rotatePoint3F(const Point3F& p, const TMat3F& m, Point3F& out)
 inline Point3F& mulPointByMatrix(const Point3F& p, const TMat3F& m, Point3F& out)
 {
    assert(&p != &out);
-   out.x = p.x * m.m[0][0] + p.y * m.m[1][0] + p.z * m.m[2][0] + m.translation.x;
-   out.y = p.x * m.m[0][1] + p.y * m.m[1][1] + p.z * m.m[2][1] + m.translation.y;
-   out.z = p.x * m.m[0][2] + p.y * m.m[1][2] + p.z * m.m[2][2] + m.translation.z;
+   float x = p.x, y = p.y, z = p.z;
+   out.x = x * m.m[0][0] + y * m.m[1][0] + z * m.m[2][0] + m.translation.x;
+   out.y = x * m.m[0][1] + y * m.m[1][1] + z * m.m[2][1] + m.translation.y;
+   out.z = x * m.m[0][2] + y * m.m[1][2] + z * m.m[2][2] + m.translation.z;
    return out;
 }
 
@@ -84,9 +86,10 @@ inline Point3F& transformPoint(const Point3F& p, const TMat3F& m, Point3F& out)
 inline Point3F& mulPointByTransposedRotation(const Point3F& p, const TMat3F& m, Point3F& out)
 {
    assert(&p != &out);
-   out.x = p.x * m.m[0][0] + p.y * m.m[0][1] + p.z * m.m[0][2];
-   out.y = p.x * m.m[1][0] + p.y * m.m[1][1] + p.z * m.m[1][2];
-   out.z = p.x * m.m[2][0] + p.y * m.m[2][1] + p.z * m.m[2][2];
+   float x = p.x, y = p.y, z = p.z;
+   out.x = x * m.m[0][0] + y * m.m[0][1] + z * m.m[0][2];
+   out.y = x * m.m[1][0] + y * m.m[1][1] + z * m.m[1][2];
+   out.z = x * m.m[2][0] + y * m.m[2][1] + z * m.m[2][2];
    return out;
 }
 

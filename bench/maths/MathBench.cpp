@@ -46,7 +46,31 @@ void BM_MulPointByMatrix(benchmark::State& state)
 }
 BENCHMARK(BM_MulPointByMatrix);
 
+// The same arithmetic written out in the loop, on the same points, with the matrix in locals.
 void BM_ReferencePointTransform(benchmark::State& state)
+{
+   std::vector<Point3F> in = makePoints(), out(kCount);
+   TMat3F tm = makeMatrix();
+   const float r00 = tm.m[0][0], r01 = tm.m[0][1], r02 = tm.m[0][2];
+   const float r10 = tm.m[1][0], r11 = tm.m[1][1], r12 = tm.m[1][2];
+   const float r20 = tm.m[2][0], r21 = tm.m[2][1], r22 = tm.m[2][2];
+   const float tx = tm.translation.x, ty = tm.translation.y, tz = tm.translation.z;
+   for (auto _ : state) {
+      for (int i = 0; i < kCount; i++) {
+         const Point3F& p = in[i];
+         out[i].x = p.x * r00 + p.y * r10 + p.z * r20 + tx;
+         out[i].y = p.x * r01 + p.y * r11 + p.z * r21 + ty;
+         out[i].z = p.x * r02 + p.y * r12 + p.z * r22 + tz;
+      }
+      benchmark::DoNotOptimize(out.data());
+      benchmark::ClobberMemory();
+   }
+   state.SetItemsProcessed(state.iterations() * kCount);
+}
+BENCHMARK(BM_ReferencePointTransform);
+
+// The same on bare float arrays, which the compiler can vectorise four points at a time.
+void BM_ReferencePointTransformFlat(benchmark::State& state)
 {
    std::vector<Point3F> points = makePoints();
    std::vector<float> in(kCount * 3), out(kCount * 3);
@@ -72,7 +96,7 @@ void BM_ReferencePointTransform(benchmark::State& state)
    }
    state.SetItemsProcessed(state.iterations() * kCount);
 }
-BENCHMARK(BM_ReferencePointTransform);
+BENCHMARK(BM_ReferencePointTransformFlat);
 
 std::vector<QuatF> makeQuats()
 {
