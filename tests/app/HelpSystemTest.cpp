@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/HelpSystem.h"
+#include "platform/DesktopOpen.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using testsupport::ScopedCurrentFolder;
+using testsupport::TempFolder;
+namespace fs = std::filesystem;
+
+// A game folder with the help page, a desktop and a stand-in opener on the
+// PATH; the launcher records what would start, so nothing ever does.
+class Help : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder.write("data/help/ulmara-help.html", "<html></html>");
+    folder.write("bin/xdg-open", "#!/bin/sh\n");
+    fs::permissions(folder.file("bin/xdg-open"), fs::perms::owner_all);
+    setenv("PATH", folder.file("bin").c_str(), 1);
+    setenv("DISPLAY", ":97", 1);
+    plat::setProgramLauncher([this](const std::vector<std::string>& argv) {
+      launched.push_back(argv.at(1));
+      return true;
+    });
+  }
+  void TearDown() override { plat::setProgramLauncher({}); }
+
+  std::string helpPage() const {
+    return fs::path(folder.file("data/help/ulmara-help.html")).lexically_normal().string();
+  }
+
+  TempFolder folder;
+  ScopedCurrentFolder inFolder{folder.path()};
+  std::vector<std::string> launched;
+  HelpSystem help;
+};
+
+TEST_F(Help, StartsWithTheDefaultTopicAndNoRequest) {
+  EXPECT_EQ(help.context(), 0u);
+  EXPECT_EQ(help.windowName(), "");
+  EXPECT_FALSE(help.isHelpPending());
+  EXPECT_EQ(help.path(), "");
+}
+
+TEST_F(Help, ARequestWaitsUntilHelpIsShown) {
+  help.requestHelp();
+  EXPECT_TRUE(help.isHelpPending());
+  EXPECT_TRUE(launched.empty());
+  help.ShowHelp(HelpSystem::kContents, "");
+  EXPECT_FALSE(help.isHelpPending());
+  EXPECT_TRUE(help.lastShowSucceeded());
+  EXPECT_EQ(launched, (std::vector<std::string>{helpPage()}));
+}
+
+TEST_F(Help, ContentsKeepsTheStoredTopicAndAnyOtherContextReplacesIt) {
+  help.SetTopic(7, "side");
+  help.ShowHelp(HelpSystem::kContents, "ignored");
+  EXPECT_EQ(help.context(), 7u);
+  EXPECT_EQ(help.windowName(), "side");
+  help.ShowHelp(0, "");
+  EXPECT_EQ(help.context(), 0u);
+  EXPECT_EQ(help.windowName(), "");
+  help.SetTopic(9, "x");
+  help.resetTopic();
+  EXPECT_EQ(help.context(), 0u);
+  EXPECT_EQ(help.windowName(), "");
+}
+
+TEST_F(Help, ALongWindowNameIsCutToItsBuffer) {
+  const std::string longName(1000, 'w');
+  help.SetTopic(3, longName.c_str());
+  EXPECT_EQ(help.windowName(), std::string(HelpSystem::kWindowNameSize - 1, 'w'));
+  help.SetTopic(3, nullptr);
+  EXPECT_EQ(help.windowName(), "");
+}
+
+TEST_F(Help, TwoShowsOpenTheSamePage) {
+  help.ShowHelp(5, "side");
+  help.ShowHelp(HelpSystem::kContents, "");
+  EXPECT_EQ(launched, (std::vector<std::string>{helpPage(), helpPage()}));
+  EXPECT_EQ(help.path(), ".\\data\\help\\ulmara-help.html");
+}
+
+TEST_F(Help, WithoutADesktopOnlyLogs) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  help.requestHelp();
+  help.ShowHelp(HelpSystem::kContents, "");
+  EXPECT_FALSE(help.isHelpPending());
+  EXPECT_FALSE(help.lastShowSucceeded());
+  EXPECT_TRUE(launched.empty());
+}
+
+TEST_F(Help, AMissingHelpPageStartsNothing) {
+  fs::remove(folder.file("data/help/ulmara-help.html"));
+  help.ShowHelp(HelpSystem::kContents, "");
+  EXPECT_FALSE(help.lastShowSucceeded());
+  EXPECT_TRUE(launched.empty());
+}
+
+TEST(HelpInGame, TheGameFolderHoldsTheHelpPage) {
+  ScopedCurrentFolder inGame(testsupport::gameFolder());
+  EXPECT_TRUE(fs::is_regular_file("data/help/ulmara-help.html"));
+}
+
+}  // namespace
