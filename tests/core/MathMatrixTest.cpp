@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Core/code/Matrix.h"
+#include "Core/code/Matrix2.h"
 #include "tests/core/MathExpect.h"
 
 namespace {
@@ -208,6 +209,69 @@ TEST(MathMatrix, TranslateLocalMovesAlongTheMatrixAxes)
    expectNear(out.translation, Point3F(10, 21, 30));
    expectRotationNear(out, m, 0.0f);
    EXPECT_EQ(out.flags, m.flags);
+}
+
+}  // namespace
+
+namespace {
+
+// A 2-D transform and the 3-D transform that turns about z and moves in the xy plane alike.
+struct PlaneTransform
+{
+   TMat2F flat;
+   TMat3F solid;
+};
+
+PlaneTransform planeTransform(float angle, float tx, float ty, uint32_t flags)
+{
+   PlaneTransform t;
+   t.solid.set(EulerF(0, 0, angle), Point3F(tx, ty, 0));
+   t.solid.flags = flags;
+   for (int i = 0; i < 2; i++)
+      for (int j = 0; j < 2; j++)
+         t.flat.m[i][j] = t.solid.m[i][j];
+   t.flat.translation = Point2F(tx, ty);
+   t.flat.flags = flags;
+   return t;
+}
+
+void expectSame(const TMat2F& flat, const TMat3F& solid)
+{
+   for (int i = 0; i < 2; i++)
+      for (int j = 0; j < 2; j++)
+         EXPECT_NEAR(flat.m[i][j], solid.m[i][j], 1e-6f);
+   EXPECT_NEAR(flat.translation.x, solid.translation.x, 1e-5f);
+   EXPECT_NEAR(flat.translation.y, solid.translation.y, 1e-5f);
+   EXPECT_EQ(flat.flags, solid.flags);
+}
+
+TEST(MathMatrix2, TwoDimensionalProductsMatchTheThreeDimensionalOnesInThePlane)
+{
+   PlaneTransform a = planeTransform(0.7f, 3, -4, TMat3F::HasRotation | TMat3F::HasTranslation);
+   PlaneTransform b = planeTransform(-2.1f, -1, 6, TMat3F::HasScale | TMat3F::HasTranslation);
+   TMat2F flat;
+   TMat3F solid;
+   expectSame(mulMatrix(a.flat, b.flat, flat), mulMatrix(a.solid, b.solid, solid));
+   expectSame(mulMatrixKeepTranslation(a.flat, b.flat, flat), mulMatrixKeepTranslation(a.solid, b.solid, solid));
+   expectSame(mulMatrixNoOffset(a.flat, b.flat, flat), mulMatrixNoOffset(a.solid, b.solid, solid));
+
+   flat.translation = Point2F(42, 42);
+   solid.translation.setXYZ(42, 42, 0);
+   mulRotation(a.flat, b.flat, flat);
+   mulRotation(a.solid, b.solid, solid);
+   expectSame(flat, solid);
+   EXPECT_EQ(flat.flags, 5u);
+
+   Point2F p(1.5f, -2.5f), out;
+   Point3F out3;
+   mulPointByMatrix(p, a.flat, out);
+   mulPointByMatrix(Point3F(p.x, p.y, 0), a.solid, out3);
+   EXPECT_NEAR(out.x, out3.x, 1e-5f);
+   EXPECT_NEAR(out.y, out3.y, 1e-5f);
+   mulPointByRotation(p, a.flat, out);
+   mulPointByRotation(Point3F(p.x, p.y, 0), a.solid, out3);
+   EXPECT_NEAR(out.x, out3.x, 1e-5f);
+   EXPECT_NEAR(out.y, out3.y, 1e-5f);
 }
 
 }  // namespace
