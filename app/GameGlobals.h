@@ -1,0 +1,81 @@
+#pragma once
+// The one global game object: what the simulation, the views and the
+// multiplayer code share. Members whose classes come with later subsystems
+// (the mission date and time, the entity world, the flight data recorder,
+// the second resource manager, the palette and view holders, the transfer
+// block) join it as those subsystems arrive.
+
+#include <cstdint>
+
+namespace KVShell { class Pilot; }
+class SkyLighting;
+class TDCockpitObject;
+class SimViewport;
+
+class GameGlobals {
+public:
+  GameGlobals();
+
+  // The game's random generator: three multiplicative congruential
+  // generators, combined; a float in [0, 1).
+  float random();
+  // seed n = rn mod its modulus (signed remainder).
+  void seedRandom(int32_t r1, int32_t r2, int32_t r3);
+  void getSeeds(int32_t* s1, int32_t* s2, int32_t* s3) const { *s1 = seed1_; *s2 = seed2_; *s3 = seed3_; }
+
+  float getFactorA() const { return factorA_; }
+  float getFactorB() const { return factorB_; }
+
+  // The frame clock: tick() stores the milliseconds since the last reading.
+  void tick();
+  uint32_t getFrameTime() const { return frameTime_; }
+  uint32_t getLastTick() const { return lastTick_; }
+
+  // Clock flags: bit 0 paused; bits 1 and 2 belong to the simulation.
+  uint32_t getFlags() const { return clockFlags_; }
+  void setFlags(uint32_t bits) { clockFlags_ |= bits; }
+  void clearFlags(uint32_t bits) { clockFlags_ &= ~bits; }
+  void toggleFlags(uint32_t bits) { clockFlags_ ^= bits; }
+  bool testFlags(uint32_t bits) const { return (clockFlags_ & bits) == bits; }
+
+  KVShell::Pilot* getLocalPilot() const { return localPilot_; }
+  void setLocalPilot(KVShell::Pilot* pilot) { localPilot_ = pilot; }
+
+  SkyLighting* getSkyLighting() const { return skyLighting_; }
+  void setSkyLighting(SkyLighting* sky) { skyLighting_ = sky; }
+  TDCockpitObject* getCockpit() const { return cockpit_; }
+  void setCockpit(TDCockpitObject* cockpit) { cockpit_ = cockpit; }
+  SimViewport* getViewport() const { return viewport_; }
+  void setViewport(SimViewport* viewport) { viewport_ = viewport; }
+
+  uint32_t getRecorderFlag() const { return recorderFlag_; }
+  void setRecorderFlag(uint32_t flag) { recorderFlag_ = flag; }
+
+  // The mission season beside the object: 0 spring and summer, 1 autumn, 2 winter.
+  static void setSeason(uint8_t season);
+  static uint8_t getSeason();
+
+private:
+  float factorA_ = 1.0f;
+  float factorB_ = 1.0f;
+  uint32_t lastTick_ = 0;
+  uint32_t frameTime_ = 0;
+  uint32_t clockFlags_ = 0;
+  int32_t seed1_ = 0;
+  int32_t seed2_ = 0;
+  int32_t seed3_ = 0;
+  uint32_t recorderFlag_ = 0;
+  KVShell::Pilot* localPilot_ = nullptr;
+  SkyLighting* skyLighting_ = nullptr;
+  TDCockpitObject* cockpit_ = nullptr;
+  SimViewport* viewport_ = nullptr;
+};
+
+// The one game object, built on first use (so that no other static object's
+// construction order matters).
+GameGlobals& gameGlobals();
+
+// The theatre the shell room copies to and from the transfer block (2 until
+// the shell first sets it).
+uint32_t currentTheatre();
+void setCurrentTheatre(uint32_t theatre);

@@ -1,0 +1,258 @@
+// SDL's events turned into queued messages: window state, focus and
+// activation, close, paint, display changes, keys and the mouse.
+
+#include "platform/Cursor.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyState.h"
+#include "platform/MessageQueue.h"
+#include "platform/WindowInternal.h"
+
+#include <SDL2/SDL.h>
+
+namespace plat::detail {
+
+namespace {
+
+intptr_t packPoint(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
+
+bool down(uint32_t key) { return (asyncKeyState(key) & 0x8000) != 0; }
+
+uintptr_t mouseKeyFlags() {
+  uintptr_t flags = 0;
+  if (down(vk::LButton)) flags |= mk::LButton;
+  if (down(vk::RButton)) flags |= mk::RButton;
+  if (down(vk::MButton)) flags |= mk::MButton;
+  if (down(vk::Shift)) flags |= mk::Shift;
+  if (down(vk::Control)) flags |= mk::Control;
+  return flags;
+}
+
+void postToTopLevels(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  for (WindowHandle top : topLevelWindows()) postInput(top, message, wParam, lParam);
+}
+
+// Whether another of our windows gains the keyboard in an event still waiting.
+bool focusMovesToOwnWindow(uint32_t losingSdlId) {
+  SDL_Event waiting[64];
+  int count = SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
+  for (int i = 0; i < count; ++i) {
+    const SDL_WindowEvent& e = waiting[i].window;
+    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && e.windowID != losingSdlId && findRecordBySdlId(e.windowID)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void changeShowState(WindowRecord& w, ShowState state, uintptr_t command, uintptr_t sizeKind) {
+  WindowHandle window = w.handle;
+  // A change the program asked for is already in the record; one the user
+  // made through the window system reaches the procedure as its command.
+  if (w.state != state) {
+    w.state = state;
+    w.style &= ~(ws::Minimize | ws::Maximize);
+    if (state == ShowState::Minimized) w.style |= ws::Minimize;
+    if (state == ShowState::Maximized) w.style |= ws::Maximize;
+    postInput(window, msg::SysCommand, command, 0);
+  }
+  int width = state == ShowState::Minimized ? 0 : w.rect.width;
+  int height = state == ShowState::Minimized ? 0 : w.rect.height;
+  postInput(window, msg::Size, sizeKind, packPoint(width, height));
+}
+
+void windowEvent(const SDL_WindowEvent& e) {
+  WindowRecord* w = findRecordBySdlId(e.windowID);
+  if (!w) return;
+  WindowHandle window = w->handle;
+  switch (e.event) {
+    case SDL_WINDOWEVENT_EXPOSED:
+      w->invalid = true;
+      break;
+    case SDL_WINDOWEVENT_MOVED:
+      w->rect.x = e.data1;
+      w->rect.y = e.data2;
+      postInput(window, msg::Move, 0, packPoint(e.data1, e.data2));
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      if (w->rect.width != e.data1 || w->rect.height != e.data2) {
+        w->rect.width = e.data1;
+        w->rect.height = e.data2;
+        w->invalid = w->visible;
+        uintptr_t kind = w->state == ShowState::Maximized ? size::Maximized : size::Restored;
+        postInput(window, msg::Size, kind, packPoint(e.data1, e.data2));
+      }
+      break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+      changeShowState(*w, ShowState::Minimized, sc::Minimize, size::Minimized);
+      break;
+    case SDL_WINDOWEVENT_MAXIMIZED:
+      changeShowState(*w, ShowState::Maximized, sc::Maximize, size::Maximized);
+      break;
+    case SDL_WINDOWEVENT_RESTORED:
+      changeShowState(*w, ShowState::Normal, sc::Restore, size::Restored);
+      w->invalid = w->visible;
+      break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      w->hasKeyboard = true;
+      if (!activeWindow()) postToTopLevels(msg::ActivateApp, 1, 0);
+      setActiveTopLevel(window);
+      postInput(window, msg::Activate, activate::Active, 0);
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST: {
+      w->hasKeyboard = false;
+      WindowHandle focused = focusedWindow();
+      if (focused && isWithin(focused, window)) {
+        w->lastFocus = dropFocus();
+        postInput(focused, msg::KillFocus, 0, 0);
+      }
+      postInput(window, msg::Activate, activate::Inactive, 0);
+      if (!focusMovesToOwnWindow(e.windowID)) {
+        setActiveTopLevel(kNoWindow);
+        postToTopLevels(msg::ActivateApp, 0, 0);
+      }
+      break;
+    }
+    case SDL_WINDOWEVENT_CLOSE:
+      postInput(window, msg::SysCommand, sc::Close, 0);
+      break;
+    default:
+      break;
+  }
+}
+
+uint32_t sideKeyOf(uint32_t key, const KeyCode& code) {
+  switch (key) {
+    case vk::Shift: return code.scanCode == 0x36 ? vk::RShift : vk::LShift;
+    case vk::Control: return code.extended ? vk::RControl : vk::LControl;
+    case vk::Menu: return code.extended ? vk::RMenu : vk::LMenu;
+    default: return key;
+  }
+}
+
+WindowHandle keyboardTarget(uint32_t sdlWindowId) {
+  if (WindowHandle focused = focusedWindow()) return focused;
+  if (WindowRecord* w = findRecordBySdlId(sdlWindowId)) return w->handle;
+  return activeWindow();
+}
+
+void keyEvent(const SDL_KeyboardEvent& e) {
+  bool isDown = e.type == SDL_KEYDOWN;
+  bool numLock = (asyncKeyState(vk::NumLock) & 1) != 0;
+  KeyCode code = keyCodeFromSdl(e.keysym.scancode, e.keysym.sym, numLock);
+  if (!code.virtualKey) return;
+  uint32_t key = code.virtualKey;
+  if (!e.repeat) noteAsyncKey(key, sideKeyOf(key, code), isDown);
+
+  bool alt = down(vk::Menu) || key == vk::Menu;
+  bool control = down(vk::Control);
+  bool system = (alt && !control) || key == vk::function(10);
+  uint32_t message = isDown ? (system ? msg::SysKeyDown : msg::KeyDown) : (system ? msg::SysKeyUp : msg::KeyUp);
+
+  intptr_t data = 1 | (static_cast<intptr_t>(code.scanCode & 0xFF) << 16);
+  if (code.extended) data |= keydata::Extended;
+  if (alt) data |= keydata::AltDown;
+  if (!isDown) data |= keydata::WasDown | keydata::GoingUp;
+  else if (e.repeat) data |= keydata::WasDown;
+
+  WindowHandle target = keyboardTarget(e.windowID);
+  if (target) postInput(target, message, key, data);
+}
+
+// The window a mouse event goes to and the point in its client coordinates.
+WindowHandle mouseTarget(uint32_t sdlWindowId, int* x, int* y) {
+  WindowRecord* w = findRecordBySdlId(sdlWindowId);
+  int screenX = *x, screenY = *y;
+  if (w) clientToScreen(w->handle, &screenX, &screenY);
+  noteMousePosition(screenX, screenY);
+  if (WindowHandle captured = captureWindowHandle()) {
+    *x = screenX;
+    *y = screenY;
+    screenToClient(captured, x, y);
+    return captured;
+  }
+  return w ? childAt(w->handle, x, y) : kNoWindow;
+}
+
+void mouseMotion(const SDL_MouseMotionEvent& e) {
+  int x = e.x, y = e.y;
+  WindowHandle target = mouseTarget(e.windowID, &x, &y);
+  if (target) postInput(target, msg::MouseMove, mouseKeyFlags(), packPoint(x, y));
+}
+
+void mouseButton(const SDL_MouseButtonEvent& e) {
+  bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
+  uint32_t key = 0, downMessage = 0;
+  switch (e.button) {
+    case SDL_BUTTON_LEFT: key = vk::LButton; downMessage = msg::LButtonDown; break;
+    case SDL_BUTTON_RIGHT: key = vk::RButton; downMessage = msg::RButtonDown; break;
+    case SDL_BUTTON_MIDDLE: key = vk::MButton; downMessage = msg::MButtonDown; break;
+    default: return;
+  }
+  noteAsyncKey(key, key, isDown);
+  int x = e.x, y = e.y;
+  WindowHandle target = mouseTarget(e.windowID, &x, &y);
+  if (!target) return;
+  uint32_t message = downMessage + (isDown ? 0 : 1);  // ...Down, ...Up, ...DblClk in a row
+  bool doubleClick = isDown && e.clicks >= 2 && e.clicks % 2 == 0 && (windowClassStyle(target) & cs::DblClks);
+  if (doubleClick) message = downMessage + 2;
+  postInput(target, message, mouseKeyFlags(), packPoint(x, y));
+}
+
+void mouseWheel(const SDL_MouseWheelEvent& e) {
+  int notches = e.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.y : e.y;
+  if (notches == 0) return;
+  WindowHandle target = focusedWindow();
+  if (!target) {
+    WindowRecord* w = findRecordBySdlId(e.windowID);
+    target = w ? w->handle : activeWindow();
+  }
+  if (!target) return;
+  int screenX = 0, screenY = 0;
+  cursorPosition(&screenX, &screenY);
+  auto delta = static_cast<uint16_t>(static_cast<int16_t>(notches * 120));
+  postInput(target, msg::MouseWheel, mouseKeyFlags() | (static_cast<uintptr_t>(delta) << 16),
+            packPoint(screenX, screenY));
+}
+
+void closeRequest() {
+  // An interrupt or termination signal: the first visible top-level window
+  // is asked to close, as its close box would.
+  for (WindowHandle top : topLevelWindows()) {
+    if (isWindowVisible(top)) {
+      postInput(top, msg::SysCommand, sc::Close, 0);
+      return;
+    }
+  }
+}
+
+void translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT: closeRequest(); break;
+    case SDL_WINDOWEVENT: windowEvent(e.window); break;
+    case SDL_DISPLAYEVENT: {
+      SDL_DisplayMode mode;
+      if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        postToTopLevels(msg::DisplayChange, 32, packPoint(mode.w, mode.h));
+      }
+      break;
+    }
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: keyEvent(e.key); break;
+    case SDL_MOUSEMOTION: mouseMotion(e.motion); break;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: mouseButton(e.button); break;
+    case SDL_MOUSEWHEEL: mouseWheel(e.wheel); break;
+    default: break;
+  }
+}
+
+}  // namespace
+
+void translateWaitingEvents() {
+  SDL_PumpEvents();
+  SDL_Event e;
+  // One at a time: a translation may look ahead at the events still waiting.
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) translate(e);
+}
+
+}  // namespace plat::detail

@@ -1,0 +1,79 @@
+#pragma once
+// The window table as the message queue and the event translation see it.
+// Not for use outside platform/.
+
+#include "platform/Window.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+struct SDL_Window;
+
+namespace plat::detail {
+
+enum class ShowState { Normal, Minimized, Maximized };
+
+struct WindowRecord {
+  WindowHandle handle;
+  std::string className;
+  uint32_t classStyle = 0;
+  WindowProc procedure = nullptr;
+  uint32_t style = 0;
+  std::string title;
+  WindowHandle parent;
+  std::vector<WindowHandle> children;  // in creation order; the last is on top
+  WindowRect rect;                     // child windows: in parent client coordinates
+  SDL_Window* sdl = nullptr;
+  bool visible = false;
+  bool invalid = false;
+  bool destroying = false;
+  ShowState state = ShowState::Normal;
+  bool hasKeyboard = false;            // the SDL window has the keyboard focus
+  WindowHandle lastFocus;              // the focus inside it when it was deactivated
+  std::map<std::string, intptr_t, std::less<>> properties;
+};
+
+// Null when the handle is not a window (main thread only).
+WindowRecord* findRecord(WindowHandle window);
+WindowRecord* findRecordBySdlId(uint32_t sdlWindowId);
+// Every window, in creation order.
+std::vector<WindowHandle> allWindows();
+std::vector<WindowHandle> topLevelWindows();
+// Whether `window` is `ancestor` or inside it.
+bool isWithin(WindowHandle window, WindowHandle ancestor);
+// The deepest visible child of a top-level window under a client point, and
+// the point in its client coordinates.
+WindowHandle childAt(WindowHandle topLevel, int* x, int* y);
+// Focus bookkeeping for the event translation: forget or set the focus
+// without sending anything; the old focus window is returned.
+WindowHandle dropFocus();
+void setActiveTopLevel(WindowHandle window);  // null: the program is in the background
+
+// Timers (WindowTimer.cpp): the first due timer for the filter, rescheduled
+// when taken; milliseconds to the next one (UINT32_MAX when none).
+bool takeDueTimer(WindowHandle filter, bool remove, uint32_t now, uint32_t* message,
+                  WindowHandle* window, uintptr_t* wParam, intptr_t* lParam);
+uint32_t msUntilNextTimer(uint32_t now);
+void killWindowTimers(WindowHandle window);
+void killAllTimers();
+
+// The message queue's entry for translated events: queued like a posted
+// message; a mouse move replaces a mouse move for the same window that is
+// still last in the queue.
+void postInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// SDL events into messages (MessageEvents.cpp).
+void translateWaitingEvents();
+// The window that has the mouse captured (Cursor.cpp), and the last mouse
+// position in screen coordinates.
+WindowHandle captureWindowHandle();
+void noteMousePosition(int screenX, int screenY);
+// Forgets the SDL side of every cursor: SDL frees it when video stops.
+void forgetSdlCursors();
+// Whether this is the thread that started video (Video.cpp).
+bool onVideoThread();
+
+// Case-insensitive name comparison of class names.
+bool sameName(std::string_view a, std::string_view b);
+
+}  // namespace plat::detail
