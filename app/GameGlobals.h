@@ -5,6 +5,8 @@
 // the second resource manager, the palette and view holders, the transfer
 // block) join it as those subsystems arrive.
 
+#include "Core/code/UTDateTime.h"
+
 #include <cstdint>
 
 namespace KVShell { class Pilot; }
@@ -22,6 +24,10 @@ public:
   // seed n = rn mod its modulus (signed remainder).
   void seedRandom(int32_t r1, int32_t r2, int32_t r3);
   void getSeeds(int32_t* s1, int32_t* s2, int32_t* s3) const { *s1 = seed1_; *s2 = seed2_; *s3 = seed3_; }
+
+  // The mission date and time, handed over by the shell room.
+  const UTDateTime& getDateTime() const { return dateTime_; }
+  void setDateTime(const UTDateTime& dateTime) { dateTime_ = dateTime; }
 
   float getFactorA() const { return factorA_; }
   float getFactorB() const { return factorB_; }
@@ -56,6 +62,7 @@ public:
   static uint8_t getSeason();
 
 private:
+  UTDateTime dateTime_;
   float factorA_ = 1.0f;
   float factorB_ = 1.0f;
   uint32_t lastTick_ = 0;

@@ -4,6 +4,7 @@
 #include "platform/WindowMessages.h"
 
 #include <cstring>
+#include <initializer_list>
 
 namespace plat {
 
