@@ -1,0 +1,81 @@
+#include "app/GameGlobals.h"
+
+#include "platform/Clock.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(GameGlobals, RandomCombinesThreeGenerators) {
+  GameGlobals game;
+  game.seedRandom(1, 1, 1);
+  EXPECT_FLOAT_EQ(game.random(), 544.0f / 65536.0f);
+  int32_t s1, s2, s3;
+  game.getSeeds(&s1, &s2, &s3);
+  EXPECT_EQ(s1, 179);
+  EXPECT_EQ(s2, 183);
+  EXPECT_EQ(s3, 182);
+  // Second step: 179^2 mod 32771, 183^2 mod 32779, 182^2 mod 32783.
+  float want = static_cast<float>((32041 + 33489 % 32779 + 33124 % 32783) & 0xFFFF) / 65536.0f;
+  EXPECT_FLOAT_EQ(game.random(), want);
+}
+
+TEST(GameGlobals, SeedsAreSignedRemainders) {
+  GameGlobals game;
+  game.seedRandom(-1, 32779 + 5, 2 * 32783);
+  int32_t s1, s2, s3;
+  game.getSeeds(&s1, &s2, &s3);
+  EXPECT_EQ(s1, -1);
+  EXPECT_EQ(s2, 5);
+  EXPECT_EQ(s3, 0);
+}
+
+TEST(GameGlobals, ResultsStayBelowOneAndASumOfTwoToTheSixteenGivesZero) {
+  GameGlobals game;
+  game.seedRandom(11717, 25435, 0);  // next seeds 32770 and 32766: a sum of 65536
+  EXPECT_EQ(game.random(), 0.0f);
+  game.seedRandom(0, 0, 0);
+  EXPECT_EQ(game.random(), 0.0f);  // zero seeds stay zero
+  game.seedRandom(12345, 2222, 31111);
+  for (int i = 0; i < 100000; ++i) {
+    float r = game.random();
+    ASSERT_GE(r, 0.0f);
+    ASSERT_LT(r, 1.0f);
+  }
+}
+
+uint32_t fakeTick = 0;
+uint32_t readFakeTick() { return fakeTick; }
+
+TEST(GameGlobals, FrameClockMeasuresAcrossTheTickWrap) {
+  fakeTick = 0xFFFFFFF0u;
+  plat::setTickSource(readFakeTick);
+  GameGlobals game;
+  fakeTick = 0x10;
+  game.tick();
+  EXPECT_EQ(game.getFrameTime(), 0x20u);
+  EXPECT_EQ(game.getLastTick(), 0x10u);
+  plat::setTickSource(nullptr);
+}
+
+TEST(GameGlobals, ClockFlagsSetClearToggleAndTest) {
+  GameGlobals game;
+  game.setFlags(0b101);
+  EXPECT_TRUE(game.testFlags(0b101));
+  EXPECT_FALSE(game.testFlags(0b111));
+  game.clearFlags(0b100);
+  game.toggleFlags(0b011);
+  EXPECT_EQ(game.getFlags(), 0b010u);
+  EXPECT_FLOAT_EQ(game.getFactorA(), 1.0f);
+  EXPECT_FLOAT_EQ(game.getFactorB(), 1.0f);
+}
+
+TEST(GameGlobals, SeasonAndTheatreLiveBesideTheObject) {
+  EXPECT_EQ(currentTheatre(), 2u);
+  GameGlobals::setSeason(1);
+  EXPECT_EQ(GameGlobals::getSeason(), 1);
+  setCurrentTheatre(4);
+  EXPECT_EQ(currentTheatre(), 4u);
+}
+
+}  // namespace
