@@ -19,6 +19,7 @@ TEST(MathPlane, SegmentCrossingTable)
       {zPlane, {0, 0, -1}, {0, 0, 1}, true, {0, 0, 0}},
       {zPlane, {0, 0, 1}, {0, 0, 2}, false, {}},       // t = -1
       {zPlane, {2, 2, 1}, {2, 2, 0}, true, {2, 2, 0}},  // ends on the plane: t = 1
+      {zPlane, {1, 0, -2}, {1, 0, 0}, true, {1, 0, 0}},  // the same upwards
       {zPlane, {2, 2, 0}, {3, 3, 5}, true, {2, 2, 0}},  // starts on it: t = 0
       {zPlane, {0, 0, 1}, {5, 0, 1}, false, {}},       // parallel
       {zPlane, {0, 0, 3}, {0, 0, 1}, false, {}},       // would reach it beyond the end
