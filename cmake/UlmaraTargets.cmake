@@ -53,16 +53,8 @@ function(ulmara_subsystem name)
   endif()
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
-  # Other subsystems' static libraries are not linked from here: the program and the test
-  # executables link each of them whole, and a static library that also came in plainly (or a
-  # second time whole) through another's links would clash or be defined twice.
   ulmara_existing_libs(libs ${ARG_LIBS})
-  foreach(lib IN LISTS libs)
-    if(lib IN_LIST ULMARA_SUBSYSTEM_LIBS AND NOT lib STREQUAL "platform")
-      continue()
-    endif()
-    target_link_libraries(${name} PUBLIC ${lib})
-  endforeach()
+  target_link_libraries(${name} PUBLIC ${libs})
   ulmara_warnings(${name})
   if(ARG_MAIN)
     set_property(GLOBAL APPEND PROPERTY ULMARA_MAIN_LIBS ${name})
