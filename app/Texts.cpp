@@ -1,9 +1,11 @@
 #include "app/Texts.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/TextsFormat.h"
