@@ -46,6 +46,7 @@ void HelpSystem::ShowHelp(uint32_t context, const char* windowName) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::absolute(hostPath, error);
   const std::string target = error ? hostPath : absolute.lexically_normal().string();
+  if (deactivate_) deactivate_();
   switch (plat::openWithDesktop(target)) {
     case plat::DesktopOpenResult::Started:
       lastShowSucceeded_ = true;

@@ -5,7 +5,9 @@
 // topic opens it at the top.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <utility>
 
 class HelpSystem {
 public:
@@ -20,6 +22,10 @@ public:
   bool isHelpPending() const { return pending_; }
   // Shows help now: a context other than kContents becomes the stored topic.
   void ShowHelp(uint32_t context, const char* windowName);
+
+  // Called before the help page opens, so that a full-screen display can give
+  // way to the viewer (the display layer installs it).
+  void setDisplayDeactivator(std::function<void()> deactivate) { deactivate_ = std::move(deactivate); }
 
   uint32_t context() const { return context_; }
   const std::string& windowName() const { return windowName_; }
@@ -37,6 +43,7 @@ private:
   std::string path_;
   uint32_t defaultContext_ = 0;
   std::string windowName_;
+  std::function<void()> deactivate_;
 };
 
 // The program's one help object.

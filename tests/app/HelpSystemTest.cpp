@@ -59,6 +59,17 @@ TEST_F(Help, ARequestWaitsUntilHelpIsShown) {
   EXPECT_EQ(launched, (std::vector<std::string>{helpPage()}));
 }
 
+TEST_F(Help, TheDisplayGivesWayBeforeThePageOpens) {
+  std::vector<std::string> order;
+  help.setDisplayDeactivator([&] { order.push_back("deactivate"); });
+  plat::setProgramLauncher([&](const std::vector<std::string>&) {
+    order.push_back("open");
+    return true;
+  });
+  help.ShowHelp(HelpSystem::kContents, "");
+  EXPECT_EQ(order, (std::vector<std::string>{"deactivate", "open"}));
+}
+
 TEST_F(Help, ContentsKeepsTheStoredTopicAndAnyOtherContextReplacesIt) {
   help.SetTopic(7, "side");
   help.ShowHelp(HelpSystem::kContents, "ignored");
