@@ -8,6 +8,11 @@
 
 namespace plat {
 
+namespace {
+// The timer whose callback this thread runs, if any.
+thread_local const PeriodicTimer* timerOfThisThread = nullptr;
+}  // namespace
+
 uint32_t currentThreadId() { return static_cast<uint32_t>(gettid()); }
 
 Thread::~Thread() { join(); }
@@ -44,14 +49,20 @@ bool Thread::setPriority(ThreadPriority priority) {
 PeriodicTimer::~PeriodicTimer() {
   stop();
   // Destroyed by its own callback: the thread cannot wait for itself.
-  if (worker_.joinable()) worker_.detach();
+  if (timerOfThisThread == this) worker_.detach();
 }
 
 bool PeriodicTimer::start(uint32_t periodMs, std::function<void()> callback) {
   if (periodMs == 0 || !callback) return false;
   if (worker_.joinable()) {
-    if (running_.load() || worker_.get_id() == std::this_thread::get_id()) return false;
-    worker_.join();  // a timer that ended itself from its callback
+    if (timerOfThisThread == this) return false;
+    bool ending;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      ending = stopping_;
+    }
+    if (!ending) return false;  // still running
+    worker_.join();             // stopped from its own callback: finish it off
   }
   callback_ = std::move(callback);
   stopping_ = false;
@@ -71,13 +82,14 @@ void PeriodicTimer::stop() {
     stopping_ = true;
   }
   wake_.notify_all();
-  if (worker_.joinable() && worker_.get_id() != std::this_thread::get_id()) worker_.join();
+  if (timerOfThisThread != this && worker_.joinable()) worker_.join();
 }
 
 void PeriodicTimer::run(uint32_t periodMs) {
   using Clock = std::chrono::steady_clock;
   const auto period = std::chrono::milliseconds(periodMs);
   auto next = Clock::now() + period;
+  timerOfThisThread = this;
   std::unique_lock<std::mutex> hold(lock_);
   while (!wake_.wait_until(hold, next, [this] { return stopping_; })) {
     hold.unlock();

@@ -84,10 +84,15 @@ TEST(PeriodicTimer, CallbackMayStopItsOwnTimer) {
     stopped.set();
   }));
   ASSERT_TRUE(stopped.wait(5000));
-  timer.stop();
+  plat::sleepMs(10);
   EXPECT_EQ(calls.load(), 1);
-  ASSERT_TRUE(timer.start(2, [&] { ++calls; }));  // restartable
+  // Restartable without a stop from outside first.
+  ASSERT_TRUE(timer.start(2, [&] {
+    if (++calls == 2) stopped.set();
+  }));
+  ASSERT_TRUE(stopped.wait(5000));
   timer.stop();
+  EXPECT_GE(calls.load(), 2);
 }
 
 }  // namespace
