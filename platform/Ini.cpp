@@ -203,6 +203,10 @@ size_t packIniList(const std::vector<std::string>& texts, char* buffer, size_t s
   for (const std::string& text : texts) {
     // Room for the text, its NUL and the list's final NUL.
     if (at + text.size() + 2 > size) {
+      if (at + 1 == size) {  // only the list's final NUL still fits
+        buffer[at] = '\0';
+        return at;
+      }
       size_t room = size - 2 - at;
       std::memcpy(buffer + at, text.data(), room);
       at += room;

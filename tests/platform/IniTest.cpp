@@ -112,6 +112,9 @@ TEST(IniList, PackedListsEndInTwoNuls) {
   EXPECT_EQ(std::string(buffer, 11), std::string("Port\0Name\0\0", 11));
   ASSERT_EQ(plat::packIniList(texts, buffer, 8), 6u);  // "Port\0Na\0\0"
   EXPECT_EQ(std::string(buffer, 8), std::string("Port\0N\0\0", 8));
+  // The first text fills all but the last byte: the next one has no room at all.
+  ASSERT_EQ(plat::packIniList({"abcdef", "gh"}, buffer, 8), 7u);
+  EXPECT_EQ(std::string(buffer, 8), std::string("abcdef\0\0", 8));
   ASSERT_EQ(plat::packIniList({}, buffer, sizeof buffer), 0u);
   EXPECT_EQ(buffer[0], '\0');
   EXPECT_EQ(buffer[1], '\0');
