@@ -1,0 +1,44 @@
+#pragma once
+// The Fly Now screen's choices, 24 bytes that the shell also keeps in its Fly
+// Now campaign file. The program reads the pilots per flight, the spawning
+// fields and the flags; the rest belongs to the shell's screens.
+
+#include <cstddef>
+#include <cstdint>
+
+inline constexpr size_t kFlyNowSettingsSize = 24;
+
+enum FlyNowFlags : uint32_t {
+  FlyNowDogfight = 1,
+  FlyNowTimedSpawns = 2,
+  FlyNowLimitAircraft = 4,
+};
+
+struct FlyNowSettings {
+  uint8_t pilotsPerFlight;         // in the flights the shell's generators make in Fly Now
+  uint8_t spawnedPilotsPerFlight;  // in each flight spawned during the mission
+  uint8_t screenSetting2;
+  uint8_t spawnMinutes;            // minutes between timed spawns
+  uint32_t screenSetting4;
+  uint8_t screenSetting8;
+  uint8_t screenSetting9;
+  uint8_t playerAircraftType;      // 47 or more: the shell picks one at random
+  uint8_t spawnAircraftType;       // of the spawned opposing flights
+  uint32_t missionType;            // 0 to 15, the shell's mission generator
+  uint32_t screenSetting16;
+  uint32_t flags;                  // FlyNowFlags
+
+  // The 24-byte image the shell stores, field by field.
+  void encode(uint8_t* out) const;
+  void decode(const uint8_t* in);
+};
+
+static_assert(offsetof(FlyNowSettings, spawnMinutes) == 3);
+static_assert(offsetof(FlyNowSettings, screenSetting4) == 4);
+static_assert(offsetof(FlyNowSettings, screenSetting8) == 8);
+static_assert(offsetof(FlyNowSettings, playerAircraftType) == 10);
+static_assert(offsetof(FlyNowSettings, spawnAircraftType) == 11);
+static_assert(offsetof(FlyNowSettings, missionType) == 12);
+static_assert(offsetof(FlyNowSettings, screenSetting16) == 16);
+static_assert(offsetof(FlyNowSettings, flags) == 20);
+static_assert(sizeof(FlyNowSettings) == kFlyNowSettingsSize);

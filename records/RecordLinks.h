@@ -1,0 +1,46 @@
+#pragma once
+// What the records need of subsystems built on top of them: the simulation's
+// random draws and theatre projection, the game object's local pilot, the
+// network game's player limit, the program's texts and the data root folder.
+// Those subsystems install their functions at start-up; until then the
+// defaults below stand in.
+
+#include "Core/code/Point.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace KVShell { struct Pilot; }
+
+namespace records {
+
+struct RecordLinks {
+  // A uniform integer from lower to upper, both included (SimRandom::getInt).
+  // Default: a private generator with a fixed seed.
+  int (*randomInt)(int lower, int upper) = nullptr;
+  // x and y in metres of a latitude and longitude in degrees for a theatre
+  // (latLongToWorld); z is left 0. Default: none, so x = y = 0.
+  Point3F (*latLongToWorld)(uint32_t theatre, float latitude, float longitude) = nullptr;
+  // The local player's pilot (GameGlobals::getLocalPilot). Default: none.
+  const KVShell::Pilot* (*localPilot)() = nullptr;
+  // The player limit of the network game's ground rules. Default: 0.
+  uint32_t (*playerLimit)() = nullptr;
+  // Text number `id` of the program's texts, cut to `size` (loadSimString).
+  // Default: an empty text.
+  void (*loadText)(uint32_t id, char* buffer, size_t size) = nullptr;
+  // The hard-disk data root folder, ending with a separator (".\" by default).
+  std::string (*dataRoot)() = nullptr;
+};
+
+// Installs the links; a null member puts its default back.
+void setRecordLinks(const RecordLinks& links);
+
+int randomInt(int lower, int upper);
+Point3F latLongToWorld(uint32_t theatre, float latitude, float longitude);
+const KVShell::Pilot* localPilot();
+uint32_t playerLimit();
+void loadText(uint32_t id, char* buffer, size_t size);
+std::string dataRoot();
+
+}  // namespace records
