@@ -1,6 +1,6 @@
 #include "records/FlyablePlane.h"
 
-#include "records/RecordLinks.h"
+#include "app/Texts.h"
 
 #include <cstring>
 
@@ -69,6 +69,6 @@ FlyablePlane::FlyablePlane(AircraftType type, uint32_t planeClassWord, const UTD
       valueWord(planeValueWord), factor(planeFactor) {
   startOfService = start;
   endOfService = end;
-  records::loadText(textNumber, displayName, sizeof(displayName));
+  loadSimString(textNumber, displayName, int(sizeof(displayName)));
   if (planeIdentifier) std::strncpy(identifier, planeIdentifier, sizeof(identifier) - 1);
 }

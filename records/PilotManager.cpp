@@ -22,6 +22,9 @@ uint32_t livePilots = 0;
 constexpr size_t kPilotBlockHeaderSize = 16;
 // More pilots than any campaign makes; a count above it is a damaged block.
 constexpr uint32_t kMaxLoadedPilots = 1u << 16;
+// The lists grow by 5 or 10; a step past this from a file would make the
+// first add reserve gigabytes.
+constexpr uint32_t kMaxLoadedGrowStep = 1024;
 
 }  // namespace
 
@@ -180,8 +183,8 @@ bool PilotManager::LoadPilots(plat::File& file) {
     records::logRecordError("pilot block with %u pilots does not fit its file", count);
     return false;
   }
-  if (growStep == 0) {
-    records::logRecordError("pilot block with a grow step of 0 refused");
+  if (growStep == 0 || growStep > kMaxLoadedGrowStep) {
+    records::logRecordError("pilot block with a grow step of %u refused", growStep);
     return false;
   }
 

@@ -30,15 +30,6 @@ const KVShell::Pilot* localPilot() { return links.localPilot ? links.localPilot(
 
 uint32_t playerLimit() { return links.playerLimit ? links.playerLimit() : 0; }
 
-void loadText(uint32_t id, char* buffer, size_t size) {
-  if (!buffer || size == 0) return;
-  buffer[0] = '\0';
-  if (links.loadText) {
-    links.loadText(id, buffer, size);
-    buffer[size - 1] = '\0';
-  }
-}
-
 std::string dataRoot() { return links.dataRoot ? links.dataRoot() : std::string(".\\"); }
 
 }  // namespace records

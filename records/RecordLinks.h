@@ -1,7 +1,7 @@
 #pragma once
 // What the records need of subsystems built on top of them: the simulation's
 // random draws and theatre projection, the game object's local pilot, the
-// network game's player limit, the program's texts and the data root folder.
+// network game's player limit and the data root folder.
 // Those subsystems install their functions at start-up; until then the
 // defaults below stand in.
 
@@ -26,9 +26,6 @@ struct RecordLinks {
   const KVShell::Pilot* (*localPilot)() = nullptr;
   // The player limit of the network game's ground rules. Default: 0.
   uint32_t (*playerLimit)() = nullptr;
-  // Text number `id` of the program's texts, cut to `size` (loadSimString).
-  // Default: an empty text.
-  void (*loadText)(uint32_t id, char* buffer, size_t size) = nullptr;
   // The hard-disk data root folder, ending with a separator (".\" by default).
   std::string (*dataRoot)() = nullptr;
 };
@@ -40,7 +37,6 @@ int randomInt(int lower, int upper);
 Point3F latLongToWorld(uint32_t theatre, float latitude, float longitude);
 const KVShell::Pilot* localPilot();
 uint32_t playerLimit();
-void loadText(uint32_t id, char* buffer, size_t size);
 std::string dataRoot();
 
 }  // namespace records

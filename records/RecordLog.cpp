@@ -4,14 +4,22 @@
 #include <cstdio>
 
 namespace records {
+namespace {
+RecordLogSink logSink = nullptr;
+}  // namespace
+
+void setRecordLogSink(RecordLogSink sink) { logSink = sink; }
 
 void logRecordError(const char* format, ...) {
+  char line[512];
   std::va_list args;
   va_start(args, format);
-  std::fputs("records: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputc('\n', stderr);
+  std::vsnprintf(line, sizeof(line), format, args);
   va_end(args);
+  if (logSink)
+    logSink(line);
+  else
+    std::fprintf(stderr, "records: %s\n", line);
 }
 
 }  // namespace records

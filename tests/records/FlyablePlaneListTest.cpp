@@ -1,10 +1,10 @@
 #include "records/FlyablePlaneList.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
+#include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -12,20 +12,14 @@ namespace {
 
 using KVShell::Pilot;
 
-void numberedText(uint32_t id, char* buffer, size_t size) {
-  std::snprintf(buffer, size, "Text %u", id);
-}
-
 TEST(FlyablePlaneList, InitBuildsTheFortySevenTypesOnce) {
-  records::RecordLinks links;
-  links.loadText = numberedText;
-  records::setRecordLinks(links);
+  testsupport::ScopedCurrentFolder inGame(testsupport::gameFolder());  // the game's texts
   FlyablePlaneList list;
   EXPECT_EQ(list[17], nullptr);  // nothing before Init
   list.Init();
   ASSERT_NE(list[17], nullptr);
   EXPECT_STREQ(list[17]->identifier, "AC_Messerschmitt_Bf109E");
-  EXPECT_STREQ(list[17]->displayName, "Text 17");
+  EXPECT_STREQ(list[17]->displayName, "Messerschmitt Bf 109 E");
   EXPECT_EQ(list[17]->aircraftType, 17u);
   EXPECT_EQ(list[17]->classWord, 17u);
   EXPECT_EQ(list[17]->factor, 0.25f);
@@ -37,7 +31,6 @@ TEST(FlyablePlaneList, InitBuildsTheFortySevenTypesOnce) {
   FlyablePlane* before = list[5];
   list.Init();
   EXPECT_EQ(list[5], before);
-  records::setRecordLinks({});
 }
 
 TEST(FlyablePlaneList, IndexOutsideTheTypesGivesNull) {

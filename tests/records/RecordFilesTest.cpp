@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadPilotBlock{"short header", u32(1004) + u32(1)},
         BadPilotBlock{"count past the end", u32(1004) + u32(3) + u32(5) + u32(0) + record120('\0') + record120('\0')},
         BadPilotBlock{"huge count", u32(1004) + u32(0xFFFFFFFF) + u32(5) + u32(0)},
-        BadPilotBlock{"grow step 0", u32(1004) + u32(1) + u32(0) + u32(0) + record120('\0')}));
+        BadPilotBlock{"grow step 0", u32(1004) + u32(1) + u32(0) + u32(0) + record120('\0')},
+        BadPilotBlock{"huge grow step", u32(1004) + u32(1) + u32(0x40000005) + u32(0) + record120('\0')}));
 
 TEST_F(RecordFiles, LoadOntoAReferenceListFailsWithoutWritingAnything) {
   addPilots(2);
