@@ -137,41 +137,91 @@ bool File::flush() {
   return true;
 }
 
-bool replaceFileAtomically(std::string_view path, const void* data, size_t bytes) {
-  if (path.empty() || (bytes > 0 && !data)) return false;
-  std::string target = resolvePath(path);
-  std::string temp = target + ".tmp-XXXXXX";
-  int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
+namespace {
 
-  // Keep the permissions of the file being replaced; a new file gets the usual ones.
-  struct stat old;
-  mode_t mode = stat(target.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
-  bool ok = fchmod(fd, mode) == 0;
-  auto* in = static_cast<const char*>(data);
+bool writeAll(int fd, const char* in, size_t bytes) {
   size_t done = 0;
-  while (ok && done < bytes) {
+  while (done < bytes) {
     ssize_t put = ::write(fd, in + done, bytes - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) ok = false;
-    else done += static_cast<size_t>(put);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (::close(fd) == 0) && ok;
-  ok = ok && rename(temp.c_str(), target.c_str()) == 0;
-  if (!ok) {
-    unlink(temp.c_str());
-    return false;
-  }
-  // Make the rename itself durable.
-  size_t slash = target.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target.substr(0, slash);
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    fsync(dirFd);
-    ::close(dirFd);
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
   }
   return true;
+}
+
+// A temporary file beside `target` that takes the target's place on commit,
+// or disappears.
+class Replacement {
+public:
+  explicit Replacement(std::string target) : target_(std::move(target)), temp_(target_ + ".tmp-XXXXXX") {
+    fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat old;
+    mode_t mode = stat(target_.c_str(), &old) == 0 ? (old.st_mode & 07777) : 0644;
+    if (fd_ >= 0 && fchmod(fd_, mode) != 0) fail();
+  }
+  ~Replacement() { fail(); }
+
+  bool write(const char* data, size_t bytes) { return fd_ >= 0 && (writeAll(fd_, data, bytes) || fail()); }
+
+  bool commit() {
+    if (fd_ < 0) return false;
+    bool ok = fsync(fd_) == 0;
+    ok = ::close(fd_) == 0 && ok;
+    fd_ = -1;
+    ok = ok && rename(temp_.c_str(), target_.c_str()) == 0;
+    if (!ok) {
+      unlink(temp_.c_str());
+      return false;
+    }
+    // Make the rename itself durable.
+    size_t slash = target_.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+      fsync(dirFd);
+      ::close(dirFd);
+    }
+    return true;
+  }
+
+private:
+  bool fail() {
+    if (fd_ >= 0) {
+      ::close(fd_);
+      unlink(temp_.c_str());
+    }
+    fd_ = -1;
+    return false;
+  }
+
+  std::string target_;
+  std::string temp_;
+  int fd_ = -1;
+};
+
+}  // namespace
+
+bool replaceFileAtomically(std::string_view path, const void* data, size_t bytes) {
+  if (path.empty() || (bytes > 0 && !data)) return false;
+  Replacement replacement(resolvePath(path));
+  return replacement.write(static_cast<const char*>(data), bytes) && replacement.commit();
+}
+
+bool copyFile(std::string_view from, std::string_view to) {
+  if (from.empty() || to.empty()) return false;
+  File source;
+  if (!source.open(from, FileAccess::Read, FileCreate::OpenExisting)) return false;
+  Replacement replacement(resolvePath(to));
+  char chunk[64 * 1024];
+  for (;;) {
+    int64_t got = source.read(chunk, sizeof chunk);
+    if (got < 0) return false;
+    if (got == 0) break;
+    if (!replacement.write(chunk, static_cast<size_t>(got))) return false;
+  }
+  return replacement.commit();
 }
 
 }  // namespace plat

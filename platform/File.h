@@ -54,4 +54,8 @@ private:
 // disk and renames it over `path`: a failed write leaves the old file intact.
 bool replaceFileAtomically(std::string_view path, const void* data, size_t bytes);
 
+// Copies the file `from` to `to`, replacing an old `to` the same atomic way.
+// Copying a file onto itself leaves it as it was.
+bool copyFile(std::string_view from, std::string_view to);
+
 }  // namespace plat

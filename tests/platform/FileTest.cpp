@@ -159,4 +159,29 @@ TEST(ReplaceFileAtomically, AFailedWriteLeavesTheOldFile) {
   EXPECT_FALSE(plat::replaceFileAtomically("", "x", 1));
 }
 
+TEST(CopyFile, CopiesAndReplacesAnOldCopy) {
+  TempFolder temp;
+  std::string big(200000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  temp.write("Data/Debrief.Dat", big);
+  temp.write("Data/Debftmp.Dat", "old copy");
+  ASSERT_TRUE(plat::copyFile(temp.file("data\\DEBRIEF.DAT"), temp.file("data\\debftmp.dat")));
+  EXPECT_EQ(temp.read("Data/Debftmp.Dat"), big);
+  ASSERT_TRUE(plat::copyFile(temp.file("Data/Debftmp.Dat"), temp.file("Data/Debftmp.Dat")));
+  EXPECT_EQ(temp.read("Data/Debftmp.Dat"), big);
+}
+
+TEST(CopyFile, AMissingSourceLeavesTheTarget) {
+  TempFolder temp;
+  temp.write("target", "keep");
+  EXPECT_FALSE(plat::copyFile(temp.file("missing"), temp.file("target")));
+  EXPECT_FALSE(plat::copyFile(temp.path(), temp.file("target")));
+  EXPECT_FALSE(plat::copyFile(temp.file("target"), temp.file("no/such/folder/x")));
+  EXPECT_FALSE(plat::copyFile("", temp.file("target")));
+  EXPECT_EQ(temp.read("target"), "keep");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.path()),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
 }  // namespace
