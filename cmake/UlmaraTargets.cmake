@@ -34,11 +34,12 @@ endfunction()
 # whole-archive option and the library is linked plainly as well (for its
 # usage requirements and build order): a library that reaches a target both
 # through another subsystem and directly is then neither refused by CMake nor
-# loaded twice.
+# loaded twice. The three words go as one SHELL: group, because CMake drops
+# repeated link options and would leave every archive after the first plain.
 function(ulmara_link_whole target lib)
   target_link_libraries(${target} PRIVATE ${lib})
   target_link_options(${target} PRIVATE
-      "LINKER:--whole-archive" "$<TARGET_FILE:${lib}>" "LINKER:--no-whole-archive")
+      "SHELL:LINKER:--whole-archive $<TARGET_FILE:${lib}> LINKER:--no-whole-archive")
 endfunction()
 
 function(ulmara_subsystem name)
