@@ -8,6 +8,7 @@
 #include "app/EventHandlers.h"
 #include "app/EventQueue.h"
 #include "app/RemapContexts.h"
+#include "platform/Joystick.h"
 
 namespace {
 
@@ -66,4 +67,5 @@ void ioShutdown() {
   evClearHandlers();
   evFreeContexts();
   ioDestroyDevices();
+  plat::closeJoysticks();
 }
