@@ -80,8 +80,12 @@ Pilot* PilotManager::NewPilot(const char* name) {
   return pilot;
 }
 
+// The game's pilot list is the program's own list of references: a deleted
+// pilot leaves it too, so that a campaign start that resets the master list
+// cannot leave the next flight's team narrowing reading freed pilots.
 bool PilotManager::DeletePilot(Pilot* pilot) {
   if (!master_ || !pilot || livePilots == 0) return false;
+  gamePilotList.RemovePilot(pilot);
   delete pilot;
   --livePilots;
   return true;

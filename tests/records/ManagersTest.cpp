@@ -115,6 +115,24 @@ TEST(PilotManager, ResetOfTheMasterDeletesOfAReferenceListForgets) {
   master.SetMasterList(false);
 }
 
+TEST(PilotManager, DeletedPilotLeavesTheGamesPilotList) {
+  PilotManager master;
+  ASSERT_TRUE(master.SetMasterList(true));
+  Pilot* flying = master.NewPilot("Flying");
+  Pilot* staying = master.NewPilot("Staying");
+  master.AddPilot(flying);
+  master.AddPilot(staying);
+  gamePilotList.AddPilot(flying);
+  gamePilotList.AddPilot(staying);
+  master.RemovePilot(flying);
+  master.DeletePilot(flying);
+  ASSERT_EQ(gamePilotList.NumPilots(), 1u);
+  EXPECT_EQ(gamePilotList.GetPilot(0), staying);
+  master.Reset();
+  EXPECT_EQ(gamePilotList.NumPilots(), 0u);
+  master.SetMasterList(false);
+}
+
 TEST(PilotManager, AddRemoveGetAndFind) {
   PilotManager list(1004, 2);
   Pilot a, b, c;
