@@ -49,7 +49,7 @@ void PooledList::pushFront(void* item) {
   ++count_;
 }
 
-int PooledList::insertAfter(void* item, void* existing) {
+std::ptrdiff_t PooledList::insertAfter(void* item, void* existing) {
   Link* link = linkOf(item);
   Link* before = linkOf(existing);
   link->next = before->next;

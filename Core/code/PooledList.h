@@ -19,14 +19,14 @@ public:
   void* allocItem();           // zeroed links, not linked; null without pool or memory
   void freeItem(void* item);   // back to the pool
   void pushFront(void* item);  // before the head, and becomes the head
-  int insertAfter(void* item, void* existing);  // returns the count
+  std::ptrdiff_t insertAfter(void* item, void* existing);  // returns the count
   void remove(void* item);     // unlinks and clears its links; the item stays allocated
   void clear();                // unlinks and frees every item
 
   void* head() const;
   void* next(void* item) const;  // circular: the head follows the tail
   void* prev(void* item) const;
-  int count() const { return count_; }
+  std::ptrdiff_t count() const { return count_; }
 
 private:
   struct Link {
@@ -38,6 +38,6 @@ private:
 
   Link* head_ = nullptr;
   FixedBlockPool* pool_;
-  int count_ = 0;
+  std::ptrdiff_t count_ = 0;
   bool ownsPool_;
 };

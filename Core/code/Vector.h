@@ -75,7 +75,8 @@ public:
 // ---------------------------------------------------------------------------
 
 template <typename T>
-Vector<T>::Vector(int growth) : growth_(static_cast<int16_t>(growth > 0 ? growth : 1)) {}
+Vector<T>::Vector(int growth)
+    : growth_(static_cast<int16_t>(growth < 1 ? 1 : (growth > INT16_MAX ? INT16_MAX : growth))) {}
 
 template <typename T>
 Vector<T>::~Vector() {

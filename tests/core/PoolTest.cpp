@@ -111,7 +111,7 @@ TEST(FixedBlockPool, CompactKeepsAGrowthChunkThatIsStillInUse) {
 std::vector<int> listValues(const PooledList& list) {
   std::vector<int> values;
   void* item = list.head();
-  for (int i = 0; item && i < list.count(); ++i, item = list.next(item)) {
+  for (std::ptrdiff_t i = 0; item && i < list.count(); ++i, item = list.next(item)) {
     values.push_back(*static_cast<int*>(item));
   }
   return values;
