@@ -1,0 +1,141 @@
+#include "Core/code/LZHRStream.h"
+
+#include <cstring>
+
+LZHRStream::LZHRStream()
+    : coder_(std::make_unique<LZHCoder>()),
+      window_(std::make_unique<uint8_t[]>(N + LZHCoder::kLookAhead - 1)) {
+  status_ = Detached;
+}
+
+LZHRStream::LZHRStream(StreamIO* source) : LZHRStream() { attach(source); }
+
+LZHRStream::~LZHRStream() { LZHRStream::close(); }
+
+void LZHRStream::restart() {
+  coder_->setStream(source_);
+  coder_->start();
+  // Spaces before the first decoded byte; a match that reaches past them
+  // reads zeros, as the published decoder does.
+  std::memset(window_.get(), ' ', N - LZHCoder::kLookAhead);
+  std::memset(window_.get() + (N - LZHCoder::kLookAhead), 0, 2 * LZHCoder::kLookAhead - 1);
+  r_ = N - LZHCoder::kLookAhead;
+  copyStart_ = 0;
+  copyLength_ = 0;
+  copyIndex_ = 0;
+  position_ = 0;
+}
+
+void LZHRStream::attach(StreamIO* source) {
+  close();
+  if (source == nullptr) {
+    return;
+  }
+  source_ = source;
+  restart();
+  status_ = source->getStatus();
+}
+
+uint32_t LZHRStream::getPosition() { return source_ == nullptr ? 0 : position_; }
+
+int32_t LZHRStream::getCapability(int32_t query) {
+  switch (query) {
+    case KindCode: return KindLZHR;
+    case CanRead:
+    case CanSetPosition:
+    case Transforms: return 1;
+    default: return 0;
+  }
+}
+
+bool LZHRStream::flush() { return source_ != nullptr; }
+
+bool LZHRStream::write(uint32_t, const void*) {
+  status_ = IllegalOperation;
+  return false;
+}
+
+bool LZHRStream::read(uint32_t size, void* buffer) {
+  if (source_ == nullptr) {
+    return false;
+  }
+  status_ = source_->getStatus();
+  if (status_ != Ready) {
+    return false;
+  }
+  uint8_t* out = static_cast<uint8_t*>(buffer);
+  uint8_t* const end = out + size;
+  uint8_t* const window = window_.get();
+  int r = r_;
+  while (out != end) {
+    if (copyIndex_ < copyLength_) {
+      int available = copyLength_ - copyIndex_;
+      if (available > end - out) {
+        available = int(end - out);
+      }
+      for (int k = 0; k < available; ++k) {
+        uint8_t c = window[(copyStart_ + copyIndex_ + k) & (N - 1)];
+        *out++ = c;
+        window[r] = c;
+        r = (r + 1) & (N - 1);
+      }
+      copyIndex_ += available;
+      position_ += uint32_t(available);
+      continue;
+    }
+    unsigned symbol = coder_->decodeChar();
+    if (symbol < 256) {
+      *out++ = uint8_t(symbol);
+      window[r] = uint8_t(symbol);
+      r = (r + 1) & (N - 1);
+      ++position_;
+    } else {
+      int distance = int(coder_->decodePosition());
+      copyStart_ = (r - distance - 1) & (N - 1);
+      copyLength_ = int(symbol) - 253;
+      copyIndex_ = 0;
+    }
+  }
+  r_ = r;
+  // Missing input was decoded as zero bits: these bytes are not the data.
+  if (coder_->inputExhausted()) {
+    status_ = source_->getStatus();
+    if (status_ == Ready) {
+      status_ = EndOfStream;
+    }
+    return false;
+  }
+  return true;
+}
+
+bool LZHRStream::setPosition(uint32_t position) {
+  if (source_ == nullptr) {
+    return false;
+  }
+  uint32_t distance = 0;
+  if (position < position_) {
+    if (!source_->setPosition(0)) {
+      status_ = source_->getStatus();
+      return false;
+    }
+    restart();
+    status_ = source_->getStatus();
+    distance = position;
+  } else {
+    distance = position - position_;
+  }
+  uint8_t scratch[500];
+  for (; distance >= sizeof scratch; distance -= sizeof scratch) {
+    read(sizeof scratch, scratch);
+  }
+  return read(distance, scratch);
+}
+
+void LZHRStream::close() {
+  if (source_ == nullptr) {
+    return;
+  }
+  source_ = nullptr;
+  coder_->setStream(nullptr);
+  status_ = Detached;
+}

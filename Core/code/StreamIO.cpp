@@ -1,0 +1,156 @@
+#include "Core/code/StreamIO.h"
+
+#include <cstring>
+
+int32_t StreamIO::getStatus() { return status_; }
+
+StreamIO::~StreamIO() = default;
+
+uint32_t StreamIO::getPosition() { return 0; }
+
+bool StreamIO::setPosition(uint32_t) { return true; }
+
+int32_t StreamIO::getCapability(int32_t) { return 0; }
+
+bool StreamIO::flush() { return true; }
+
+bool StreamIO::write(uint32_t, const void*) { return true; }
+
+bool StreamIO::read(uint32_t, void*) { return true; }
+
+void* StreamIO::getMemoryPointer() { return nullptr; }
+
+void StreamIO::close() {}
+
+bool StreamIO::readString(char* buffer) {
+  uint8_t length = 0;
+  if (!read(1, &length)) {
+    buffer[0] = '\0';
+    return false;
+  }
+  bool ok = read(length, buffer);
+  buffer[length] = '\0';
+  return ok;
+}
+
+namespace {
+uint8_t shortLength(const char* text) {
+  if (text == nullptr) {
+    return 0;
+  }
+  size_t length = std::strlen(text);
+  return uint8_t(length > 255 ? 255 : length);
+}
+}  // namespace
+
+bool StreamIO::writeString(const char* text) {
+  uint8_t length = shortLength(text);
+  bool ok = write(1, &length);
+  if (length != 0) {
+    ok = write(length, text);
+  }
+  return ok;
+}
+
+bool StreamIO::writeU8(uint8_t value) { return write(1, &value); }
+
+bool StreamIO::writeU32(uint32_t value) {
+  uint8_t bytes[4];
+  storeU32LE(bytes, value);
+  return write(4, bytes);
+}
+
+bool StreamIO::readU8(uint8_t* out) { return read(1, out); }
+
+bool StreamIO::readU32(uint32_t* out) {
+  uint8_t bytes[4];
+  if (!read(4, bytes)) {
+    return false;
+  }
+  *out = loadU32LE(bytes);
+  return true;
+}
+
+bool StreamIO::writeShortString(const char* text) {
+  uint8_t length = shortLength(text);
+  if (!write(1, &length)) {
+    return false;
+  }
+  return length == 0 || write(length, text);
+}
+
+bool StreamIO::readShortString(char** out) {
+  uint8_t length = 0;
+  if (!read(1, &length)) {
+    *out = nullptr;
+    return false;
+  }
+  if (length == 0) {
+    *out = nullptr;
+    return true;
+  }
+  char* text = new char[length + 1];
+  if (!read(length, text)) {
+    delete[] text;
+    *out = nullptr;
+    return false;
+  }
+  text[length] = '\0';
+  *out = text;
+  return true;
+}
+
+bool StreamIO::writeLongString(char* const* text) {
+  if (*text == nullptr) {
+    return writeU32(0);
+  }
+  uint32_t count = uint32_t(std::strlen(*text)) + 1;
+  if (!writeU32(count)) {
+    return false;
+  }
+  return write(count, *text);
+}
+
+bool StreamIO::readLongString(char** text) {
+  uint32_t count = 0;
+  if (!readU32(&count)) {
+    return false;
+  }
+  if (count == 0) {
+    delete[] *text;
+    *text = nullptr;
+    return true;
+  }
+  // The count comes from the stream: read in pieces so that a huge count on a
+  // short stream fails at its end instead of allocating it all at once.
+  char* temporary = nullptr;
+  uint32_t filled = 0;
+  uint32_t capacity = 0;
+  while (filled < count) {
+    uint32_t piece = count - filled < 65536 ? count - filled : 65536;
+    if (filled + piece > capacity) {
+      uint32_t doubled = capacity > count / 2 ? count : capacity * 2;
+      capacity = doubled > filled + piece ? doubled : filled + piece;
+      char* grown = new char[capacity];
+      if (temporary != nullptr) {
+        std::memcpy(grown, temporary, filled);
+        delete[] temporary;
+      }
+      temporary = grown;
+    }
+    if (!read(piece, temporary + filled)) {
+      delete[] temporary;
+      return false;
+    }
+    filled += piece;
+  }
+  const void* nul = std::memchr(temporary, 0, count);
+  size_t length = nul != nullptr ? size_t(static_cast<const char*>(nul) - temporary) : count;
+  char* result = new char[length + 1];
+  std::memcpy(result, temporary, length);
+  result[length] = '\0';
+  delete[] temporary;
+  delete[] *text;
+  *text = result;
+  return true;
+}
