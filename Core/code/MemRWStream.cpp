@@ -14,6 +14,12 @@ void MemRWStream::attach(uint32_t size, void* memory) {
   end_ = base_ + size;
   status_ = Ready;
   attached_ = true;
+  readOnly_ = false;
+}
+
+void MemRWStream::attachReadOnly(uint32_t size, const void* memory) {
+  attach(size, const_cast<void*>(memory));
+  readOnly_ = true;
 }
 
 // At the end, a failing read or seek is the end of the stream; anything else
@@ -42,7 +48,7 @@ bool MemRWStream::setPosition(uint32_t position) {
 int32_t MemRWStream::getCapability(int32_t query) {
   switch (query) {
     case KindCode: return KindMemRW;
-    case CanWrite:
+    case CanWrite: return readOnly_ ? 0 : 1;
     case CanRead:
     case CanSetPosition: return 1;
     case MemoryAttached: return attached_ ? 1 : 0;
@@ -54,6 +60,10 @@ bool MemRWStream::flush() { return true; }
 
 bool MemRWStream::write(uint32_t size, const void* data) {
   if (status_ != Ready) {
+    return false;
+  }
+  if (readOnly_) {
+    status_ = IllegalOperation;
     return false;
   }
   uint32_t left = uint32_t(end_ - cursor_);
@@ -98,5 +108,6 @@ void* MemRWStream::getMemoryPointer() {
 void MemRWStream::close() {
   base_ = end_ = cursor_ = nullptr;
   attached_ = false;
+  readOnly_ = false;
   status_ = Closed;
 }

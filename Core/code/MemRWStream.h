@@ -12,6 +12,9 @@ public:
   ~MemRWStream() override;
 
   void attach(uint32_t size, void* memory);
+  // Memory that must not be written (a read-only file image): writes fail
+  // as an illegal operation.
+  void attachReadOnly(uint32_t size, const void* memory);
   uint32_t getSize() const { return uint32_t(end_ - base_); }
 
   uint32_t getPosition() override;
@@ -30,4 +33,5 @@ private:
   uint8_t* end_ = nullptr;
   uint8_t* cursor_ = nullptr;
   bool attached_ = false;
+  bool readOnly_ = false;
 };
