@@ -1,6 +1,32 @@
 #include "Core/code/LZHWStream.h"
 
+#include <bit>
 #include <cstring>
+
+namespace {
+
+// The first index from 1 to 59 where the two strings of 60 bytes differ, 60
+// when they do not: eight bytes at a time, then one at a time.
+int firstDifference(const uint8_t* a, const uint8_t* b) {
+  constexpr int F = LZHCoder::kLookAhead;
+  int i = 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    for (; i + 8 <= F; i += 8) {
+      uint64_t x, y;
+      std::memcpy(&x, a + i, 8);
+      std::memcpy(&y, b + i, 8);
+      if (x != y) {
+        return i + std::countr_zero(x ^ y) / 8;
+      }
+    }
+  }
+  while (i < F && a[i] == b[i]) {
+    ++i;
+  }
+  return i;
+}
+
+}  // namespace
 
 LZHWStream::LZHWStream()
     : coder_(std::make_unique<LZHCoder>()),
@@ -100,13 +126,8 @@ void LZHWStream::insertNode(int r) {
         return;
       }
     }
-    int i = 1;
-    for (; i < F; ++i) {
-      cmp = int(key[i]) - int(text_[p + i]);
-      if (cmp != 0) {
-        break;
-      }
-    }
+    int i = firstDifference(key, &text_[p]);
+    cmp = i < F ? int(key[i]) - int(text_[p + i]) : 0;
     if (i > LZHCoder::kThreshold) {
       int distance = ((r - p) & (N - 1)) - 1;
       if (i > matchLength_) {
