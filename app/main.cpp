@@ -1,6 +1,12 @@
-#include <cstdio>
+#include "app/Startup.h"
 
-int main() {
-  std::puts("ulmara: no window yet; nothing to run.");
-  return 0;
+#include <string>
+
+int main(int argc, char** argv) {
+  std::string commandLine;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) commandLine += ' ';
+    commandLine += argv[i];
+  }
+  return WinMain(commandLine);
 }

@@ -38,6 +38,8 @@ endfunction()
 # repeated link options and would leave every archive after the first plain.
 function(ulmara_link_whole target lib)
   target_link_libraries(${target} PRIVATE ${lib})
+  # One SHELL: group per archive: CMake drops repeated options, so separate
+  # "--whole-archive" options would reach the linker only for the first archive.
   target_link_options(${target} PRIVATE
       "SHELL:LINKER:--whole-archive $<TARGET_FILE:${lib}> LINKER:--no-whole-archive")
 endfunction()

@@ -1,0 +1,11 @@
+#include "app/MainLoopHooks.h"
+
+DisplayHooks& displayHooks() {
+  static DisplayHooks hooks;
+  return hooks;
+}
+
+FrameHooks& frameHooks() {
+  static FrameHooks hooks;
+  return hooks;
+}

@@ -1,0 +1,19 @@
+#include "app/RoomQuit.h"
+
+#include "app/MainLoopHooks.h"
+
+#include "platform/MessageQueue.h"
+
+void RMQuit::Enter() { RMMenuRoomBase::Enter(); }
+
+void RMQuit::Frame() {
+  RMMenuRoomBase::Frame();
+  if (displayHooks().useSimDisplayMode) displayHooks().useSimDisplayMode(0);
+  plat::postQuitMessage(0);
+}
+
+void RMQuit::Exit() {
+  ++exits_;
+  RMMenuRoomBase::Exit();
+  // The preferences are saved here once they are in the program.
+}

@@ -1,0 +1,5 @@
+#include "app/RoomSim.h"
+
+#include "app/RoomManager.h"
+
+void RMRoomSim::Frame() { rmRequestRoom(kRoomShell); }

@@ -1,0 +1,89 @@
+#include "app/Startup.h"
+
+#include "app/InputHooks.h"
+#include "app/MainLoop.h"
+#include "app/MainLoopHooks.h"
+#include "app/MainWindow.h"
+#include "app/RoomManager.h"
+#include "app/StartupSwitches.h"
+#include "app/Texts.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/Video.h"
+
+namespace {
+
+constexpr uint32_t kNoDisplayText = 145;
+
+// Held for the whole run; a second start fails to take it.
+plat::SingleInstanceLock instanceLock;
+
+bool isAnotherInstanceRunning() { return !instanceLock.acquire(kInstanceLockName); }
+
+// The display must start; without it the program cannot run.
+bool checkVideo() {
+  if (plat::startVideo()) return true;
+  simMessageBox(kNoDisplayText, kDefaultCaptionText, SIM_MB_OK);
+  freeSimStrings();
+  return false;
+}
+
+}  // namespace
+
+void leaveThroughQuitRoom() {
+  if (rmInRoom(kRoomQuit)) return;
+  rmRequestRoom(kRoomQuit);
+  if (rmCurrentIndex() == kRoomQuit) rmPerformSwitch();
+}
+
+bool setWorkingDirectory(std::string* problem) {
+  // The executable's own folder, not a folder cut out of the command line.
+  std::string folder = plat::programFolder();
+  if (folder.empty()) {
+    *problem = "The folder of the program cannot be found.";
+    return false;
+  }
+  if (!plat::setCurrentFolder(folder)) {
+    *problem = "The folder of the program cannot be made the current folder:\n" + folder;
+    return false;
+  }
+  return true;
+}
+
+int WinMain(std::string_view commandLine) {
+  if (isAnotherInstanceRunning()) return 0;
+
+  // The texts and every data file are found relative to the program's
+  // folder, so it becomes the current folder first; the program does not
+  // run from another folder.
+  std::string problem;
+  if (!setWorkingDirectory(&problem)) {
+    plat::showMessageBox(problem, "Ulmara", plat::MessageBoxButtons::Ok, plat::MessageBoxIcon::Error);
+    return 1;
+  }
+  if (!checkVideo()) return 0;
+
+  std::string upper = upperCaseCommandLine(commandLine);
+  setCommandSwitches(parseCommandSwitches(upper));
+  // The preferences take the switches here once they are in the program.
+  if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
+
+  int exitCode = 0;
+  rmInitRoomTable();
+  setWindowQuitFlag(false);
+  if (createMainWindow() && inputInit()) {
+    exitCode = runMessageLoop();
+    leaveThroughQuitRoom();
+  }
+
+  freeSimStrings();
+  rmShutdown();
+  inputShutdown();
+  destroyMainWindow();
+  plat::stopVideo();
+  instanceLock.release();
+  return exitCode;
+}

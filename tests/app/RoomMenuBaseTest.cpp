@@ -1,0 +1,120 @@
+#include "app/MainLoopHooks.h"
+#include "app/RoomMenuBase.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> displayLog;
+MenuPalette lastApplied;
+int applyCount = 0;
+
+void applyPalette(const MenuPalette* palette) {
+  if (!palette) return;
+  lastApplied = *palette;
+  ++applyCount;
+}
+
+std::unique_ptr<MenuPalette> paletteOf(uint8_t value) {
+  auto p = std::make_unique<MenuPalette>();
+  for (auto& colour : p->colours) colour = {value, static_cast<uint8_t>(value / 2), 7};
+  return p;
+}
+
+class MenuRoom : public ::testing::Test {
+protected:
+  void SetUp() override {
+    displayHooks() = DisplayHooks{};
+    displayHooks().applyPalette = applyPalette;
+    applyCount = 0;
+    displayLog.clear();
+    room.Enter();
+  }
+  void TearDown() override { displayHooks() = DisplayHooks{}; }
+
+  // Frames until the fade stops stepping.
+  void runFade() {
+    for (int i = 0; i < 40; ++i) room.Frame();
+  }
+
+  RMMenuRoomBase room;
+};
+
+TEST_F(MenuRoom, AFadeOutEndsOnBlackEvenForBrightColoursAndSparesTheEndEntries) {
+  room.setBackgroundPalette(paletteOf(255));
+  room.startFade(RMMenuRoomBase::kFadeOut, nullptr);
+  EXPECT_EQ(room.fadeState(), RMMenuRoomBase::kFadingOut);
+  runFade();
+  EXPECT_EQ(room.fadeState(), RMMenuRoomBase::kFadedOut);
+  ASSERT_NE(room.fadePalette(), nullptr);
+  for (int i = 1; i <= 254; ++i) {
+    ASSERT_EQ(room.fadePalette()->colours[i], (std::array<uint8_t, 3>{0, 0, 0})) << i;
+  }
+  EXPECT_EQ(lastApplied.colours[100], (std::array<uint8_t, 3>{0, 0, 0}));
+  // Entries 0 and 255 are never touched by the steps.
+  EXPECT_EQ(room.fadePalette()->colours[0][0], 255);
+  EXPECT_EQ(room.fadePalette()->colours[255][0], 255);
+}
+
+TEST_F(MenuRoom, AFadeInEndsOnItsTargetAndOnlyStartsOnceFadedOut) {
+  room.setBackgroundPalette(paletteOf(200));
+  room.startFade(RMMenuRoomBase::kFadeIn, paletteOf(90));
+  EXPECT_EQ(room.fadeState(), RMMenuRoomBase::kNoFade);  // not faded out: ignored
+
+  room.startFade(RMMenuRoomBase::kFadeOut, nullptr);
+  room.startFade(RMMenuRoomBase::kFadeOut, nullptr);  // already fading: ignored
+  EXPECT_EQ(room.fadeCounter(), 0u);
+  room.Frame();
+  EXPECT_EQ(room.fadeCounter(), 2u);
+  runFade();
+  room.startFade(RMMenuRoomBase::kFadeIn, paletteOf(90));
+  EXPECT_EQ(room.fadeState(), RMMenuRoomBase::kFadingIn);
+  room.Frame();  // counter 0: all black
+  EXPECT_EQ(lastApplied.colours[10][0], 0);
+  room.Frame();  // counter 2: raised by 2
+  EXPECT_EQ(lastApplied.colours[10][0], 2);
+  runFade();
+  EXPECT_EQ(room.fadeState(), RMMenuRoomBase::kNoFade);
+  ASSERT_NE(room.backgroundPalette(), nullptr);
+  EXPECT_EQ(room.backgroundPalette()->colours[10][0], 90);  // the target became the background
+  EXPECT_EQ(lastApplied.colours[10], (std::array<uint8_t, 3>{90, 45, 7}));
+}
+
+bool surface = false;
+bool hasSurface() { return surface; }
+void lock() { displayLog.push_back("lock"); }
+void unlock() { displayLog.push_back("unlock"); }
+void finish() { displayLog.push_back("finish"); }
+void clearTo(uint8_t colour) { displayLog.push_back("clear " + std::to_string(colour)); }
+void pending(const MenuPalette*) { displayLog.push_back("pending palette"); }
+
+TEST_F(MenuRoom, TheFirstFrameInstallsTheBackgroundPaletteOnABlackScreen) {
+  displayHooks().surfaceExists = hasSurface;
+  displayHooks().lockScreen = lock;
+  displayHooks().unlockScreen = unlock;
+  displayHooks().finishFrame = finish;
+  displayHooks().clearScreen = clearTo;
+  displayHooks().setPendingPalette = pending;
+  surface = false;
+  room.setBackgroundPalette(paletteOf(1));
+  room.Frame();  // no display surface: nothing is drawn
+  EXPECT_EQ(displayLog, (std::vector<std::string>{"pending palette"}));
+  EXPECT_TRUE(RMMenuRoomBase::firstFrameDone());
+
+  room.Enter();
+  room.setBackgroundPalette(paletteOf(1));
+  surface = true;
+  displayLog.clear();
+  room.Frame();
+  room.Frame();
+  EXPECT_EQ(displayLog, (std::vector<std::string>{"pending palette", "lock", "clear 0", "unlock", "finish", "lock",
+                                                   "unlock", "finish", "lock", "unlock", "finish"}));
+  room.Exit();
+  EXPECT_EQ(room.backgroundPalette(), nullptr);
+}
+
+}  // namespace

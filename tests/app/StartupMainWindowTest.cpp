@@ -1,0 +1,186 @@
+#include "app/InputHooks.h"
+#include "app/MainLoop.h"
+#include "app/MainLoopHooks.h"
+#include "app/MainWindow.h"
+#include "app/RoomManager.h"
+#include "app/Startup.h"
+
+#include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
+#include "platform/SingleInstance.h"
+#include "platform/Video.h"
+#include "platform/WindowSyntheticInput.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> roomLog;
+
+struct LoggingRoom : RMRoomBase {
+  explicit LoggingRoom(std::string n) : name(std::move(n)) {}
+  void Enter() override { roomLog.push_back("enter " + name); }
+  void Frame() override { roomLog.push_back("frame " + name); }
+  void Exit() override { roomLog.push_back("exit " + name); }
+  std::string name;
+};
+
+std::vector<uint32_t> offered;
+bool consumeAll = false;
+bool offerToDevices(uint32_t message, uintptr_t, intptr_t) {
+  offered.push_back(message);
+  return consumeAll;
+}
+
+int fits = 0;
+int maximizedCalls = 0;
+std::vector<bool> activations;
+bool surfaceExists() { return true; }
+uint32_t fullScreenMode() { return 0; }
+void fit() { ++fits; }
+void setMaximized() { ++maximizedCalls; }
+void activate(bool on) { activations.push_back(on); }
+
+class StartupMainWindow : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(plat::startVideo()) << plat::videoError();
+    rmSetRoomTable({&intro, &start, &shell, &sim, &quit});
+    setWindowQuitFlag(false);
+    displayHooks() = DisplayHooks{};
+    inputHooks() = InputHooks{};
+    ASSERT_TRUE(createMainWindow());
+    plat::validateWindow(mainWindow());
+    roomLog.clear();
+    plat::discardMessages();
+  }
+  void TearDown() override {
+    destroyMainWindow();
+    plat::discardMessages();
+    displayHooks() = DisplayHooks{};
+    inputHooks() = InputHooks{};
+    plat::stopVideo();
+  }
+
+  void handleMessages() {
+    plat::Message m;
+    for (int i = 0; i < 1000 && plat::peekMessage(m); ++i) {
+      if (m.message == plat::msg::Quit) {
+        plat::postQuitMessage(static_cast<int>(m.wParam));
+        break;
+      }
+      plat::dispatchMessage(m);
+    }
+  }
+
+  LoggingRoom intro{"intro"}, start{"start"}, shell{"shell"}, sim{"sim"}, quit{"quit"};
+};
+
+TEST_F(StartupMainWindow, TheWindowHasTheProgramsClassAndTheFocus) {
+  EXPECT_EQ(plat::findWindow("ulmaraclass"), mainWindow());
+  EXPECT_EQ(forceFeedbackWindow(), mainWindow());
+  EXPECT_EQ(plat::focusedWindow(), mainWindow());
+  EXPECT_EQ(plat::clientRect(mainWindow()).width, 800);
+  EXPECT_EQ(plat::clientRect(mainWindow()).height, 600);
+  EXPECT_FALSE(createMainWindow());  // the class is registered once
+}
+
+TEST_F(StartupMainWindow, TheCloseBoxAsksForTheQuitRoomAndKeepsTheWindow) {
+  syIdle();  // in the intro room
+  ASSERT_TRUE(plat::injectWindowEvent(mainWindow(), plat::WindowEvent::Close));
+  handleMessages();
+  EXPECT_TRUE(plat::isWindow(mainWindow()));
+  EXPECT_EQ(rmCurrentIndex(), kRoomQuit);
+  syIdle();
+  EXPECT_TRUE(rmInRoom(kRoomQuit));
+  // Closing again while quitting asks for nothing.
+  plat::injectWindowEvent(mainWindow(), plat::WindowEvent::Close);
+  handleMessages();
+  EXPECT_FALSE(rmSwitchPending());
+  EXPECT_TRUE(plat::isWindow(mainWindow()));
+}
+
+TEST_F(StartupMainWindow, ADestroyedWindowStillEndsThroughTheQuitRoomsTeardown) {
+  rmRequestRoom(kRoomShell);
+  syIdle();
+  roomLog.clear();
+  plat::destroyWindow(mainWindow());
+  EXPECT_TRUE(windowQuitFlag());
+  EXPECT_EQ(runMessageLoop(10), 0);  // the quit message ends the loop before any room step
+  leaveThroughQuitRoom();
+  rmShutdown();
+  EXPECT_EQ(roomLog, (std::vector<std::string>{"exit shell", "enter quit", "exit quit"}));
+}
+
+TEST_F(StartupMainWindow, InputDevicesSeeEveryMessageFirst) {
+  inputHooks().handleWindowMessage = offerToDevices;
+  offered.clear();
+  consumeAll = true;
+  syIdle();
+  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::Close, 0), 1);
+  EXPECT_FALSE(rmSwitchPending());  // consumed: the window did nothing
+  consumeAll = false;
+  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::Close, 0), 0);
+  EXPECT_EQ(rmCurrentIndex(), kRoomQuit);
+  EXPECT_EQ(offered, (std::vector<uint32_t>{plat::msg::SysCommand, plat::msg::SysCommand}));
+}
+
+TEST_F(StartupMainWindow, SystemCommandsAndDisplayMessages) {
+  displayHooks().surfaceExists = surfaceExists;
+  displayHooks().displayMode = fullScreenMode;
+  displayHooks().fitWindow = fit;
+  displayHooks().setMaximized = setMaximized;
+  displayHooks().activateApp = activate;
+  fits = maximizedCalls = 0;
+  activations.clear();
+
+  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::ScreenSave, 0), 0);
+  MainWndProc(mainWindow(), plat::msg::SysCommand, 0xF032, 0);  // the caption's double click
+  EXPECT_EQ(maximizedCalls, 1);
+  EXPECT_EQ(fits, 1);
+  EXPECT_TRUE(plat::isMaximized(mainWindow()));
+  // Full screen: a restore is turned into a maximise.
+  plat::showWindow(mainWindow(), plat::ShowCommand::Restore);
+  MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::Restore, 0);
+  EXPECT_EQ(fits, 2);
+  EXPECT_TRUE(plat::isMaximized(mainWindow()));
+  MainWndProc(mainWindow(), plat::msg::DisplayChange, 32, 0);
+  EXPECT_EQ(fits, 3);
+  MainWndProc(mainWindow(), plat::msg::ActivateApp, 1, 0);
+  MainWndProc(mainWindow(), plat::msg::ActivateApp, 0, 0);
+  EXPECT_EQ(activations, (std::vector<bool>{true, false}));
+  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::NcHitTest, 0, 0), plat::hit::Client);
+}
+
+TEST(StartupRun, ASecondStartEndsAtOnceWithoutAWindow) {
+  testsupport::TempFolder locks;
+  setenv("XDG_RUNTIME_DIR", locks.path().c_str(), 1);
+  plat::SingleInstanceLock first;
+  ASSERT_TRUE(first.acquire(kInstanceLockName));
+  EXPECT_EQ(WinMain(""), 0);
+  EXPECT_EQ(rmRoom(kRoomIntro), nullptr);  // the rooms were never set up
+  EXPECT_FALSE(plat::videoStarted());
+}
+
+TEST(StartupRun, TheRoomsRunFromTheIntroToTheQuitRoom) {
+  testsupport::TempFolder locks;
+  setenv("XDG_RUNTIME_DIR", locks.path().c_str(), 1);
+  std::vector<std::string> captions;
+  plat::setMessageBoxHandler([&captions](std::string_view, std::string_view caption, plat::MessageBoxButtons) {
+    captions.emplace_back(caption);
+    return plat::MessageBoxAnswer::Ok;
+  });
+  // The test's folder has no shell library: the shell room says so and quits.
+  EXPECT_EQ(WinMain("-window"), 0);
+  plat::setMessageBoxHandler(nullptr);
+  EXPECT_EQ(captions, (std::vector<std::string>{"RMShell: Load ShellDll"}));
+  EXPECT_FALSE(plat::findWindow(kMainWindowClass));
+  EXPECT_EQ(rmCurrentRoom(), nullptr);
+}
+
+}  // namespace
