@@ -11,7 +11,7 @@ constexpr int32_t kModulus2 = 32779;
 constexpr int32_t kModulus3 = 32783;
 }  // namespace
 
-GameGlobals::GameGlobals() : lastTick_(plat::tickMs()) {}
+GameGlobals::GameGlobals() : lastTick_(plat::tickMs()) { recorder_.setFileName("Debrief.Dat"); }
 
 float GameGlobals::random() {
   // With seeds below their moduli no product leaves 32 bits. A seed given
@@ -33,6 +33,12 @@ void GameGlobals::tick() {
   uint32_t now = plat::tickMs();
   frameTime_ = now - lastTick_;  // unsigned: right across a wrap of the tick
   lastTick_ = now;
+}
+
+uint8_t GameGlobals::seasonOf(int month, int day) {
+  if (month < 3 || (month == 3 && day < 20) || (month == 12 && day >= 21)) return 2;
+  if (month < 9 || (month == 9 && day < 20)) return 0;
+  return 1;
 }
 
 void GameGlobals::setSeason(uint8_t value) { season = value; }

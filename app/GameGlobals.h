@@ -1,15 +1,15 @@
 #pragma once
 // The one global game object: what the simulation, the views and the
 // multiplayer code share. Members whose classes come with later subsystems
-// (the mission date and time, the entity world, the flight data recorder,
-// the second resource manager, the palette and view holders, the transfer
-// block) join it as those subsystems arrive.
+// (the entity world, the second resource manager, the palette and view
+// holders) join it as those subsystems arrive.
 
 #include "Core/code/UTDateTime.h"
+#include "records/FlightDataRecorder.h"
+#include "records/TransData.h"
 
 #include <cstdint>
 
-namespace KVShell { class Pilot; }
 class SkyLighting;
 class TDCockpitObject;
 class SimViewport;
@@ -17,6 +17,12 @@ class SimViewport;
 class GameGlobals {
 public:
   GameGlobals();
+  GameGlobals(const GameGlobals&) = delete;
+  GameGlobals& operator=(const GameGlobals&) = delete;
+
+  // The block handed to the shell, and the debrief log ("Debrief.Dat").
+  TransData& getTransData() { return transData_; }
+  FlightDataRecorder& getRecorder() { return recorder_; }
 
   // The game's random generator: three multiplicative congruential
   // generators, combined; a float in [0, 1).
@@ -58,11 +64,15 @@ public:
   void setRecorderFlag(uint32_t flag) { recorderFlag_ = flag; }
 
   // The mission season beside the object: 0 spring and summer, 1 autumn, 2 winter.
+  // Winter runs from 21 December to 19 March, autumn from 20 September.
+  static uint8_t seasonOf(int month, int day);
   static void setSeason(uint8_t season);
   static uint8_t getSeason();
 
 private:
   UTDateTime dateTime_;
+  FlightDataRecorder recorder_;
+  TransData transData_;
   float factorA_ = 1.0f;
   float factorB_ = 1.0f;
   uint32_t lastTick_ = 0;

@@ -1,7 +1,10 @@
 #include "app/InputHooks.h"
 
+#include "app/EventHandlers.h"
+#include "app/InputDevices.h"
+
 InputHooks& inputHooks() {
-  static InputHooks hooks;
+  static InputHooks hooks{ioInit, ioPollDevices, ioHandleWindowMessage, ioShutdown, evDispatchEvents};
   return hooks;
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 // The input devices as the main loop, the window procedure and the rooms
-// reach them. The input code fills these entries when its unit starts (a
-// static registrar in its own file); an entry left empty does nothing, and
-// init then reports success.
+// reach them: the devices of InputDevices.h and the event dispatch of
+// EventHandlers.h, unless a test puts fakes in their place. An entry left
+// empty does nothing, and init then reports success.
 
 #include <cstdint>
 

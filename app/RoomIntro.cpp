@@ -1,9 +1,10 @@
 #include "app/RoomIntro.h"
 
+#include "app/Preferences.h"
 #include "app/RoomManager.h"
 
 void RMIntro::Enter() {
-  // The preferences are loaded here once they are in the program.
+  loadPreferences();
   countdown_ = 200;
 }
 

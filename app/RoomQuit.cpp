@@ -1,6 +1,7 @@
 #include "app/RoomQuit.h"
 
 #include "app/MainLoopHooks.h"
+#include "app/Preferences.h"
 
 #include "platform/MessageQueue.h"
 
@@ -15,5 +16,5 @@ void RMQuit::Frame() {
 void RMQuit::Exit() {
   ++exits_;
   RMMenuRoomBase::Exit();
-  // The preferences are saved here once they are in the program.
+  savePreferences();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // The shell room: loads the shell library from the current folder when it
-// is entered, runs its loop once on its frame and frees it when it is left.
-// Until the transfer block carries the shell's decisions back, a return
-// from the shell ends the run through the quit room.
+// is entered, runs its loop once on its frame with the game object's
+// transfer block, takes the shell's decisions over and asks for the
+// simulation room (or, on the shell's quit request, the quit room). It
+// frees the library when it is left.
 
 #include "app/RoomBase.h"
 
@@ -15,9 +16,7 @@ public:
   void Exit() override;
 
   static const char* libraryName() { return "libKVShell.so"; }
-  bool quitRequested() const { return quitRequested_; }
 
 private:
   plat::DynamicLibrary* library_ = nullptr;
-  bool quitRequested_ = false;  // the transfer block's quit request, until it exists
 };

@@ -2,4 +2,4 @@
 
 #include "app/RoomManager.h"
 
-void RMRoomSim::Frame() { rmRequestRoom(kRoomShell); }
+void RMRoomSim::Frame() { rmRequestRoom(kRoomQuit); }

@@ -1,6 +1,7 @@
 #pragma once
 // The simulation room's place in the table until the simulation world
-// brings the real one: a flight that ends at once, back to the shell.
+// brings the real one. With no flight to fly, a flight ends the run: its
+// frame asks for the quit room.
 
 #include "app/RoomBase.h"
 

@@ -12,6 +12,7 @@ void RMStart::Frame() {
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
   gameGlobals().seedRandom(r1, r2, r3);
+  gameGlobals().getTransData().quitRequested = 0;
   rmRequestRoom(kRoomShell);
 }
 

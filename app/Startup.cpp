@@ -4,6 +4,7 @@
 #include "app/MainLoop.h"
 #include "app/MainLoopHooks.h"
 #include "app/MainWindow.h"
+#include "app/Preferences.h"
 #include "app/RoomManager.h"
 #include "app/StartupSwitches.h"
 #include "app/Texts.h"
@@ -68,7 +69,8 @@ int WinMain(std::string_view commandLine) {
 
   std::string upper = upperCaseCommandLine(commandLine);
   setCommandSwitches(parseCommandSwitches(upper));
-  // The preferences take the switches here once they are in the program.
+  const CommandSwitches& switches = commandSwitches();
+  setPreferenceSwitches({switches.window, switches.glide, switches.opengl});
   if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
 
   int exitCode = 0;

@@ -79,3 +79,23 @@ TEST(GameGlobals, SeasonAndTheatreLiveBesideTheObject) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GameGlobals, SeasonsFollowTheMissionDate) {
+  struct Case { int month, day; uint8_t season; };
+  const Case cases[] = {{3, 20, 0}, {3, 19, 2}, {9, 19, 0}, {9, 20, 1}, {12, 20, 1},
+                        {12, 21, 2}, {1, 1, 2}, {6, 1, 0}, {11, 30, 1}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(GameGlobals::seasonOf(c.month, c.day), c.season) << c.month << "/" << c.day;
+  }
+}
+
+TEST(GameGlobals, TheGameObjectHoldsTheTransferBlock) {
+  GameGlobals& game = gameGlobals();
+  EXPECT_EQ(&game, &gameGlobals());
+  EXPECT_EQ(TransData::current(), &game.getTransData());
+  EXPECT_EQ(game.getTransData().quitRequested, 0);
+}
+
+}  // namespace

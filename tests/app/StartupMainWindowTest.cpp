@@ -2,6 +2,7 @@
 #include "app/MainLoop.h"
 #include "app/MainLoopHooks.h"
 #include "app/MainWindow.h"
+#include "app/Preferences.h"
 #include "app/RoomManager.h"
 #include "app/Startup.h"
 
@@ -155,6 +156,26 @@ TEST_F(StartupMainWindow, SystemCommandsAndDisplayMessages) {
   MainWndProc(mainWindow(), plat::msg::ActivateApp, 0, 0);
   EXPECT_EQ(activations, (std::vector<bool>{true, false}));
   EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::NcHitTest, 0, 0), plat::hit::Client);
+}
+
+TEST(StartupRun, TheQuitRoomsTeardownSavesThePreferencesAfterTheWindowIsDestroyed) {
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder inside(folder.path());
+  folder.write("data/multi/.keep", "");
+  ASSERT_TRUE(plat::startVideo());
+  rmInitRoomTable();
+  setWindowQuitFlag(false);
+  ASSERT_TRUE(createMainWindow());
+  syIdle();  // the intro room
+  ASSERT_TRUE(rmInRoom(kRoomIntro));
+  plat::destroyWindow(mainWindow());
+  EXPECT_EQ(runMessageLoop(100), 0);
+  leaveThroughQuitRoom();
+  EXPECT_TRUE(rmInRoom(kRoomQuit));
+  rmShutdown();
+  EXPECT_EQ(folder.read("data/multi/mpprefs.dat").size(), 280u);
+  destroyMainWindow();
+  plat::stopVideo();
 }
 
 TEST(StartupRun, ASecondStartEndsAtOnceWithoutAWindow) {
