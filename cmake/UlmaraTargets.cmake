@@ -110,10 +110,14 @@ function(ulmara_add_test name)
     target_link_libraries(${name} PRIVATE GTest::gtest_main)
   endif()
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  # The variables go as one list escaped for the three times CMake splits it
+  # on its way into the generated test file; a plain list would be spread
+  # over several properties, leaving only the first variable set.
+  string(REPLACE ";" "\\\\\\\\\\\\\\;" test_env "${ULMARA_TEST_ENV}")
   gtest_discover_tests(${name}
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
-      PROPERTIES ENVIRONMENT "${ULMARA_TEST_ENV}" TIMEOUT 300)
+      PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 300)
 endfunction()
 
 function(ulmara_add_bench name)
