@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/GameGlobals.h"
 #include "app/InputHooks.h"
 #include "app/MainLoop.h"
 #include "app/MainLoopHooks.h"
@@ -8,6 +9,7 @@
 #include "app/RoomManager.h"
 #include "app/StartupSwitches.h"
 #include "app/Texts.h"
+#include "records/RecordLinks.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -73,6 +75,11 @@ int WinMain(std::string_view commandLine) {
   setPreferenceSwitches({switches.window, switches.glide, switches.opengl});
   if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
 
+  // The records find the local player's pilot through the game object.
+  records::RecordLinks links;
+  links.localPilot = [] { return static_cast<const KVShell::Pilot*>(gameGlobals().getLocalPilot()); };
+  records::setRecordLinks(links);
+
   int exitCode = 0;
   rmInitRoomTable();
   setWindowQuitFlag(false);
@@ -85,6 +92,7 @@ int WinMain(std::string_view commandLine) {
   rmShutdown();
   inputShutdown();
   destroyMainWindow();
+  plat::discardMessages();  // the destroyed window's quit message
   plat::stopVideo();
   instanceLock.release();
   return exitCode;

@@ -3,6 +3,7 @@
 // callback) when nothing else waits in the queue; dispatching it calls the
 // callback when there is one, else the window's procedure. A timer that was
 // due several times while the program was busy still gives one message.
+// Timers belong to the thread of the windows.
 
 #include "platform/Window.h"
 

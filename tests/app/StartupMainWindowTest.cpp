@@ -1,3 +1,4 @@
+#include "app/GameGlobals.h"
 #include "app/InputHooks.h"
 #include "app/MainLoop.h"
 #include "app/MainLoopHooks.h"
@@ -5,6 +6,8 @@
 #include "app/Preferences.h"
 #include "app/RoomManager.h"
 #include "app/Startup.h"
+
+#include "records/RecordLinks.h"
 
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
@@ -202,6 +205,11 @@ TEST(StartupRun, TheRoomsRunFromTheIntroToTheQuitRoom) {
   EXPECT_EQ(captions, (std::vector<std::string>{"RMShell: Load ShellDll"}));
   EXPECT_FALSE(plat::findWindow(kMainWindowClass));
   EXPECT_EQ(rmCurrentRoom(), nullptr);
+  // The records reach the local pilot through the game object.
+  KVShell::Pilot pilot;
+  gameGlobals().setLocalPilot(&pilot);
+  EXPECT_EQ(records::localPilot(), &pilot);
+  gameGlobals().setLocalPilot(nullptr);
 }
 
 }  // namespace
