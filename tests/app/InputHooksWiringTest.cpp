@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include "app/EventHandlers.h"
+#include "app/EventQueue.h"
+#include "app/InputHooks.h"
+#include "app/RemapContexts.h"
+#include "platform/WindowMessages.h"
+#include "tests/app/InputTestReset.h"
+
+namespace {
+
+int gCalls = 0;
+int count(const InputEvent&) { return ++gCalls; }
+
+// What the main loop and the window procedure call reaches the input system.
+TEST(InputHooksWiringTest, TheMainLoopsCallsReachTheDevicesAndTheHandlers) {
+  resetInputState();
+  ASSERT_TRUE(inputInit());
+  EXPECT_TRUE(inputHandleWindowMessage(plat::msg::KeyUp, 'G', 1 | plat::keydata::WasDown |
+                                                                  plat::keydata::GoingUp));
+  inputPoll();
+  evBeginContext(3);
+  evMapKeyEvent(0x01006000, 128, 'G', 0xFF10013A, false);
+  evEndContext();
+  evActivateContext(3);
+  evRegisterHandler(0xFF10013A, count, 0);
+  evEnableDispatch();
+  inputDispatchEvents();
+  EXPECT_EQ(gCalls, 1);
+  inputShutdown();
+  EXPECT_FALSE(evDispatchEnabled());
+  EXPECT_FALSE(inputHandleWindowMessage(plat::msg::KeyUp, 'G', 1));
+}
+
+}  // namespace
