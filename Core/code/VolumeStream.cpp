@@ -6,9 +6,25 @@
 #include <vector>
 
 #include "Core/code/NameMatch.h"
+#include "Core/code/SafeQSort.h"
 #include "Core/code/VolumeRWStream.h"
 
 namespace {
+
+// The directory being sorted, for the comparisons of its indexes (one per
+// thread, so that volumes on different threads may sort at once).
+thread_local const Vector<VolumeEntry>* sortingEntries = nullptr;
+
+int compareIds(const void* a, const void* b) {
+  uint32_t x = sortingEntries->at(*static_cast<const int32_t*>(a))->id;
+  uint32_t y = sortingEntries->at(*static_cast<const int32_t*>(b))->id;
+  return x < y ? -1 : x > y ? 1 : 0;
+}
+
+int compareEntryNames(const void* a, const void* b) {
+  return VolumeStream::compareNames(sortingEntries->at(*static_cast<const int32_t*>(a))->name,
+                                    sortingEntries->at(*static_cast<const int32_t*>(b))->name);
+}
 
 unsigned char foldCase(unsigned char c) {
   return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
@@ -213,14 +229,10 @@ void VolumeStream::rebuildIndexes() {
       nameIndex_.push_back(int32_t(i));
     }
   }
-  // The comparisons reach the entries through this object, so no sort needs a
-  // process-wide pointer to the vector being sorted.
-  std::sort(idIndex_.data(), idIndex_.end(), [this](int32_t a, int32_t b) {
-    return entries_.at(a)->id < entries_.at(b)->id;
-  });
-  std::sort(nameIndex_.data(), nameIndex_.end(), [this](int32_t a, int32_t b) {
-    return compareNames(entries_.at(a)->name, entries_.at(b)->name) < 0;
-  });
+  sortingEntries = &entries_;
+  safeQSort(idIndex_.data(), size_t(idIndex_.count()), sizeof(int32_t), compareIds);
+  safeQSort(nameIndex_.data(), size_t(nameIndex_.count()), sizeof(int32_t), compareEntryNames);
+  sortingEntries = nullptr;
 }
 
 VolumeStream::DirectoryLoad VolumeStream::loadDirectory() {

@@ -222,3 +222,33 @@ TEST(VolumeWriter, DamagedOrForeignFilesAreLeftUntouched) {
     EXPECT_EQ(folder.read("bad.vol"), bytes);
   }
 }
+
+TEST(VolumeWriter, EveryOneOfManyMembersIsFoundByItsKey) {
+  TempFolder folder;
+  std::string path = folder.file("many.vol");
+  VolumeRWStream volume;
+  ASSERT_TRUE(volume.open(path.c_str()));
+  for (uint32_t i = 0; i < 300; ++i) {
+    uint32_t id = (i * 2654435761u) | 1;
+    std::string bytes = std::to_string(i);
+    ASSERT_TRUE(volume.createItemId(id, kVolumeStored, 0));
+    ASSERT_TRUE(volume.write(uint32_t(bytes.size()), bytes.data()));
+    ASSERT_TRUE(volume.closeItem());
+    std::string name = (i % 2 ? "Member" : "mEMBER") + std::to_string((i * 7919) % 1000) + ".Dat";
+    ASSERT_TRUE(addMember(volume, name.c_str(), kVolumeRunLength, 0, bytes));
+  }
+  ASSERT_TRUE(volume.closeVolume());
+  VolumeRStream reader;
+  ASSERT_TRUE(reader.open(path.c_str()));
+  EXPECT_EQ(reader.getEntryCount(), 600);
+  for (uint32_t i = 0; i < 300; ++i) {
+    uint32_t id = (i * 2654435761u) | 1;
+    std::string name = "member" + std::to_string((i * 7919) % 1000) + ".DAT";
+    ASSERT_TRUE(reader.openItemId(id)) << i;
+    EXPECT_EQ(reader.findById(id)->size, std::to_string(i).size());
+    ASSERT_TRUE(reader.openItemName(name.c_str(), false)) << name;
+    std::string bytes(reader.findByName(name.c_str())->size, '\0');
+    ASSERT_TRUE(reader.read(uint32_t(bytes.size()), bytes.data()));
+    EXPECT_EQ(bytes, std::to_string(i));
+  }
+}
