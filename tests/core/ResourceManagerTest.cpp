@@ -1,0 +1,273 @@
+#include "Core/code/ResourceManager.h"
+#include "Core/code/ResourceType.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "Core/code/StreamIO.h"
+#include "platform/Clock.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+uint32_t fakeNow = 1000;
+uint32_t fakeTick() { return fakeNow; }
+
+struct FakeClock {
+  FakeClock() { plat::setTickSource(fakeTick); }
+  ~FakeClock() { plat::setTickSource(nullptr); }
+};
+
+std::string rawText(ResourceObject* r) {
+  if (r == nullptr || r->object == nullptr) return "<none>";
+  const RawData* data = static_cast<const RawData*>(r->object);
+  return std::string(reinterpret_cast<const char*>(data->bytes), data->size);
+}
+
+// Counts the objects it makes and destroys.
+struct CountingType : ResourceType {
+  CountingType() : ResourceType(".cnt") {}
+  void* load(StreamIO& stream, uint32_t size) override {
+    std::string* text = new std::string(size, '\0');
+    if (size > 0 && !stream.read(size, text->data())) {
+      delete text;
+      return nullptr;
+    }
+    ++live;
+    return text;
+  }
+  void destroy(void* object) override {
+    --live;
+    delete static_cast<std::string*>(object);
+  }
+  int live = 0;
+};
+
+}  // namespace
+
+TEST(ResourceType, KeysFromExtensions) {
+  struct Case {
+    const char* name;
+    uint32_t key;
+  } cases[] = {
+      {"a.dat", 0xFF746164u},      {"A.DAT", 0xFF746164u},   {"x.y.pft", 0xFF746670u},
+      {"noext", 0xFFFFFFFFu},      {"dot.", 0xFFFFFFFFu},    {"six.abcdef", 0x64636261u},
+      {"dir.d\\f.qz", 0xFFFF7A71u}, {"", 0xFFFFFFFFu},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResourceType::keyFromName(c.name), c.key) << c.name;
+}
+
+TEST(ResourceType, ChosenByExtensionNewestFirst) {
+  ResourceType* raw = ResourceType::find(ResourceType::keyFromName(".dat"));
+  ASSERT_NE(raw, nullptr);
+  EXPECT_NE(dynamic_cast<ResourceTypeRawData*>(raw), nullptr);
+  EXPECT_NE(dynamic_cast<ResourceTypeStaticRawData*>(ResourceType::find(ResourceType::keyFromName("x.SDT"))),
+            nullptr);
+  EXPECT_EQ(raw->getPurgeDelay(), 300000u);
+  {
+    CountingType later;
+    struct Override : ResourceTypeRawData {
+      Override() : ResourceTypeRawData(".dat") {}
+    } override;
+    EXPECT_EQ(ResourceType::find(ResourceType::keyFromName("b.dat")), &override);
+  }
+  EXPECT_EQ(ResourceType::find(ResourceType::keyFromName("b.dat")), raw);
+  EXPECT_EQ(ResourceType::find(ResourceType::keyFromName("b.zzz")), nullptr);
+}
+
+TEST(ResourceManager, LooseFilesFromRootsAndSubfolders) {
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder here(folder.path());
+  folder.write("Data/a.dat", "root a");
+  folder.write("Data/Multi/a.dat", "multi a");
+  folder.write("Data/Multi/Deep/b.DAT", "deep b");
+  folder.write("Data/.hidden/c.dat", "hidden");
+  folder.write("Other/a.dat", "other a");
+  ResourceManager manager;
+  manager.setSearchPath(".\\Data;;.\\Other;.\\Data\\Multi");
+
+  EXPECT_EQ(rawText(manager.lock("a.dat")), "root a");  // the first root wins
+  EXPECT_EQ(rawText(manager.lock("MULTI\\A.Dat")), "multi a");
+  EXPECT_EQ(rawText(manager.lock("multi\\deep\\b.dat")), "deep b");
+  EXPECT_EQ(rawText(manager.lock("Deep\\b.dat")), "deep b");  // under the second root
+  EXPECT_EQ(manager.lock(".hidden\\c.dat"), nullptr);
+  EXPECT_EQ(manager.lock("missing.dat"), nullptr);
+  EXPECT_STREQ(manager.getPath("a.dat"), ".\\Data");
+  char path[64];
+  EXPECT_STREQ(manager.getFullPath("Multi\\a.dat", path, sizeof path), ".\\Data\\Multi\\a.dat");
+  EXPECT_STREQ(manager.getFullPath("unknown.dat", path, sizeof path), "unknown.dat");
+  char tiny[8];
+  EXPECT_EQ(manager.getFullPath("Multi\\a.dat", tiny, sizeof tiny), nullptr);  // never cut
+}
+
+TEST(ResourceManager, LockCountsAndDelayedRelease) {
+  FakeClock clock;
+  fakeNow = 5000;
+  testsupport::TempFolder folder;
+  folder.write("f.cnt", "font");
+  CountingType type;
+  ResourceManager manager;
+  manager.setSearchPath(folder.path().c_str());
+
+  ResourceObject* r = manager.lock("f.cnt");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(manager.lock("F.CNT"), r);
+  EXPECT_EQ(type.live, 1);  // loaded once
+  EXPECT_EQ(r->lockCount, 2);
+  manager.unlock(r);
+  EXPECT_EQ(r->lockCount, 1);
+  EXPECT_EQ(r->unlockedNext, nullptr);  // still locked: not on the unlocked list
+  manager.unlock(r, 0);
+  EXPECT_EQ(r->lockCount, 0);
+  EXPECT_NE(r->unlockedNext, nullptr);
+  EXPECT_GE(plat::tickDiff(r->expiry, 5000 + 300000), 0);
+  fakeNow = 6000;
+  manager.unlock(r, 10);  // already at 0: nothing changes
+  EXPECT_EQ(r->lockCount, 0);
+
+  // Locked again before a purge: still loaded, off the list.
+  EXPECT_EQ(manager.lock("f.cnt"), r);
+  EXPECT_EQ(type.live, 1);
+  EXPECT_EQ(r->unlockedNext, nullptr);
+
+  // A short delay never moves the expiry earlier.
+  manager.unlock(r, 5);
+  EXPECT_GE(plat::tickDiff(r->expiry, 305000), 0);
+
+  fakeNow = 5000 + 300001;
+  manager.purge(false);
+  EXPECT_EQ(type.live, 0);
+  EXPECT_FALSE(r->isLoaded());
+  EXPECT_EQ(manager.find("f.cnt"), r);  // known still; a lock loads it again
+  EXPECT_EQ(manager.lock("f.cnt"), r);
+  EXPECT_EQ(type.live, 1);
+}
+
+TEST(ResourceManager, HandlesReleaseThroughTheirManager) {
+  testsupport::TempFolder folder;
+  folder.write("a.cnt", "A");
+  folder.write("b.cnt", "B");
+  CountingType type;
+  ResourceManager manager;
+  manager.setSearchPath(folder.path().c_str());
+  Resource<std::string> handle(manager.lock("a.cnt"));
+  ASSERT_NE(handle.getObject(), nullptr);
+  EXPECT_EQ(*handle.getObject(), "A");
+  EXPECT_EQ(handle->size(), 1u);
+  ResourceObject* a = handle.getResource();
+  handle.assign(manager.lock("b.cnt"));
+  EXPECT_EQ(a->lockCount, 0);
+  EXPECT_EQ(*handle.getObject(), "B");
+  ResourceObject* b = handle.getResource();
+  handle.unlock();
+  EXPECT_EQ(b->lockCount, 0);
+  EXPECT_EQ(handle.getObject(), nullptr);
+  handle.release(0);  // empty: nothing
+}
+
+TEST(ResourceManager, NoTypeOrFailedLoad) {
+  testsupport::TempFolder folder;
+  folder.write("plain.txt", "no type");
+  folder.write("empty.cnt", "");
+  CountingType type;
+  ResourceManager manager;
+  manager.setSearchPath(folder.path().c_str());
+  ResourceObject* untyped = manager.find("plain.txt");
+  ASSERT_NE(untyped, nullptr);
+  EXPECT_EQ(manager.lock("plain.txt"), nullptr);
+  EXPECT_EQ(untyped->lockCount, 0);
+  ResourceObject* empty = manager.lock("empty.cnt");
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->lockCount, 1);
+  EXPECT_NE(empty->object, nullptr);  // zero bytes load as an empty text
+}
+
+TEST(ResourceManager, RescanKeepsLoadedAndDropsUnloaded) {
+  testsupport::TempFolder folder;
+  folder.write("One/kept.cnt", "kept");
+  folder.write("One/dropped.cnt", "dropped");
+  folder.write("Two/new.cnt", "new");
+  CountingType type;
+  ResourceManager manager;
+  testsupport::ScopedCurrentFolder here(folder.path());
+  manager.setSearchPath("One");
+  ResourceObject* kept = manager.lock("kept.cnt");
+  ASSERT_NE(kept, nullptr);
+  manager.unlock(kept);
+  ASSERT_NE(manager.find("dropped.cnt"), nullptr);
+
+  manager.setSearchPath("Two");
+  EXPECT_EQ(manager.find("dropped.cnt"), nullptr);
+  EXPECT_EQ(manager.find("kept.cnt"), kept);
+  EXPECT_EQ(kept->flags, uint32_t(ResourceObject::Marked));
+  EXPECT_EQ(manager.lock("kept.cnt"), kept);  // loaded: still served
+  EXPECT_NE(manager.find("new.cnt"), nullptr);
+
+  manager.setSearchPath("One;Two");  // found again: a loose file once more
+  EXPECT_EQ(manager.find("kept.cnt"), kept);
+  EXPECT_EQ(kept->flags, uint32_t(ResourceObject::LooseFile));
+}
+
+TEST(ResourceManager, DictionaryGrowsAndFindsEveryName) {
+  testsupport::TempFolder folder;
+  for (int i = 0; i < 2000; ++i) folder.write("f" + std::to_string(i) + ".dat", "x");
+  ResourceManager manager;
+  EXPECT_EQ(manager.bucketCount(), 1023u);
+  manager.setSearchPath(folder.path().c_str());
+  EXPECT_EQ(manager.bucketCount(), 2045u);
+  EXPECT_EQ(manager.resourceCount(), 2000u);
+  for (int i = 0; i < 2000; ++i) {
+    ASSERT_NE(manager.find(("F" + std::to_string(i) + ".DAT").c_str()), nullptr) << i;
+  }
+}
+
+TEST(ResourceManager, MemoryAndChecksumOfALooseFile) {
+  testsupport::TempFolder folder;
+  folder.write("nine.dat", "123456789");
+  ResourceManager manager;
+  manager.setSearchPath(folder.path().c_str());
+  const uint8_t* bytes = manager.getResourceMemory("nine.dat");
+  ASSERT_NE(bytes, nullptr);
+  EXPECT_EQ(std::memcmp(bytes, "123456789", 9), 0);
+  EXPECT_EQ(manager.getResourceMemory("NINE.dat"), bytes);
+  EXPECT_EQ(manager.getResourceMemory("ten.dat"), nullptr);
+  uint32_t crc = 0;
+  ASSERT_TRUE(manager.getCRC("nine.dat", &crc, 0xFFFFFFFFu));
+  EXPECT_EQ(~crc, 0xCBF43926u);  // the standard CRC-32 check value
+  EXPECT_FALSE(manager.getCRC("ten.dat", &crc, 0));
+}
+
+TEST(ResourceManager, ObjectsAddedInMemory) {
+  CountingType type;
+  ResourceManager manager;
+  EXPECT_TRUE(manager.addObject("made.cnt", new std::string("made"), false));
+  ++type.live;
+  ResourceObject* r = manager.find("made.cnt");
+  ASSERT_NE(r, nullptr);
+  EXPECT_EQ(r->lockCount, 0);
+  EXPECT_FALSE(manager.addObject("made.cnt", nullptr, false));  // loaded already
+  EXPECT_FALSE(manager.addObject("made.none", nullptr, false));  // no type
+  EXPECT_TRUE(manager.addObject("kept.cnt", new std::string("kept"), true));
+  ++type.live;
+  EXPECT_EQ(manager.find("kept.cnt")->lockCount, 1);
+  EXPECT_EQ(*static_cast<std::string*>(manager.findObject("kept.cnt")), "kept");
+  manager.unlock(manager.find("kept.cnt"));
+}
+
+TEST(ResourceManager, WritableFolders) {
+  struct Case {
+    const char* list;
+    const char* file;
+    bool writable;
+  } cases[] = {
+      {"", "anywhere/x.ini", true},       {"save", "save\\x.dat", true},
+      {"SAVE;data", "Data/x.dat", true},  {"save", "saved\\x.dat", false},
+      {"save", "sav\\x.dat", false},      {".", "x.ini", true},
+      {"data", "x.ini", false},
+  };
+  ResourceManager manager;  // captures the current folder
+  for (const Case& c : cases) EXPECT_EQ(isInWritableDirectory(c.list, c.file), c.writable) << c.file;
+  EXPECT_FALSE(isInWritableDirectory("save", (std::string(1100, 'a') + "\\x").c_str()));
+}
