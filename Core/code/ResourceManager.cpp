@@ -16,6 +16,7 @@
 #include "Core/code/RLERStream.h"
 #include "Core/code/ResourceType.h"
 #include "Core/code/StringTable.h"
+#include "Core/code/VolumeRStream.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
 
@@ -312,6 +313,93 @@ void ResourceManager::scanRoot(const char* root, char* subfolder, size_t subfold
     r->offset = 0;
     r->size = entry.size > UINT32_MAX ? UINT32_MAX : uint32_t(entry.size);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Volumes
+
+ResourceVolume* ResourceManager::findVolume(const Key& key) const {
+  for (ResourceVolume* v = volumes_; v != nullptr; v = v->next) {
+    if (v->directoryId == key.directoryId && v->fileId == key.fileId) return v;
+  }
+  return nullptr;
+}
+
+bool ResourceManager::addVolume(const char* name) {
+  Key key;
+  if (!splitName(name, &key, false)) return false;
+  if (ResourceVolume* known = findVolume(key)) {
+    ++known->referenceCount;
+    return true;
+  }
+  ResourceObject* file = lookup(key);
+  if (file == nullptr || file->flags != ResourceObject::LooseFile || file->type != nullptr) return false;
+
+  ResourceVolume* volume = new ResourceVolume;
+  volume->folder = file->path;
+  volume->directoryId = key.directoryId;
+  volume->fileId = file->fileName;
+  volume->referenceCount = 1;
+  volume->fileSize = file->size;
+  volume->next = volumes_;
+  volumes_ = volume;
+
+  VolumeRStream reader;
+  const std::string path = joinPath(file->path, file->fileName);
+  if (!reader.open(path.c_str()) && !reader.isOpen()) return true;  // no members, the record stays
+  for (std::ptrdiff_t i = 0; i < reader.getEntryCount(); ++i) {
+    const VolumeEntry* entry = reader.getEntry(i);
+    if (entry->name == nullptr) continue;
+    uint32_t flags = ResourceObject::VolumeMember;
+    if (entry->compression == kVolumeRunLength) {
+      flags |= ResourceObject::RunLengthMember;
+    } else if (entry->compression == kVolumeLzh) {
+      flags |= ResourceObject::LZHMember;
+    } else if (entry->compression != kVolumeStored || entry->blockOffset > UINT32_MAX - 8) {
+      AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
+                        AssertLog::format("volume %s: member %s skipped", path.c_str(), entry->name));
+      continue;
+    }
+    Key member;
+    if (!splitName(entry->name, &member, true)) continue;
+    ResourceObject* r = findOrCreate(member, file->path, file->fileName);
+    r->flags = flags;
+    r->offset = entry->blockOffset + 8;
+    r->size = entry->size;
+    r->volume = volume;
+    placeBehind(r, ResourceObject::LooseFile);
+  }
+  reader.closeVolume();
+  return true;
+}
+
+void ResourceManager::removeVolume(const char* name) {
+  Key key;
+  if (!splitName(name, &key, false)) return;
+  ResourceVolume* volume = findVolume(key);
+  if (volume == nullptr || --volume->referenceCount > 0) return;
+  for (ResourceVolume** link = &volumes_; *link != nullptr; link = &(*link)->next) {
+    if (*link == volume) {
+      *link = volume->next;
+      break;
+    }
+  }
+  for (ResourceObject* r = all_.allNext; r != &all_;) {
+    ResourceObject* next = r->allNext;
+    if (r->volume == volume) {
+      // Bytes inside the volume's image go with the image.
+      if (!r->bytesOwned) r->bytes = nullptr;
+      if (r->isLoaded()) {
+        r->volume = nullptr;
+        r->flags = ResourceObject::Marked;
+        placeBehind(r, ResourceObject::VolumeMember | ResourceObject::LooseFile);
+      } else {
+        deleteResource(r);
+      }
+    }
+    r = next;
+  }
+  delete volume;
 }
 
 // ---------------------------------------------------------------------------

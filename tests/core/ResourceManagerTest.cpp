@@ -8,6 +8,7 @@
 
 #include "Core/code/StreamIO.h"
 #include "platform/Clock.h"
+#include "tests/core/ResourceFixtures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -270,4 +271,125 @@ TEST(ResourceManager, WritableFolders) {
   ResourceManager manager;  // captures the current folder
   for (const Case& c : cases) EXPECT_EQ(isInWritableDirectory(c.list, c.file), c.writable) << c.file;
   EXPECT_FALSE(isInWritableDirectory("save", (std::string(1100, 'a') + "\\x").c_str()));
+}
+
+// ---------------------------------------------------------------------------
+// Volumes
+
+namespace {
+
+using resourcefixtures::compressible;
+using resourcefixtures::makeVolume;
+
+struct VolumeFolder {
+  VolumeFolder() : here(folder.path()) {
+    folder.write("Data/loose.dat", "loose copy");
+    folder.write("Data/notvol.dat", "not a volume");
+    EXPECT_TRUE(makeVolume(folder, "Data/old.vol",
+                           {{"loose.dat", "old member"}, {"shared.dat", "old shared"}, {"oldonly.dat", "old only"}}));
+    EXPECT_TRUE(makeVolume(folder, "Data/new.vol",
+                           {{"shared.dat", "new shared"},
+                            {"Sub\\rle.dat", compressible(3000, 'r'), "rle"},
+                            {"lzh.dat", compressible(5000, 'l'), "lzh"}}));
+  }
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder here;
+};
+
+}  // namespace
+
+TEST(ResourceManager, LooseFilesBeatMembersAndNewerVolumesOlder) {
+  VolumeFolder v;
+  ResourceManager manager;
+  manager.setSearchPath(".\\Data");
+  ASSERT_TRUE(manager.addVolume("old.vol"));
+  ASSERT_TRUE(manager.addVolume("NEW.VOL"));
+  EXPECT_FALSE(manager.addVolume("missing.vol"));
+  EXPECT_FALSE(manager.addVolume("notvol.dat"));  // a file with a type is no volume
+
+  EXPECT_EQ(rawText(manager.lock("loose.dat")), "loose copy");
+  EXPECT_EQ(rawText(manager.lock("shared.dat")), "new shared");
+  EXPECT_EQ(rawText(manager.lock("oldonly.dat")), "old only");
+  ResourceObject* member = manager.find("shared.dat");
+  EXPECT_EQ(member->flags, uint32_t(ResourceObject::VolumeMember));
+  EXPECT_EQ(rawText(manager.lock("sub\\RLE.dat")), compressible(3000, 'r'));
+  EXPECT_EQ(rawText(manager.lock("lzh.dat")), compressible(5000, 'l'));
+  EXPECT_EQ(manager.find("lzh.dat")->flags, uint32_t(ResourceObject::VolumeMember | ResourceObject::LZHMember));
+}
+
+TEST(ResourceManager, VolumeReferencesAndRemoval) {
+  VolumeFolder v;
+  ResourceManager manager;
+  manager.setSearchPath(".\\Data");
+  ASSERT_TRUE(manager.addVolume("old.vol"));
+  ASSERT_TRUE(manager.addVolume("old.vol"));
+  manager.removeVolume("old.vol");
+  ASSERT_NE(manager.find("oldonly.dat"), nullptr);  // one reference left
+
+  ResourceObject* kept = manager.lock("shared.dat");
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(kept->object, nullptr);
+  manager.removeVolume("old.vol");
+  EXPECT_EQ(manager.find("oldonly.dat"), nullptr);  // unloaded: gone
+  EXPECT_EQ(manager.find("shared.dat"), kept);      // loaded: kept, marked
+  EXPECT_EQ(kept->flags, uint32_t(ResourceObject::Marked));
+  EXPECT_EQ(kept->volume, nullptr);
+  EXPECT_EQ(rawText(manager.lock("loose.dat")), "loose copy");
+}
+
+// A member fetched as memory is what its users read: a compressed member is
+// decoded, never handed out as its code.
+TEST(ResourceManager, MemoryOfMembersIsDecoded) {
+  VolumeFolder v;
+  ResourceManager manager;
+  manager.setSearchPath(".\\Data");
+  ASSERT_TRUE(manager.addVolume("new.vol"));
+  for (const char* name : {"shared.dat", "sub\\rle.dat", "lzh.dat"}) {
+    ResourceObject* r = manager.find(name);
+    ASSERT_NE(r, nullptr) << name;
+    const uint8_t* bytes = manager.getResourceMemory(name);
+    ASSERT_NE(bytes, nullptr) << name;
+    const std::string expected = std::string(name) == "shared.dat" ? "new shared"
+                                 : std::string(name) == "lzh.dat"  ? compressible(5000, 'l')
+                                                                   : compressible(3000, 'r');
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes), r->size), expected) << name;
+  }
+  uint32_t crc = 0;
+  EXPECT_TRUE(manager.getCRC("shared.dat", &crc, 0));
+}
+
+// A type that reads part of a member, seeks back and reads again: the
+// decoder must start again at the member, not at the volume file's start.
+TEST(ResourceManager, BackwardSeekInACompressedMemberRestartsAtTheMember) {
+  struct Rereading : ResourceType {
+    Rereading() : ResourceType(".rrd") {}
+    void* load(StreamIO& stream, uint32_t size) override {
+      std::string first(size / 2, '\0');
+      std::string* all = new std::string(size, '\0');
+      if (!stream.read(uint32_t(first.size()), first.data()) || !stream.setPosition(0) ||
+          !stream.read(size, all->data())) {
+        delete all;
+        return nullptr;
+      }
+      return all;
+    }
+    void destroy(void* object) override { delete static_cast<std::string*>(object); }
+  } type;
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder here(folder.path());
+  ASSERT_TRUE(makeVolume(folder, "Data/v.vol",
+                         {{"first.rrd", compressible(900, 'a'), "lzh"},
+                          {"second.rrd", compressible(2000, 'b'), "lzh"},
+                          {"third.rrd", compressible(1500, 'c'), "rle"}}));
+  ResourceManager manager;
+  manager.setSearchPath("Data");
+  ASSERT_TRUE(manager.addVolume("v.vol"));
+  for (const auto& [name, text] : {std::pair{"second.rrd", compressible(2000, 'b')},
+                                   std::pair{"third.rrd", compressible(1500, 'c')}}) {
+    ResourceObject* r = manager.lock(name);
+    ASSERT_NE(r, nullptr);
+    ASSERT_NE(r->object, nullptr) << name;
+    EXPECT_EQ(*static_cast<std::string*>(r->object), text) << name;
+    manager.unlock(r);
+  }
 }
