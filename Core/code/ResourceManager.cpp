@@ -13,6 +13,7 @@
 #include "Core/code/FileRStream.h"
 #include "Core/code/LZHRStream.h"
 #include "Core/code/MemRWStream.h"
+#include "Core/code/NameMatch.h"
 #include "Core/code/RLERStream.h"
 #include "Core/code/ResourceType.h"
 #include "Core/code/StringTable.h"
@@ -603,6 +604,47 @@ bool ResourceManager::getCRC(const char* name, uint32_t* crc, uint32_t seed) {
   }
   *crc = value;
   return true;
+}
+
+// ---------------------------------------------------------------------------
+// Name patterns
+
+namespace {
+
+// "folder\file", or the file alone without a folder; false when it does not fit.
+bool resourceName(const ResourceObject* r, char* out, size_t size) {
+  const std::string name = r->directoryId != nullptr ? joinPath(r->directoryId, r->fileId) : std::string(r->fileId);
+  if (name.size() >= size) return false;
+  std::memcpy(out, name.c_str(), name.size() + 1);
+  return true;
+}
+
+char matchNames[16380];
+
+}  // namespace
+
+ResourceObject* ResourceManager::findMatching(const char* pattern, char* name, size_t size,
+                                              ResourceObject* after) {
+  if (pattern == nullptr || name == nullptr || size == 0) return nullptr;
+  ResourceObject* r = after != nullptr ? after->allNext : all_.allNext;
+  for (; r != &all_; r = r->allNext) {
+    if (r->fileId == nullptr || !resourceName(r, name, size)) continue;
+    if (matchWildcard(pattern, name, false)) return r;
+  }
+  name[0] = '\0';
+  return nullptr;
+}
+
+// The names lie one after another in one buffer that the next call reuses.
+int32_t ResourceManager::collectMatching(NameMatchList& list) {
+  size_t used = 0;
+  for (ResourceObject* r = all_.allNext; r != &all_; r = r->allNext) {
+    if (r->fileId == nullptr) continue;
+    if (!resourceName(r, matchNames + used, sizeof matchNames - used)) break;
+    if (!list.add(matchNames + used, false)) break;
+    used += std::strlen(matchNames + used) + 1;
+  }
+  return int32_t(list.count());
 }
 
 // ---------------------------------------------------------------------------

@@ -13,6 +13,7 @@
 
 #include "platform/MappedFile.h"
 
+class NameMatchList;
 class ResourceManager;
 class ResourceType;
 
@@ -93,6 +94,12 @@ public:
   // bytes, from the seed.
   bool getCRC(const char* name, uint32_t* crc, uint32_t seed);
   bool addObject(const char* name, void* object, bool keepLocked);
+  // The first resource after `after` (or the newest) whose name ("folder\\file",
+  // or the file alone) matches the pattern ignoring case; the name goes into
+  // the buffer.
+  ResourceObject* findMatching(const char* pattern, char* name, size_t size, ResourceObject* after);
+  // Offers every name to the list, newest first; returns its count.
+  int32_t collectMatching(NameMatchList& list);
   void unloadResource(ResourceObject* resource);
   void purge(bool force);
 

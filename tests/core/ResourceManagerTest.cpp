@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <set>
 #include <string>
 
+#include "Core/code/NameMatch.h"
+#include "Core/code/Persistent.h"
 #include "Core/code/StreamIO.h"
 #include "platform/Clock.h"
 #include "tests/core/ResourceFixtures.h"
@@ -391,5 +395,70 @@ TEST(ResourceManager, BackwardSeekInACompressedMemberRestartsAtTheMember) {
     ASSERT_NE(r->object, nullptr) << name;
     EXPECT_EQ(*static_cast<std::string*>(r->object), text) << name;
     manager.unlock(r);
+  }
+}
+
+TEST(ResourceManager, NamesByPattern) {
+  testsupport::TempFolder folder;
+  folder.write("a.dat", "a");
+  folder.write("b.pal", "b");
+  folder.write("Sub/c.dat", "c");
+  ResourceManager manager;
+  manager.setSearchPath(folder.path().c_str());
+  char name[64];
+  std::set<std::string> found;
+  for (ResourceObject* r = manager.findMatching("*.DAT", name, sizeof name, nullptr); r != nullptr;
+       r = manager.findMatching("*.DAT", name, sizeof name, r)) {
+    found.insert(name);
+  }
+  EXPECT_EQ(found, (std::set<std::string>{"a.dat", "Sub\\c.dat"}));
+  NameMatchList list(10, "sub\\*");
+  EXPECT_EQ(manager.collectMatching(list), 1);
+  EXPECT_STREQ(list.at(0), "Sub\\c.dat");
+  NameMatchList full(1, "*");
+  EXPECT_EQ(manager.collectMatching(full), 1);
+}
+
+// A persistent object read through a resource type, as the shape types do.
+TEST(ResourceManager, PersistentObjectsThroughAType) {
+  struct Part : Persistent::VersionedBase {
+    static Persistent::TaggedClass<Part>& descriptor() {
+      static Persistent::TaggedClass<Part> d{"Test::Part", makeTag("PERS")};
+      return d;
+    }
+    const Persistent::AbstractClass* getPersistentClass() const override { return &descriptor(); }
+    int32_t read(StreamIO& s, uint32_t, uint32_t) override {
+      return s.readU32(&value) ? Persistent::Ok : Persistent::ReadError;
+    }
+    int32_t write(StreamIO& s, uint32_t, uint32_t) override {
+      return s.writeU32(value) ? Persistent::Ok : Persistent::WriteError;
+    }
+    uint32_t value = 0;
+  };
+  struct PartType : ResourceType {
+    PartType() : ResourceType(".prt") {}
+    void* load(StreamIO& stream, uint32_t) override {
+      int32_t error = 0;
+      return Persistent::Base::load(stream, &error);
+    }
+    void destroy(void* object) override { delete static_cast<Persistent::Base*>(object); }
+  } type;
+  Part::descriptor();
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder here(folder.path());
+  Part part;
+  part.value = 1941;
+  ASSERT_EQ(part.fileStore("loose.prt"), Persistent::Ok);
+  ASSERT_TRUE(makeVolume(folder, "Data/p.vol", {{"packed.prt", folder.read("loose.prt"), "lzh"}}));
+  std::filesystem::rename(folder.file("loose.prt"), folder.file("Data/loose.prt"));
+  ResourceManager manager;
+  manager.setSearchPath("Data");
+  ASSERT_TRUE(manager.addVolume("p.vol"));
+  for (const char* name : {"loose.prt", "packed.prt"}) {
+    Resource<Persistent::Base> handle(manager.lock(name));
+    auto* loaded = dynamic_cast<Part*>(handle.getObject());
+    ASSERT_NE(loaded, nullptr) << name;
+    EXPECT_EQ(loaded->value, 1941u);
+    handle.unlock();
   }
 }
