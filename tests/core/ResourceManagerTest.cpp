@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 
+#include "Core/code/FileRStream.h"
 #include "Core/code/NameMatch.h"
 #include "Core/code/Persistent.h"
 #include "Core/code/StreamIO.h"
@@ -461,4 +462,20 @@ TEST(ResourceManager, PersistentObjectsThroughAType) {
     EXPECT_EQ(loaded->value, 1941u);
     handle.unlock();
   }
+}
+
+// A short read used to hand out a record whose tail was never read.
+TEST(ResourceType, RawDataShortReadFails) {
+  testsupport::TempFolder folder;
+  folder.write("three.dat", "abc");
+  FileRStream file;
+  ASSERT_TRUE(file.open(folder.file("three.dat").c_str()));
+  ResourceType* raw = ResourceType::find(ResourceType::keyFromName(".dat"));
+  EXPECT_EQ(raw->load(file, 10), nullptr);
+  ASSERT_TRUE(file.setPosition(0));
+  void* record = raw->load(file, 3);
+  ASSERT_NE(record, nullptr);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(static_cast<RawData*>(record)->bytes), 3), "abc");
+  EXPECT_EQ(static_cast<RawData*>(record)->owned, 1u);
+  raw->destroy(record);
 }
