@@ -49,7 +49,7 @@ std::string FlightDataRecorder::filePath() const {
 
 void FlightDataRecorder::reset() {
   resetAll();
-  if (!writeStream_.open(filePath(), plat::FileAccess::Write, plat::FileCreate::CreateAlways))
+  if (!writeStream_.open(filePath().c_str()))
     records::logRecordError("could not create the debrief log %s", filePath().c_str());
   recording_ = 1;
   sampleCounter_ = 0;
@@ -57,16 +57,17 @@ void FlightDataRecorder::reset() {
 }
 
 void FlightDataRecorder::record(const DebriefEvent& event) {
-  if (writeStream_.isOpen()) {
+  if (recording_) {
     uint8_t image[kDebriefRecordSize];
     event.encode(image);
-    writeStream_.write(image, sizeof(image));
+    writeStream_.write(sizeof(image), image);
   }
   if (event.eventCode == DebriefPositionSample) feedTrack(event.position);
 }
 
 void FlightDataRecorder::stop() {
   if (!recording_) return;
+  writeStream_.flush();
   writeStream_.close();
   recording_ = 0;
 }
@@ -93,8 +94,7 @@ void FlightDataRecorder::resetAll() {
 
 bool FlightDataRecorder::openForReading() {
   resetAll();
-  if (!readStream_.open(filePath(), plat::FileAccess::Read, plat::FileCreate::OpenExisting))
-    return false;
+  if (!readStream_.open(filePath().c_str())) return false;
   reading_ = 1;
   readPosition_ = 0;
   return true;
@@ -114,10 +114,10 @@ int FlightDataRecorder::getNextDebriefEvent(DebriefEvent& event) {
 // crash still reads record by record.
 int FlightDataRecorder::getLastDebriefEvent(DebriefEvent& event) {
   if (!openForReading()) return 0;
-  int64_t whole = readStream_.size() / int64_t(kDebriefRecordSize);
+  int64_t whole = int64_t(readStream_.getSize()) / int64_t(kDebriefRecordSize);
   readPosition_ = int32_t((whole - 1) * int64_t(kDebriefRecordSize));
   if (readPosition_ < 0) return 0;
-  readStream_.seek(readPosition_, plat::SeekFrom::Begin);
+  readStream_.setPosition(uint32_t(readPosition_));
   return getPrevDebriefEvent(event);
 }
 
@@ -127,14 +127,14 @@ int FlightDataRecorder::getPrevDebriefEvent(DebriefEvent& event) {
   if (!reading_ || readPosition_ < 0) return 0;
   int result = readEvent(event);
   readPosition_ -= int32_t(kDebriefRecordSize);
-  if (result && readPosition_ >= 0) readStream_.seek(readPosition_, plat::SeekFrom::Begin);
+  if (result && readPosition_ >= 0) readStream_.setPosition(uint32_t(readPosition_));
   return result;
 }
 
 // A record cut short at the end of the file counts as the end.
 int FlightDataRecorder::readEvent(DebriefEvent& event) {
   uint8_t image[kDebriefRecordSize];
-  if (readStream_.read(image, sizeof(image)) != int64_t(sizeof(image))) return 0;
+  if (!readStream_.read(sizeof(image), image)) return 0;
   event.decode(image);
   if (event.eventCode == DebriefPositionSample) lastPosition_ = event.position;
   if (event.whatClass == 9 && event.whatState == 2) event.whatState = 1;

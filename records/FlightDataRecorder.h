@@ -4,9 +4,10 @@
 // backwards, and keeps the kneeboard track of the player's route (every third
 // position sample).
 
+#include "Core/code/FileRStream.h"
+#include "Core/code/FileWStream.h"
 #include "Core/code/Point.h"
 #include "records/DebriefEvent.h"
-#include "platform/File.h"
 
 #include <cstdint>
 #include <string>
@@ -53,8 +54,8 @@ private:
   void appendTrackNode(const Point3F& position);
 
   char fileName_[260];
-  plat::File writeStream_;
-  plat::File readStream_;
+  FileWStream writeStream_;
+  FileRStream readStream_;
   uint32_t recording_ = 0;
   uint32_t reading_ = 0;
   TrackNode* trackHead_ = nullptr;               // the anchor: the first sample ever received

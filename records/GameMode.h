@@ -1,6 +1,6 @@
 #pragma once
-// The game mode of the program's transfer block, which the records consult
-// (a network game makes multiplayer pilots and ranks by adjusted kills).
+// The game mode of the game object's transfer block, which the records
+// consult (a network game makes multiplayer pilots and ranks by adjusted kills).
 
 #include <cstdint>
 
@@ -9,7 +9,7 @@ namespace records {
 inline constexpr uint32_t kFlyNowGameMode = 1;
 inline constexpr uint32_t kNetworkGameMode = 3;
 
-// The game mode of the current transfer block; 0 when there is none.
+// 1 Fly Now, 3 a network game; 0 until the shell sets one.
 uint32_t currentGameMode();
 inline bool isNetworkGame() { return currentGameMode() == kNetworkGameMode; }
 

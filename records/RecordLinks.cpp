@@ -1,16 +1,16 @@
 #include "records/RecordLinks.h"
 
-#include <random>
+#include "app/GameGlobals.h"
 
 namespace records {
 namespace {
 
 RecordLinks links;
 
+// u x (upper - lower + 1) + lower, truncated toward zero, with u in [0, 1).
 int defaultRandomInt(int lower, int upper) {
-  static std::minstd_rand generator(1);
-  if (upper <= lower) return lower;
-  return std::uniform_int_distribution<int>(lower, upper)(generator);
+  double u = gameGlobals().random();
+  return int(u * (double(upper) - double(lower) + 1.0) + double(lower));
 }
 
 }  // namespace
@@ -25,8 +25,6 @@ Point3F latLongToWorld(uint32_t theatre, float latitude, float longitude) {
   if (links.latLongToWorld) return links.latLongToWorld(theatre, latitude, longitude);
   return Point3F(0.0f, 0.0f, 0.0f);
 }
-
-const KVShell::Pilot* localPilot() { return links.localPilot ? links.localPilot() : nullptr; }
 
 uint32_t playerLimit() { return links.playerLimit ? links.playerLimit() : 0; }
 

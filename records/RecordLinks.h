@@ -1,9 +1,8 @@
 #pragma once
 // What the records need of subsystems built on top of them: the simulation's
-// random draws and theatre projection, the game object's local pilot, the
-// network game's player limit and the data root folder.
-// Those subsystems install their functions at start-up; until then the
-// defaults below stand in.
+// random draws and theatre projection, the network game's player limit and
+// the data root folder. Those subsystems install their functions at start-up;
+// until then the defaults below stand in.
 
 #include "Core/code/Point.h"
 
@@ -11,19 +10,15 @@
 #include <cstdint>
 #include <string>
 
-namespace KVShell { struct Pilot; }
-
 namespace records {
 
 struct RecordLinks {
   // A uniform integer from lower to upper, both included (SimRandom::getInt).
-  // Default: a private generator with a fixed seed.
+  // Default: the same draw from the game object's generator.
   int (*randomInt)(int lower, int upper) = nullptr;
   // x and y in metres of a latitude and longitude in degrees for a theatre
   // (latLongToWorld); z is left 0. Default: none, so x = y = 0.
   Point3F (*latLongToWorld)(uint32_t theatre, float latitude, float longitude) = nullptr;
-  // The local player's pilot (GameGlobals::getLocalPilot). Default: none.
-  const KVShell::Pilot* (*localPilot)() = nullptr;
   // The player limit of the network game's ground rules. Default: 0.
   uint32_t (*playerLimit)() = nullptr;
   // The hard-disk data root folder, ending with a separator (".\" by default).
@@ -35,7 +30,6 @@ void setRecordLinks(const RecordLinks& links);
 
 int randomInt(int lower, int upper);
 Point3F latLongToWorld(uint32_t theatre, float latitude, float longitude);
-const KVShell::Pilot* localPilot();
 uint32_t playerLimit();
 std::string dataRoot();
 

@@ -1,5 +1,6 @@
 #include "records/TransData.h"
 
+#include "app/GameGlobals.h"
 #include "records/GameMode.h"
 #include "records/PointerArray.h"
 #include "records/RecordLinks.h"
@@ -8,8 +9,6 @@
 #include <new>
 
 namespace {
-
-TransData* currentBlock = nullptr;
 
 KVShell::KVWayPoint** wayPoints = nullptr;
 uint32_t wayPointCount = 0;
@@ -29,20 +28,17 @@ TransData::TransData()
       transportAuthority(nullptr), networkSession(nullptr), networkTransport(nullptr),
       spawnReference(0), targetManager(nullptr), pilots(KVShell::kRecordBlockVersion, 5),
       squadrons(10), flights(5), missionLevel(0), gameMode(0), flyNow{}, missionTime(),
-      missionDate(), theatre(0), weather(0) {
-  if (!currentBlock) currentBlock = this;
-}
+      missionDate(), theatre(0), weather(0) {}
 
 TransData::~TransData() {
   ResetWaypoints();
   delete[] wayPoints;
   wayPoints = nullptr;
   wayPointCapacity = 0;
-  if (currentBlock == this) currentBlock = nullptr;
   // The members then go in reverse order: flights, squadrons, pilots.
 }
 
-TransData* TransData::current() { return currentBlock; }
+TransData* TransData::current() { return &gameGlobals().getTransData(); }
 
 KVShell::KVWayPoint* TransData::NewWPoint() {
   if (!records::growPointerArray(wayPoints, wayPointCapacity, wayPointCount, kWayPointGrowStep))
@@ -116,7 +112,7 @@ void TransData::Dispose() {
 
 namespace records {
 
-uint32_t currentGameMode() { return currentBlock ? currentBlock->gameMode : 0; }
+uint32_t currentGameMode() { return TransData::current()->gameMode; }
 
 uint32_t wayPointCount() { return ::wayPointCount; }
 uint32_t wayPointCapacity() { return ::wayPointCapacity; }

@@ -54,8 +54,7 @@ struct TransData {
 
   void Dispose();                                  // resets the three managers
 
-  // The block the records consult for the game mode: the first one built and
-  // not yet destroyed (the game object's). Null when there is none.
+  // The game object's block: the one whose game mode the records consult.
   static TransData* current();
 
   void* mainWindow;                          // the program's window (its platform handle)

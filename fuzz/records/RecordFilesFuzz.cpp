@@ -1,6 +1,7 @@
 // Feeds any bytes to the readers of the record files: a pilot block followed
 // by a squadron block (as a campaign file holds them), and a debrief log read
 // forwards and backwards.
+#include "app/GameGlobals.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "records/FlightDataRecorder.h"
@@ -37,7 +38,7 @@ bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static TransData block;
+  TransData& block = gameGlobals().getTransData();
   if (folder.empty()) {
     folder = "/tmp/fuzz_record_files." + std::to_string(getpid()) + "/";
     plat::makeFolder(folder);

@@ -1,3 +1,4 @@
+#include "app/GameGlobals.h"
 #include "records/FlyablePlaneList.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
@@ -90,16 +91,13 @@ TEST(FlyablePlaneList, HistoricalSetFollowsTheServiceDates) {
 }
 
 uint32_t limit = 8;
-const Pilot* local = nullptr;
 uint32_t testLimit() { return limit; }
-const Pilot* testLocal() { return local; }
 
 class TeamSubset : public ::testing::Test {
 protected:
   void SetUp() override {
     records::RecordLinks links;
     links.playerLimit = testLimit;
-    links.localPilot = testLocal;
     records::setRecordLinks(links);
     list.Init();
     const uint32_t all[2] = {0xFFFFFFFF, 0x7FFF};
@@ -109,7 +107,7 @@ protected:
   void TearDown() override {
     gamePilotList.Reset();
     records::setRecordLinks({});
-    local = nullptr;
+    gameGlobals().setLocalPilot(nullptr);
     limit = 8;
   }
   Pilot& addPilot(uint32_t side, uint32_t type) {
@@ -155,7 +153,7 @@ TEST_F(TeamSubset, TheLocalPilotIsNotCounted) {
   addPilot(0, 1);
   addPilot(0, 2);
   addPilot(0, 3);
-  local = &addPilot(0, 9);
+  gameGlobals().setLocalPilot(&addPilot(0, 9));
   list.SetAvailableSubset(TeamAxis);
   EXPECT_EQ(availableTypes().size(), 19u);
 }

@@ -1,11 +1,20 @@
-#include "records/TransData.h"
+#include "app/GameGlobals.h"
 #include "records/RecordLinks.h"
+#include "records/TransData.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
 namespace {
+
+// Sets the game object's game mode for one test.
+class ScopedGameMode {
+public:
+  explicit ScopedGameMode(uint32_t mode) { gameGlobals().getTransData().gameMode = mode; }
+  ~ScopedGameMode() { gameGlobals().getTransData().gameMode = 0; }
+  void set(uint32_t mode) { gameGlobals().getTransData().gameMode = mode; }
+};
 
 using KVShell::FlightManager;
 using KVShell::FlightPlan;
@@ -81,12 +90,11 @@ TEST(PilotManager, DeleteIsRefusedWhenNoPilotIsLive) {
 }
 
 TEST(PilotManager, GameModeThreeMakesMultiplayerPilots) {
-  TransData block;
-  PilotManager& master = block.pilots;
+  PilotManager master;
   ASSERT_TRUE(master.SetMasterList(true));
-  block.gameMode = 3;
+  ScopedGameMode mode(3);
   Pilot* network = master.NewPilot(nullptr);
-  block.gameMode = 1;
+  mode.set(1);
   Pilot* plain = master.NewPilot("Plain");
   ASSERT_TRUE(network && plain);
   EXPECT_EQ(network->kind, 1u);
@@ -229,17 +237,16 @@ TEST(PilotManager, EqualSkillsKeepTheirOrder) {
 }
 
 TEST(PilotManager, AdjustedKillsSortOnlyInANetworkGame) {
-  TransData block;
+  ScopedGameMode mode(1);
   Pilot a(KVShell::MultiplayerPilot, nullptr), b(KVShell::MultiplayerPilot, nullptr);
   a.adjustedKills = 1.0f;
   b.adjustedKills = 4.0f;
   PilotManager list;
   list.AddPilot(&a);
   list.AddPilot(&b);
-  block.gameMode = 1;
   list.SortByAdjustedKills();
   EXPECT_EQ(list.GetPilot(0), &a);
-  block.gameMode = 3;
+  mode.set(3);
   list.SortByAdjustedKills();
   EXPECT_EQ(list.GetPilot(0), &b);
 }

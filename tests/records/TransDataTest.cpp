@@ -1,3 +1,4 @@
+#include "app/GameGlobals.h"
 #include "records/GameMode.h"
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
@@ -24,15 +25,20 @@ TEST(TransData, NewBlockIsClearedWithManagersOfTheRightSteps) {
   EXPECT_EQ(block.pilots.Version(), 1004u);
   EXPECT_EQ(block.pilots.GrowStep(), 5u);
   EXPECT_FALSE(block.pilots.IsMasterList());
-  EXPECT_EQ(TransData::current(), &block);
 }
 
 TEST(TransData, GameModeZeroIsASinglePlayerGame) {
-  EXPECT_FALSE(records::isNetworkGame());  // no block at all
-  TransData block;
+  TransData& game = gameGlobals().getTransData();
+  EXPECT_EQ(game.gameMode, 0u);
   EXPECT_FALSE(records::isNetworkGame());
-  block.gameMode = 3;
+  game.gameMode = 1;
+  EXPECT_FALSE(records::isNetworkGame());
+  game.gameMode = 3;
   EXPECT_TRUE(records::isNetworkGame());
+  TransData other;  // only the game object's block counts
+  other.gameMode = 1;
+  EXPECT_TRUE(records::isNetworkGame());
+  game.gameMode = 0;
 }
 
 TEST(TransData, FriendshipOfSides) {
