@@ -1,6 +1,5 @@
 #include "records/FlyablePlaneList.h"
 
-#include "app/GameGlobals.h"
 #include "records/PilotManager.h"
 #include "records/RecordImages.h"
 #include "records/RecordLinks.h"
@@ -94,7 +93,7 @@ void FlyablePlaneList::SetAvailableSubset(TeamType team) {
 
   uint32_t taken[2] = {0, 0};
   uint32_t distinct = 0;
-  const KVShell::Pilot* local = gameGlobals().getLocalPilot();
+  const KVShell::Pilot* local = records::localPilot();
   for (uint32_t i = 0; i < gamePilotList.NumPilots(); ++i) {
     const KVShell::Pilot* pilot = gamePilotList.GetPilot(i);
     if (!pilot || pilot == local) continue;

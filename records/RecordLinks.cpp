@@ -15,7 +15,15 @@ int defaultRandomInt(int lower, int upper) {
 
 }  // namespace
 
-void setRecordLinks(const RecordLinks& newLinks) { links = newLinks; }
+void setRecordLinks(const RecordLinks& newLinks) {
+  if (newLinks.randomInt) links.randomInt = newLinks.randomInt;
+  if (newLinks.latLongToWorld) links.latLongToWorld = newLinks.latLongToWorld;
+  if (newLinks.localPilot) links.localPilot = newLinks.localPilot;
+  if (newLinks.playerLimit) links.playerLimit = newLinks.playerLimit;
+  if (newLinks.dataRoot) links.dataRoot = newLinks.dataRoot;
+}
+
+void resetRecordLinks() { links = RecordLinks(); }
 
 int randomInt(int lower, int upper) {
   return links.randomInt ? links.randomInt(lower, upper) : defaultRandomInt(lower, upper);
@@ -24,6 +32,10 @@ int randomInt(int lower, int upper) {
 Point3F latLongToWorld(uint32_t theatre, float latitude, float longitude) {
   if (links.latLongToWorld) return links.latLongToWorld(theatre, latitude, longitude);
   return Point3F(0.0f, 0.0f, 0.0f);
+}
+
+const KVShell::Pilot* localPilot() {
+  return links.localPilot ? links.localPilot() : gameGlobals().getLocalPilot();
 }
 
 uint32_t playerLimit() { return links.playerLimit ? links.playerLimit() : 0; }

@@ -106,7 +106,7 @@ protected:
   }
   void TearDown() override {
     gamePilotList.Reset();
-    records::setRecordLinks({});
+    records::resetRecordLinks();
     gameGlobals().setLocalPilot(nullptr);
     limit = 8;
   }

@@ -304,7 +304,7 @@ TEST(SquadManager, RandomSquadOfATypeDrawsAtMostAHundredTimes) {
   drawsSeen = 0;
   EXPECT_EQ(empty.FindRndSquad(KVShell::FighterSquadron), nullptr);
   EXPECT_EQ(drawsSeen, 0);
-  records::setRecordLinks({});
+  records::resetRecordLinks();
 }
 
 TEST(FlightManager, AddStampsIdsFromZeroAgainAfterReset) {

@@ -207,7 +207,7 @@ TEST(WayPoints, LatitudeAndLongitudeBecomeWorldMetresOfTheBlocksTheatre) {
   EXPECT_FLOAT_EQ(point->position.x, 10250.0f);
   EXPECT_FLOAT_EQ(point->position.y, 36500.0f);
   EXPECT_FLOAT_EQ(point->position.z, 3048.0f);  // 10000 feet, and the projection's z is replaced
-  records::setRecordLinks({});
+  records::resetRecordLinks();
   Point3F unprojected = block.ConvertLatLongToWorld(36.5f, 10.25f, 1.0f);
   EXPECT_EQ(unprojected.x, 0.0f);
   EXPECT_FLOAT_EQ(unprojected.z, 0.3048f);
@@ -237,6 +237,26 @@ TEST(TransData, DestroyedBlockReleasesItsMastersForTheNext) {
   EXPECT_EQ(records::livePilotCount(), 0u);
   TransData next;
   EXPECT_TRUE(next.pilots.SetMasterList(true));
+}
+
+}  // namespace
+
+namespace {
+
+uint32_t fourPlayers() { return 4; }
+
+TEST(RecordLinks, EachSubsystemInstallsOnlyItsOwnLink) {
+  records::RecordLinks projection;
+  projection.latLongToWorld = fakeProjection;
+  records::setRecordLinks(projection);
+  records::RecordLinks limit;
+  limit.playerLimit = fourPlayers;
+  records::setRecordLinks(limit);
+  EXPECT_EQ(records::playerLimit(), 4u);
+  EXPECT_EQ(records::latLongToWorld(1, 2.0f, 3.0f).x, 3000.0f);  // still installed
+  records::resetRecordLinks();
+  EXPECT_EQ(records::playerLimit(), 0u);
+  EXPECT_EQ(records::latLongToWorld(1, 2.0f, 3.0f).x, 0.0f);
 }
 
 }  // namespace
