@@ -1,5 +1,6 @@
 #include "records/RecordLinks.h"
 
+#include "Core/code/ResourceStream.h"
 #include "app/GameGlobals.h"
 
 namespace records {
@@ -40,6 +41,6 @@ const KVShell::Pilot* localPilot() {
 
 uint32_t playerLimit() { return links.playerLimit ? links.playerLimit() : 0; }
 
-std::string dataRoot() { return links.dataRoot ? links.dataRoot() : std::string(".\\"); }
+std::string dataRoot() { return links.dataRoot ? links.dataRoot() : std::string(ResourceStream::getHDPath()); }
 
 }  // namespace records

@@ -25,7 +25,8 @@ struct RecordLinks {
   const KVShell::Pilot* (*localPilot)() = nullptr;
   // The player limit of the network game's ground rules. Default: 0.
   uint32_t (*playerLimit)() = nullptr;
-  // The hard-disk data root folder, ending with a separator (".\" by default).
+  // The hard-disk data root folder, ending with a separator.
+  // Default: ResourceStream::getHDPath (".\").
   std::string (*dataRoot)() = nullptr;
 };
 
