@@ -70,9 +70,8 @@ bool Manager::attachDevice(std::unique_ptr<plat::AudioDevice> device, bool start
     if (device_->has3D()) context_.capabilities |= Capability::Hardware3D;
   }
   if (!startWorker) return true;
-  priority_ = 2;  // the highest normal priority, where the system allows it
-  start();
-  if (!isRunning()) {
+  worker_.start();  // at the highest normal priority, where the system allows it
+  if (!worker_.isRunning()) {
     releaseDevice();
     return false;
   }
@@ -82,7 +81,7 @@ bool Manager::attachDevice(std::unique_ptr<plat::AudioDevice> device, bool start
 void Manager::shutdown() {
   stopAll();
   deleteFinished();
-  stop();
+  worker_.stop();
   releaseDevice();
 }
 
@@ -99,9 +98,11 @@ void Manager::releaseDevice() {
   device_.reset();
 }
 
-int Manager::run() {
+int Manager::Worker::run() { return manager_.run(stopEvent()); }
+
+int Manager::run(plat::Event& stopEvent) {
   restorePrimary();
-  while (!stopEvent().wait(kWakeIntervalMs)) workerPass();
+  while (!stopEvent.wait(kWakeIntervalMs)) workerPass();
   return 1;
 }
 

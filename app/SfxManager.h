@@ -20,10 +20,10 @@ namespace Sfx {
 
 using DeviceOpener = std::function<std::unique_ptr<plat::AudioDevice>()>;
 
-class Manager : public ThreadBase {
+class Manager {
 public:
   Manager();
-  ~Manager() override;
+  ~Manager();
   Manager(const Manager&) = delete;
   Manager& operator=(const Manager&) = delete;
 
@@ -96,12 +96,26 @@ public:
   Status getStatus();
 
   plat::CriticalSection& lock() { return lock_; }
+  bool isWorkerRunning() const { return worker_.isRunning(); }
   size_t voiceCount();
   // The voice with that handle, for inspection under lock(); null if none.
   const Voice* findVoice(uint32_t handle);
 
 private:
-  int run() override;  // the worker thread
+  // The worker thread. It is a member rather than a base: the manager's own
+  // stop (of the current voice) would otherwise take the place of the
+  // thread's stop.
+  class Worker final : public ThreadBase {
+  public:
+    explicit Worker(Manager& manager) : manager_(manager) { priority_ = 2; }
+    ~Worker() override { stop(); }
+    int run() override;
+
+  private:
+    Manager& manager_;
+  };
+
+  int run(plat::Event& stopEvent);
   bool applyPrimaryFormat();
   void deleteFinished();
   void refreshAll();
@@ -124,6 +138,7 @@ private:
   std::vector<std::unique_ptr<Group>> groups_;
   std::vector<std::unique_ptr<SoundRecord>> sounds_;
   std::vector<std::unique_ptr<Voice>> voices_;
+  Worker worker_{*this};
 };
 
 }  // namespace Sfx

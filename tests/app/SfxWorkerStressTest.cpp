@@ -40,6 +40,7 @@ TEST(SfxWorkerStress, PlayStopAndReleaseAgainstTheWorker) {
   Sfx::Manager& m = sfxManager();
   m.setDeviceOpener([log] { return std::make_unique<FakeDevice>(log, false); });
   ASSERT_TRUE(sfxLoadSoundTable());
+  EXPECT_TRUE(m.isWorkerRunning());
   m.addGroup(streaming);
   while (!m.hasDevice()) std::this_thread::yield();
 
@@ -88,6 +89,7 @@ TEST(SfxWorkerStress, PlayStopAndReleaseAgainstTheWorker) {
   done = true;
   pusher.join();
   sfxShutdown();
+  EXPECT_FALSE(m.isWorkerRunning());
   EXPECT_EQ(m.voiceCount(), 0u);
   m.setDeviceOpener({});
   sfxSetSoundSource({});
