@@ -302,6 +302,34 @@ uint32_t Manager::prepareAtListener(const std::string& name, float priority, con
   return voice->handle();
 }
 
+uint32_t Manager::play2D(const std::string& name, float priority, const Group* group) {
+  TMat3F identity;
+  identity.identity();
+  return play(name, priority, group, identity, Point3F{0, 0, 0});
+}
+
+uint32_t Manager::playNamed(const std::string& name) {
+  plat::CriticalSectionLock hold(lock_);
+  const SoundRecord* record = findSoundByName(name);
+  return play2D(name, record ? record->priority : 1.0f, record ? findGroup(record->groupId) : nullptr);
+}
+
+uint32_t Manager::playSound(uint32_t soundId) {
+  plat::CriticalSectionLock hold(lock_);
+  const SoundRecord* record = findSound(soundId);
+  return record ? play2D(record->name, record->priority, findGroup(record->groupId)) : 0;
+}
+
+uint32_t Manager::playSound2D(uint32_t soundId) { return playSound(soundId); }
+
+uint32_t Manager::playRelative(const std::string& name, float priority, const Group* group, const Point3F& offset) {
+  plat::CriticalSectionLock hold(lock_);
+  TMat3F at;
+  at.identity();
+  at.translation = context_.listener.transform.translation + offset;
+  return play(name, priority, group, at, Point3F{0, 0, 0});
+}
+
 bool Manager::restart() {
   plat::CriticalSectionLock hold(lock_);
   return current_ && current_->start();

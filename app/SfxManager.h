@@ -56,6 +56,14 @@ public:
   uint32_t play(const std::string& name, float priority, const Group* group, const TMat3F& transform,
                 const Point3F& velocity);
   uint32_t prepareAtListener(const std::string& name, float priority, const Group* group);
+  // Variants nothing in the game calls: at the identity transform; by the
+  // name or id of a registered sound (an unregistered name has no group and
+  // plays nothing); at the listener's position plus an offset.
+  uint32_t play2D(const std::string& name, float priority, const Group* group);
+  uint32_t playNamed(const std::string& name);
+  uint32_t playSound(uint32_t soundId);
+  uint32_t playSound2D(uint32_t soundId);
+  uint32_t playRelative(const std::string& name, float priority, const Group* group, const Point3F& offset);
 
   // On the current voice; nothing (false, 0; true for isFinished) without one.
   bool restart();

@@ -410,6 +410,25 @@ TEST_F(SfxTest, PrimaryFormatFallsBackThroughBitsThenRates) {
   EXPECT_FALSE(m().setPrimaryFormat(44100, 16, false));
 }
 
+TEST_F(SfxTest, RegisteredSoundsPlayByNameOrIdAndUnregisteredNamesPlayNothing) {
+  m().addSound({40, 3, 2.0f, "GIRL.wav"});
+  m().addSound({40, 3, 0.5f, "CI01.wav"});  // the same id replaces the first
+  EXPECT_EQ(m().findSoundByName("girl.WAV"), nullptr);
+  ASSERT_NE(m().findSoundByName("ci01.WAV"), nullptr);
+  uint32_t byId = m().playSound(40);
+  ASSERT_NE(byId, 0u);
+  EXPECT_EQ(m().findVoice(byId)->name(), "CI01.wav");
+  EXPECT_FLOAT_EQ(m().findVoice(byId)->priority(), 0.5f);
+  EXPECT_NE(m().playNamed("CI01.wav"), 0u);
+  EXPECT_EQ(m().playNamed("GIRL.wav"), 0u);
+  EXPECT_EQ(m().playSound(41), 0u);
+  m().setListener(at(100, 0, 0), Point3F{0, 0, 0});
+  uint32_t beside = m().playRelative("GIRL.wav", 1.0f, m().findGroup(3), Point3F{0, 0, 50});
+  ASSERT_NE(beside, 0u);
+  EXPECT_FLOAT_EQ(m().findVoice(beside)->transform().translation.x, 100.0f);
+  EXPECT_FLOAT_EQ(m().findVoice(beside)->transform().translation.z, 50.0f);
+}
+
 TEST_F(SfxTest, MasterAttenuationIsHundredthsOfADecibel) {
   setSoundAttenuation(0.25f);
   EXPECT_EQ(log->masterVolume, -2500);
