@@ -7,6 +7,7 @@
 
 #include "app/Sound.h"
 #include "app/SfxVolumeSource.h"
+#include "platform/Clock.h"
 #include "tests/app/SfxFakes.h"
 #include "tests/support/TempFolder.h"
 
@@ -39,6 +40,36 @@ TEST(SfxDefaultSounds, TheEngineLoopPlaysFromTheVolume) {
   EXPECT_EQ(sfxRestart(engine), engine);
   EXPECT_TRUE(sfxIsPlaying(engine));
   m.shutdown();
+  sfxSetSoundSource({});
+}
+
+TEST(SfxDefaultSounds, PlayOnTheSoundDeviceUntilTheyEnd) {
+  sfxSetSoundSource(Sfx::soundVolumeSource(testsupport::gameFolder() + "/data/simsound.vol"));
+  ASSERT_TRUE(sfxLoadSoundTable()) << "no sound device (ALSOFT_DRIVERS=null runs without hardware)";
+  Sfx::Manager& m = sfxManager();
+  for (int i = 0; i < 200 && !m.hasDevice(); ++i) plat::sleepMs(5);
+  ASSERT_TRUE(m.hasDevice());
+  uint32_t near = sfxPlayAt(22, Point3F{0, 0, 0});  // "CI01", 0.2 s
+  uint32_t twin = sfxPlayAt(22, Point3F{300, 0, 0});
+  uint32_t engine = sfxPlay(26);
+  ASSERT_NE(near, 0u);
+  ASSERT_NE(twin, 0u);
+  sfxSetOneShot(engine, false);
+  EXPECT_EQ(sfxRestart(engine), engine);
+  EXPECT_TRUE(sfxIsPlaying(near));
+  EXPECT_TRUE(sfxIsPlaying(engine));
+  // The worker notices the one-shots ending and frees them; the engine plays on.
+  bool gone = false;
+  for (int i = 0; i < 60 && !gone; ++i) {
+    plat::sleepMs(50);
+    m.update();
+    gone = m.findVoice(near) == nullptr && m.findVoice(twin) == nullptr;
+  }
+  EXPECT_TRUE(gone);
+  EXPECT_TRUE(sfxIsPlaying(engine));
+  sfxRelease(&engine);
+  sfxShutdown();
+  EXPECT_EQ(m.voiceCount(), 0u);
   sfxSetSoundSource({});
 }
 
