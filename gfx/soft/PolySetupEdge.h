@@ -1,0 +1,56 @@
+#pragma once
+// One polygon edge stepped down the rows in exact integer arithmetic. The
+// end points are in 16.16 fixed point (truncated from the floats); column()
+// is ceil of the edge's x on the current row, with no error building up over
+// the rows, so two polygons sharing an edge meet without gap or overlap and
+// the top-left rule holds exactly: a pixel whose sample point (x, y) lies on
+// a left or top edge is covered, one on a right or bottom edge is not.
+
+#include <cstdint>
+
+namespace soft {
+
+inline int64_t toFixed16(float value) { return int64_t(double(value) * 65536.0); }  // truncates
+
+// ceil(fixed / 65536): the first row or column at or after a coordinate.
+inline int32_t ceilFixed16(int64_t fixed) { return int32_t((fixed + 65535) >> 16); }
+
+inline int64_t floorDiv(int64_t num, int64_t den) {  // den > 0
+  int64_t q = num / den;
+  if (num % den != 0 && num < 0) --q;
+  return q;
+}
+
+class EdgeStepper {
+ public:
+  // Edge from (xa, ya) down to (xb, yb), ya < yb, set on row `row`.
+  void set(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int32_t row) {
+    const int64_t dy = yb - ya, dx = xb - xa;
+    den_ = dy * 65536;
+    const int64_t num = xa * dy + (int64_t(row) * 65536 - ya) * dx;
+    q_ = floorDiv(num, den_);
+    r_ = num - q_ * den_;
+    const int64_t step = dx * 65536;
+    stepQ_ = floorDiv(step, den_);
+    stepR_ = step - stepQ_ * den_;
+  }
+  int32_t column() const { return int32_t(q_ + (r_ != 0 ? 1 : 0)); }
+  void advance() {
+    q_ += stepQ_;
+    r_ += stepR_;
+    if (r_ >= den_) {
+      r_ -= den_;
+      ++q_;
+    }
+  }
+  // Orders edges by their exact x on the current row.
+  bool before(const EdgeStepper& o) const {
+    if (q_ != o.q_) return q_ < o.q_;
+    return __int128(r_) * o.den_ < __int128(o.r_) * den_;
+  }
+
+ private:
+  int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
+};
+
+}  // namespace soft

@@ -1,0 +1,217 @@
+#include "gfx/soft/SpanFill.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <array>
+#include <cstring>
+
+namespace soft {
+
+int32_t truncToInt(double value) {
+  if (!(value > -2147483648.0)) return INT32_MIN;  // also NaN
+  if (value >= 2147483647.0) return INT32_MAX;
+  return int32_t(value);
+}
+
+namespace {
+
+enum class Rule { Plain, ColourRow, Translucent, Shaded };
+
+// Reciprocals 1/k of the perspective fillers; k = 0 holds 1.
+struct Reciprocals {
+  std::array<float, 513> of{};
+  Reciprocals() {
+    of[0] = 1.0f;
+    for (int k = 1; k <= 512; ++k) of[size_t(k)] = 1.0f / float(k);
+  }
+};
+const Reciprocals& reciprocals() {
+  static const Reciprocals table;
+  return table;
+}
+
+int32_t bitsOf(uint32_t value) {
+  int32_t k = 0;
+  while (value >> k) ++k;
+  return k;
+}
+
+void prepareSolid(FillContext& c, const PolygonGradients& g, const FillInputs& in) {
+  c.g = g;
+  c.table = in.colourTable;
+  c.colour = uint8_t(in.fillColour);
+  c.ds = truncToInt(g.shade.a);
+  c.maxShade = std::max(0, truncToInt(g.maximumShade));
+}
+
+void prepareTextured(FillContext& c, const PolygonGradients& g, const FillInputs& in) {
+  prepareSolid(c, g, in);
+  c.texture = in.texture;
+  c.stride = in.stride;
+  c.height = in.height;
+  const double su = in.stride, sv = in.height;
+  c.g.u = {g.u.a * su, g.u.b * su, g.u.c * su};
+  c.g.v = {g.v.a * sv, g.v.b * sv, g.v.c * sv};
+  c.du = truncToInt(c.g.u.a);
+  c.dv = truncToInt(c.g.v.a);
+  c.maskU = uint32_t(in.stride - 1);
+  c.shiftV = bitsOf(c.maskU);
+  c.maskV = uint32_t(in.height - 1);
+}
+
+// Shade start and step for a span, kept so that every pixel's row lies in
+// 0 .. maxShade >> 16 (the step's truncation would otherwise let the last
+// pixels of a long span drift past either end of the table).
+inline void shadeForSpan(const FillContext& c, int32_t y, int32_t x, int32_t n, int32_t& s, int32_t& ds) {
+  s = std::clamp(truncToInt(c.g.shade.at(x, y)), 0, c.maxShade);
+  ds = c.ds;
+  if (n > 1) {
+    const int64_t last = int64_t(s) + int64_t(ds) * (n - 1);
+    if (last < 0 || last > c.maxShade) {
+      const int64_t target = std::clamp<int64_t>(last, 0, c.maxShade);
+      ds = int32_t((target - s) / (n - 1));
+    }
+  }
+}
+
+void spanNothing(const FillContext&, int32_t, int32_t, int32_t, uint8_t*) {}
+void prepareNothing(FillContext&, const PolygonGradients&, const FillInputs&) {}
+
+void spanSolid(const FillContext& c, int32_t, int32_t x, int32_t n, uint8_t* row) {
+  std::memset(row + x, c.colour, size_t(n));
+}
+
+void spanShadedSolid(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* row) {
+  int32_t s, ds;
+  shadeForSpan(c, y, x, n, s, ds);
+  uint8_t* d = row + x;
+  for (int32_t i = 0; i < n; ++i, s += ds) d[i] = c.table[((s >> 16) << 8) + c.colour];
+}
+
+void spanTranslucentSolid(const FillContext& c, int32_t, int32_t x, int32_t n, uint8_t* row) {
+  const uint8_t* blend = c.table + (uint32_t(c.colour) << 8);
+  uint8_t* d = row + x;
+  for (int32_t i = 0; i < n; ++i) d[i] = blend[d[i]];
+}
+
+template <Rule R, bool Transparent>
+inline void put(const FillContext& c, uint8_t* d, uint8_t t, int32_t s) {
+  if (Transparent && t == 0) return;
+  if constexpr (R == Rule::Plain) *d = t;
+  if constexpr (R == Rule::ColourRow) *d = c.table[t];
+  if constexpr (R == Rule::Translucent) *d = c.table[(uint32_t(t) << 8) + *d];
+  if constexpr (R == Rule::Shaded) *d = c.table[((s >> 16) << 8) + t];
+}
+
+template <bool Wrap>
+inline uint8_t texel(const FillContext& c, int32_t u, int32_t v) {
+  if constexpr (Wrap)
+    return c.texture[(((uint32_t(v) >> 16) & c.maskV) << c.shiftV) + ((uint32_t(u) >> 16) & c.maskU)];
+  else
+    return c.texture[std::ptrdiff_t(v >> 16) * c.stride + (u >> 16)];
+}
+
+// Draws m pixels from (u, v) stepping (du, dv); returns the shade after them.
+template <Rule R, bool Transparent, bool Wrap>
+inline int32_t run(const FillContext& c, uint8_t* d, int32_t m, int32_t u, int32_t v, int32_t du, int32_t dv,
+                   int32_t s, int32_t ds) {
+  for (int32_t i = 0; i < m; ++i) {
+    put<R, Transparent>(c, d + i, texel<Wrap>(c, u, v), s);
+    u += du;
+    v += dv;
+    if constexpr (R == Rule::Shaded) s += ds;
+  }
+  return s;
+}
+
+template <Rule R, bool Transparent>
+void spanAffine(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* row) {
+  int32_t s = 0, ds = 0;
+  if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
+  run<R, Transparent, false>(c, row + x, n, truncToInt(c.g.u.at(x, y)), truncToInt(c.g.v.at(x, y)), c.du, c.dv, s,
+                             ds);
+}
+
+template <Rule R, bool Transparent, bool Wrap>
+void spanPerspective(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* row) {
+  const float* recip = reciprocals().of.data();
+  constexpr int32_t L = kPerspectiveSegment;
+  int32_t s = 0, ds = 0;
+  if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
+  double q = c.g.depth.at(x, y), U = c.g.u.at(x, y), V = c.g.v.at(x, y);
+  double z = 1.0 / q;
+  int32_t u = truncToInt(U * z), v = truncToInt(V * z);
+  uint8_t* d = row + x;
+  int32_t left = n;
+  int32_t m = L - x % L;
+  if (n <= L) {
+    m = n;
+  } else if (m <= 3) {
+    m = n > m + L ? m + L : n;
+  } else if (m >= n) {
+    m = n;
+  }
+  for (;;) {
+    const bool last = m >= left;
+    if (last) m = left;
+    const int32_t k = last ? std::max(m - 1, 1) : m;
+    const double qe = q + k * c.g.depth.a, ue = U + k * c.g.u.a, ve = V + k * c.g.v.a;
+    const double ze = 1.0 / qe;
+    const int32_t uEnd = truncToInt(ue * ze), vEnd = truncToInt(ve * ze);
+    const int32_t du = truncToInt(double(int64_t(uEnd) - u) * recip[k]);
+    const int32_t dv = truncToInt(double(int64_t(vEnd) - v) * recip[k]);
+    s = run<R, Transparent, Wrap>(c, d, m, u, v, du, dv, s, ds);
+    if (last) return;
+    d += m;
+    left -= m;
+    q = qe, U = ue, V = ve;
+    u = uEnd, v = vEnd;
+    m = L;
+  }
+}
+
+struct Dispatch {
+  std::array<Filler, 256> fillers;
+  Dispatch() {
+    fillers.fill({prepareNothing, spanNothing, "none"});
+    auto set = [this](std::initializer_list<int> states, Filler f) {
+      for (int s : states) fillers[size_t(s)] = f;
+    };
+    using enum Rule;
+    set({0, 16, 64}, {prepareSolid, spanSolid, "solid"});
+    set({1, 8, 24}, {prepareSolid, spanShadedSolid, "shaded solid"});
+    set({32}, {prepareSolid, spanTranslucentSolid, "translucent solid"});
+    set({2}, {prepareTextured, spanAffine<Plain, false>, "affine texture"});
+    set({66}, {prepareTextured, spanAffine<Plain, true>, "affine transparent texture"});
+    set({18}, {prepareTextured, spanAffine<ColourRow, false>, "affine colour-row texture"});
+    set({82}, {prepareTextured, spanAffine<ColourRow, true>, "affine transparent colour-row texture"});
+    set({34, 50}, {prepareTextured, spanAffine<Translucent, false>, "affine translucent texture"});
+    set({3, 10}, {prepareTextured, spanAffine<Shaded, false>, "affine shaded texture"});
+    set({67, 74}, {prepareTextured, spanAffine<Shaded, true>, "affine shaded transparent texture"});
+    set({6}, {prepareTextured, spanPerspective<Plain, false, false>, "perspective texture"});
+    set({22}, {prepareTextured, spanPerspective<ColourRow, false, false>, "perspective colour-row texture"});
+    set({38, 54}, {prepareTextured, spanPerspective<Translucent, false, false>, "perspective translucent texture"});
+    set({7, 14}, {prepareTextured, spanPerspective<Shaded, false, false>, "perspective shaded texture"});
+    set({71, 78}, {prepareTextured, spanPerspective<Shaded, true, false>, "perspective shaded transparent texture"});
+    set({86},
+        {prepareTextured, spanPerspective<ColourRow, true, false>, "perspective transparent colour-row texture"});
+    set({134}, {prepareTextured, spanPerspective<Plain, false, true>, "perspective wrapped texture"});
+    set({70, 198}, {prepareTextured, spanPerspective<Plain, true, true>, "perspective wrapped transparent texture"});
+    set({150}, {prepareTextured, spanPerspective<ColourRow, false, true>, "perspective wrapped colour-row texture"});
+    set({214}, {prepareTextured, spanPerspective<ColourRow, true, true>,
+                "perspective wrapped transparent colour-row texture"});
+  }
+};
+
+const Dispatch& dispatch() {
+  static const Dispatch table;
+  return table;
+}
+
+}  // namespace
+
+const Filler& fillerFor(uint32_t fillState) { return dispatch().fillers[fillState & 255]; }
+
+bool hasFiller(uint32_t fillState) { return fillerFor(fillState).span != spanNothing; }
+
+}  // namespace soft
