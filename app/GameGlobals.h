@@ -27,6 +27,8 @@ public:
   // The game's random generator: three multiplicative congruential
   // generators, combined; a float in [0, 1).
   float random();
+  // A chance of 1 in n + 1: true when 1 / (n + 1) is at least the next value.
+  bool randomChance(float n) { return 1.0f / (n + 1.0f) >= random(); }
   // seed n = rn mod its modulus (signed remainder).
   void seedRandom(int32_t r1, int32_t r2, int32_t r3);
   void getSeeds(int32_t* s1, int32_t* s2, int32_t* s3) const { *s1 = seed1_; *s2 = seed2_; *s3 = seed3_; }

@@ -158,6 +158,14 @@ void keyEvent(const SDL_KeyboardEvent& e) {
   if (target) postInput(target, message, key, data);
 }
 
+// Before a mouse message for the window under the mouse (not a captured
+// one) comes msg::SetCursor: wParam the window, lParam hit::Client and the
+// mouse message in the high word.
+void postSetCursor(WindowHandle target, uint32_t mouseMessage) {
+  if (captureWindowHandle()) return;
+  postInput(target, msg::SetCursor, target.id, hit::Client | (static_cast<intptr_t>(mouseMessage) << 16));
+}
+
 // The window a mouse event goes to and the point in its client coordinates.
 WindowHandle mouseTarget(uint32_t sdlWindowId, int* x, int* y) {
   WindowRecord* w = findRecordBySdlId(sdlWindowId);
@@ -176,7 +184,11 @@ WindowHandle mouseTarget(uint32_t sdlWindowId, int* x, int* y) {
 void mouseMotion(const SDL_MouseMotionEvent& e) {
   int x = e.x, y = e.y;
   WindowHandle target = mouseTarget(e.windowID, &x, &y);
-  if (target) postInput(target, msg::MouseMove, mouseKeyFlags(), packPoint(x, y));
+  if (!target) return;
+  uintptr_t flags = mouseKeyFlags();
+  if (replaceLastMouseMove(target, flags, packPoint(x, y))) return;
+  postSetCursor(target, msg::MouseMove);
+  postInput(target, msg::MouseMove, flags, packPoint(x, y));
 }
 
 void mouseButton(const SDL_MouseButtonEvent& e) {
@@ -195,6 +207,7 @@ void mouseButton(const SDL_MouseButtonEvent& e) {
   uint32_t message = downMessage + (isDown ? 0 : 1);  // ...Down, ...Up, ...DblClk in a row
   bool doubleClick = isDown && e.clicks >= 2 && e.clicks % 2 == 0 && (windowClassStyle(target) & cs::DblClks);
   if (doubleClick) message = downMessage + 2;
+  postSetCursor(target, message);
   postInput(target, message, mouseKeyFlags(), packPoint(x, y));
 }
 

@@ -85,19 +85,21 @@ bool takeTimer(Message& out, WindowHandle filter, uint32_t first, uint32_t last,
 
 namespace detail {
 
-void postInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+bool replaceLastMouseMove(WindowHandle window, uintptr_t wParam, intptr_t lParam) {
   std::lock_guard<std::mutex> lock(queueMutex);
-  uint32_t now = tickMs();
-  if (message == msg::MouseMove && !posted.empty()) {
-    Message& lastQueued = posted.back();
-    if (lastQueued.message == msg::MouseMove && lastQueued.window == window) {
-      lastQueued.wParam = wParam;
-      lastQueued.lParam = lParam;
-      lastQueued.time = now;
-      return;
-    }
-  }
-  posted.push_back(Message{window, message, wParam, lParam, now});
+  if (posted.empty()) return false;
+  Message& lastQueued = posted.back();
+  if (lastQueued.message != msg::MouseMove || lastQueued.window != window) return false;
+  lastQueued.wParam = wParam;
+  lastQueued.lParam = lParam;
+  lastQueued.time = tickMs();
+  return true;
+}
+
+void postInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  if (message == msg::MouseMove && replaceLastMouseMove(window, wParam, lParam)) return;
+  std::lock_guard<std::mutex> lock(queueMutex);
+  posted.push_back(Message{window, message, wParam, lParam, tickMs()});
 }
 
 }  // namespace detail

@@ -62,6 +62,8 @@ void killAllTimers();
 // message; a mouse move replaces a mouse move for the same window that is
 // still last in the queue.
 void postInput(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+// Replaces a mouse move for `window` that is still last in the queue; false when there is none.
+bool replaceLastMouseMove(WindowHandle window, uintptr_t wParam, intptr_t lParam);
 // SDL events into messages (MessageEvents.cpp).
 void translateWaitingEvents();
 // The window that has the mouse captured (Cursor.cpp), and the last mouse

@@ -30,7 +30,7 @@ WindowProc previousProc = nullptr;
 
 bool isNoise(uint32_t message) {
   // Messages the window system may add on its own while a test runs.
-  return message == msg::Move || message == msg::Size || message == msg::Paint;
+  return message == msg::Move || message == msg::Size || message == msg::Paint || message == msg::SetCursor;
 }
 
 intptr_t recordingProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -546,6 +546,17 @@ TEST_F(WindowMessage, MouseMessagesCarryClientPointsButtonsAndDoubleClicks) {
   EXPECT_EQ(seen[5].window, child);
   EXPECT_EQ(seen[5].lParam, 10 | (5 << 16));
   EXPECT_EQ(seen[6].window, plain);
+
+  // Each mouse message is announced to its window for its cursor.
+  seen.clear();
+  injectMouseMove(w, 7, 8);
+  Message m;
+  ASSERT_TRUE(peekMessage(m));
+  EXPECT_EQ(m.message, msg::SetCursor);
+  EXPECT_EQ(m.wParam, w.id);
+  EXPECT_EQ(m.lParam, hit::Client | (intptr_t{msg::MouseMove} << 16));
+  ASSERT_TRUE(peekMessage(m));
+  EXPECT_EQ(m.message, msg::MouseMove);
 
   // A captured mouse goes to the capturing window, in its coordinates.
   seen.clear();
