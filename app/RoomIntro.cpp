@@ -1,15 +1,63 @@
 #include "app/RoomIntro.h"
 
+#include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/RoomManager.h"
+#include "app/VideoPlayback.h"
+
+#include "Core/code/ResourceStream.h"
+
+#include "platform/Path.h"
+#include "platform/VideoPlayer.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr int32_t kIntroFrames = 200;
+constexpr uint32_t kVideosSeen = 100;
+constexpr char kLogoVideo[] = "Data\\Video\\qorvel.avi";
+constexpr char kIntroVideo[] = "Data\\Video\\intro.avi";
+
+void makeWindowPopup(plat::WindowHandle window) {
+  uint32_t style = plat::windowStyle(window);
+  style &= ~(plat::ws::Caption | plat::ws::SysMenu | plat::ws::ThickFrame | plat::ws::MaximizeBox);
+  style |= plat::ws::Popup;
+  plat::setWindowStyle(window, style);
+  plat::showWindow(window, plat::ShowCommand::Restore);
+  plat::showWindow(window, plat::ShowCommand::Maximize);
+}
+
+}  // namespace
+
+std::string introVideoPath(const char* name) {
+  for (const char* root : {ResourceStream::getHDPath(), ResourceStream::getCDPath()}) {
+    std::string path = plat::resolvePath(std::string(root) + name);
+    if (isVideoPlayable(path)) return path;
+  }
+  return {};
+}
+
+void playIntroVideo(const char* name, uint32_t flags) {
+  std::string path = introVideoPath(name);
+  if (!path.empty()) playVideo(mainWindow(), path, flags);
+}
 
 void RMIntro::Enter() {
   loadPreferences();
-  countdown_ = 200;
+  countdown_ = kIntroFrames;
 }
 
 void RMIntro::Frame() {
   // The 201st frame after entry goes on.
   if (countdown_-- != 0) return;
+  if (getPreferenceUInt32(PREF_INTRO_SEEN) == 0) {
+    plat::WindowHandle window = mainWindow();
+    makeWindowPopup(window);
+    playIntroVideo(kLogoVideo, 0);
+    plat::clearWindowBlack(window);
+    playIntroVideo(kIntroVideo, VideoFlag::DoubleSize);
+    plat::clearWindowBlack(window);
+    setPreferenceUInt32(PREF_INTRO_SEEN, kVideosSeen);
+  }
   rmRequestRoom(kRoomStart);
 }

@@ -1,20 +1,71 @@
 #include "app/RoomQuit.h"
 
+#include "app/EventHandlers.h"
+#include "app/FFFlightEffects.h"
+#include "app/GameGlobals.h"
+#include "app/GameResources.h"
 #include "app/MainLoopHooks.h"
 #include "app/Preferences.h"
+#include "app/Sound.h"
+
+#include "Core/code/ResourceCache.h"
+#include "Core/code/ResourceStream.h"
 
 #include "platform/MessageQueue.h"
+
+namespace {
+
+bool teardownDone = false;
+
+// The display layer's shut-down, once it exists: the four display devices
+// destroyed and the cursor images freed (syShutdownDisplay).
+void shutDownDisplay() {}
+
+// What follows the menu room's exit.
+void tearDownRest() {
+  // (The multiplayer game's shutdown on the simulation side joins here.)
+  savePreferences();
+  // (The chat log is cleared here once the network exists.)
+  gameGlobals().getTransData().Dispose();
+  // (The fire pool, the terrain's shutdown hook and the viewport join here.)
+  if (getPreferenceUInt32(PREF_FORCE_FEEDBACK) && ffJoystick()) ffReleaseFlightEffects();
+  // The joystick lives until the program ends.
+  ffShutdown();
+  freeObjectTypeTable();
+  // (The aircraft effect shapes, the aircraft list and the brigades' query join here.)
+  ResourceStream::shutdown();
+  evDisableDispatch();
+  evClearHandlers();
+  // (The multiplayer shutdown's second step and the display-object pools join here.)
+  shutDownDisplay();
+  ResourceCache::flush();
+}
+
+}  // namespace
+
+bool RMQuit::tornDown() { return teardownDone; }
 
 void RMQuit::Enter() { RMMenuRoomBase::Enter(); }
 
 void RMQuit::Frame() {
   RMMenuRoomBase::Frame();
+  // (The menu display becomes 640 x 480 windowed here with the display layer.)
   if (displayHooks().useSimDisplayMode) displayHooks().useSimDisplayMode(0);
   plat::postQuitMessage(0);
 }
 
 void RMQuit::Exit() {
   ++exits_;
+  if (teardownDone) {
+    RMMenuRoomBase::Exit();
+    return;
+  }
+  teardownDone = true;
+  // The sound stops before the game volumes go: its voices play wave bytes
+  // that lie in them, and the worker thread reads those until it is stopped.
+  sfxShutdown();
+  sfxSetSoundSource({});
+  removeGameVolumes();
   RMMenuRoomBase::Exit();
-  savePreferences();
+  tearDownRest();
 }

@@ -8,29 +8,50 @@
 
 #include "platform/DynamicLibrary.h"
 #include "platform/MessageBox.h"
-#include "platform/Path.h"
+#include "platform/ProgramFolder.h"
 
 #include <string>
 
 namespace {
 
+constexpr char kLoadCaption[] = "RMShell: Load ShellDll";
+constexpr char kFolderCaption[] = "RMShell: GetCurrentDirectory";
+
+void report(const std::string& text, const char* fallback, const char* caption) {
+  plat::showMessageBox(text.empty() ? fallback : text, caption, plat::MessageBoxButtons::Ok,
+                       plat::MessageBoxIcon::Information);
+}
+
 void reportLoadFailure() {
-  std::string text = plat::dynamicLibraryError();
-  plat::showMessageBox(text.empty() ? "The shell library could not be loaded." : text, "RMShell: Load ShellDll",
-                       plat::MessageBoxButtons::Ok, plat::MessageBoxIcon::Information);
+  report(plat::dynamicLibraryError(), "The shell library could not be loaded.", kLoadCaption);
 }
 
 TransData& transData() { return gameGlobals().getTransData(); }
 
+std::string& libraryFileOverride() {
+  static std::string path;
+  return path;
+}
+
 }  // namespace
 
+void RMShell::useLibraryFile(std::string path) { libraryFileOverride() = std::move(path); }
+
+std::string RMShell::libraryPath() {
+  if (!libraryFileOverride().empty()) return libraryFileOverride();
+  std::string folder = plat::programFolder();
+  if (folder.empty()) return {};
+  return folder + "/" + libraryName();
+}
+
 void RMShell::Enter() {
-  std::string folder = plat::currentFolder();
-  if (folder.empty()) {
-    plat::showMessageBox("The current folder cannot be read.", "RMShell: GetCurrentDirectory",
-                         plat::MessageBoxButtons::Ok, plat::MessageBoxIcon::Information);
+  std::string path = libraryPath();
+  if (path.empty()) {
+    // Without the program's folder no library is loaded from a guessed one.
+    report({}, "The folder of the program cannot be found.", kFolderCaption);
+    transData().quitRequested = 1;
+    return;
   }
-  std::string path = folder + "/" + libraryName();
   library_ = plat::loadDynamicLibrary(path.c_str());
   if (!library_) {
     reportLoadFailure();
@@ -56,7 +77,9 @@ void RMShell::Frame() {
     data.quitRequested = 1;
     return;
   }
-  // The window travels as its handle's number.
+  // The window travels as its handle's number. The network's game data,
+  // transport authority and target manager are handed over here once the
+  // network exists; until then they stay null.
   data.mainWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(mainWindow().id));
   data.spawnReference = kSpawnReference;
   data.theatre = currentTheatre();
@@ -67,6 +90,9 @@ void RMShell::Frame() {
   GameGlobals& game = gameGlobals();
   game.setLocalPilot(data.pilots.GetCurrentPilot());
   setCurrentTheatre(data.theatre);
+  // The joined network session and transport go to the multiplayer globals
+  // here, and the wind is picked from the season and the weather, once the
+  // network and the world exist.
   int month = 1, day = 1, year = 1940;
   data.missionDate.get(&month, &day, &year);
   GameGlobals::setSeason(GameGlobals::seasonOf(month, day));

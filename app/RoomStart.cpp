@@ -1,19 +1,94 @@
 #include "app/RoomStart.h"
 
+#include "app/DefaultRemaps.h"
+#include "app/EventHandlers.h"
 #include "app/GameGlobals.h"
+#include "app/GameResources.h"
+#include "app/HelpSystem.h"
+#include "app/MainLoopHooks.h"
+#include "app/Preferences.h"
+#include "app/RemapContexts.h"
 #include "app/RoomManager.h"
+#include "app/Sound.h"
+#include "app/StartProgressBar.h"
+
+#include "Core/code/ResourceStream.h"
 
 #include <cstdlib>
 #include <ctime>
 
-void RMStart::Enter() { RMMenuRoomBase::Enter(); }
+namespace {
+
+uint32_t setUpDoneFlag = 0;
+
+constexpr uint32_t kMenuRemaps = 8;
+constexpr uint32_t kInterfaceRemaps = 7;
+constexpr uint32_t kPrimaryLanguageMask = 0x3FF;
+
+int requestHelp(const InputEvent&) {
+  helpSystem().requestHelp();
+  return 1;
+}
+
+int togglePreference26(const InputEvent&) {
+  setPreferenceUInt32(PREF_TOGGLE_26, getPreferenceUInt32(PREF_TOGGLE_26) ? 0 : 1);
+  return 1;
+}
+
+// The display layer's set-up, once it exists: syInitDisplay, the menu
+// display of 800 x 600 windowed (sySetWindowMode), the simulation display
+// from preferences 53, 54 and 55 (sySetDisplayMode), then the menu display.
+void setUpDisplay() {
+  if (displayHooks().useSimDisplayMode) displayHooks().useSimDisplayMode(0);
+}
+
+}  // namespace
+
+bool RMStart::setUpDone() { return setUpDoneFlag != 0; }
+
+void RMStart::Enter() {
+  openSlotVolumes();
+  sfxSetSoundSource(gameResourceSoundSource());
+  sfxLoadSoundTable();
+  addGameVolumes();
+
+  evEnableDispatch();
+  evBuildDefaultRemaps(ResourceStream::getLanguage() & kPrimaryLanguageMask);
+  evActivateContext(kMenuRemaps);
+  evActivateContext(kInterfaceRemaps);  // activated last, so searched first
+
+  if (!setUpDoneFlag) SetUpOnce();
+  rmSetProgressDrawer(kRoomStart, drawStartProgressBar);
+  RMMenuRoomBase::Enter();
+}
+
+void RMStart::SetUpOnce() {
+  // The in-flight GUI's dialog and control types join here with the GUI.
+  setUpDisplay();
+  evRegisterHandler(kHelpEvent, requestHelp, 1);
+  evRegisterHandler(kTogglePreference26Event, togglePreference26, 1);
+  setUpDoneFlag = 1;
+}
 
 void RMStart::Frame() {
+  if (!loadingProgress(true, 0.0f)) return;
   std::srand(static_cast<unsigned>(std::time(nullptr)));
   int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
   gameGlobals().seedRandom(r1, r2, r3);
+
+  // The bullet-hole shapes are preloaded here once the in-flight view exists.
+  loadObjectTypeTable();
+  if (!loadingProgress(false, 50.0f)) return;
+
+  // The entity classes are bound to the world here, and the terrain's start
+  // hook runs, once the simulation world, the aircraft and the terrain exist.
+  if (!loadingProgress(false, 100.0f)) return;
+
   gameGlobals().getTransData().quitRequested = 0;
   rmRequestRoom(kRoomShell);
 }
 
-void RMStart::Exit() { RMMenuRoomBase::Exit(); }
+void RMStart::Exit() {
+  RMMenuRoomBase::Exit();
+  evDeactivateContext(kMenuRemaps);
+}

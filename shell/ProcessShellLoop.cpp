@@ -1,10 +1,10 @@
 #include "shell/ProcessShellLoop.h"
 
-#include "app/ShellLink.h"
+#include "records/TransData.h"
 
-// Until the menus exist the shell has nothing to show: it reports its entry
-// to the program and hands control straight back.
+// Until the menus exist the shell has nothing to offer: the user's only
+// choice is to leave, so it asks for the program's end and hands control back.
 extern "C" __attribute__((visibility("default"))) bool ProcessShellLoop(TransData* data) {
-  appShellEntered(data);
+  if (data) data->quitRequested = 1;
   return true;
 }

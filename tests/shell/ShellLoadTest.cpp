@@ -1,6 +1,6 @@
-#include "app/ShellLink.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/ProgramFolder.h"
+#include "records/TransData.h"
 #include "shell/ProcessShellLoop.h"
 
 #include <gtest/gtest.h>
@@ -9,7 +9,7 @@ namespace {
 
 std::string shellLibraryPath() { return plat::programFolder() + "/libKVShell.so"; }
 
-TEST(ShellLoad, LibraryFromProgramFolderCallsBackIntoProgram) {
+TEST(ShellLoad, LibraryFromProgramFolderAsksForTheQuit) {
   plat::DynamicLibrary* lib = plat::loadDynamicLibrary(shellLibraryPath().c_str());
   ASSERT_NE(lib, nullptr) << plat::dynamicLibraryError();
 
@@ -17,11 +17,10 @@ TEST(ShellLoad, LibraryFromProgramFolderCallsBackIntoProgram) {
       plat::findDynamicSymbol(lib, kProcessShellLoopName));
   ASSERT_NE(entry, nullptr) << plat::dynamicLibraryError();
 
-  auto* block = reinterpret_cast<TransData*>(0x1000);
-  int before = appShellEntryCount();
-  EXPECT_TRUE(entry(block));
-  EXPECT_EQ(appShellEntryCount(), before + 1);
-  EXPECT_EQ(appLastShellTransData(), block);
+  TransData block;
+  block.quitRequested = 0;
+  EXPECT_TRUE(entry(&block));
+  EXPECT_EQ(block.quitRequested, 1);
 
   plat::freeDynamicLibrary(lib);
 }

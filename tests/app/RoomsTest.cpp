@@ -1,0 +1,215 @@
+#include "app/EventHandlers.h"
+#include "app/GameGlobals.h"
+#include "app/GameResources.h"
+#include "app/HelpSystem.h"
+#include "app/MainLoopHooks.h"
+#include "app/Preferences.h"
+#include "app/RemapContexts.h"
+#include "app/RoomIntro.h"
+#include "app/RoomManager.h"
+#include "app/RoomQuit.h"
+#include "app/RoomShell.h"
+#include "app/RoomStart.h"
+#include "app/Sound.h"
+#include "app/StartProgressBar.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
+
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Stands in for the rooms a test does not run; counts its entries.
+struct CountingRoom : RMRoomBase {
+  void Enter() override { ++entries; }
+  int entries = 0;
+};
+
+struct RoomFixture : ::testing::Test {
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder inFolder{folder.path()};
+  CountingRoom intro, start, shell, sim, quit;
+  std::vector<std::string> captions;
+
+  void SetUp() override {
+    resetPreferences();
+    plat::setMessageBoxHandler([this](std::string_view, std::string_view caption, plat::MessageBoxButtons) {
+      captions.emplace_back(caption);
+      return plat::MessageBoxAnswer::Ok;
+    });
+  }
+  void TearDown() override {
+    plat::setMessageBoxHandler({});
+    RMShell::useLibraryFile({});
+  }
+  void enterRoom(RMRoomBase* room, int index) {
+    RoomTable table{&intro, &start, &shell, &sim, &quit};
+    table[index] = room;
+    rmSetRoomTable(table);
+    rmRequestRoom(index);
+    rmPerformSwitch();
+  }
+  // Runs room frames until a switch is asked for; how many it took.
+  int framesUntilSwitch(int limit) {
+    for (int n = 1; n <= limit; ++n) {
+      rmFrame();
+      if (rmSwitchPending()) return n;
+    }
+    return -1;
+  }
+};
+
+using IntroRoom = RoomFixture;
+
+TEST_F(IntroRoom, AsksForTheStartRoomOnThe201stFrameAndMarksTheVideosSeen) {
+  struct Case {
+    uint32_t seenBefore;
+    uint32_t seenAfter;
+  };
+  for (const Case& c : {Case{0, 100}, Case{7, 7}}) {
+    RMIntro room;
+    enterRoom(&room, kRoomIntro);
+    setPreferenceUInt32(PREF_INTRO_SEEN, c.seenBefore);
+    // No video exists here: nothing is played and the room goes on.
+    EXPECT_EQ(framesUntilSwitch(500), 201);
+    EXPECT_EQ(rmCurrentIndex(), kRoomStart);
+    EXPECT_EQ(getPreferenceUInt32(PREF_INTRO_SEEN), c.seenAfter);
+  }
+}
+
+TEST(StartProgressBar, SpansFromOneColumnToTheWholeTrack) {
+  EXPECT_EQ(startProgressBarRects(0).track, RectI(70, 449, 570, 451));
+  EXPECT_EQ(startProgressBarRects(0).bar, RectI(70, 446, 70, 454));
+  EXPECT_EQ(startProgressBarRects(50).bar, RectI(70, 446, 320, 454));
+  EXPECT_EQ(startProgressBarRects(100).bar, RectI(70, 446, 570, 454));
+}
+
+std::vector<std::string> drawLog;
+
+TEST(StartProgressBar, DrawsTrackAndBarInsideOneLockedFrame) {
+  drawLog.clear();
+  DisplayHooks saved = displayHooks();
+  displayHooks().lockScreen = [] { drawLog.push_back("lock"); };
+  displayHooks().unlockScreen = [] { drawLog.push_back("unlock"); };
+  displayHooks().finishFrame = [] { drawLog.push_back("finish"); };
+  setStartProgressFill([](const RectI& r, uint8_t colour) {
+    drawLog.push_back("fill " + std::to_string(r.x1) + " " + std::to_string(colour));
+  });
+  drawStartProgressBar(100);
+  setStartProgressFill(nullptr);
+  displayHooks() = saved;
+  EXPECT_EQ(drawLog, (std::vector<std::string>{"lock", "fill 570 235", "fill 570 235", "unlock", "finish"}));
+}
+
+// The start room's entry and frame, then the quit room's exit, on a copy of
+// the default sound volume and a loose object type table.
+TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
+  std::filesystem::create_directories(folder.file("data/multi"));
+  std::filesystem::copy_file(testsupport::gameFolder() + "/data/simsound.vol", folder.file("data/simsound.vol"));
+  folder.write("data/OBJDAT.DAT", std::string(64, 'x'));
+
+  RMStart room;
+  enterRoom(&room, kRoomStart);
+  EXPECT_TRUE(RMStart::setUpDone());
+  EXPECT_TRUE(gameResources().exists("80030000.wav"));
+  Sfx::SoundBytes wave = gameResourceSoundSource()("80030000.wav");
+  ASSERT_GE(wave.size, 4u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(wave.data), 4), "RIFF");
+  EXPECT_TRUE(gameResourceSoundSource()("nosuch.wav").size == 0);
+
+  EXPECT_TRUE(evDispatchEnabled());
+  std::vector<uint32_t> active = evActiveContextIds();
+  ASSERT_GE(active.size(), 2u);
+  EXPECT_EQ(active[0], 7u);
+  EXPECT_EQ(active[1], 8u);
+  evSendEvent(kHelpEvent);
+  EXPECT_TRUE(helpSystem().isHelpPending());
+  evSendEvent(kTogglePreference26Event);
+  EXPECT_EQ(getPreferenceUInt32(PREF_TOGGLE_26), 1u);
+  evSendEvent(kTogglePreference26Event);
+  EXPECT_EQ(getPreferenceUInt32(PREF_TOGGLE_26), 0u);
+
+  gameGlobals().getTransData().quitRequested = 1;
+  EXPECT_EQ(framesUntilSwitch(1), 1);
+  EXPECT_EQ(rmCurrentIndex(), kRoomShell);
+  EXPECT_EQ(gameGlobals().getTransData().quitRequested, 0);
+  EXPECT_TRUE(objectTypeTableLoaded());
+  room.Exit();
+  EXPECT_FALSE(evContextIsActive(8));
+
+  RMQuit quitRoom;
+  quitRoom.Enter();
+  quitRoom.Exit();
+  EXPECT_TRUE(RMQuit::tornDown());
+  EXPECT_FALSE(sfxManager().isWorkerRunning());
+  EXPECT_FALSE(sfxManager().hasDevice());
+  EXPECT_FALSE(gameResources().exists("80030000.wav"));
+  EXPECT_FALSE(objectTypeTableLoaded());
+  EXPECT_FALSE(evDispatchEnabled());
+  EXPECT_EQ(evSendEvent(kHelpEvent), 1);  // dispatch disabled: nothing called
+  ASSERT_TRUE(plat::fileExists("data/multi/mpprefs.dat"));
+  EXPECT_EQ(folder.read("data/multi/mpprefs.dat").size(), 280u);
+
+  // A second exit leaves the teardown alone.
+  plat::removeFile("data/multi/mpprefs.dat");
+  quitRoom.Exit();
+  EXPECT_EQ(quitRoom.exits(), 2);
+  EXPECT_FALSE(plat::fileExists("data/multi/mpprefs.dat"));
+}
+
+using ShellRoom = RoomFixture;
+
+TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
+  struct Case {
+    const char* name;
+    std::string library;
+    bool loads;
+    int boxes;  // "RMShell: Load ShellDll" boxes
+  };
+  const std::string game = testsupport::gameFolder();
+  const Case cases[] = {
+      {"missing library", folder.file("libKVShell.so"), false, 1},
+      {"library without the entry", game + "/libplatform.so", true, 1},
+      {"the shell asks for the quit", game + "/libKVShell.so", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    captions.clear();
+    sim.entries = 0;
+    RMShell::useLibraryFile(c.library);
+    TransData& data = gameGlobals().getTransData();
+    data.quitRequested = 0;
+    data.spawnReference = 0;
+    RMShell room;
+    enterRoom(&room, kRoomShell);
+    EXPECT_EQ(room.libraryLoaded(), c.loads);
+    for (int n = 0; n < 3 && !rmSwitchPending(); ++n) rmFrame();
+    EXPECT_EQ(rmCurrentIndex(), kRoomQuit);
+    EXPECT_EQ(data.quitRequested, 1);
+    EXPECT_EQ(captions, std::vector<std::string>(c.boxes, "RMShell: Load ShellDll"));
+    if (c.boxes == 0) {
+      EXPECT_EQ(data.spawnReference, kSpawnReference);
+    }
+    rmPerformSwitch();
+    EXPECT_FALSE(room.libraryLoaded());
+    EXPECT_EQ(sim.entries, 0);
+  }
+}
+
+TEST(ShellRoomPath, TheLibraryLiesInTheProgramsFolder) {
+  testsupport::TempFolder elsewhere;
+  testsupport::ScopedCurrentFolder inElsewhere(elsewhere.path());
+  std::string path = RMShell::libraryPath();
+  EXPECT_EQ(path.rfind('/'), path.size() - std::string("/libKVShell.so").size());
+  EXPECT_EQ(path.find(elsewhere.path()), std::string::npos);
+  EXPECT_EQ(path.substr(0, path.rfind('/')), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+}
+
+}  // namespace
