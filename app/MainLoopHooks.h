@@ -19,6 +19,7 @@ struct DisplayHooks {
   bool (*switchInProgress)() = nullptr;            // a display-mode switch is under way
   uint32_t (*displayMode)() = nullptr;             // 1: windowed
   void (*setMaximized)() = nullptr;                // the maximise command was given
+  void (*clearMaximized)() = nullptr;              // the restore command was given
   void (*paintWindow)() = nullptr;                 // windowed: copy the surface's image to the window
   void (*reinstallPalette)() = nullptr;            // windowed: install the surface's palette again
   int (*getCursor)() = nullptr;                    // the cursor kind selected

@@ -51,6 +51,7 @@ intptr_t systemCommand(plat::WindowHandle w, uintptr_t command, intptr_t lParam)
   } else if (command == Restore || command == kRestoreByCaption) {
     if (surfaceExists()) {
       if (!switchInProgress()) {
+        if (displayHooks().clearMaximized) displayHooks().clearMaximized();
         fitWindow();
         if (displayMode() != kWindowedMode) command = Maximize;
       }
