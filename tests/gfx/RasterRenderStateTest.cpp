@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/soft/LitTextureCache.h"
 #include "gfx/soft/RenderState.h"
 #include "gfx/soft/SpanSorter.h"
 #include "tests/gfx/RasterTestSupport.h"
@@ -201,4 +202,37 @@ TEST(RasterRenderState, APolygonBeyondTheVertexListIsRefused) {
   for (uint8_t p : f.pixels) ASSERT_EQ(p, 0);
   EXPECT_EQ(f.state.vertexCount(), 0);
   EXPECT_FALSE(f.state.rejecting());
+}
+
+TEST(RasterRenderState, LitFillModeDrawsTheCurrentLitTextureBlock) {
+  Fixture f;
+  std::vector<uint8_t> texels(32 * 34, 5);
+  soft::LitSource source;
+  source.width = source.height = source.stride = 32;
+  source.pixels[0] = texels.data();
+  LightMap* map = lightMapAllocator().allocate(25);
+  map->columns = map->rows = 5;
+  map->originX = map->originY = 0;
+  for (int i = 0; i < 25; ++i) map->cells[i] = 15 << 12;
+  soft::litTextureCache().setNoise(0.0f);
+  soft::litTextureCache().createLitTexture(32, 4, 4, 32, 0, 0, 3, map, &source, 0);
+  for (int32_t mode : {0, 1}) {
+    std::fill(f.pixels.begin(), f.pixels.end(), 0);
+    f.state.setFillMode(2);
+    f.state.setTextureOption(1);
+    f.state.begin3D();
+    f.state.setZMode(mode);
+    f.vertex(1, 1, 0, 0);
+    f.vertex(30, 2, 1, 0);
+    f.vertex(3, 22, 0, 1);
+    f.state.drawPoly();
+    f.state.end3D();
+    int drawn = 0;
+    for (uint8_t p : f.pixels) {
+      if (p == 0) continue;
+      ++drawn;
+      ASSERT_EQ(p, f.palette.shade[15 * 256 + 5]) << "mode " << mode;
+    }
+    EXPECT_GT(drawn, 200) << "mode " << mode;
+  }
 }
