@@ -144,9 +144,17 @@ TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   room.Exit();
   EXPECT_FALSE(evContextIsActive(8));
 
+  // A voice playing wave bytes that lie in the game volume while the program quits.
+  if (sfxManager().hasDevice()) {
+    uint32_t engine = sfxPlay(26);
+    EXPECT_NE(engine, 0u);
+    sfxRestart(engine);
+  }
+
   RMQuit quitRoom;
   quitRoom.Enter();
   quitRoom.Exit();
+  EXPECT_EQ(sfxManager().voiceCount(), 0u);
   EXPECT_TRUE(RMQuit::tornDown());
   EXPECT_FALSE(sfxManager().isWorkerRunning());
   EXPECT_FALSE(sfxManager().hasDevice());
