@@ -1,0 +1,51 @@
+#pragma once
+// Byte buffers as streams for the graphics format tests.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Core/code/MemRWStream.h"
+
+namespace gfxtest {
+
+using Bytes = std::vector<uint8_t>;
+
+// Writes through `write` into a memory stream and returns the bytes written.
+template <typename WriteFn>
+Bytes written(WriteFn&& write, size_t room = 1 << 22) {
+  Bytes bytes(room);
+  MemRWStream stream(uint32_t(bytes.size()), bytes.data());
+  if (!write(stream)) return {};
+  bytes.resize(stream.getPosition());
+  return bytes;
+}
+
+// A read-only stream over a copy of the bytes.
+class ReadStream {
+public:
+  explicit ReadStream(Bytes bytes) : bytes_(std::move(bytes)) {
+    stream_.attachReadOnly(uint32_t(bytes_.size()), bytes_.data());
+  }
+  MemRWStream* operator->() { return &stream_; }
+  MemRWStream* get() { return &stream_; }
+
+private:
+  Bytes bytes_;
+  MemRWStream stream_;
+};
+
+inline void putU32(Bytes& bytes, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(value >> (8 * i)));
+}
+inline void putU16(Bytes& bytes, uint16_t value) {
+  bytes.push_back(uint8_t(value));
+  bytes.push_back(uint8_t(value >> 8));
+}
+inline void putTag(Bytes& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
+inline uint32_t getU32(const Bytes& bytes, size_t at) {
+  return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
+         uint32_t(bytes[at + 3]) << 24;
+}
+
+}  // namespace gfxtest
