@@ -22,7 +22,7 @@ public:
   static constexpr uint32_t kOwnsAllocation = 8;         // flag bit: the buffer is the bitmap's
   static constexpr uint32_t kDrawModeMask = 0x37;        // 1 transparent, 4 and 5 translucent
   // Sizes a file may give.
-  static constexpr int32_t kMaxSide = 16384;
+  static constexpr int32_t kMaxSide = 8192;
 
   GFXBitmap();  // a new id and no pixels
   ~GFXBitmap();

@@ -95,6 +95,7 @@ bool GFXBitmapArray::readChunks(StreamIO* stream, uint32_t flags) {
       if (remaining == 0) break;
     } else if (tag == makeTag("user")) {
       if (!headSeen || count == 0 || userData != nullptr) return gfxRefuse(kWhat, "user bytes without bitmaps");
+      if (size / uint32_t(count) > kMaxElementSize) return gfxRefuse(kWhat, "too many user bytes a bitmap");
       if (size % uint32_t(count) != 0) return gfxRefuse(kWhat, "user bytes not a multiple of the count");
       userData = static_cast<uint8_t*>(std::malloc(size_t(size) + 1));
       if (userData == nullptr) return gfxRefuse(kWhat, "no memory for the user bytes");

@@ -13,6 +13,7 @@ public:
   static constexpr uint32_t kMakeDense = 0x20000000u;  // read flag: slots by id afterwards
   // Counts a file may give.
   static constexpr int32_t kMaxCount = 65536;
+  static constexpr uint32_t kMaxElementSize = 4096;
 
   GFXBitmapArray() = default;
   ~GFXBitmapArray() { clear(); }

@@ -79,7 +79,9 @@ bool GFXBitmap::readChunks(StreamIO* stream, uint32_t readFlags, const uint8_t f
       }
     } else if (tag == makeTag("data")) {
       if (!headSeen) return gfxRefuse(kWhat, "pixel data before the head");
-      if (size < uint32_t(stride) * uint32_t(height)) return gfxRefuse(kWhat, "less pixel data than the head needs");
+      // Room for the rows, or for every detail level (less than twice the rows).
+      const uint64_t rows = uint64_t(stride) * uint64_t(height);
+      if (size < rows || size > 2 * rows) return gfxRefuse(kWhat, "pixel data not of the head's size");
       if (!allocatePixels(size)) return gfxRefuse(kWhat, "no memory for the pixels");
       if (!stream->read(size, pixels)) return gfxRefuse(kWhat, "short pixel data");
       imageSize = size;

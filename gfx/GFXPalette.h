@@ -47,7 +47,7 @@ public:
   static constexpr uint32_t kBlendBytes = 256 * 256;
   // Limits of what a file may ask for (the tables grow with 2^shift x haze levels).
   static constexpr uint32_t kMaxShadeShift = 8;
-  static constexpr uint32_t kMaxHazeLevels = 64;
+  static constexpr uint32_t kMaxHazeLevels = 32;
 
   GFXPalette();
   ~GFXPalette();

@@ -229,7 +229,7 @@ TEST(GFXPalette, BadFilesAreRefused) {
       {"no records", pl98(0, 0, 0, 0)},
       {"seventeen records", pl98(17, 0, 0, 0)},
       {"shade shift too large", pl98(1, 9, 0, 0)},
-      {"too many haze levels", pl98(1, 5, 65, 0)},
+      {"too many haze levels", pl98(1, 5, 33, 0)},
       {"haze index beyond the palette", pl98(1, 5, 4, 256)},
       {"RIFF that is not a palette", riffPalette(4, 20, "WAVE")},
       {"RIFF with 257 colours", riffPalette(257, 4 + 4 * 257)},
