@@ -1,0 +1,53 @@
+// The palettes of the default data set, as palbuild made them.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "gfx/GFXPalette.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+std::unique_ptr<GFXPalette> gamePalette(const char* name) {
+  const std::string path = testsupport::gameFolder() + "/data/" + name;
+  return std::unique_ptr<GFXPalette>(GFXPalette::loadFile(path.c_str()));
+}
+
+}  // namespace
+
+TEST(GamePalette, SkyPalettesCarryShadeHazeAndBlendTables) {
+  for (const char* name : {"skypal00.ppl", "skypal04.ppl"}) {
+    auto palette = gamePalette(name);
+    ASSERT_NE(palette, nullptr) << name;
+    EXPECT_EQ(palette->recordCount, 2);
+    EXPECT_EQ(palette->hazeColourIndex, 245u);
+    const GFXPaletteRecord& shaded = palette->records[0];
+    const GFXPaletteRecord& blend = palette->records[1];
+    ASSERT_EQ(shaded.type, 1u);
+    ASSERT_EQ(blend.type, 2u);
+    // The fixed colours the dialogs and the overlay draw with.
+    const GFXPaletteEntry* colours = shaded.colours;
+    EXPECT_EQ(colours[0].red + colours[0].green + colours[0].blue, 0);
+    EXPECT_EQ(colours[255].red + colours[255].green + colours[255].blue, 3 * 255);
+    EXPECT_GT(colours[7].red, colours[248].red);
+    EXPECT_GT(colours[17].red, colours[28].red);
+    // Every table entry is a colour the matching may choose, or black.
+    const uint32_t shadeBytes = palette->hazeLevels * palette->shadeLevels * 256;
+    for (uint32_t i = 0; i < shadeBytes; ++i) {
+      const int c = shaded.shadeTable[i];
+      ASSERT_TRUE(c == 0 || palette->isAllowed(c)) << i;
+    }
+    for (int i = 0; i < 65536; ++i) ASSERT_TRUE(blend.blendTable[i] == 0 || palette->isAllowed(blend.blendTable[i]));
+    // The darkest shade is black; the brightest, unhazed, keeps an allowed colour.
+    EXPECT_EQ(shaded.shadeTable[100], 0);
+    const uint8_t* brightest = shaded.shadeTable + (palette->shadeLevels - 1) * 256;
+    for (int c = 10; c <= 245; ++c) {
+      const GFXPaletteEntry& got = colours[brightest[c]];
+      EXPECT_TRUE(got.red == colours[c].red && got.green == colours[c].green && got.blue == colours[c].blue) << c;
+    }
+    // Blending a colour with itself gives it back.
+    const GFXPaletteEntry& mixed = colours[blend.blendTable[100 * 256 + 100]];
+    EXPECT_TRUE(mixed.red == colours[100].red && mixed.green == colours[100].green && mixed.blue == colours[100].blue);
+  }
+}

@@ -1,0 +1,95 @@
+#include "tools/palbuild/PaletteSource.h"
+
+#include <sstream>
+#include <string>
+
+#include "gfx/GFXPalette.h"
+
+namespace {
+
+bool kindType(const std::string& kind, uint32_t* type) {
+  if (kind == "plain") *type = GFXPaletteRecord::Plain;
+  else if (kind == "shaded") *type = GFXPaletteRecord::Shaded;
+  else if (kind == "blend") *type = GFXPaletteRecord::Blended;
+  else if (kind == "add") *type = GFXPaletteRecord::Blended6;
+  else if (kind == "darken") *type = GFXPaletteRecord::Blended8;
+  else return false;
+  return true;
+}
+
+bool whole(std::istringstream& in, long low, long high, long* out) {
+  std::string word;
+  if (!(in >> word)) return false;
+  size_t used = 0;
+  try {
+    *out = std::stol(word, &used);
+  } catch (...) {
+    return false;
+  }
+  return used == word.size() && *out >= low && *out <= high;
+}
+
+}  // namespace
+
+bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::string& error) {
+  bool seen[256] = {};
+  int records = 0;
+  std::istringstream lines(text);
+  std::string line;
+  for (int number = 1; std::getline(lines, line); ++number) {
+    line = line.substr(0, line.find('#'));
+    std::istringstream in(line);
+    std::string first;
+    if (!(in >> first)) continue;
+    auto fail = [&](const char* why) {
+      error = "line " + std::to_string(number) + ": " + why;
+      return false;
+    };
+    long value = 0;
+    if (first == "shade-shift") {
+      if (!whole(in, 0, GFXPalette::kMaxShadeShift, &value)) return fail("shade-shift takes 0 to 8");
+      palette.shadeShift = uint32_t(value);
+    } else if (first == "haze-levels") {
+      if (!whole(in, 0, GFXPalette::kMaxHazeLevels, &value)) return fail("haze-levels takes 0 to 32");
+      palette.hazeLevels = uint32_t(value);
+    } else if (first == "haze-index") {
+      if (!whole(in, 0, 255, &value)) return fail("haze-index takes 0 to 255");
+      palette.hazeColourIndex = uint32_t(value);
+    } else if (first == "record") {
+      std::string kind;
+      if (records == GFXPalette::kMaxRecords) return fail("more than 16 records");
+      if (!whole(in, 0, 0x7FFFFFFF, &value) || !(in >> kind)) return fail("record takes an id and a kind");
+      GFXPaletteRecord& record = palette.records[records];
+      if (!kindType(kind, &record.type)) return fail("kinds are plain, shaded, blend, add and darken");
+      record.id = uint32_t(value);
+      ++records;
+    } else {
+      std::istringstream again(line);
+      long index = 0, red = 0, green = 0, blue = 0;
+      if (!whole(again, 0, 255, &index) || !whole(again, 0, 255, &red) || !whole(again, 0, 255, &green) ||
+          !whole(again, 0, 255, &blue)) {
+        return fail("expected a setting, a record or \"index red green blue\" (0 to 255)");
+      }
+      if (seen[index]) return fail("this index was given before");
+      std::string rest;
+      if (again >> rest) return fail("more words than the line takes");
+      seen[index] = true;
+      palette.records[0].colours[index] = {uint8_t(red), uint8_t(green), uint8_t(blue), 0};
+      continue;
+    }
+    std::string rest;
+    if (in >> rest) return fail("more words than the line takes");
+  }
+  for (int i = 0; i < 256; ++i) {
+    if (!seen[i]) {
+      error = "colour " + std::to_string(i) + " is missing";
+      return false;
+    }
+  }
+  if (records == 0) records = 1;  // one plain record
+  palette.recordCount = records;
+  for (int r = 1; r < records; ++r) {
+    for (int c = 0; c < 256; ++c) palette.records[r].colours[c] = palette.records[0].colours[c];
+  }
+  return true;
+}

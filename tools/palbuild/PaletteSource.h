@@ -1,0 +1,19 @@
+#pragma once
+// The palette builder's text source: settings, the records to build and
+// 256 colours, one a line:
+//
+//   shade-shift 5          log2 of the shade levels
+//   haze-levels 8
+//   haze-index 245         the colour the haze tends to
+//   record 0 shaded        a record: its id and kind (plain, shaded, blend, add, darken)
+//   10 64 64 64            an index and its red, green and blue
+//
+// '#' starts a comment. Every index 0 to 255 is given exactly once.
+
+#include <string>
+
+class GFXPalette;
+
+// Fills the palette's colours, settings and records (no tables yet);
+// false with a message naming the line.
+bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::string& error);
