@@ -67,19 +67,30 @@ GFXBitmapArray* GFXBitmapArray::loadFile(const char* name, uint32_t flags) {
 
 bool GFXBitmapArray::read(StreamIO* stream, uint32_t flags) {
   clear();
-  bool ok = readChunks(stream, flags);
+  uint8_t header[8];
+  if (!stream->read(8, header)) return gfxRefuse(kWhat, "the stream is empty");
+  return readAfterHeader(stream, flags, header);
+}
+
+bool GFXBitmapArray::readAfterHeader(StreamIO* stream, uint32_t flags, const uint8_t header[8]) {
+  clear();
+  bool ok = readChunks(stream, flags, header);
   if (ok && (flags & kMakeDense)) ok = makeDense();
   if (!ok) clear();
   return ok;
 }
 
-bool GFXBitmapArray::readChunks(StreamIO* stream, uint32_t flags) {
+bool GFXBitmapArray::readChunks(StreamIO* stream, uint32_t flags, const uint8_t* firstHeader) {
   bool headSeen = false;
   uint32_t remaining = 0;
   int32_t next = 0;  // the slot the next bitmap fills
   for (bool first = true;; first = false) {
     uint8_t header[8];
-    if (!stream->read(8, header)) return gfxRefuse(kWhat, first ? "the stream is empty" : "the file ends before its chunks");
+    if (first) {
+      std::memcpy(header, firstHeader, 8);
+    } else if (!stream->read(8, header)) {
+      return gfxRefuse(kWhat, "the file ends before its chunks");
+    }
     const uint32_t tag = loadU32LE(header), size = loadU32LE(header + 4);
     const bool counts = headSeen;
     if (tag == makeTag("PBMA")) {

@@ -24,6 +24,8 @@ public:
   static GFXBitmapArray* load(StreamIO* stream, uint32_t flags);  // null when the read fails
   static GFXBitmapArray* loadFile(const char* name, uint32_t flags);
   bool read(StreamIO* stream, uint32_t flags);  // the flags go on to each bitmap's read
+  // The same, with the first chunk header (8 bytes) already read from the stream.
+  bool readAfterHeader(StreamIO* stream, uint32_t flags, const uint8_t header[8]);
   bool write(StreamIO* stream, uint32_t flags) const;
   bool writeFile(const char* name, uint32_t flags) const;
   uint32_t getSaveSize() const;
@@ -45,5 +47,5 @@ public:
   uint32_t elementSize = 0;
 
 private:
-  bool readChunks(StreamIO* stream, uint32_t flags);
+  bool readChunks(StreamIO* stream, uint32_t flags, const uint8_t* firstHeader);
 };
