@@ -151,6 +151,7 @@ bool GFXBitmap::readWindows(StreamIO* stream, uint32_t readFlags, const uint8_t 
     uint8_t quads[1024];
     if (!stream->read(colours * 4, quads)) return gfxRefuse(kWhat, "short colour table");
     if (readFlags & kReadPalette) {
+      delete palette;  // one read before the Windows header, inside a "PBMP"
       palette = new GFXPalette;
       palette->entryCount = uint16_t(colours);
       GFXPaletteEntry* entries = palette->records[0].colours;

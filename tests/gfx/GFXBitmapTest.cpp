@@ -300,3 +300,25 @@ TEST(GFXBitmap, FlipRowsReversesTheRowOrder) {
   flipRows(bitmap->row(0), bitmap->row(4), bitmap->stride);
   for (int y = 0; y < 5; ++y) EXPECT_EQ(std::memcmp(bitmap->row(y), copy->row(4 - y), 4), 0) << y;
 }
+
+TEST(GFXBitmap, WindowsBitmapAfterAnEmbeddedPaletteKeepsOnlyItsOwnTable) {
+  // "PBMP", a RIFF palette, then a Windows bitmap before any head: the
+  // Windows colour table replaces the palette read before it.
+  GFXPalette palette;
+  palette.records[0].colours[1] = {9, 9, 9, 0};
+  Bytes bytes;
+  putTag(bytes, "PBMP");
+  putU32(bytes, 0);
+  const Bytes riff = written([&](MemRWStream& s) { return palette.write(&s, GFXPalette::kWriteRiff); });
+  bytes.insert(bytes.end(), riff.begin(), riff.end());
+  BitmapPtr source = patterned(4, 2, 8);
+  source->palette = new GFXPalette;
+  source->palette->records[0].colours[1] = {7, 7, 7, 0};
+  const Bytes windows = writeBitmap(*source, GFXBitmap::kWriteWindows);
+  bytes.insert(bytes.end(), windows.begin(), windows.end());
+  BitmapPtr back = readBitmap(bytes, GFXBitmap::kReadPalette);
+  ASSERT_NE(back, nullptr);
+  ASSERT_NE(back->palette, nullptr);
+  EXPECT_EQ(back->palette->records[0].colours[1].red, 7);
+  EXPECT_TRUE(samePixels(*back, *source));
+}
