@@ -1,0 +1,36 @@
+#include "gfx/GFXResourceTypes.h"
+
+#include "gfx/GFXBitmap.h"
+#include "gfx/GFXBitmapArray.h"
+#include "gfx/GFXFont.h"
+#include "gfx/GFXPalette.h"
+
+namespace {
+
+ResourceTypeGFXBitmap bitmapTypes[] = {ResourceTypeGFXBitmap(".pab"), ResourceTypeGFXBitmap(".dib"),
+                                       ResourceTypeGFXBitmap(".bmp"), ResourceTypeGFXBitmap(".png"),
+                                       ResourceTypeGFXBitmap(".pbm")};
+ResourceTypeGFXPalette paletteTypes[] = {ResourceTypeGFXPalette(".pal"), ResourceTypeGFXPalette(".ppl"),
+                                         ResourceTypeGFXPalette(".qpl")};
+ResourceTypeGFXBitmapArray bitmapArrayType(".pba");
+ResourceTypeGFXFont fontType(".pft");
+
+}  // namespace
+
+void* ResourceTypeGFXBitmap::load(StreamIO& stream, uint32_t) {
+  return GFXBitmap::load(&stream, GFXBitmap::kReadPalette);
+}
+
+void ResourceTypeGFXBitmap::destroy(void* object) { delete static_cast<GFXBitmap*>(object); }
+
+void* ResourceTypeGFXPalette::load(StreamIO& stream, uint32_t) { return GFXPalette::load(&stream, 0); }
+
+void ResourceTypeGFXPalette::destroy(void* object) { delete static_cast<GFXPalette*>(object); }
+
+void* ResourceTypeGFXBitmapArray::load(StreamIO& stream, uint32_t) { return GFXBitmapArray::load(&stream, 0); }
+
+void ResourceTypeGFXBitmapArray::destroy(void* object) { delete static_cast<GFXBitmapArray*>(object); }
+
+void* ResourceTypeGFXFont::load(StreamIO& stream, uint32_t) { return GFXFont::load(&stream); }
+
+void ResourceTypeGFXFont::destroy(void* object) { delete static_cast<GFXFont*>(object); }
