@@ -114,3 +114,20 @@ private:
   bool writeRiff(StreamIO* stream) const;
   bool writePl98(StreamIO* stream) const;
 };
+
+// One owned palette, loaded by name through the game's file lookup: the
+// game object's and the sky's.
+class GFXPaletteHolder {
+public:
+  GFXPaletteHolder() = default;
+  ~GFXPaletteHolder() { release(); }
+  GFXPaletteHolder(const GFXPaletteHolder&) = delete;
+  GFXPaletteHolder& operator=(const GFXPaletteHolder&) = delete;
+
+  void load(const char* name);  // releases first; holds null when the name cannot be loaded
+  void release();
+  GFXPalette* get() const { return palette_; }
+
+private:
+  GFXPalette* palette_ = nullptr;
+};

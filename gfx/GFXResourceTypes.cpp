@@ -1,5 +1,7 @@
 #include "gfx/GFXResourceTypes.h"
 
+#include "Core/code/ResourceCache.h"
+
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXBitmapArray.h"
 #include "gfx/GFXFont.h"
@@ -14,6 +16,17 @@ ResourceTypeGFXPalette paletteTypes[] = {ResourceTypeGFXPalette(".pal"), Resourc
                                          ResourceTypeGFXPalette(".qpl")};
 ResourceTypeGFXBitmapArray bitmapArrayType(".pba");
 ResourceTypeGFXFont fontType(".pft");
+
+// The timed cache reads its bitmaps and bitmap arrays without their palettes.
+[[maybe_unused]] const bool cacheLoaders = [] {
+  ResourceCache::setLoader(
+      ResourceCache::Bitmap, [](StreamIO& stream) -> void* { return GFXBitmap::load(&stream, 0); },
+      [](void* object) { delete static_cast<GFXBitmap*>(object); });
+  ResourceCache::setLoader(
+      ResourceCache::BitmapArray, [](StreamIO& stream) -> void* { return GFXBitmapArray::load(&stream, 0); },
+      [](void* object) { delete static_cast<GFXBitmapArray*>(object); });
+  return true;
+}();
 
 }  // namespace
 

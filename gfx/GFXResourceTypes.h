@@ -2,7 +2,8 @@
 // The graphics files as resource types of the resource manager, by extension:
 // bitmaps ".pab", ".dib", ".bmp", ".png" and ".pbm" (with their embedded
 // palettes), palettes ".pal", ".ppl" and ".qpl", bitmap arrays ".pba" and
-// fonts ".pft". One static object a extension registers itself.
+// fonts ".pft". One static object a extension registers itself; the timed
+// resource cache gets the bitmap and bitmap-array loaders the same way.
 
 #include "Core/code/ResourceType.h"
 
