@@ -1,0 +1,179 @@
+#include "platform/Presenter.h"
+
+#include "platform/Video.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace plat {
+
+namespace {
+// The SDL windows that have a presenter.
+std::vector<SDL_Window*> windowsInUse;
+
+uint32_t packed(const PresenterColour& c) {
+  return 0xFF000000u | (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);
+}
+}  // namespace
+
+void convertIndexed(const uint8_t* from, int32_t fromStride, int w, int h, const uint32_t table[256], uint32_t* to,
+                    int32_t toPitch, int scale) {
+  if (scale == 2) {
+    for (int y = 0; y < h; ++y, from += fromStride) {
+      uint32_t* first = to + ptrdiff_t(2 * y) * toPitch;
+      for (int x = 0; x < w; ++x) first[2 * x] = first[2 * x + 1] = table[from[x]];
+      std::memcpy(first + toPitch, first, size_t(2 * w) * sizeof(uint32_t));
+    }
+    return;
+  }
+  for (int y = 0; y < h; ++y, from += fromStride, to += toPitch) {
+    int x = 0;
+    for (; x + 4 <= w; x += 4) {
+      to[x] = table[from[x]];
+      to[x + 1] = table[from[x + 1]];
+      to[x + 2] = table[from[x + 2]];
+      to[x + 3] = table[from[x + 3]];
+    }
+    for (; x < w; ++x) to[x] = table[from[x]];
+  }
+}
+
+Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHeight, bool fullScreen) {
+  SDL_Window* sdl = static_cast<SDL_Window*>(sdlWindowOf(window));
+  if (sdl == nullptr || canvasWidth < 1 || canvasHeight < 1) return nullptr;
+  if (std::find(windowsInUse.begin(), windowsInUse.end(), sdl) != windowsInUse.end()) return nullptr;
+  if (SDL_GetRenderer(sdl) != nullptr) return nullptr;  // someone else draws there
+  if (fullScreen && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return nullptr;
+  // Nearest pixels when the canvas is scaled.
+  SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
+  // Without a display (the offscreen and dummy drivers) there is no retrace
+  // to wait for: SDL's software renderer draws into the window's memory.
+  const std::string driver = videoDriverName();
+  const bool headless = driver == "offscreen" || driver == "dummy";
+  if (headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_Renderer* renderer = headless ? nullptr : SDL_CreateRenderer(sdl, -1, SDL_RENDERER_PRESENTVSYNC);
+  if (renderer == nullptr) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
+  if (renderer == nullptr) {
+    if (fullScreen) SDL_SetWindowFullscreen(sdl, 0);
+    return nullptr;
+  }
+  SDL_Texture* texture =
+      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvasWidth, canvasHeight);
+  if (texture == nullptr) {
+    SDL_DestroyRenderer(renderer);
+    if (fullScreen) SDL_SetWindowFullscreen(sdl, 0);
+    return nullptr;
+  }
+  SDL_RenderSetLogicalSize(renderer, canvasWidth, canvasHeight);
+  Presenter* presenter = new Presenter;
+  presenter->window_ = window;
+  presenter->sdlWindow_ = sdl;
+  presenter->renderer_ = renderer;
+  presenter->texture_ = texture;
+  presenter->width_ = canvasWidth;
+  presenter->height_ = canvasHeight;
+  presenter->fullScreen_ = fullScreen;
+  for (uint32_t& c : presenter->colours_) c = 0xFF000000u;
+  // A black canvas until the first frame.
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    for (int y = 0; y < canvasHeight; ++y) {
+      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
+      std::fill(row, row + canvasWidth, 0xFF000000u);
+    }
+    SDL_UnlockTexture(texture);
+  }
+  windowsInUse.push_back(sdl);
+  return presenter;
+}
+
+bool Presenter::windowAlive() const { return isWindow(window_) && sdlWindowOf(window_) == sdlWindow_; }
+
+Presenter::~Presenter() {
+  windowsInUse.erase(std::remove(windowsInUse.begin(), windowsInUse.end(), sdlWindow_), windowsInUse.end());
+  // The renderer of a destroyed window cannot be freed safely any more.
+  if (!windowAlive()) return;
+  SDL_DestroyTexture(texture_);
+  SDL_DestroyRenderer(renderer_);
+  if (fullScreen_) SDL_SetWindowFullscreen(sdlWindow_, 0);
+}
+
+void Presenter::setColours(const PresenterColour colours[256]) {
+  for (int i = 0; i < 256; ++i) colours_[i] = packed(colours[i]);
+}
+
+void Presenter::update(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h, int toX, int toY,
+                       int scale) {
+  if (pixels == nullptr || !windowAlive()) return;
+  scale = scale == 2 ? 2 : 1;
+  // Clip the target rectangle to the canvas, moving the source with it.
+  if (toX < 0) { x -= toX / scale; w += toX / scale; toX = 0; }
+  if (toY < 0) { y -= toY / scale; h += toY / scale; toY = 0; }
+  w = std::min(w, (width_ - toX) / scale);
+  h = std::min(h, (height_ - toY) / scale);
+  if (w <= 0 || h <= 0) return;
+  SDL_Rect area{toX, toY, w * scale, h * scale};
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &area, &locked, &pitch) != 0) return;
+  convertIndexed(pixels + ptrdiff_t(y) * stride + x, stride, w, h, colours_, static_cast<uint32_t*>(locked),
+                 pitch / 4, scale);
+  SDL_UnlockTexture(texture_);
+}
+
+bool Presenter::show() {
+  if (!windowAlive()) return false;
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  if (capture_) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    captured_.assign(size_t(w) * size_t(h), 0);
+    // Read the whole output, not just the logical viewport.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    SDL_RenderSetLogicalSize(renderer_, 0, 0);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    SDL_RenderSetScale(renderer_, 1, 1);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_.data(), w * 4) == 0) {
+      capturedWidth_ = w;
+      capturedHeight_ = h;
+    } else {
+      captured_.clear();
+      capturedWidth_ = capturedHeight_ = 0;
+    }
+    SDL_RenderSetLogicalSize(renderer_, width_, height_);
+  }
+  SDL_RenderPresent(renderer_);
+  return true;
+}
+
+SdlIndexedBlit::SdlIndexedBlit(int width, int height) {
+  from_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
+  to_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+}
+
+SdlIndexedBlit::~SdlIndexedBlit() {
+  SDL_FreeSurface(from_);
+  SDL_FreeSurface(to_);
+}
+
+void SdlIndexedBlit::setColours(const PresenterColour colours[256]) {
+  SDL_Color c[256];
+  for (int i = 0; i < 256; ++i) c[i] = {colours[i].red, colours[i].green, colours[i].blue, 255};
+  SDL_SetPaletteColors(from_->format->palette, c, 0, 256);
+}
+
+uint8_t* SdlIndexedBlit::pixels() { return static_cast<uint8_t*>(from_->pixels); }
+int32_t SdlIndexedBlit::stride() const { return from_->pitch; }
+bool SdlIndexedBlit::blit() { return SDL_BlitSurface(from_, nullptr, to_, nullptr) == 0; }
+const uint32_t* SdlIndexedBlit::result() const { return static_cast<const uint32_t*>(to_->pixels); }
+
+}  // namespace plat

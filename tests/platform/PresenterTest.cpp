@@ -1,0 +1,137 @@
+// The presenter on the offscreen video driver: what it shows, read back.
+
+#include "platform/Presenter.h"
+#include "platform/Video.h"
+#include "platform/Window.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using namespace plat;
+
+class PresenterTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    ASSERT_TRUE(startVideo()) << videoError();
+    WindowClass windowClass{"PresenterTestClass", defaultWindowProc, 0};
+    registerWindowClass(windowClass);
+    window = createWindow("PresenterTestClass", "presenter", ws::Visible, 0, 0, 8, 6);
+    ASSERT_TRUE(window);
+  }
+  void TearDown() override {
+    destroyWindow(window);
+    unregisterWindowClass("PresenterTestClass");
+    stopVideo();
+  }
+  static void greys(PresenterColour* colours, int step) {
+    for (int i = 0; i < 256; ++i) colours[i] = {uint8_t(i * step), uint8_t(i), uint8_t(255 - i)};
+  }
+  WindowHandle window;
+};
+
+uint32_t argb(const PresenterColour& c) { return 0xFF000000u | (c.red << 16) | (c.green << 8) | c.blue; }
+
+TEST_F(PresenterTest, ShowsTheFrameThroughThePaletteAndAPaletteChangeBetweenFrames) {
+  std::unique_ptr<Presenter> presenter(Presenter::create(window, 8, 6, false));
+  ASSERT_NE(presenter, nullptr);
+  presenter->setCapture(true);
+  uint8_t frame[6][8];
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) frame[y][x] = uint8_t(y * 8 + x);
+  PresenterColour colours[256];
+  greys(colours, 1);
+  presenter->setColours(colours);
+  presenter->update(&frame[0][0], 8, 0, 0, 8, 6, 0, 0);
+  ASSERT_TRUE(presenter->show());
+  ASSERT_EQ(presenter->capturedWidth(), 8);
+  ASSERT_EQ(presenter->capturedHeight(), 6);
+  for (int i = 0; i < 48; ++i) ASSERT_EQ(presenter->captured()[i], argb(colours[i])) << i;
+
+  // New colours: only what is converted again shows them.
+  PresenterColour second[256];
+  greys(second, 3);
+  presenter->setColours(second);
+  presenter->update(&frame[0][0], 8, 2, 1, 3, 2, 2, 1);
+  ASSERT_TRUE(presenter->show());
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      bool redone = x >= 2 && x < 5 && y >= 1 && y < 3;
+      EXPECT_EQ(presenter->captured()[y * 8 + x], argb((redone ? second : colours)[frame[y][x]])) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(PresenterTest, ASmallerCanvasIsScaledUpWithNearestPixels) {
+  std::unique_ptr<Presenter> presenter(Presenter::create(window, 4, 3, false));
+  ASSERT_NE(presenter, nullptr);
+  presenter->setCapture(true);
+  uint8_t frame[3][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+  PresenterColour colours[256];
+  greys(colours, 1);
+  presenter->setColours(colours);
+  presenter->update(&frame[0][0], 4, 0, 0, 4, 3, 0, 0);
+  ASSERT_TRUE(presenter->show());
+  ASSERT_EQ(presenter->capturedWidth(), 8);
+  for (int y = 0; y < 6; ++y)
+    for (int x = 0; x < 8; ++x) EXPECT_EQ(presenter->captured()[y * 8 + x], argb(colours[frame[y / 2][x / 2]]));
+}
+
+TEST_F(PresenterTest, DoubledPixelsAndClippingToTheCanvas) {
+  std::unique_ptr<Presenter> presenter(Presenter::create(window, 8, 6, false));
+  ASSERT_NE(presenter, nullptr);
+  presenter->setCapture(true);
+  uint8_t half[3][4] = {{1, 2, 3, 4}, {5, 6, 7, 8}, {9, 10, 11, 12}};
+  PresenterColour colours[256];
+  greys(colours, 1);
+  presenter->setColours(colours);
+  presenter->update(&half[0][0], 4, 0, 0, 4, 3, 0, 0, 2);
+  presenter->update(&half[0][0], 4, 0, 0, 4, 3, 6, 4);  // only 2 x 2 of it fits
+  ASSERT_TRUE(presenter->show());
+  for (int y = 0; y < 6; ++y) {
+    for (int x = 0; x < 8; ++x) {
+      uint8_t want = (x >= 6 && y >= 4) ? half[y - 4][x - 6] : half[y / 2][x / 2];
+      EXPECT_EQ(presenter->captured()[y * 8 + x], argb(colours[want])) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(PresenterTest, OnePresenterPerWindowAndNoneWithoutAWindow) {
+  std::unique_ptr<Presenter> first(Presenter::create(window, 8, 6, false));
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(Presenter::create(window, 8, 6, false), nullptr);
+  first.reset();
+  std::unique_ptr<Presenter> again(Presenter::create(window, 8, 6, false));
+  EXPECT_NE(again, nullptr);
+  EXPECT_EQ(Presenter::create(kNoWindow, 8, 6, false), nullptr);
+}
+
+TEST_F(PresenterTest, FullScreenKeepsTheModeAsTheCanvas) {
+  std::unique_ptr<Presenter> presenter(Presenter::create(window, 640, 480, true));
+  if (presenter == nullptr) GTEST_SKIP() << "no desktop full screen on this video driver";
+  EXPECT_TRUE(presenter->isFullScreen());
+  EXPECT_EQ(presenter->canvasWidth(), 640);
+  EXPECT_TRUE(presenter->show());
+}
+
+TEST(PresenterConversion, MatchesSdlsOwnBlit) {
+  ASSERT_TRUE(startVideo());
+  PresenterColour colours[256];
+  for (int i = 0; i < 256; ++i) colours[i] = {uint8_t(i), uint8_t(i * 7), uint8_t(i * 13)};
+  SdlIndexedBlit reference(37, 5);
+  ASSERT_TRUE(reference.ok());
+  reference.setColours(colours);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 37; ++x) reference.pixels()[y * reference.stride() + x] = uint8_t(x * 5 + y * 31);
+  ASSERT_TRUE(reference.blit());
+  uint32_t table[256];
+  for (int i = 0; i < 256; ++i) table[i] = argb(colours[i]);
+  std::vector<uint32_t> ours(37 * 5);
+  convertIndexed(reference.pixels(), reference.stride(), 37, 5, table, ours.data(), 37, 1);
+  for (int i = 0; i < 37 * 5; ++i) EXPECT_EQ(ours[i] | 0xFF000000u, reference.result()[i] | 0xFF000000u) << i;
+  stopVideo();
+}
+
+}  // namespace
