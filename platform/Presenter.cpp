@@ -155,6 +155,20 @@ bool Presenter::show() {
   return true;
 }
 
+std::vector<ScreenSize> displayModeSizes() {
+  std::vector<ScreenSize> sizes;
+  if (!videoStarted()) return sizes;
+  const int count = SDL_GetNumDisplayModes(0);
+  for (int i = 0; i < count; ++i) {
+    SDL_DisplayMode mode;
+    if (SDL_GetDisplayMode(0, i, &mode) != 0) continue;
+    bool known = false;
+    for (const ScreenSize& s : sizes) known = known || (s.width == mode.w && s.height == mode.h);
+    if (!known) sizes.push_back({mode.w, mode.h});
+  }
+  return sizes;
+}
+
 SdlIndexedBlit::SdlIndexedBlit(int width, int height) {
   from_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 8, SDL_PIXELFORMAT_INDEX8);
   to_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

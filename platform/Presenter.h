@@ -6,6 +6,7 @@
 // screen, the window covers the desktop and the canvas (the display mode) is
 // scaled up to it. Video thread only.
 
+#include "platform/Video.h"
 #include "platform/Window.h"
 
 #include <cstdint>
@@ -67,6 +68,10 @@ private:
   std::vector<uint32_t> captured_;
   int capturedWidth_ = 0, capturedHeight_ = 0;
 };
+
+// The sizes of the first display's modes, each once, largest first; empty
+// without video.
+std::vector<ScreenSize> displayModeSizes();
 
 // The conversion the presenter uses: w x h 8-bit pixels through the table
 // into 32-bit pixels (pitch in pixels), each pixel scale x scale.

@@ -1,0 +1,56 @@
+#include "gfx/GFXDeviceManager.h"
+
+#include <new>
+
+#include "gfx/GFXDeviceTypes.h"
+#include "gfx/GFXFullScreenSurface.h"
+#include "gfx/GFXMemSurface.h"
+#include "gfx/GFXSoftwareDevice.h"
+
+GFXDeviceManager GFXDeviceManager::instance;
+
+namespace {
+int32_t references = 0;
+bool displayWasBound = false;
+}  // namespace
+
+// The Glide and OpenGL renderers, their bindings and the software texture
+// cache's dither are not in the library yet: only the display is bound.
+GFXDeviceManager* GFXDeviceManager::acquire(plat::WindowHandle window) {
+  if (references++ == 0) displayWasBound = GFXFullScreenSurface::bindDisplay(window);
+  return &instance;
+}
+
+void GFXDeviceManager::release() {
+  if (references == 0) return;
+  if (--references == 0 && displayWasBound) {
+    GFXFullScreenSurface::unbindDisplay();
+    displayWasBound = false;
+  }
+}
+
+int32_t GFXDeviceManager::referenceCount() { return references; }
+
+void GFXDeviceManager::enumerateDevices(int32_t* count, GFXDeviceDesc** list) {
+  *count = 0;
+  *list = descriptors;
+  if (describeSoftwareDevice(&descriptors[*count])) ++*count;
+}
+
+GFXDevice* GFXDeviceManager::createDevice(uint32_t type, uint32_t, plat::WindowHandle owner,
+                                          plat::WindowHandle window) {
+  switch (gfxtypes::rendererOfDeviceType(type)) {
+    case GFXRenderer::Software: return new (std::nothrow) GFXSoftwareDevice(owner, window);
+    default: return nullptr;  // no Glide or OpenGL device yet
+  }
+}
+
+void GFXDeviceManager::destroyDevice(GFXDevice* device) { delete device; }
+
+GFXRenderStats* GFXDeviceManager::getRenderStats() { return &stats; }
+
+GFXRenderOptions* GFXDeviceManager::getRenderOptions() { return &options; }
+
+GFXSurface* GFXDeviceManager::createMemSurface(GFXBitmap* bitmap) { return GFXMemSurface::fromBitmap(bitmap); }
+
+void GFXDeviceManager::destroySurface(GFXSurface* surface) { delete surface; }

@@ -1,0 +1,54 @@
+#pragma once
+// The device of the 8-bit software renderer: in a window it draws into a
+// window surface, full screen into a full-screen surface; both use the
+// software drawing table.
+
+#include "gfx/GFXDevice.h"
+
+struct GFXDeviceDesc;
+
+// A display mode as the display offers it, before the software renderer's filter.
+struct GFXDisplayModeCandidate {
+  int32_t width, height;
+  int32_t bitsPerPixel;
+  bool rgb;
+  bool writeOnly;
+};
+
+// Whether the software renderer lists a mode: 8-bit RGB, not write-only
+// memory, 320..1024 by 240..768, and not already in the list.
+bool keepSoftwareMode(const GFXDisplayModeCandidate& mode, const Vector<GFXModeRecord>& list);
+// The modes on offer: 640 x 480, 800 x 600 and 1024 x 768, and the larger
+// sizes the desktop lists (8-bit frames are scaled, so every size is 8-bit).
+void displayModeCandidates(Vector<GFXDisplayModeCandidate>* out);
+// Empties the list and fills it with the kept candidates, sorted.
+void listSoftwareModes(const Vector<GFXDisplayModeCandidate>& candidates, Vector<GFXModeRecord>* list);
+
+// Fills the software entry of the device enumeration; always true.
+bool describeSoftwareDevice(GFXDeviceDesc* descriptor);
+
+class GFXSoftwareDevice : public GFXDevice {
+public:
+  GFXSoftwareDevice(plat::WindowHandle owner, plat::WindowHandle window);
+  ~GFXSoftwareDevice() override;
+
+  bool isCurrentModeFlagged() override;
+  bool setResolution(const Point2I* size) override;
+  bool open(GFXPalette* palette, uint32_t surfaceFlags) override;
+  void close() override;
+  bool setFullScreen(uint8_t on) override { fullScreen = on; return true; }
+  void flip(const RectI* rect) override;
+  void lock(uint32_t mode) override;
+  void unlock() override;
+  void command(int32_t argc, char** argv) override;
+  uint32_t getDeviceType() override;
+
+  // For tests: replaces the display's mode list.
+  void setModesForTest(const Vector<GFXDisplayModeCandidate>& candidates);
+
+  static constexpr int32_t kMaxWindowWidth = 1280;
+  static constexpr int32_t kMaxWindowHeight = 1024;
+
+private:
+  bool setMode(Point2I* size, GFXPalette* palette, uint32_t surfaceFlags, bool wantFullScreen);
+};
