@@ -10,6 +10,19 @@
 namespace soft {
 namespace {
 
+// One row; a bitmap never overlaps the surface it is drawn on.
+template <typename Rule, int Dir>
+void blitRow(const Rule& rule, const uint8_t* __restrict from, uint8_t* __restrict to, int32_t w) {
+  for (int32_t x = 0; x < w; ++x) {
+    const uint8_t s = from[x * Dir];
+    if constexpr (Rule::kSkipsZero) {
+      if (s != 0) to[x] = rule(s, 0);
+    } else {
+      to[x] = rule(s, to[x]);
+    }
+  }
+}
+
 // h rows of w pixels; the source steps by dir within a row and by
 // sourceAdvance (bytes, from the pixel after the row) between rows.
 template <typename Rule, int Dir>
@@ -18,13 +31,11 @@ void blitRows(const Rule& rule, const uint8_t* from, ptrdiff_t sourceAdvance, ui
   for (int32_t y = 0; y < h; ++y) {
     if constexpr (Dir > 0 && std::is_same_v<Rule, OpaqueRule>) {
       std::memcpy(to, from, size_t(w));
-      from += w;
-      to += w;
     } else {
-      for (int32_t x = 0; x < w; ++x, from += Dir, ++to) applyRule(rule, *from, to);
+      blitRow<Rule, Dir>(rule, from, to, w);
     }
-    from += sourceAdvance;
-    to += destinationAdvance;
+    from += ptrdiff_t(w) * Dir + sourceAdvance;
+    to += w + destinationAdvance;
   }
 }
 
