@@ -65,6 +65,10 @@ inline void withRule(const BlitTables& tables, F&& f) {
   }
 }
 
+// Coordinates far enough from the surface that no sum of them overflows;
+// nothing beyond them can be seen on any surface.
+inline bool withinReach(int32_t v) { return v > -(1 << 29) && v < (1 << 29); }
+
 // A bitmap the 8-bit blits can read: 8 bits, pixels, positive size.
 bool isDrawableBitmap(const GFXBitmap* bitmap);
 

@@ -1,6 +1,8 @@
 #include "gfx/soft/Clip.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <utility>
 
 bool intersectRect(RectI* a, const RectI* b) {
@@ -17,8 +19,15 @@ void unionRect(const RectI* a, const RectI* b, RectI* out) {
 }
 
 namespace {
-// The proportions are taken in floating point and truncated toward zero.
-int32_t truncated(double v) { return static_cast<int32_t>(v); }
+// The proportions are taken in floating point and truncated toward zero;
+// the sums are formed in 64 bits, so far-away end points cannot overflow.
+int32_t truncated(double v) {
+  v = std::trunc(v);
+  if (v < double(INT32_MIN)) return INT32_MIN;
+  if (v > double(INT32_MAX)) return INT32_MAX;
+  return static_cast<int32_t>(v);
+}
+int32_t moved(int32_t start, double by) { return truncated(double(start) + std::trunc(by)); }
 }  // namespace
 
 bool clipLine(Point2I* pIn, Point2I* qIn, const RectI* clip) {
@@ -34,7 +43,7 @@ bool clipLine(Point2I* pIn, Point2I* qIn, const RectI* clip) {
   }
   double dx = double(q.x) - p.x, dy = double(q.y) - p.y;
   if (p.x < clip->x0) {
-    p.y += truncated(dy * (double(clip->x0) - p.x) / dx);
+    p.y = moved(p.y, dy * (double(clip->x0) - p.x) / dx);
     p.x = clip->x0;
     dx = double(q.x) - p.x;
     dy = double(q.y) - p.y;
@@ -51,7 +60,7 @@ bool clipLine(Point2I* pIn, Point2I* qIn, const RectI* clip) {
   dx = double(q.x) - p.x;
   dy = double(q.y) - p.y;
   if (p.y < clip->y0) {
-    p.x += truncated(dx * (double(clip->y0) - p.y) / dy);
+    p.x = moved(p.x, dx * (double(clip->y0) - p.y) / dy);
     p.y = clip->y0;
     dx = double(q.x) - p.x;
     dy = double(q.y) - p.y;

@@ -51,6 +51,10 @@ void drawBitmapRegion(GFXSurface* surface, GFXBitmap* bitmap, const RectI* sourc
                       uint32_t mirror) {
   if (!isDrawableBitmap(bitmap)) return;
   RectI source = *sourceRect;
+  if (!withinReach(at->x) || !withinReach(at->y) || !withinReach(source.x0) || !withinReach(source.x1) ||
+      !withinReach(source.y0) || !withinReach(source.y1)) {
+    return;
+  }
   RectI& destination = surface->lastRect;
   destination = RectI(at->x, at->y, at->x + (source.x1 - source.x0), at->y + (source.y1 - source.y0));
   RectI bounds;

@@ -66,6 +66,7 @@ void drawBitmapStretch(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at
                        uint32_t mirror) {
   if (!isDrawableBitmap(bitmap)) return;
   if (extent->x < 1 || extent->y < 1 || extent->x > kMaxExtent || extent->y > kMaxExtent) return;
+  if (!withinReach(at->x) || !withinReach(at->y)) return;
   const int32_t bw = bitmap->width, bh = bitmap->height;
   RectI& destination = surface->lastRect;
   destination = RectI(at->x, at->y, at->x + extent->x - 1, at->y + extent->y - 1);

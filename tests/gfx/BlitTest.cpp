@@ -225,10 +225,15 @@ TEST(Blit, NothingIsDrawnForBadBitmapsOrExtents) {
   auto surface = makeSurface(4, 4);
   Locked l(surface.get());
   auto bitmap = bitmapOf({"11", "11"});
-  Point2I at(0, 0), zero(0, 3), negative(-2, 2), huge(1 << 20, 4);
+  Point2I at(0, 0), zero(0, 3), negative(-2, 2), huge(1 << 20, 4), extentOne(1, 1);
   surface->drawBitmapStretch(bitmap.get(), &at, &zero);
   surface->drawBitmapStretch(bitmap.get(), &at, &negative);
   surface->drawBitmapStretch(bitmap.get(), &at, &huge);
+  Point2I farAway(INT32_MAX, INT32_MIN);
+  RectI wide(INT32_MIN, 0, INT32_MAX, 1);
+  surface->drawBitmap(bitmap.get(), &farAway);
+  surface->drawBitmapRegion(bitmap.get(), &wide, &at);
+  surface->drawBitmapStretch(bitmap.get(), &farAway, &extentOne);
   bitmap->bitDepth = 24;
   surface->drawBitmap(bitmap.get(), &at);
   surface->drawBitmap(nullptr, &at);

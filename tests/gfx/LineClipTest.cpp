@@ -251,3 +251,22 @@ TEST(LineClip, PointsOutsideTheClipRectangleAreNotDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(LineClip, LinesWithExtremeEndPointsStayInside) {
+  auto surface = gfxtest::makeSurface(16, 12);
+  Locked l(surface.get());
+  const int32_t far = 2000000000;
+  const Point2I ends[] = {{-far, -far}, {far, far}, {-far, far}, {far, -far}, {0, -far}, {5, far}, {-far, 6}, {far, 3}};
+  for (const Point2I& a : ends)
+    for (const Point2I& b : ends) surface->drawLine(&a, &b, 1);
+  EXPECT_EQ(surface->getBitmap()->pixels[-1], 0);
+  EXPECT_EQ(surface->getBitmap()->row(12)[0], 0);
+  RectI huge(-far, -far, far, far);
+  surface->fillRect(&huge, 2);
+  surface->drawRect(&huge, 3);
+  EXPECT_EQ(surface->getBitmap()->row(12)[0], 0);
+}
+
+}  // namespace
