@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Core/code/StringTable.h"
+
 int32_t StreamIO::getStatus() { return status_; }
 
 StreamIO::~StreamIO() = default;
@@ -153,4 +155,12 @@ bool StreamIO::readLongString(char** text) {
   delete[] *text;
   *text = result;
   return true;
+}
+
+const char* StreamIO::readInternedString(bool exactCase) {
+  char buffer[256];
+  if (!readString(buffer)) {
+    return nullptr;
+  }
+  return StringTable::global().insert(buffer, exactCase);
 }

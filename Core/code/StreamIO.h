@@ -73,6 +73,9 @@ public:
   bool writeLongString(char* const* text);
   // Replaces *text (delete[]) with the text read.
   bool readLongString(char** text);
+  // A short string, interned in the process-wide string table; null when it
+  // could not be read.
+  const char* readInternedString(bool exactCase);
 
 protected:
   uint32_t lastCount_ = 0;

@@ -153,3 +153,15 @@ TEST(StreamBase, CapabilitiesOfEveryKind) {
   ASSERT_TRUE(writer.create(&mem, makeTag("VBLK"), 0, true));
   EXPECT_EQ(writer.getCapability(0), 4);  // the parent's answer
 }
+
+TEST(StreamBase, InternedStringsShareOneCopy) {
+  GrowingStream stream;
+  ASSERT_TRUE(stream.writeString("Hurricane"));
+  ASSERT_TRUE(stream.writeString("HURRICANE"));
+  ASSERT_TRUE(stream.setPosition(0));
+  const char* first = stream.readInternedString(true);
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first, "Hurricane");
+  EXPECT_EQ(stream.readInternedString(false), first);  // the first spelling
+  EXPECT_EQ(stream.readInternedString(false), nullptr);  // at the end
+}
