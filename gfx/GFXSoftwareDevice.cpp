@@ -8,6 +8,7 @@
 #include "gfx/GFXFullScreenSurface.h"
 #include "gfx/GFXSurface.h"
 #include "gfx/GFXWindowSurface.h"
+#include "gfx/soft/LitTextureCache.h"
 #include "platform/Presenter.h"
 #include "platform/Video.h"
 
@@ -185,6 +186,6 @@ void GFXSoftwareDevice::unlock() {
   if (surface != nullptr) surface->unlock();
 }
 
-// The lit-texture cache's commands ("flushCache", "enableCacheNoise",
-// "disableCacheNoise") come with the software 3-D renderer.
-void GFXSoftwareDevice::command(int32_t, char**) {}
+// The lit-texture cache's commands: "flushCache", "enableCacheNoise [level]"
+// and "disableCacheNoise"; any other is ignored.
+void GFXSoftwareDevice::command(int32_t argc, char** argv) { soft::softwareDeviceCommand(argc, argv); }
