@@ -20,7 +20,7 @@ GFXFunctionTable makeTable() {
   table.reserved8 = reserved;
   table.drawText = gfxDrawText;
   table.drawTextAligned = gfxDrawTextAligned;
-  installSoftware3DPlaceholders(&table);
+  installSoftware3DEntries(&table);
   return table;
 }
 

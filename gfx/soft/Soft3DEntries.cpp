@@ -1,0 +1,189 @@
+#include <algorithm>
+#include <unordered_map>
+
+#include "gfx/GFXBitmap.h"
+#include "gfx/GFXPalette.h"
+#include "gfx/soft/LightMapAllocator.h"
+#include "gfx/soft/LitTextureCache.h"
+#include "gfx/soft/RenderState.h"
+#include "gfx/soft/SoftEntries.h"
+#include "gfx/soft/SoftwareTable.h"
+#include "Core/code/Point.h"
+#include "Core/code/Rect.h"
+
+// The 3-D entries of the software drawing table: thin adapters from the
+// surface, its palette and its bitmaps to the rasteriser's render state.
+// The target is the locked surface's pixels up to the right and bottom of
+// its drawable rectangle; an unlocked surface draws nothing.
+
+namespace soft {
+namespace {
+
+struct PaletteBinding {
+  const GFXPalette* palette = nullptr;
+  PaletteTables records[GFXPalette::kMaxRecords];
+  PaletteView view;
+};
+PaletteBinding binding;
+
+const PaletteView* paletteViewOf(const GFXPalette* palette) {
+  if (!palette) return nullptr;
+  if (binding.palette != palette) {
+    binding.palette = palette;
+    const int32_t count = std::min<int32_t>(palette->recordCount, GFXPalette::kMaxRecords);
+    for (int32_t i = 0; i < count; ++i) {
+      const GFXPaletteRecord& r = palette->records[i];
+      binding.records[i] = {int32_t(r.id), r.shadeTable, r.hazeTable, r.blendTable};
+    }
+    binding.view = {binding.records, count, int32_t(palette->shadeShift), int32_t(palette->hazeLevels)};
+    renderState().resetPaletteTables();
+  }
+  return &binding.view;
+}
+
+void bindTarget(GFXSurface* s) {
+  RectI r;
+  if (!s->isLocked() || !s->pixels || !s->drawableRect(&r)) {
+    renderState().setTarget(nullptr, 0, 0, 0, paletteViewOf(s->getPalette()));
+    return;
+  }
+  renderState().setTarget(s->pixels, s->stride, r.x1 + 1, r.y1 + 1, paletteViewOf(s->getPalette()));
+}
+
+TextureView textureOf(const GFXBitmap* b) {
+  TextureView t;
+  if (!b) return t;
+  t.pixels = b->pixels;
+  t.stride = b->stride;
+  t.height = b->height;
+  t.paletteId = b->paletteIndex;
+  return t;
+}
+
+// The cache keeps the source's address, so each bitmap has one lasting view.
+const LitSource* litSourceOf(const GFXBitmap* b) {
+  if (!b) return nullptr;
+  static std::unordered_map<const GFXBitmap*, LitSource> sources;
+  LitSource& s = sources[b];
+  s.id = int32_t(b->id);
+  s.paletteId = b->paletteIndex;
+  s.width = b->width, s.height = b->height, s.stride = b->stride;
+  s.levels = std::clamp(b->detailCount, 1, LitSource::kMaxLevels);
+  for (int32_t i = 0; i < LitSource::kMaxLevels; ++i) s.pixels[i] = i < s.levels ? b->levelPixels[i] : nullptr;
+  if (!s.pixels[0]) s.pixels[0] = b->pixels;
+  return &s;
+}
+
+void begin3D(GFXSurface* s) { bindTarget(s); renderState().begin3D(); }
+void end3D(GFXSurface* s) { bindTarget(s); renderState().end3D(); }
+void addVertex(GFXSurface*, const Point3F* p, uint32_t key) {
+  renderState().addVertex(&p->x, nullptr, nullptr, int32_t(key));
+}
+void addVertexTex(GFXSurface*, const Point3F* p, const float* uv, uint32_t key) {
+  renderState().addVertex(&p->x, uv, nullptr, int32_t(key));
+}
+void addVertexColor(GFXSurface*, const Point3F* p, const float* colour, uint32_t key) {
+  renderState().addVertex(&p->x, nullptr, colour, int32_t(key));
+}
+void addVertexFull(GFXSurface*, const Point3F* p, const float* uv, const float* colour, uint32_t key) {
+  renderState().addVertex(&p->x, uv, colour, int32_t(key));
+}
+void drawPoly(GFXSurface* s) { bindTarget(s); renderState().drawPoly(); }
+void setShadeSource(GFXSurface*, uint32_t v) { renderState().setShadeSource(int32_t(v)); }
+void setFogSource(GFXSurface*, uint32_t v) { renderState().setFogSource(int32_t(v)); }
+void setAlphaSource(GFXSurface*, uint32_t v) { renderState().setAlphaSource(int32_t(v)); }
+void setFillColorIndex(GFXSurface* s, uint8_t c, uint32_t id) {
+  bindTarget(s);
+  renderState().setFillColorIndex(c, int32_t(id));
+}
+void setShadeColor(GFXSurface*, const float* rgb) { renderState().setShadeColor(rgb); }
+void setShadeLevel(GFXSurface*, float v) { renderState().setShadeLevel(v); }
+void setFogLevel(GFXSurface*, float v) { renderState().setFogLevel(v); }
+void setTransparency(GFXSurface*, uint8_t on) { renderState().setTransparency(on); }
+void setTexture(GFXSurface* s, GFXBitmap* b) { bindTarget(s); renderState().setTexture(textureOf(b)); }
+void setFillMode(GFXSurface* s, uint32_t m) { bindTarget(s); renderState().setFillMode(int32_t(m)); }
+void setTextureOption(GFXSurface*, uint8_t v) { renderState().setTextureOption(v); }
+void enableTextureOption(GFXSurface*, uint8_t v) { renderState().enableTextureOption(v); }
+void setTextureWrap(GFXSurface*, uint8_t v) { renderState().setTextureWrap(v); }
+void setZMode(GFXSurface*, int32_t m) { renderState().setZMode(m); }
+uint32_t getFogSource(GFXSurface*) { return uint32_t(renderState().fogSource()); }
+float getFogLevel(GFXSurface*) { return renderState().fogLevel(); }
+
+void createLitTexture(GFXSurface*, int32_t fullWidth, uint32_t key1, uint32_t key2, int32_t fullHeight,
+                      int32_t offsetX, int32_t offsetY, int32_t lightShift, LightMap* map, GFXBitmap* source,
+                      int32_t detail) {
+  litTextureCache().createLitTexture(fullWidth, int32_t(key1), int32_t(key2), fullHeight, offsetX, offsetY,
+                                     lightShift, map, litSourceOf(source), detail);
+}
+bool findLitTexture(GFXSurface*, uint32_t key1, uint32_t key2) {
+  return litTextureCache().findLitTexture(int32_t(key1), int32_t(key2));
+}
+LightMap* allocLightMap(GFXSurface*, int32_t cells) { return lightMapAllocator().allocate(cells); }
+LightMap* getLightMap(GFXSurface*) { return litTextureCache().getLightMap(); }
+void setLightMap(GFXSurface*, int32_t shift, LightMap* map) { litTextureCache().setLightMap(shift, map); }
+void setLitTextureSource(GFXSurface*, GFXBitmap* b) { litTextureCache().setLitTextureSource(litSourceOf(b)); }
+void setLitTextureDetail(GFXSurface*, int32_t v) { litTextureCache().setLitTextureDetail(v); }
+void setLitTextureSize(GFXSurface*, int32_t v) { litTextureCache().setLitTextureSize(v); }
+void flushTextureCache(GFXSurface*) { litTextureCache().flush(); }
+
+// Not bound yet: RGB colours, fog colours, constant alpha, generated
+// textures, depth buffer and range, texture download.
+void none(GFXSurface*) {}
+void colour(GFXSurface*, const float*) {}
+void byte(GFXSurface*, uint8_t) {}
+void level(GFXSurface*, float) {}
+void generatedTexture(GFXSurface*, GFXTextureGenerator, uint32_t, uint32_t, int32_t, int32_t, int32_t, LightMap*) {}
+void download(GFXSurface*, GFXBitmap*, uint32_t) {}
+void range(GFXSurface*, float, float) {}
+
+}  // namespace
+
+void resetPaletteTables() {
+  binding.palette = nullptr;
+  renderState().resetPaletteTables();
+}
+
+void installSoftware3DEntries(GFXFunctionTable* t) {
+  t->begin3D = begin3D;
+  t->end3D = end3D;
+  t->addVertex = addVertex;
+  t->addVertexTex = addVertexTex;
+  t->addVertexColor = addVertexColor;
+  t->addVertexFull = addVertexFull;
+  t->drawPoly = drawPoly;
+  t->setShadeSource = setShadeSource;
+  t->setFogSource = setFogSource;
+  t->setAlphaSource = setAlphaSource;
+  t->setFillColor = colour;
+  t->setFillColorIndex = setFillColorIndex;
+  t->setFogColor = colour;
+  t->setFogColorIndex = byte;
+  t->setShadeColor = setShadeColor;
+  t->setShadeLevel = setShadeLevel;
+  t->setFogLevel = setFogLevel;
+  t->setConstantAlpha = level;
+  t->setTransparency = setTransparency;
+  t->setTexture = setTexture;
+  t->setFillMode = setFillMode;
+  t->setTextureOption = setTextureOption;
+  t->createLitTexture = createLitTexture;
+  t->createGeneratedTexture = generatedTexture;
+  t->findLitTexture = findLitTexture;
+  t->allocLightMap = allocLightMap;
+  t->getLightMap = getLightMap;
+  t->setLightMap = setLightMap;
+  t->setLitTextureSource = setLitTextureSource;
+  t->setLitTextureDetail = setLitTextureDetail;
+  t->setLitTextureSize = setLitTextureSize;
+  t->flushTextureCache = flushTextureCache;
+  t->setZMode = setZMode;
+  t->clearZBuffer = none;
+  t->setTextureWrap = setTextureWrap;
+  t->downloadTexture = download;
+  t->enableTextureOption = enableTextureOption;
+  t->setDepthRange = range;
+  t->getFogSource = getFogSource;
+  t->getFogLevel = getFogLevel;
+}
+
+}  // namespace soft
