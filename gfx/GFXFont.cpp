@@ -1,5 +1,6 @@
 #include "gfx/GFXFont.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -216,8 +217,10 @@ void GFXFont::getCharMetrics(int32_t character, GFXBitmap** bitmapOut, RectI* re
     }
     return;
   }
-  const int32_t w = width > 5 ? width : 5;
-  const int32_t h = height > 1 ? height : 1;
+  // The stand-in glyph's size must fit its 8-bit record, whatever the
+  // file says of the font's size.
+  const int32_t w = std::clamp<int32_t>(width, 5, 255);
+  const int32_t h = std::clamp<int32_t>(height, 1, 255);
   GFXGlyphRecord missing = {};
   missing.width = uint8_t(w);
   missing.height = uint8_t(h);

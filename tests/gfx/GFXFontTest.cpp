@@ -107,6 +107,20 @@ TEST(GFXFont, MissingGlyphIsABoxOfColour253AtLeastFiveByOne) {
   for (int x = 0; x < 5; ++x) EXPECT_EQ(bitmap->pixels[x], 253);
 }
 
+TEST(GFXFont, MissingGlyphOfAHugeFontFitsItsRecordAndHasABitmap) {
+  GFXFont font;
+  font.width = 524295;  // as a damaged file may claim
+  font.height = 15;
+  GFXBitmap* bitmap = nullptr;
+  RectI rectangle{};
+  GFXGlyphRecord record{};
+  font.getCharMetrics('x', &bitmap, &rectangle, &record);
+  ASSERT_NE(bitmap, nullptr);
+  EXPECT_EQ(record.width, 255);
+  EXPECT_EQ(rectangle, RectI(0, 0, 254, 14));
+  EXPECT_LT(rectangle.x1, bitmap->width);
+}
+
 TEST(GFXFont, StringWidthSumsAdvancesLessOneSpacingTimesTheScale) {
   FontPtr font = sampleFont();
   // '$' (index 4) is 2 wide, '%' (5) is 3 wide; with spacing 1: 2 + 1 + 3.
