@@ -63,4 +63,6 @@ public:
   virtual DisplayDevice* createDevice(const DisplayDeviceRecord& record, plat::WindowHandle owner,
                                       plat::WindowHandle window) = 0;
   virtual void destroyDevice(DisplayDevice* device) = 0;
+  // Gives back what the manager holds once the display layer is done with it.
+  virtual void release() {}
 };

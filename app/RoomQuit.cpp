@@ -7,6 +7,7 @@
 #include "app/MainLoopHooks.h"
 #include "app/Preferences.h"
 #include "app/Sound.h"
+#include "app/syDisplay.h"
 
 #include "Core/code/ResourceCache.h"
 #include "Core/code/ResourceStream.h"
@@ -16,10 +17,6 @@
 namespace {
 
 bool teardownDone = false;
-
-// The display layer's shut-down, once it exists: the four display devices
-// destroyed and the cursor images freed (syShutdownDisplay).
-void shutDownDisplay() {}
 
 // What follows the menu room's exit.
 void tearDownRest() {
@@ -37,7 +34,7 @@ void tearDownRest() {
   evDisableDispatch();
   evClearHandlers();
   // (The multiplayer shutdown's second step and the display-object pools join here.)
-  shutDownDisplay();
+  syShutdownDisplay();
   ResourceCache::flush();
 }
 
@@ -49,8 +46,8 @@ void RMQuit::Enter() { RMMenuRoomBase::Enter(); }
 
 void RMQuit::Frame() {
   RMMenuRoomBase::Frame();
-  // (The menu display becomes 640 x 480 windowed here with the display layer.)
-  if (displayHooks().useSimDisplayMode) displayHooks().useSimDisplayMode(0);
+  sySetWindowMode(640, 480, kDisplayWindowed);
+  syUseSimDisplayMode(false);
   plat::postQuitMessage(0);
 }
 

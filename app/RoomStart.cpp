@@ -6,11 +6,13 @@
 #include "app/GameResources.h"
 #include "app/HelpSystem.h"
 #include "app/MainLoopHooks.h"
+#include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/RemapContexts.h"
 #include "app/RoomManager.h"
 #include "app/Sound.h"
 #include "app/StartProgressBar.h"
+#include "app/syDisplay.h"
 
 #include "Core/code/ResourceStream.h"
 
@@ -35,11 +37,17 @@ int togglePreference26(const InputEvent&) {
   return 1;
 }
 
-// The display layer's set-up, once it exists: syInitDisplay, the menu
-// display of 800 x 600 windowed (sySetWindowMode), the simulation display
-// from preferences 53, 54 and 55 (sySetDisplayMode), then the menu display.
-void setUpDisplay() {
-  if (displayHooks().useSimDisplayMode) displayHooks().useSimDisplayMode(0);
+// The devices, the menu display of 800 x 600 in a window and the simulation
+// display from the preferences; false (the user was told) when no device
+// gives a display surface.
+bool setUpDisplay() {
+  if (!syInitDisplay()) return false;
+  sySetWindowMode(800, 600, kDisplayWindowed);
+  sySetDisplayMode(static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_WIDTH)),
+                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_HEIGHT)),
+                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_DISPLAY_MODE)));
+  syUseSimDisplayMode(false);
+  return true;
 }
 
 }  // namespace
@@ -64,7 +72,12 @@ void RMStart::Enter() {
 
 void RMStart::SetUpOnce() {
   // The in-flight GUI's dialog and control types join here with the GUI.
-  setUpDisplay();
+  if (!setUpDisplay()) {
+    // Without a display the program cannot go on: the next frame leaves
+    // through the quit room.
+    setWindowQuitFlag(true);
+    return;
+  }
   evRegisterHandler(kHelpEvent, requestHelp, 1);
   evRegisterHandler(kTogglePreference26Event, togglePreference26, 1);
   setUpDoneFlag = 1;

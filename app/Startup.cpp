@@ -1,5 +1,6 @@
 #include "app/Startup.h"
 
+#include "app/DisplayGfxBackend.h"
 #include "app/GameGlobals.h"
 #include "app/InputHooks.h"
 #include "app/MainLoop.h"
@@ -79,6 +80,10 @@ int WinMain(std::string_view commandLine) {
   records::RecordLinks links;
   links.localPilot = [] { return static_cast<const KVShell::Pilot*>(gameGlobals().getLocalPilot()); };
   records::setRecordLinks(links);
+
+  // The start room opens the display through the graphics library's devices
+  // once the main window exists.
+  installGfxDisplayBackend();
 
   int exitCode = 0;
   rmInitRoomTable();

@@ -14,7 +14,10 @@ public:
   int32_t findDeviceIndex(std::string_view name);  // the device number, -1
   const char* findDeviceName(int32_t deviceNumber);  // null when unknown
   DisplayDeviceManager* getManager();
-  void release() { manager = nullptr; }
+  void release() {
+    if (manager) manager->release();
+    manager = nullptr;
+  }
 
   DisplayDeviceManager* (*managerSource)() = nullptr;
 

@@ -1,8 +1,11 @@
 #include "app/EventHandlers.h"
+#include "app/DisplayGfxBackend.h"
+#include "app/DisplayDevice.h"
 #include "app/GameGlobals.h"
 #include "app/GameResources.h"
 #include "app/HelpSystem.h"
 #include "app/MainLoopHooks.h"
+#include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/RemapContexts.h"
 #include "app/RoomIntro.h"
@@ -12,9 +15,13 @@
 #include "app/RoomStart.h"
 #include "app/Sound.h"
 #include "app/StartProgressBar.h"
+#include "app/syDisplay.h"
+
+#include "gfx/GFXDeviceManager.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
+#include "platform/Video.h"
 
 #include "tests/support/TempFolder.h"
 
@@ -109,15 +116,31 @@ TEST(StartProgressBar, DrawsTrackAndBarInsideOneLockedFrame) {
 }
 
 // The start room's entry and frame, then the quit room's exit, on a copy of
-// the default sound volume and a loose object type table.
+// the default sound volume and a loose object type table, with the main
+// window and the graphics library's devices as the program has them.
 TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   std::filesystem::create_directories(folder.file("data/multi"));
   std::filesystem::copy_file(testsupport::gameFolder() + "/data/simsound.vol", folder.file("data/simsound.vol"));
   folder.write("data/OBJDAT.DAT", std::string(64, 'x'));
+  ASSERT_TRUE(plat::startVideo()) << plat::videoError();
+  EXPECT_EQ(plat::videoDriverName(), "offscreen");
+  setWindowQuitFlag(false);
+  ASSERT_TRUE(createMainWindow());
+  installGfxDisplayBackend();
 
   RMStart room;
   enterRoom(&room, kRoomStart);
   EXPECT_TRUE(RMStart::setUpDone());
+  EXPECT_TRUE(captions.empty());
+  // The menu display: the software renderer in the window, 800 x 600.
+  DisplaySurface* surface = syGetDisplaySurface();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->width(), 800);
+  EXPECT_EQ(surface->height(), 600);
+  EXPECT_EQ(syGetDisplayMode(), kDisplayWindowed);
+  EXPECT_EQ(syGetScreenWidth(), 800);
+  EXPECT_EQ(syGetScreenHeight(), 600);
+  EXPECT_EQ(GFXDeviceManager::referenceCount(), 1);
   EXPECT_TRUE(gameResources().exists("80030000.wav"));
   Sfx::SoundBytes wave = gameResourceSoundSource()("80030000.wav");
   ASSERT_GE(wave.size, 4u);
@@ -154,6 +177,9 @@ TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   RMQuit quitRoom;
   quitRoom.Enter();
   quitRoom.Exit();
+  // The display is shut down and the graphics library given back.
+  EXPECT_EQ(syGetDisplaySurface(), nullptr);
+  EXPECT_EQ(GFXDeviceManager::referenceCount(), 0);
   EXPECT_EQ(sfxManager().voiceCount(), 0u);
   EXPECT_TRUE(RMQuit::tornDown());
   EXPECT_FALSE(sfxManager().isWorkerRunning());
@@ -170,6 +196,22 @@ TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   quitRoom.Exit();
   EXPECT_EQ(quitRoom.exits(), 2);
   EXPECT_FALSE(plat::fileExists("data/multi/mpprefs.dat"));
+  destroyMainWindow();
+  plat::stopVideo();
+}
+
+// Without a device that gives a display surface, the start room tells the
+// user and the program leaves through the quit room.
+TEST_F(RoomFixture, StartRoomWithoutADisplayLeavesThroughTheQuitRoom) {
+  sySetDisplayBackends([]() -> DisplayDeviceManager* { return nullptr; }, nullptr);
+  setWindowQuitFlag(false);
+  RMStart room;
+  enterRoom(&room, kRoomStart);
+  EXPECT_FALSE(RMStart::setUpDone());
+  EXPECT_EQ(captions, (std::vector<std::string>{"ulmara"}));
+  EXPECT_EQ(framesUntilSwitch(1), 1);
+  EXPECT_EQ(rmCurrentIndex(), kRoomQuit);
+  setWindowQuitFlag(false);
 }
 
 using ShellRoom = RoomFixture;
