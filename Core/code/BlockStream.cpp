@@ -108,14 +108,10 @@ bool BlockStream::clip(uint32_t* size) {
   return true;
 }
 
-bool BlockStream::read(uint32_t size, void* buffer) {
-  if (parent_ == nullptr) {
-    return false;
-  }
-  if (!syncParent() || !clip(&size)) {
-    return false;
-  }
-  if (!parent_->read(size, buffer)) {
+// After a read or write of the parent: on success the block's view of the
+// parent's position moves on; on failure it is taken from the parent again.
+bool BlockStream::settleTransfer(bool moved, uint32_t size) {
+  if (!moved) {
     parentPosition_ = parent_->getPosition();
     status_ = Error;
     lastCount_ = parent_->getLastCount();
@@ -126,6 +122,16 @@ bool BlockStream::read(uint32_t size, void* buffer) {
   return true;
 }
 
+bool BlockStream::read(uint32_t size, void* buffer) {
+  if (parent_ == nullptr) {
+    return false;
+  }
+  if (!syncParent() || !clip(&size)) {
+    return false;
+  }
+  return settleTransfer(parent_->read(size, buffer), size);
+}
+
 bool BlockStream::write(uint32_t size, const void* data) {
   if (parent_ == nullptr || status_ != Ready) {
     return false;
@@ -133,15 +139,7 @@ bool BlockStream::write(uint32_t size, const void* data) {
   if (!syncParent() || !clip(&size)) {
     return false;
   }
-  if (!parent_->write(size, data)) {
-    parentPosition_ = parent_->getPosition();
-    status_ = Error;
-    lastCount_ = parent_->getLastCount();
-    return false;
-  }
-  lastCount_ = size;
-  parentPosition_ += size;
-  return true;
+  return settleTransfer(parent_->write(size, data), size);
 }
 
 void* BlockStream::getMemoryPointer() {

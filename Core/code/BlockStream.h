@@ -44,6 +44,7 @@ protected:
   bool openHeader(StreamIO* parent);  // reads the header at the parent's position
   bool syncParent();
   bool clip(uint32_t* size);          // false when nothing is left to move
+  bool settleTransfer(bool moved, uint32_t size);
   void detach();
   uint32_t paddedEnd() const { return headerPosition_ + 8 + blockPaddedSize(sizeWord_); }
 

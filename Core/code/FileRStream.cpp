@@ -1,11 +1,8 @@
 #include "Core/code/FileRStream.h"
 
 #include <cstring>
-#include <system_error>
 
-#include "Core/code/FileStreamError.h"
-
-FileRStream::FileRStream() { status_ = Closed; }
+FileRStream::FileRStream() : FileStreamBase(false) {}
 
 FileRStream::FileRStream(plat::File* file) : FileRStream() { attach(file); }
 
@@ -13,52 +10,26 @@ FileRStream::FileRStream(const char* name) : FileRStream() { open(name); }
 
 FileRStream::~FileRStream() { FileRStream::close(); }
 
-bool FileRStream::failFromFile() {
-  status_ = fileErrorStatus(file_->lastError());
-  return false;
-}
-
 bool FileRStream::open(const char* name) {
-  close();
+  emptyBuffer();
   // Shared reading is all Linux offers: nothing stops other openers.
-  if (!ownFile_.open(name, plat::FileAccess::Read, plat::FileCreate::OpenExisting)) {
+  if (!openOwnFile(name, plat::FileAccess::Read, plat::FileCreate::OpenExisting)) {
     status_ = Unavailable;
     return false;
   }
-  file_ = &ownFile_;
-  ownsFile_ = true;
-  status_ = Ready;
   return true;
 }
 
 void FileRStream::attach(plat::File* file) {
-  close();
-  if (file == nullptr || !file->isOpen()) {
-    status_ = fileErrorStatus(int(std::errc::bad_file_descriptor));
-    return;
-  }
-  file_ = file;
-  ownsFile_ = false;
-  status_ = Ready;
-}
-
-uint32_t FileRStream::getSize() {
-  if (file_ == nullptr || (status_ != Ready && status_ != EndOfStream)) {
-    return 0;
-  }
-  int64_t size = file_->size();
-  return size < 0 ? 0 : uint32_t(size);
+  emptyBuffer();
+  FileStreamBase::attach(file);
 }
 
 uint32_t FileRStream::getPosition() {
   if (bufferStart_ != -1) {
     return uint32_t(current_);
   }
-  if (file_ == nullptr) {
-    return 0;
-  }
-  int64_t at = file_->tell();
-  return at < 0 ? 0 : uint32_t(at);
+  return FileStreamBase::getPosition();
 }
 
 bool FileRStream::setPosition(uint32_t position) {
@@ -73,7 +44,7 @@ bool FileRStream::setPosition(uint32_t position) {
     current_ = int32_t(position);
     return true;
   }
-  if (!file_->seek(position, plat::SeekFrom::Begin)) {
+  if (!file()->seek(position, plat::SeekFrom::Begin)) {
     return failFromFile();
   }
   emptyBuffer();
@@ -106,7 +77,7 @@ bool FileRStream::read(uint32_t size, void* buffer) {
   uint8_t* out = static_cast<uint8_t*>(buffer);
   if (bufferStart_ == -1 && size < kBufferSize / 2) {
     uint32_t p = getPosition();
-    int64_t got = file_->read(buffer_, kBufferSize);
+    int64_t got = file()->read(buffer_, kBufferSize);
     if (got < 0) {
       emptyBuffer();
       return failFromFile();
@@ -127,7 +98,7 @@ bool FileRStream::read(uint32_t size, void* buffer) {
   }
   bool ok = true;
   if (size != 0) {
-    int64_t got = file_->read(out, size);
+    int64_t got = file()->read(out, size);
     if (got < 0) {
       ok = failFromFile();
     } else {
@@ -145,11 +116,6 @@ bool FileRStream::read(uint32_t size, void* buffer) {
 }
 
 void FileRStream::close() {
-  if (ownsFile_) {
-    ownFile_.close();
-  }
-  file_ = nullptr;
-  ownsFile_ = false;
   emptyBuffer();
-  status_ = Closed;
+  FileStreamBase::close();
 }

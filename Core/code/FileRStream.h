@@ -5,10 +5,9 @@
 
 #include <cstdint>
 
-#include "Core/code/StreamIO.h"
-#include "platform/File.h"
+#include "Core/code/FileStreamBase.h"
 
-class FileRStream : public StreamIO {
+class FileRStream : public FileStreamBase {
 public:
   FileRStream();
   // Reads through a file that somebody else opened and will close.
@@ -18,7 +17,6 @@ public:
 
   bool open(const char* name);
   void attach(plat::File* file);
-  uint32_t getSize();
 
   uint32_t getPosition() override;
   bool setPosition(uint32_t position) override;
@@ -31,14 +29,10 @@ public:
 private:
   static constexpr int32_t kBufferSize = 2048;
 
-  bool failFromFile();
   void emptyBuffer() { bufferStart_ = -1; }
 
   uint8_t buffer_[kBufferSize];
   int32_t bufferStart_ = -1;
   int32_t bufferEnd_ = -1;
   int32_t current_ = 0;
-  plat::File ownFile_;
-  plat::File* file_ = nullptr;
-  bool ownsFile_ = false;
 };

@@ -28,6 +28,7 @@ protected:
   // Reads straight from the file, setting the count and the status.
   bool readFromFile(uint32_t size, void* buffer);
   bool failFromFile();
+  plat::File* file() const { return file_; }
 
 private:
   plat::File ownFile_;

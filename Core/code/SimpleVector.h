@@ -3,6 +3,7 @@
 // Vector: the capacity is the count rounded up to the growth step, a count
 // below 1 frees the storage, and a failed growth leaves the array as it was.
 
+#include "Core/code/GrowthStorage.h"
 #include "Core/code/Heap.h"
 
 #include <cassert>
@@ -51,22 +52,7 @@ SimpleVector<T>::~SimpleVector() {
 
 template <typename T>
 bool SimpleVector<T>::setSize(std::ptrdiff_t n) {
-  if (n < 1) {
-    heapFree(elements_);
-    elements_ = nullptr;
-    count_ = 0;
-    capacity_ = 0;
-    return true;
-  }
-  constexpr std::ptrdiff_t kMaxElements = PTRDIFF_MAX / static_cast<std::ptrdiff_t>(sizeof(T));
-  if (n > kMaxElements - growth_) return false;
-  const std::ptrdiff_t capacity = (n + growth_ - 1) / growth_ * growth_;
-  T* grown = static_cast<T*>(heapRealloc(elements_, static_cast<size_t>(capacity) * sizeof(T)));
-  if (!grown) return false;
-  elements_ = grown;
-  count_ = n;
-  capacity_ = capacity;
-  return true;
+  return resizeGrowthStorage(elements_, count_, capacity_, n, growth_);
 }
 
 template <typename T>

@@ -6,6 +6,7 @@
 // Elements are moved with memmove and the storage with realloc, so T must be
 // trivially copyable.
 
+#include "Core/code/GrowthStorage.h"
 #include "Core/code/Heap.h"
 
 #include <cassert>
@@ -86,23 +87,8 @@ Vector<T>::~Vector() {
 template <typename T>
 bool Vector<T>::setSize(std::ptrdiff_t n) {
   if (elements_ && !ownsStorage()) return false;
-  if (n < 1) {
-    heapFree(elements_);
-    elements_ = nullptr;
-    count_ = 0;
-    capacity_ = 0;
-    return true;
-  }
-  constexpr std::ptrdiff_t kMaxElements = PTRDIFF_MAX / static_cast<std::ptrdiff_t>(sizeof(T));
-  if (n > kMaxElements - growth_) return false;
-  const std::ptrdiff_t capacity = (n + growth_ - 1) / growth_ * growth_;
-  // On failure the old storage stays as it was, with every element in it.
-  T* grown = static_cast<T*>(heapRealloc(elements_, static_cast<size_t>(capacity) * sizeof(T)));
-  if (!grown) return false;
-  elements_ = grown;
-  count_ = n;
-  capacity_ = capacity;
-  flags_ = kOwnsStorage;
+  if (!resizeGrowthStorage(elements_, count_, capacity_, n, std::ptrdiff_t{growth_})) return false;
+  if (n >= 1) flags_ = kOwnsStorage;
   return true;
 }
 

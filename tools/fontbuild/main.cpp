@@ -8,6 +8,7 @@
 
 #include "gfx/GFXFont.h"
 #include "tools/fontbuild/FontRaster.h"
+#include "tools/common/ParseNumber.h"
 
 namespace {
 
@@ -25,14 +26,6 @@ void printHelp() {
       "Exit status: 0 done, 1 a fault in the font or the output, 2 bad usage.");
 }
 
-bool number(const char* text, long low, long high, int* out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < low || value > high) return false;
-  *out = int(value);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -44,9 +37,9 @@ int main(int argc, char** argv) {
     if (option == "--help") {
       printHelp();
       return 0;
-    } else if (option == "--size" && hasValue && number(argv[i + 1], 4, 64, &options.pixelSize)) {
+    } else if (option == "--size" && hasValue && tools::parseNumber(argv[i + 1], 4, 64, &options.pixelSize)) {
       ++i;
-    } else if (option == "--spacing" && hasValue && number(argv[i + 1], 0, 16, &options.spacing)) {
+    } else if (option == "--spacing" && hasValue && tools::parseNumber(argv[i + 1], 0, 16, &options.spacing)) {
       ++i;
     } else if (option == "--fixed") {
       options.fixedWidth = true;

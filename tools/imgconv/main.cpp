@@ -11,6 +11,7 @@
 #include "gfx/GFXPalette.h"
 #include "tools/imgconv/ImageConvert.h"
 #include "tools/imgconv/PngImage.h"
+#include "tools/common/ParseNumber.h"
 
 namespace {
 
@@ -32,14 +33,6 @@ void printHelp() {
       "Exit status: 0 done, 1 a fault in the input or the output, 2 bad usage.");
 }
 
-bool number(const char* text, long low, long high, int32_t* out) {
-  char* end = nullptr;
-  const long value = std::strtol(text, &end, 10);
-  if (end == text || *end != '\0' || value < low || value > high) return false;
-  *out = int32_t(value);
-  return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,11 +48,11 @@ int main(int argc, char** argv) {
       return 0;
     } else if (option == "--palette" && hasValue) {
       paletteName = argv[++i];
-    } else if (option == "--depth" && hasValue && number(argv[i + 1], 8, 24, &options.bitDepth)) {
+    } else if (option == "--depth" && hasValue && tools::parseNumber(argv[i + 1], 8, 24, &options.bitDepth)) {
       ++i;
-    } else if (option == "--mips" && hasValue && number(argv[i + 1], 1, 9, &options.detailLevels)) {
+    } else if (option == "--mips" && hasValue && tools::parseNumber(argv[i + 1], 1, 9, &options.detailLevels)) {
       ++i;
-    } else if (option == "--palette-id" && hasValue && number(argv[i + 1], -1, 65534, &options.paletteId)) {
+    } else if (option == "--palette-id" && hasValue && tools::parseNumber(argv[i + 1], -1, 65534, &options.paletteId)) {
       ++i;
     } else if (option == "--transparent") {
       options.transparent = true;
