@@ -5,6 +5,7 @@
 
 #include "Core/code/FileRStream.h"
 #include "gfx/GFXPalette.h"
+#include "gfx/GFXReadNew.h"
 
 namespace {
 uint32_t gBitmapCounter = 0;
@@ -74,12 +75,7 @@ GFXBitmap* GFXBitmap::createView(const GFXBitmap* source, const RectI& rectangle
 }
 
 GFXBitmap* GFXBitmap::load(StreamIO* stream, uint32_t flags) {
-  GFXBitmap* bitmap = new GFXBitmap;
-  if (!bitmap->read(stream, flags)) {
-    delete bitmap;
-    return nullptr;
-  }
-  return bitmap;
+  return readNewGraphicsObject<GFXBitmap>(stream, flags);
 }
 
 GFXBitmap* GFXBitmap::loadFile(const char* name, uint32_t flags) {

@@ -8,6 +8,7 @@
 #include "Core/code/StreamIO.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXFormatSupport.h"
+#include "gfx/GFXReadNew.h"
 
 namespace {
 
@@ -51,12 +52,7 @@ bool GFXBitmapArray::setCount(int32_t newCount, uint32_t newElementSize, bool wi
 }
 
 GFXBitmapArray* GFXBitmapArray::load(StreamIO* stream, uint32_t flags) {
-  GFXBitmapArray* array = new GFXBitmapArray;
-  if (!array->read(stream, flags)) {
-    delete array;
-    return nullptr;
-  }
-  return array;
+  return readNewGraphicsObject<GFXBitmapArray>(stream, flags);
 }
 
 GFXBitmapArray* GFXBitmapArray::loadFile(const char* name, uint32_t flags) {

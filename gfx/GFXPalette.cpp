@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "Core/code/FileRStream.h"
+#include "gfx/GFXReadNew.h"
 
 namespace {
 
@@ -61,12 +62,7 @@ void GFXPalette::reset() {
 }
 
 GFXPalette* GFXPalette::load(StreamIO* stream, uint32_t flags) {
-  GFXPalette* palette = new GFXPalette;
-  if (!palette->read(stream, flags)) {
-    delete palette;
-    return nullptr;
-  }
-  return palette;
+  return readNewGraphicsObject<GFXPalette>(stream, flags);
 }
 
 GFXPalette* GFXPalette::loadFile(const char* name) {
