@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "Core/code/StreamSkip.h"
+
 LZHRStream::LZHRStream()
     : coder_(std::make_unique<LZHCoder>()),
       window_(std::make_unique<uint8_t[]>(N + LZHCoder::kLookAhead - 1)) {
@@ -124,11 +126,7 @@ bool LZHRStream::setPosition(uint32_t position) {
   } else {
     distance = position - position_;
   }
-  uint8_t scratch[500];
-  for (; distance >= sizeof scratch; distance -= sizeof scratch) {
-    read(sizeof scratch, scratch);
-  }
-  return read(distance, scratch);
+  return skipByReading(*this, distance);
 }
 
 void LZHRStream::close() {

@@ -1,5 +1,7 @@
 #include "Core/code/RLERStream.h"
 
+#include "Core/code/StreamSkip.h"
+
 RLERStream::RLERStream() { status_ = Detached; }
 
 RLERStream::RLERStream(StreamIO* source) : RLERStream() { attach(source); }
@@ -101,11 +103,7 @@ bool RLERStream::setPosition(uint32_t position) {
   } else {
     distance = position - position_;
   }
-  uint8_t scratch[500];
-  for (; distance >= sizeof scratch; distance -= sizeof scratch) {
-    read(sizeof scratch, scratch);
-  }
-  return read(distance, scratch);
+  return skipByReading(*this, distance);
 }
 
 void RLERStream::close() {
