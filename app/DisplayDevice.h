@@ -3,16 +3,21 @@
 // everything is drawn on. The graphics devices are reached through these,
 // so the set-up can be driven by a recording device as well.
 
+#include "Core/code/Point.h"
+#include "Core/code/Rect.h"
+#include "app/DisplayTextFont.h"
 #include "platform/Window.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+class GFXBitmap;
 struct MenuPalette;
-class DisplayTextFont;
 
-class DisplaySurface {
+// Drawing clips to the clip rectangle within the surface; each drawing call
+// locks the surface for itself (the lock nests).
+class DisplaySurface : public DisplayTextCanvas {
 public:
   virtual ~DisplaySurface() = default;
   virtual int32_t width() const = 0;
@@ -25,7 +30,12 @@ public:
   virtual void setFlag(uint32_t bits) = 0;
   virtual void clearFlag(uint32_t bits) = 0;
   virtual void fill(uint8_t colour) = 0;
-  virtual void drawText(int32_t x, int32_t y, const DisplayTextFont& font, const char* text, size_t length) = 0;
+  virtual void fillRect(const RectI& rect, uint8_t colour) = 0;  // corners inclusive
+  virtual void drawBitmap(GFXBitmap* bitmap, Point2I position) = 0;
+  virtual void drawBitmapStretch(GFXBitmap* bitmap, Point2I position, Point2I extent) = 0;
+  // drawTextLine (of the canvas) draws the font's glyphs through the
+  // surface's text entry at the pen; a font of widths only draws nothing.
+
   // The picture as rows of R, G, B bytes, top row first; false when it cannot be read.
   virtual bool copyToRGB24(std::vector<uint8_t>& out) = 0;
 };

@@ -8,10 +8,13 @@
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXDevice.h"
 #include "gfx/GFXDeviceManager.h"
+#include "gfx/GFXFont.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/GFXSurface.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -27,6 +30,14 @@ void fillPalette(std::unique_ptr<GFXPalette>& target, const MenuPalette& colours
     target.reset(GFXPalette::createFromEntries(entries));
   }
 }
+
+struct Locked {
+  explicit Locked(GFXSurface* surface) : surface(surface) { surface->lock(0); }
+  ~Locked() { surface->unlock(); }
+  Locked(const Locked&) = delete;
+  Locked& operator=(const Locked&) = delete;
+  GFXSurface* surface;
+};
 
 class GfxDisplaySurface : public DisplaySurface {
 public:
@@ -56,13 +67,41 @@ public:
   void setFlag(uint32_t bits) override { surface_->setFlag(bits); }
   void clearFlag(uint32_t bits) override { surface_->clearFlag(bits); }
   void fill(uint8_t colour) override {
-    surface_->lock(0);
+    Locked locked(surface_);
     surface_->clear(colour);
-    surface_->unlock();
   }
-  // The display layer's fonts give the widths of their characters only;
-  // their glyphs are drawn once the fonts come from the graphics library.
-  void drawText(int32_t, int32_t, const DisplayTextFont&, const char*, size_t) override {}
+  void fillRect(const RectI& rect, uint8_t colour) override {
+    Locked locked(surface_);
+    surface_->fillRect(&rect, colour);
+  }
+  void drawBitmap(GFXBitmap* bitmap, Point2I position) override {
+    if (bitmap == nullptr) return;
+    Locked locked(surface_);
+    surface_->drawBitmap(bitmap, &position, 0);
+  }
+  void drawBitmapStretch(GFXBitmap* bitmap, Point2I position, Point2I extent) override {
+    if (bitmap == nullptr) return;
+    Locked locked(surface_);
+    surface_->drawBitmapStretch(bitmap, &position, &extent, 0);
+  }
+  void drawTextLine(int32_t x, int32_t y, const DisplayTextFont& font, const char* text, size_t length) override {
+    GFXFont* glyphs = font.glyphs();
+    if (glyphs == nullptr || text == nullptr || length == 0) return;
+    const Point2I at(x, y);
+    Locked locked(surface_);
+    // The text entry reads up to a zero character, of 16 bits for a font
+    // of wide characters.
+    if (glyphs->flags & GFXFont::WideCharacters) {
+      std::vector<uint16_t> wide;
+      wide.reserve(length + 1);
+      for (size_t i = 0; i < length; ++i) wide.push_back(static_cast<uint8_t>(text[i]));
+      wide.push_back(0);
+      surface_->drawText(glyphs, &at, reinterpret_cast<const char*>(wide.data()));
+    } else {
+      const std::string line(text, length);
+      surface_->drawText(glyphs, &at, line.c_str());
+    }
+  }
   bool copyToRGB24(std::vector<uint8_t>& out) override {
     if (surface_->getPalette() == nullptr) return false;
     std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(width(), height(), 24));

@@ -3,7 +3,10 @@
 // spacing added after every character and the line height. A fixed-width
 // font advances every character by the same width.
 
+#include <cstddef>
 #include <cstdint>
+
+class GFXFont;
 
 class DisplayTextFont {
 public:
@@ -13,6 +16,8 @@ public:
   virtual int32_t fixedWidth() const = 0;
   virtual int32_t spacing() const = 0;
   virtual int32_t lineHeight() const = 0;
+  // The font whose glyphs a surface draws; null for a font of widths only.
+  virtual GFXFont* glyphs() const { return nullptr; }
 
   // What one character takes on a line: its width plus the spacing.
   int32_t advance(uint8_t c) const { return (isFixedWidth() ? fixedWidth() : charWidth(c)) + spacing(); }

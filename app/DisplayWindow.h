@@ -22,6 +22,7 @@ public:
   virtual void fillBlack() = 0;
   virtual void update() = 0;
   virtual plat::Cursor* loadCursor(int kind) = 0;  // kinds 0 to 4
+  virtual void freeCursor(plat::Cursor* cursor) = 0;  // one loadCursor gave
   virtual plat::Cursor* cursor() = 0;
   virtual void setCursor(plat::Cursor* cursor) = 0;  // the current cursor and the class cursor
   virtual plat::WindowHandle handle() = 0;

@@ -44,6 +44,7 @@ public:
       default: return plat::systemCursor(plat::SystemCursor::Arrow);
     }
   }
+  void freeCursor(plat::Cursor* cursor) override { plat::destroyCursor(cursor); }
   plat::Cursor* cursor() override { return plat::currentCursor(); }
   void setCursor(plat::Cursor* cursor) override { plat::setCursor(cursor); }
   plat::WindowHandle handle() override { return mainWindow(); }

@@ -43,9 +43,7 @@ int togglePreference26(const InputEvent&) {
 bool setUpDisplay() {
   if (!syInitDisplay()) return false;
   sySetWindowMode(800, 600, kDisplayWindowed);
-  sySetDisplayMode(static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_WIDTH)),
-                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_HEIGHT)),
-                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_DISPLAY_MODE)));
+  sySetDisplayModeFromPreferences();
   syUseSimDisplayMode(false);
   return true;
 }

@@ -3,6 +3,9 @@
 
 #include "Core/code/Point.h"
 
+class DisplaySurface;
+class GFXBitmap;
+
 struct BitmapPlacement {
   Point2I position;
   Point2I extent;
@@ -13,3 +16,9 @@ struct BitmapPlacement {
 // the extent (the bitmap's own size without one) are scaled, each
 // truncated; otherwise the bitmap is drawn unscaled at the position.
 BitmapPlacement syPlaceBitmap(Point2I position, const Point2I* extent, Point2I bitmapSize, bool onDisplaySurface);
+
+// Draws the bitmap placed as above, stretched through the surface's
+// stretched-bitmap entry or unscaled through its bitmap entry (never
+// mirrored); nothing for a null surface or bitmap.
+void syDrawBitmapScaled(DisplaySurface* surface, GFXBitmap* bitmap, Point2I position, const Point2I* extent);
+void syDrawBitmap(DisplaySurface* surface, GFXBitmap* bitmap, Point2I position);

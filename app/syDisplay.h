@@ -8,6 +8,7 @@
 // 5 OpenGL; 6 stands for no mode yet.
 
 #include "Core/code/Point.h"
+#include "Core/code/Rect.h"
 
 #include <cstdint>
 
@@ -34,6 +35,12 @@ void syShutdownDisplay();
 
 void sySetWindowMode(int32_t width, int32_t height, int32_t mode);   // the menu display
 void sySetDisplayMode(int32_t width, int32_t height, int32_t mode);  // the simulation display
+// The simulation display from the preferences of its width, height and mode
+// (the shell's graphics screen writes them; they count from here on).
+void sySetDisplayModeFromPreferences();
+// Entering a flight: the simulation display from the preferences, shown now;
+// a display reset is requested so the menus come back once the flight ends.
+void syEnterSimulationDisplay();
 void syUseSimDisplayMode(bool inSimulation);
 void syApplyDisplayMode(int32_t mode, int32_t width, int32_t height);
 void syFitWindow();
@@ -55,6 +62,9 @@ int syGetCursor();
 
 void syLockScreen();
 void syUnlockScreen();
+// Fills the rectangle (corners inclusive, display pixels) of the display
+// surface; nothing without one.
+void syFillRect(const RectI& rect, uint8_t colour);
 void sySetPendingPalette(const MenuPalette* palette);
 void syFinishFrame();
 void sySetSceneDrawMode(bool on);

@@ -29,6 +29,10 @@ void syUnlockScreen() {
   if (DisplaySurface* surface = displayState().displaySurface) surface->unlock();
 }
 
+void syFillRect(const RectI& rect, uint8_t colour) {
+  if (DisplaySurface* surface = displayState().displaySurface) surface->fillRect(rect, colour);
+}
+
 void sySetPendingPalette(const MenuPalette* palette) { displayState().pendingPalette = palette; }
 
 namespace {

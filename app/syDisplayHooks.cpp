@@ -1,6 +1,7 @@
 #include "app/DVMouse.h"
 #include "app/DisplayState.h"
 #include "app/MainLoopHooks.h"
+#include "app/StartProgressBar.h"
 #include "app/syDisplay.h"
 
 namespace {
@@ -53,5 +54,6 @@ void syInstallDisplayHooks() {
   h.applyPalette = [](const MenuPalette* palette) {
     if (DisplaySurface* surface = displayState().displaySurface) surface->setPalette(palette);
   };
+  setStartProgressFill(syFillRect);
   ioSetMouseAreaSource(mouseArea);
 }

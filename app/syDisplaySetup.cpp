@@ -46,6 +46,18 @@ void sySetDisplayMode(int32_t width, int32_t height, int32_t mode) {
   displayState().simulation = storedSize(width, height, mode);
 }
 
+void sySetDisplayModeFromPreferences() {
+  sySetDisplayMode(static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_WIDTH)),
+                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_HEIGHT)),
+                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_DISPLAY_MODE)));
+}
+
+void syEnterSimulationDisplay() {
+  sySetDisplayModeFromPreferences();
+  sySetDisplayResetPending(true);
+  syUseSimDisplayMode(true);
+}
+
 bool syInitDisplay() {
   syInstallDisplayHooks();
   DisplayState& s = displayState();
@@ -97,6 +109,31 @@ bool syInitDisplay() {
   return true;
 }
 
+namespace {
+
+// The window is left without a cursor image rather than with a freed one;
+// kinds sharing one image free it once.
+void freeCursors(DisplayState& s) {
+  if (!s.cursorsLoaded) return;
+  DisplayWindow& w = displayWindow();
+  plat::Cursor* shown = w.cursor();
+  for (size_t kind = 0; kind < s.cursors.size(); ++kind) {
+    plat::Cursor* cursor = s.cursors[kind];
+    if (cursor == nullptr) continue;
+    if (cursor == shown) {
+      w.setCursor(nullptr);
+      shown = nullptr;
+    }
+    bool freedAlready = false;
+    for (size_t earlier = 0; earlier < kind; ++earlier) freedAlready = freedAlready || s.cursors[earlier] == cursor;
+    if (!freedAlready) w.freeCursor(cursor);
+  }
+  s.cursors = {};
+  s.cursorsLoaded = false;
+}
+
+}  // namespace
+
 void syShutdownDisplay() {
   DisplayState& s = displayState();
   syDeviceRegistry& registry = displayDeviceRegistry();
@@ -109,6 +146,7 @@ void syShutdownDisplay() {
   s.currentDevice = nullptr;
   s.primarySurface = nullptr;
   s.displaySurface = nullptr;
+  freeCursors(s);
 }
 
 void syUseSimDisplayMode(bool inSimulation) {
@@ -168,12 +206,13 @@ void syApplyDisplayMode(int32_t mode, int32_t width, int32_t height) {
   plat::Cursor* cursor = w.cursor();
   w.setCursor(nullptr);
 
-  if (width != s.current.width || height != s.current.height) {
-    s.current.width = width;
-    s.current.height = height;
-    s.scaleX = static_cast<float>(width) * kScaleX;
-    s.scaleY = static_cast<float>(height) * kScaleY;
-  }
+  // The scale follows the size at every switch: the first display has the
+  // initial size of 800 x 600, and a scale left at 1 would draw the scaled
+  // bitmaps of the menus at 640 x 480.
+  s.current.width = width;
+  s.current.height = height;
+  s.scaleX = static_cast<float>(width) * kScaleX;
+  s.scaleY = static_cast<float>(height) * kScaleY;
   if (s.currentDevice) s.currentDevice->close();
   s.displaySurface = nullptr;
   s.primarySurface = nullptr;

@@ -63,6 +63,15 @@ public:
   virtual void remapColours(const uint8_t* table);  // 256 indexes
   virtual void resetBackColor(int32_t flag);
 
+  // The glyph record's width of a character, the height and the fixed
+  // width, each under the font's 16.16 scale.
+  int32_t getCharWidth(uint32_t character) {
+    GFXGlyphRecord record;
+    getCharMetrics(int32_t(character), nullptr, nullptr, &record);
+    return int32_t((int64_t(record.width) * xScale) >> 16);
+  }
+  int32_t getHeight() const { return int32_t((int64_t(height) * yScale) >> 16); }
+  int32_t getWidth() const { return int32_t((int64_t(width) * xScale) >> 16); }
   int32_t getWordWidth(const char* string);
   // Turns the last white space before each word that would pass the
   // maximum width into a newline; white space becomes ' '.

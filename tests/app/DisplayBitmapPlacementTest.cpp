@@ -1,5 +1,9 @@
+#include "DisplayFakes.h"
+
 #include "app/DisplayState.h"
 #include "app/syBitmapPlacement.h"
+
+#include "gfx/GFXBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +38,18 @@ TEST(DisplayBitmapPlacement, ScalesFromThe640x480FrameOnTheDisplayOnly) {
   EXPECT_FALSE(p.stretched);
   EXPECT_EQ(p.position, Point2I(320, 240));
   EXPECT_EQ(p.extent, Point2I(64, 48));
+  resetDisplayState();
+}
+
+TEST(DisplayBitmapPlacement, OnlyTheDisplaySurfaceStretchesWhatIsDrawn) {
+  displaytest::Log log;
+  displaytest::FakeSurface display(log, "display", 800, 600), other(log, "other", 800, 600);
+  setDisplay(800, 600);
+  displayState().displaySurface = &display;
+  std::unique_ptr<GFXBitmap> bitmap(GFXBitmap::create(64, 48, 8));
+  syDrawBitmap(&display, bitmap.get(), {320, 240});
+  syDrawBitmap(&other, bitmap.get(), {320, 240});
+  EXPECT_EQ(log, (displaytest::Log{"display stretch at 400,300 80x60", "other bitmap at 320,240"}));
   resetDisplayState();
 }
 

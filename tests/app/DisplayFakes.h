@@ -32,7 +32,18 @@ public:
   void setFlag(uint32_t bits) override { flags |= bits; }
   void clearFlag(uint32_t bits) override { flags &= ~bits; }
   void fill(uint8_t) override {}
-  void drawText(int32_t, int32_t, const DisplayTextFont&, const char*, size_t) override {}
+  void fillRect(const RectI& r, uint8_t colour) override {
+    log_.push_back(name_ + " fill " + std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" +
+                   std::to_string(r.x1) + "," + std::to_string(r.y1) + " " + std::to_string(colour));
+  }
+  void drawBitmap(GFXBitmap*, Point2I at) override {
+    log_.push_back(name_ + " bitmap at " + std::to_string(at.x) + "," + std::to_string(at.y));
+  }
+  void drawBitmapStretch(GFXBitmap*, Point2I at, Point2I extent) override {
+    log_.push_back(name_ + " stretch at " + std::to_string(at.x) + "," + std::to_string(at.y) + " " +
+                   std::to_string(extent.x) + "x" + std::to_string(extent.y));
+  }
+  void drawTextLine(int32_t, int32_t, const DisplayTextFont&, const char*, size_t) override {}
   bool copyToRGB24(std::vector<uint8_t>& out) override {
     out = pixels;
     return !pixels.empty();
@@ -152,6 +163,11 @@ public:
   void fillBlack() override {}
   void update() override { log_.push_back("window update"); }
   plat::Cursor* loadCursor(int kind) override { return reinterpret_cast<plat::Cursor*>(&cursorSlots[kind]); }
+  void freeCursor(plat::Cursor* c) override {
+    for (int i = 0; i < 5; ++i) {
+      if (c == reinterpret_cast<const plat::Cursor*>(&cursorSlots[i])) log_.push_back("free cursor " + std::to_string(i));
+    }
+  }
   plat::Cursor* cursor() override { return current; }
   void setCursor(plat::Cursor* c) override { current = c; ++cursorChanges; }
   plat::WindowHandle handle() override { return plat::WindowHandle{7}; }

@@ -198,6 +198,13 @@ TEST_F(DisplaySetup, SwitchingToTheCurrentDisplayTouchesNothing) {
   EXPECT_EQ(window->cursorChanges, cursorChanges);
 }
 
+TEST_F(DisplaySetup, TheFirstDisplayScalesFromThe640x480Frame) {
+  start(FakeSetup{}, 1280, 1024);
+  ASSERT_TRUE(syInitDisplay());  // 800 x 600 was already the initial size
+  EXPECT_FLOAT_EQ(syGetScreenScaleX(), 1.25f);
+  EXPECT_FLOAT_EQ(syGetScreenScaleY(), 1.25f);
+}
+
 TEST_F(DisplaySetup, TheSwitchKeepsPaletteClipAndCursor) {
   start(FakeSetup{}, 1280, 1024);
   ASSERT_TRUE(syInitDisplay());
@@ -279,8 +286,49 @@ TEST_F(DisplaySetup, ShutDownDestroysEveryDevice) {
   log.clear();
   syShutdownDisplay();
   EXPECT_EQ(log, (Log{"soft-window close", "destroy soft-window", "destroy soft-full", "destroy Glide",
-                      "destroy OpenGL"}));
+                      "destroy OpenGL", "free cursor 0", "free cursor 1", "free cursor 2", "free cursor 3",
+                      "free cursor 4"}));
   EXPECT_EQ(syGetDisplaySurface(), nullptr);
+  EXPECT_EQ(window->current, nullptr);  // no freed image stays shown
+
+  // A second shut-down has nothing left to free.
+  log.clear();
+  syShutdownDisplay();
+  EXPECT_TRUE(log.empty());
+}
+
+TEST_F(DisplaySetup, EnteringAFlightTakesTheSimulationDisplayFromThePreferences) {
+  struct Case {
+    const char* name;
+    uint32_t width, height, mode;  // preferences 53, 54, 55
+    DisplaySize shown;
+    std::string device;
+  };
+  const std::vector<Case> cases = {
+      {"full screen at the shell's resolution", 1024, 768, 0, {1024, 768, 0}, "soft-full"},
+      {"a zero size means 640 x 480", 0, 0, 0, {640, 480, 0}, "soft-full"},
+      {"windowed", 640, 480, 1, {640, 480, 1}, "soft-window"},
+      {"Glide without its device keeps the mode on the software renderer", 800, 600, 4, {800, 600, 4},
+       "soft-full"},
+  };
+  for (const Case& c : cases) {
+    start(FakeSetup{}, 1280, 1024);
+    ASSERT_TRUE(syInitDisplay());
+    // The shell's graphics screen writes the preferences after the set-up.
+    setPreferenceUInt32(PREF_SIM_WIDTH, c.width);
+    setPreferenceUInt32(PREF_SIM_HEIGHT, c.height);
+    setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, c.mode);
+    syEnterSimulationDisplay();
+    EXPECT_EQ(displayState().current, c.shown) << c.name;
+    EXPECT_EQ(lastOpened(), c.device) << c.name;
+    EXPECT_TRUE(displayState().inSimulation) << c.name;
+    // Once the flight is over the idle pass brings the menus back.
+    EXPECT_TRUE(syIsDisplayResetPending()) << c.name;
+    run(Step::Idle);
+    EXPECT_EQ(displayState().current, (DisplaySize{800, 600, 1})) << c.name;
+    EXPECT_FALSE(syIsDisplayResetPending()) << c.name;
+    TearDown();
+  }
 }
 
 TEST_F(DisplaySetup, QueriesAnswerFromTheDevicesThatExist) {
