@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "Core/code/UTRandom.h"
+#include "gfx/GFXBitmap.h"
 
 namespace soft {
 
@@ -72,31 +73,56 @@ void LitTextureCache::releaseMap(Entry& e) {
   e.map = nullptr;
 }
 
-void LitTextureCache::createLitTexture(int32_t fullWidth, int32_t key1, int32_t key2, int32_t fullHeight,
-                                       int32_t offsetX, int32_t offsetY, int32_t lightShift, LightMap* map,
-                                       const LitSource* source, int32_t detail) {
+// Takes the least recently used entry, files it under its keys and makes
+// it current, with an invalid block.
+int32_t LitTextureCache::takeEntry(int32_t key1, int32_t key2, int32_t lightShift, LightMap* map) {
   const int32_t e = entries_[size_t(kOldest)].newer;
   Entry& x = entries_[size_t(e)];
   releaseMap(x);
   unfile(e);
   makeNewest(e);
   x.key1 = key1, x.key2 = key2;
-  x.fullWidth = fullWidth, x.fullHeight = fullHeight;
-  x.offsetX = offsetX, x.offsetY = offsetY;
   x.lightShift = std::clamp(lightShift, 0, 15);
   x.map = map;
-  x.source = source;
-  x.detail = std::clamp(detail, 0, source ? std::max(source->levels - 1, 0) : 0);
   x.generation = generation_ - 2;
   x.rebuild = true;
-  x.fast = source && map && fullWidth == source->width && fullHeight == source->height && offsetX == 0 &&
-           offsetY == 0 && map->originX == 0 && map->originY == 0 &&
-           ((map->columns - 1) << x.lightShift) == fullWidth && ((map->rows - 1) << x.lightShift) == fullHeight;
+  x.fixedSize = false;
+  x.generator = nullptr;
+  x.generatedPaletteId = -1;
+  x.source = nullptr;
+  x.detail = 0;
+  x.offsetX = x.offsetY = 0;
   const int32_t b = bucketOf(key1, key2);
   x.hashNext = buckets_[size_t(b)];
   buckets_[size_t(b)] = e;
   x.filed = true;
   current_ = e;
+  return e;
+}
+
+void LitTextureCache::createLitTexture(int32_t fullWidth, int32_t key1, int32_t key2, int32_t fullHeight,
+                                       int32_t offsetX, int32_t offsetY, int32_t lightShift, LightMap* map,
+                                       const LitSource* source, int32_t detail) {
+  Entry& x = entries_[size_t(takeEntry(key1, key2, lightShift, map))];
+  x.fullWidth = fullWidth, x.fullHeight = fullHeight;
+  x.offsetX = offsetX, x.offsetY = offsetY;
+  x.source = source;
+  x.detail = std::clamp(detail, 0, source ? std::max(source->levels - 1, 0) : 0);
+  const bool fast = source && map && fullWidth == source->width && fullHeight == source->height &&
+                    offsetX == 0 && offsetY == 0 && map->originX == 0 && map->originY == 0 &&
+                    ((map->columns - 1) << x.lightShift) == fullWidth &&
+                    ((map->rows - 1) << x.lightShift) == fullHeight;
+  x.build = fast ? Build::kFast : Build::kGeneral;
+}
+
+void LitTextureCache::createGeneratedTexture(GFXTextureGenerator generator, int32_t key1, int32_t key2,
+                                             int32_t width, int32_t, int32_t lightShift, LightMap* map) {
+  Entry& x = entries_[size_t(takeEntry(key1, key2, lightShift, map))];
+  x.fixedSize = true;
+  x.generator = generator;
+  x.build = Build::kGenerated;
+  x.width = x.height = width;
+  x.fullWidth = x.fullHeight = width;
 }
 
 bool LitTextureCache::findLitTexture(int32_t key1, int32_t key2) {
@@ -175,15 +201,19 @@ int32_t LitTextureCache::noiseStart(int32_t phase) const {
 bool LitTextureCache::select(const PaletteView& palette, TextureView& texture) {
   if (current_ < 0) return false;
   Entry& x = entries_[size_t(current_)];
-  if (!x.source || !x.map || x.fullWidth <= 0 || x.fullHeight <= 0) return false;
+  const bool generated = x.build == Build::kGenerated;
+  if (!x.map || (generated ? !x.generator : !x.source)) return false;
+  if (x.fixedSize ? x.width <= 0 : (x.fullWidth <= 0 || x.fullHeight <= 0)) return false;
   const bool valid = x.block >= 0 && (x.generation == generation_ ||
                                       (x.generation == generation_ - 1 && x.block >= cursor_));
   if (!valid) {
-    x.detail = std::min(x.detail, x.lightShift);
-    x.width = std::max(x.fullWidth >> x.detail, 1);
-    x.height = std::max(x.fullHeight >> x.detail, 1);
+    if (!x.fixedSize) {
+      x.detail = std::min(x.detail, x.lightShift);
+      x.width = std::max(x.fullWidth >> x.detail, 1);
+      x.height = std::max(x.fullHeight >> x.detail, 1);
+    }
+    if (int64_t(x.width) * x.height > kPoolBytes) return false;
     const int32_t bytes = x.width * x.height;
-    if (bytes > kPoolBytes) return false;
     cursor_ = (cursor_ + 3) & ~3;
     if (cursor_ + bytes > kPoolBytes) {
       cursor_ = 0;
@@ -196,43 +226,70 @@ bool LitTextureCache::select(const PaletteView& palette, TextureView& texture) {
   }
   if (x.rebuild) {
     ++built_;
-    build(x, palette);
+    if (generated)
+      buildGenerated(x, palette);
+    else
+      build(x, palette);
     x.rebuild = false;
   }
   texture.pixels = pool_ + x.block;
   texture.stride = x.width;
   texture.height = x.height;
-  texture.paletteId = x.source->paletteId;
+  texture.paletteId = generated ? x.generatedPaletteId : x.source->paletteId;
   return true;
 }
 
 void LitTextureCache::build(Entry& x, const PaletteView& palette) {
   const PaletteTables* record = palette.find(x.source->paletteId);
   if (!record || !record->shade) return;
-  const uint8_t* T = record->shade;
-  const int32_t s = palette.shadeShift;
   const LitSource& src = *x.source;
-  const LightMap& map = *x.map;
   const int32_t d = std::min(x.detail, src.levels - 1);
-  const int32_t c = std::max(x.lightShift - d, 0);
-  const int32_t w = std::max(src.width >> d, 1), h = std::max(src.height >> d, 1);
-  const int32_t rowLength = std::max(src.stride >> d, 1);
   const uint8_t* pixels = src.pixels[d];
   if (!pixels) return;
-  const int32_t xo = x.fast ? 0 : x.offsetX >> d, yo = x.fast ? 0 : x.offsetY >> d;
-  const int32_t ox = x.fast ? 0 : d > 0 ? (map.originX + (1 << (d - 1))) >> d : map.originX;
-  const int32_t oy = x.fast ? 0 : d > 0 ? (map.originY + (1 << (d - 1))) >> d : map.originY;
-  const int32_t rows = x.fast ? map.columns : map.rows;  // the fast build expects a square grid
-  const int32_t maxValue = x.fast ? 65535 : 61440;
-  int32_t index = noiseStart(src.id);
+  light(x, record->shade, palette.shadeShift, pixels, std::max(src.width >> d, 1), std::max(src.height >> d, 1),
+        std::max(src.stride >> d, 1), d, noiseStart(src.id), true);
+}
+
+// The generator draws into a bitmap over the block; the block is then lit
+// in place by the fast build with the palette record the generator chose.
+void LitTextureCache::buildGenerated(Entry& x, const PaletteView& palette) {
+  uint8_t* block = pool_ + x.block;
+  int32_t paletteId = -1;
+  {
+    GFXBitmap target;  // its palette and any pixels it came to own go with it
+    target.width = target.height = target.stride = x.width;
+    target.imageSize = uint32_t(x.width) * uint32_t(x.width);
+    target.pixels = target.levelPixels[0] = block;
+    target.detailCount = 1;
+    x.generator(&target, uint32_t(x.key1), uint32_t(x.key2));
+    paletteId = target.paletteIndex;
+  }
+  x.generatedPaletteId = paletteId;
+  const PaletteTables* record = palette.find(paletteId);
+  if (!record || !record->shade) return;
+  light(x, record->shade, palette.shadeShift, block, x.width, x.height, x.width, 0, noiseStart(x.key1), false);
+}
+
+void LitTextureCache::light(Entry& x, const uint8_t* T, int32_t s, const uint8_t* pixels, int32_t w, int32_t h,
+                            int32_t rowLength, int32_t d, int32_t index, bool wrap) {
+  const LightMap& map = *x.map;
+  const bool fast = x.build != Build::kGeneral;
+  const int32_t c = std::max(x.lightShift - d, 0);
+  const int32_t xo = fast ? 0 : x.offsetX >> d, yo = fast ? 0 : x.offsetY >> d;
+  const int32_t ox = fast ? 0 : d > 0 ? (map.originX + (1 << (d - 1))) >> d : map.originX;
+  const int32_t oy = fast ? 0 : d > 0 ? (map.originY + (1 << (d - 1))) >> d : map.originY;
+  // The fast build expects a square grid; a map with fewer rows than
+  // columns is never read past its last row.
+  const int32_t rows = fast ? std::min(map.columns, map.rows) : map.rows;
+  const int32_t maxValue = fast ? 65535 : 61440;
   uint8_t* block = pool_ + x.block;
   auto level = [&](int32_t i, int32_t j) {
     const int32_t cell = map.cells[j * map.columns + i];
-    return x.fast ? ((cell >> 12) & 15) * 0x1111 : cell & 0xF000;
+    return fast ? ((cell >> 12) & 15) * 0x1111 : cell & 0xF000;
   };
   auto step = [&](int32_t diff) {
     int32_t r = diff >> c;
-    if (x.fast && r < 0) ++r;
+    if (fast && r < 0) ++r;
     return r;
   };
   const int32_t side = 1 << c;
@@ -250,7 +307,8 @@ void LitTextureCache::build(Entry& x, const PaletteView& palette) {
           if (tx < 0 || tx >= x.width) continue;
           const int32_t v = std::clamp(value + noise_[index], 0, maxValue);
           if (++index == kNoiseValues) index = 0;
-          const uint8_t texel = pixels[((ty + yo) & (h - 1)) * rowLength + ((tx + xo) & (w - 1))];
+          const uint8_t texel = wrap ? pixels[((ty + yo) & (h - 1)) * rowLength + ((tx + xo) & (w - 1))]
+                                     : pixels[ty * rowLength + tx];
           block[ty * x.width + tx] = T[((v >> (8 - s)) & ~255) + texel];
         }
       }

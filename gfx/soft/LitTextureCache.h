@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "gfx/GFXFunctionTable.h"
 #include "gfx/soft/LightMapAllocator.h"
 #include "gfx/soft/RenderState.h"
 
@@ -37,6 +38,11 @@ class LitTextureCache {
   void createLitTexture(int32_t fullWidth, int32_t key1, int32_t key2, int32_t fullHeight, int32_t offsetX,
                         int32_t offsetY, int32_t lightShift, LightMap* map, const LitSource* source,
                         int32_t detail);
+  // A square entry of width x width texels whose base texture the generator
+  // draws into the block itself (called with key1 and key2) before it is lit
+  // there. `height` is taken as the width: the generator's bitmap is square.
+  void createGeneratedTexture(GFXTextureGenerator generator, int32_t key1, int32_t key2, int32_t width,
+                              int32_t height, int32_t lightShift, LightMap* map);
   bool findLitTexture(int32_t key1, int32_t key2);
   LightMap* getLightMap() const;
   void setLightMap(int32_t lightShift, LightMap* map);
@@ -55,15 +61,19 @@ class LitTextureCache {
   int32_t generation() const { return generation_; }
 
  private:
+  enum class Build { kFast, kGeneral, kGenerated };
   struct Entry {
     int32_t key1 = 0, key2 = 0;
     bool rebuild = false, filed = false;
+    bool fixedSize = false;
     int32_t hashNext = -1, newer = -1, older = -1;
     int32_t width = 0, height = 0;
     const LitSource* source = nullptr;
     int32_t fullWidth = 0, fullHeight = 0, offsetX = 0, offsetY = 0;
     int32_t detail = 0, lightShift = 0;
-    bool fast = false;
+    Build build = Build::kGeneral;
+    GFXTextureGenerator generator = nullptr;
+    int32_t generatedPaletteId = -1;  // left by the generator in its bitmap
     int32_t block = -1;  // offset in the pool
     int32_t generation = 0;
     LightMap* map = nullptr;
@@ -74,7 +84,13 @@ class LitTextureCache {
   void makeNewest(int32_t e);
   void unfile(int32_t e);
   void releaseMap(Entry& e);
+  int32_t takeEntry(int32_t key1, int32_t key2, int32_t lightShift, LightMap* map);
   void build(Entry& e, const PaletteView& palette);
+  void buildGenerated(Entry& e, const PaletteView& palette);
+  // Lights the block from `pixels` (w x h texels, rows of rowLength; read
+  // wrapped by masks, or at the block's own positions when !wrap).
+  void light(Entry& e, const uint8_t* T, int32_t shadeShift, const uint8_t* pixels, int32_t w, int32_t h,
+             int32_t rowLength, int32_t d, int32_t noiseIndex, bool wrap);
   int32_t noiseStart(int32_t phase) const;
 
   LightMapAllocator& allocator_;

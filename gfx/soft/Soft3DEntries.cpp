@@ -115,6 +115,10 @@ void createLitTexture(GFXSurface*, int32_t fullWidth, uint32_t key1, uint32_t ke
   litTextureCache().createLitTexture(fullWidth, int32_t(key1), int32_t(key2), fullHeight, offsetX, offsetY,
                                      lightShift, map, litSourceOf(source), detail);
 }
+void createGeneratedTexture(GFXSurface*, GFXTextureGenerator generator, uint32_t key1, uint32_t key2,
+                            int32_t width, int32_t height, int32_t lightShift, LightMap* map) {
+  litTextureCache().createGeneratedTexture(generator, int32_t(key1), int32_t(key2), width, height, lightShift, map);
+}
 bool findLitTexture(GFXSurface*, uint32_t key1, uint32_t key2) {
   return litTextureCache().findLitTexture(int32_t(key1), int32_t(key2));
 }
@@ -126,13 +130,12 @@ void setLitTextureDetail(GFXSurface*, int32_t v) { litTextureCache().setLitTextu
 void setLitTextureSize(GFXSurface*, int32_t v) { litTextureCache().setLitTextureSize(v); }
 void flushTextureCache(GFXSurface*) { litTextureCache().flush(); }
 
-// Not bound yet: RGB colours, fog colours, constant alpha, generated
-// textures, depth buffer and range, texture download.
+// Not bound yet: RGB colours, fog colours, constant alpha, depth buffer and
+// range, texture download.
 void none(GFXSurface*) {}
 void colour(GFXSurface*, const float*) {}
 void byte(GFXSurface*, uint8_t) {}
 void level(GFXSurface*, float) {}
-void generatedTexture(GFXSurface*, GFXTextureGenerator, uint32_t, uint32_t, int32_t, int32_t, int32_t, LightMap*) {}
 void download(GFXSurface*, GFXBitmap*, uint32_t) {}
 void range(GFXSurface*, float, float) {}
 
@@ -167,7 +170,7 @@ void installSoftware3DEntries(GFXFunctionTable* t) {
   t->setFillMode = setFillMode;
   t->setTextureOption = setTextureOption;
   t->createLitTexture = createLitTexture;
-  t->createGeneratedTexture = generatedTexture;
+  t->createGeneratedTexture = createGeneratedTexture;
   t->findLitTexture = findLitTexture;
   t->allocLightMap = allocLightMap;
   t->getLightMap = getLightMap;
