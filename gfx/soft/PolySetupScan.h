@@ -2,12 +2,13 @@
 // Immediate scan conversion of a convex polygon (clockwise on the screen):
 // rows [ceil(top y), ceil(bottom y)), columns [ceil(left x), ceil(right x))
 // of each row, handed to span(y, x, n) left to right, top to bottom. Rows and
-// columns are also kept inside width x height, so nothing is written outside
-// the surface whatever the vertices.
+// columns are also kept inside the clip box, so nothing is written outside
+// it whatever the vertices.
 
 #include <algorithm>
 #include <cstdint>
 
+#include "gfx/soft/ClipBox.h"
 #include "gfx/soft/PolySetup.h"
 #include "gfx/soft/PolySetupEdge.h"
 
@@ -16,7 +17,7 @@ namespace soft {
 constexpr int32_t kMaxPolygonVertices = 100;
 
 template <class Span>
-void scanConvert(const ScreenVertex* v, int32_t n, int32_t width, int32_t height, Span&& span) {
+void scanConvert(const ScreenVertex* v, int32_t n, const ClipBox& clip, Span&& span) {
   if (n < 3 || n > kMaxPolygonVertices) return;
   int64_t fx[kMaxPolygonVertices], fy[kMaxPolygonVertices];
   int32_t row[kMaxPolygonVertices];
@@ -46,14 +47,14 @@ void scanConvert(const ScreenVertex* v, int32_t n, int32_t width, int32_t height
     return true;
   };
   Side left{top, top, -1, 0, {}}, right{top, top, 1, 0, {}};
-  int32_t y = std::max(row[top], 0);
-  const int32_t end = std::min(lastRow, height);
+  int32_t y = std::max(row[top], clip.top);
+  const int32_t end = std::min(lastRow, clip.bottom);
   left.to = (top - 1 + n) % n;
   right.to = (top + 1) % n;
   if (y >= end || !reach(left, y) || !reach(right, y)) return;
   for (;;) {
-    const int32_t l = std::max(left.edge.column(), 0);
-    const int32_t r = std::min(right.edge.column(), width);
+    const int32_t l = std::max(left.edge.column(), clip.left);
+    const int32_t r = std::min(right.edge.column(), clip.right);
     if (r > l) span(y, l, r - l);
     if (++y >= end) return;
     if (row[left.to] <= y) {
@@ -67,6 +68,11 @@ void scanConvert(const ScreenVertex* v, int32_t n, int32_t width, int32_t height
       right.edge.advance();
     }
   }
+}
+
+template <class Span>
+void scanConvert(const ScreenVertex* v, int32_t n, int32_t width, int32_t height, Span&& span) {
+  scanConvert(v, n, ClipBox::whole(width, height), span);
 }
 
 }  // namespace soft

@@ -22,11 +22,20 @@ RenderState& renderState() {
 
 void RenderState::setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
                             const PaletteView* palette) {
+  setTarget(pixels, stride, width, height, palette, ClipBox::whole(width, height));
+}
+
+void RenderState::setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
+                            const PaletteView* palette, const ClipBox& clip) {
   pixels_ = pixels;
   stride_ = stride;
   width_ = width;
   height_ = height;
   palette_ = palette;
+  clip_.left = std::clamp(clip.left, 0, std::max(width, 0));
+  clip_.top = std::clamp(clip.top, 0, std::max(height, 0));
+  clip_.right = std::clamp(clip.right, clip_.left, std::max(width, clip_.left));
+  clip_.bottom = std::clamp(clip.bottom, clip_.top, std::max(height, clip_.top));
 }
 
 void RenderState::updateShadeBits() {
@@ -196,7 +205,7 @@ void RenderState::setZMode(int32_t mode) {
   if (sorted_) spanSorter().setBehindAll(depthMode_ >= 3);
 }
 
-void RenderState::begin3D() { spanSorter().begin(width_, height_); }
+void RenderState::begin3D() { spanSorter().begin(clip_); }
 
 void RenderState::end3D() {
   if (sorted_ && pixels_) spanSorter().end(pixels_, stride_);
@@ -272,7 +281,7 @@ void RenderState::drawPolyImmediate() {
   if ((fillState_ & kTextured) && !in.texture) return;  // nothing to read
   FillContext context;
   filler.prepare(context, g, in);
-  scanConvert(vertices_, count_, width_, height_, [&](int32_t y, int32_t x, int32_t n) {
+  scanConvert(vertices_, count_, clip_, [&](int32_t y, int32_t x, int32_t n) {
     filler.span(context, y, x, n, pixels_ + std::ptrdiff_t(y) * stride_);
   });
   ++stats_.polygonsDrawn;

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "gfx/soft/ClipBox.h"
 #include "gfx/soft/PolySetup.h"
 #include "gfx/soft/SpanFill.h"
 
@@ -58,8 +59,12 @@ class RenderState {
     int32_t polygonsSubmitted = 0, polygonsDrawn = 0, polygonsRejected = 0;
   };
 
-  // The surface being drawn on (locked pixels) and its palette.
+  // The surface being drawn on (locked pixels, width x height) and its
+  // palette; vertices are accepted against the surface's size and pixels
+  // written only inside the clip box (the whole surface without one).
   void setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height, const PaletteView* palette);
+  void setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height, const PaletteView* palette,
+                 const ClipBox& clip);
 
   void setShadeSource(int32_t source);  // 1 none, 2 constant, 4 per vertex
   void setFogSource(int32_t source);    // 8 none, 16 constant, 32 per vertex
@@ -117,6 +122,7 @@ class RenderState {
 
   uint8_t* pixels_ = nullptr;
   int32_t stride_ = 0, width_ = 0, height_ = 0;
+  ClipBox clip_;
   const PaletteView* palette_ = nullptr;
 
   int32_t fillMode_ = -1;

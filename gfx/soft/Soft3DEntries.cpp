@@ -13,8 +13,8 @@
 
 // The 3-D entries of the software drawing table: thin adapters from the
 // surface, its palette and its bitmaps to the rasteriser's render state.
-// The target is the locked surface's pixels up to the right and bottom of
-// its drawable rectangle; an unlocked surface draws nothing.
+// The target is the locked surface's pixels inside its drawable rectangle;
+// an unlocked surface draws nothing.
 
 namespace soft {
 namespace {
@@ -47,7 +47,8 @@ void bindTarget(GFXSurface* s) {
     renderState().setTarget(nullptr, 0, 0, 0, paletteViewOf(s->getPalette()));
     return;
   }
-  renderState().setTarget(s->pixels, s->stride, r.x1 + 1, r.y1 + 1, paletteViewOf(s->getPalette()));
+  renderState().setTarget(s->pixels, s->stride, s->width, s->height, paletteViewOf(s->getPalette()),
+                          {r.x0, r.y0, r.x1 + 1, r.y1 + 1});
 }
 
 TextureView textureOf(const GFXBitmap* b) {
@@ -72,6 +73,21 @@ const LitSource* litSourceOf(const GFXBitmap* b) {
   for (int32_t i = 0; i < LitSource::kMaxLevels; ++i) s.pixels[i] = i < s.levels ? b->levelPixels[i] : nullptr;
   if (!s.pixels[0]) s.pixels[0] = b->pixels;
   return &s;
+}
+
+// In the sorted depth modes points and filled rectangles are recorded by
+// the span sorter (inside the clip box of the frame's begin3D).
+void drawPoint3D(GFXSurface* s, const Point2I* p, float depth, uint8_t colour) {
+  if (renderState().sortedRouting())
+    renderState().sortedRect(p->x, p->y, p->x, p->y, depth, colour);
+  else
+    soft::drawPoint(s, p, depth, colour);
+}
+void fillRect3D(GFXSurface* s, const RectI* r, float depth, uint8_t colour) {
+  if (renderState().sortedRouting())
+    renderState().sortedRect(r->x0, r->y0, r->x1, r->y1, depth, colour);
+  else
+    soft::fillRect(s, r, depth, colour);
 }
 
 void begin3D(GFXSurface* s) { bindTarget(s); renderState().begin3D(); }
@@ -130,8 +146,11 @@ void setLitTextureDetail(GFXSurface*, int32_t v) { litTextureCache().setLitTextu
 void setLitTextureSize(GFXSurface*, int32_t v) { litTextureCache().setLitTextureSize(v); }
 void flushTextureCache(GFXSurface*) { litTextureCache().flush(); }
 
-// Not bound yet: RGB colours, fog colours, constant alpha, depth buffer and
-// range, texture download.
+// Entries of the true-colour renderers that the software table ignores:
+// RGB fill and fog colours, the fog colour index, constant alpha, depth
+// buffer clear and range, texture download. Colours here are palette
+// indices shaded, hazed and blended through the palette's tables, and the
+// span sorter needs no depth buffer.
 void none(GFXSurface*) {}
 void colour(GFXSurface*, const float*) {}
 void byte(GFXSurface*, uint8_t) {}
@@ -147,6 +166,8 @@ void resetPaletteTables() {
 }
 
 void installSoftware3DEntries(GFXFunctionTable* t) {
+  t->drawPoint = drawPoint3D;
+  t->fillRect = fillRect3D;
   t->begin3D = begin3D;
   t->end3D = end3D;
   t->addVertex = addVertex;

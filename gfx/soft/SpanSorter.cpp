@@ -25,9 +25,11 @@ SpanSorter& spanSorter() {
   return sorter;
 }
 
-void SpanSorter::begin(int32_t width, int32_t height) {
-  width_ = std::clamp(width, 0, kMaxColumns);
-  height_ = std::clamp(height, 0, kMaxRows);
+void SpanSorter::begin(const ClipBox& clip) {
+  width_ = std::clamp(clip.right, 0, kMaxColumns);
+  height_ = std::clamp(clip.bottom, 0, kMaxRows);
+  left_ = std::clamp(clip.left, 0, width_);
+  top_ = std::clamp(clip.top, 0, height_);
   stats_ = {};
   if (!allocated_) {
     records_.reserve(kRecordStep);
@@ -79,7 +81,7 @@ bool SpanSorter::takeChunk(Record& r) {
 
 void SpanSorter::addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens, int32_t key) {
   const int32_t top = ceilFixed16(ya), bottom = ceilFixed16(yb);
-  const int32_t first = std::max(top, 0);
+  const int32_t first = std::max(top, top_);
   if (first >= height_ || bottom <= first) return;
   if (key != 0) {
     // A neighbour already made this edge: take its free side.
@@ -137,8 +139,8 @@ bool SpanSorter::addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup
 
 void SpanSorter::addRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth, uint8_t colour) {
   ++stats_.polygonsSubmitted;
-  left = std::max(left, 0);
-  top = std::max(top, 0);
+  left = std::max(left, left_);
+  top = std::max(top, top_);
   right = std::min(right, width_ - 1);
   bottom = std::min(bottom, height_ - 1);
   if (!allocated_ || left > right || top > bottom) {
@@ -379,7 +381,7 @@ void SpanSorter::drawRecord(Record& r, uint8_t* pixels, int32_t stride) {
 void SpanSorter::end(uint8_t* pixels, int32_t stride) {
   if (!allocated_) return;
   active_.clear();
-  for (int32_t y = 0; y < height_; ++y) {
+  for (int32_t y = top_; y < height_; ++y) {
     // Edges that ended leave; the others step to this row; new ones join.
     size_t kept = 0;
     for (int32_t e : active_) {
@@ -399,7 +401,7 @@ void SpanSorter::end(uint8_t* pixels, int32_t stride) {
 
     for (int32_t e : active_) {
       const Edge& edge = edges_[size_t(e)];
-      const int32_t column = std::clamp(edge.x.column(), 0, width_);
+      const int32_t column = std::clamp(edge.x.column(), left_, width_);
       if (edge.opens >= 0) records_[size_t(edge.opens)].left = column;
       if (edge.closes >= 0) records_[size_t(edge.closes)].right = column;
     }

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "gfx/soft/ClipBox.h"
 #include "gfx/soft/PolySetup.h"
 #include "gfx/soft/PolySetupEdge.h"
 #include "gfx/soft/SpanFill.h"
@@ -34,7 +35,10 @@ class SpanSorter {
   static constexpr int32_t kMaxColumns = 2047;
   static constexpr int32_t kPiecesPerRow = 128;
 
-  void begin(int32_t width, int32_t height);
+  // Starts a frame drawn inside the clip box (limited to the span word's
+  // rows and columns).
+  void begin(const ClipBox& clip);
+  void begin(int32_t width, int32_t height) { begin(ClipBox::whole(width, height)); }
   // Polygons submitted from now on are behind all others (depth modes 3, 4).
   void setBehindAll(bool on) { behindAll_ = on; }
 
@@ -44,7 +48,7 @@ class SpanSorter {
   bool addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup, float maximumShade, const FillInputs& fill,
                   uint32_t fillState, bool afterOpaque);
   // Records a solid rectangle (corners inclusive) at one depth, clipped to
-  // the surface; a point is a one-pixel rectangle.
+  // the clip box; a point is a one-pixel rectangle.
   void addRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth, uint8_t colour);
   void countSubmitted() { ++stats_.polygonsSubmitted; }
 
@@ -94,7 +98,7 @@ class SpanSorter {
 
   bool allocated_ = false;
   bool behindAll_ = false;
-  int32_t width_ = 0, height_ = 0;
+  int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;  // the clip box; width_, height_ its right, bottom
   Stats stats_;
 
   std::vector<Record> records_;

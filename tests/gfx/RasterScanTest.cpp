@@ -14,25 +14,34 @@ using soft::ScreenVertex;
 namespace {
 
 constexpr int32_t kW = 40, kH = 30;
+const soft::ClipBox kWhole = soft::ClipBox::whole(kW, kH);
+// The drawable rectangle of a surface clipped on every side: columns 7..32,
+// rows 5..25.
+const soft::ClipBox kInner = {7, 5, 33, 26};
 
-std::vector<int> scanCoverage(const std::vector<ScreenVertex>& v, int32_t w = kW, int32_t h = kH) {
-  std::vector<int> count(size_t(w * h), 0);
-  soft::scanConvert(v.data(), int32_t(v.size()), w, h, [&](int32_t y, int32_t x, int32_t n) {
-    ASSERT_GE(y, 0);
-    ASSERT_LT(y, h);
-    ASSERT_GE(x, 0);
-    ASSERT_LE(x + n, w);
-    for (int32_t i = 0; i < n; ++i) ++count[size_t(y * w + x + i)];
+std::vector<int> scanCoverage(const std::vector<ScreenVertex>& v, const soft::ClipBox& clip = kWhole) {
+  std::vector<int> count(size_t(kW * kH), 0);
+  soft::scanConvert(v.data(), int32_t(v.size()), clip, [&](int32_t y, int32_t x, int32_t n) {
+    ASSERT_GE(y, clip.top);
+    ASSERT_LT(y, clip.bottom);
+    ASSERT_GE(x, clip.left);
+    ASSERT_LE(x + n, clip.right);
+    for (int32_t i = 0; i < n; ++i) ++count[size_t(y * kW + x + i)];
   });
   return count;
 }
 
-void expectSameCoverage(const std::vector<ScreenVertex>& v, const std::string& name) {
+// The reference's coverage inside the clip box, nothing outside it.
+void expectSameCoverage(const std::vector<ScreenVertex>& v, const std::string& name,
+                        const soft::ClipBox& clip = kWhole) {
   const auto want = rastertest::referenceCoverage(v.data(), int32_t(v.size()), kW, kH);
-  const auto got = scanCoverage(v);
+  const auto got = scanCoverage(v, clip);
   for (int32_t y = 0; y < kH; ++y)
-    for (int32_t x = 0; x < kW; ++x)
-      ASSERT_EQ(got[size_t(y * kW + x)], want[size_t(y * kW + x)]) << name << " at " << x << "," << y;
+    for (int32_t x = 0; x < kW; ++x) {
+      const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+      ASSERT_EQ(got[size_t(y * kW + x)], inside ? want[size_t(y * kW + x)] : 0)
+          << name << " at " << x << "," << y << (clip.left > 0 ? " (clipped)" : "");
+    }
 }
 
 struct Shape {
@@ -62,7 +71,8 @@ TEST(RasterScan, CoverageMatchesTheReferenceOnATableOfShapes) {
       {"degenerate: two equal vertices", {at(1, 1), at(9, 1), at(9, 1)}},
       {"degenerate: horizontal line", {at(1, 5), at(9, 5), at(4, 5)}},
   };
-  for (const Shape& s : shapes) expectSameCoverage(s.v, s.name);
+  for (const Shape& s : shapes)
+    for (const soft::ClipBox& clip : {kWhole, kInner}) expectSameCoverage(s.v, s.name, clip);
 }
 
 TEST(RasterScan, TopAtZeroDrawsRowZeroAndJustBelowStartsAtRowOne) {
@@ -128,6 +138,7 @@ TEST(RasterScan, SubPixelVerticesMatchTheReferenceOnTheirFixedPointPositions) {
                         (double(v[2].y) - v[1].y) * (double(v[0].x) - v[1].x);
     if (area < 0) std::swap(v[1], v[2]);
     expectSameCoverage(v, "random triangle " + std::to_string(trial));
+    expectSameCoverage(v, "random triangle " + std::to_string(trial), kInner);
   }
 }
 

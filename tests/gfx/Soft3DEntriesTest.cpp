@@ -11,6 +11,7 @@
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/GFXSurface.h"
+#include "gfx/soft/LitTextureCache.h"
 #include "gfx/soft/RenderState.h"
 
 namespace {
@@ -107,6 +108,218 @@ TEST(Soft3DEntries, AnUnlockedSurfaceDrawsNothing) {
   for (int32_t y = 0; y < 16; ++y)
     for (int32_t x = 0; x < 16; ++x) ASSERT_NE(surface->pixels[y * surface->stride + x], 9);
   surface->unlock();
+}
+
+// Solid triangles reaching past every edge of the surface, a filled
+// rectangle and points, drawn immediately or through the span sorter.
+void drawClipScene(GFXSurface* surface, int32_t depthMode) {
+  GFXFunctionTable* t = surface->functionTable;
+  surface->begin3D();
+  t->setZMode(surface, depthMode);
+  t->setFillMode(surface, 0);
+  auto triangle = [&](const float (*xy)[2], float q, uint8_t colour) {
+    t->setFillColorIndex(surface, colour, 0xFFFFFFFFu);
+    for (int i = 0; i < 3; ++i) {
+      const Point3F at{xy[i][0], xy[i][1], q};
+      t->addVertex(surface, &at, 0);
+    }
+    t->drawPoly(surface);
+  };
+  const float whole[3][2] = {{-0.5f, -0.5f}, {64.0f, -0.5f}, {-0.5f, 48.0f}};
+  const float across[3][2] = {{5.0f, 3.0f}, {64.0f, 20.0f}, {20.0f, 48.0f}};
+  triangle(whole, 0.5f, 9);
+  triangle(across, 0.7f, 12);
+  const RectI band(0, 0, 63, 10);
+  t->fillRect(surface, &band, 0.6f, 14);
+  for (const Point2I p : {Point2I(3, 3), Point2I(55, 38), Point2I(12, 9), Point2I(40, 47)}) {
+    t->drawPoint(surface, &p, 0.9f, 15);
+  }
+  surface->end3D();
+}
+
+std::vector<uint8_t> pixelsOf(GFXSurface* surface) {
+  std::vector<uint8_t> out(size_t(surface->width * surface->height));
+  for (int32_t y = 0; y < surface->height; ++y)
+    for (int32_t x = 0; x < surface->width; ++x)
+      out[size_t(y * surface->width + x)] = surface->pixels[y * surface->stride + x];
+  return out;
+}
+
+TEST(Soft3DEntries, PolygonsRectanglesAndPointsStayInsideTheClipRectangle) {
+  GFXPalette palette;
+  palette.setStandardColours();
+  const RectI clip(10, 7, 50, 40);
+  for (int32_t depthMode : {0, 1}) {
+    std::vector<uint8_t> frames[2];
+    for (bool clipped : {false, true}) {
+      std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(64, 48, 8));
+      ASSERT_NE(surface, nullptr);
+      surface->setPaletteAll(&palette, 1);
+      const RectI all(0, 0, 63, 47);
+      surface->setClipRect(clipped ? &clip : &all);
+      soft::renderState().reset();
+      surface->lock();
+      surface->clear(0);
+      drawClipScene(surface.get(), depthMode);
+      frames[clipped] = pixelsOf(surface.get());
+      surface->unlock();
+    }
+    int drawnOutside = 0;
+    for (int32_t y = 0; y < 48; ++y)
+      for (int32_t x = 0; x < 64; ++x) {
+        const size_t p = size_t(y * 64 + x);
+        const bool inside = x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1;
+        drawnOutside += !inside && frames[0][p] != 0;
+        ASSERT_EQ(frames[1][p], inside ? frames[0][p] : 0) << "depth mode " << depthMode << " at " << x << "," << y;
+      }
+    EXPECT_GT(drawnOutside, 1000) << "the unclipped frame covers the surface";
+  }
+}
+
+TEST(Soft3DEntries, InTheSortedModesRectanglesAndPointsAreResolvedByDepth) {
+  GFXPalette palette;
+  palette.setStandardColours();
+  std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(32, 32, 8));
+  surface->setPaletteAll(&palette, 1);
+  soft::renderState().reset();
+  GFXFunctionTable* t = surface->functionTable;
+  surface->lock();
+  surface->clear(0);
+  surface->begin3D();
+  t->setZMode(surface.get(), 1);
+  const RectI nearRect(2, 2, 9, 9), farRect(20, 20, 27, 27);
+  const Point2I nearPoint(15, 4), farPoint(4, 15);
+  t->fillRect(surface.get(), &nearRect, 0.9f, 14);
+  t->drawPoint(surface.get(), &nearPoint, 0.9f, 15);
+  // A polygon over all of them at depth 0.5, submitted after the near ones.
+  t->setFillMode(surface.get(), 0);
+  t->setFillColorIndex(surface.get(), 9, 0xFFFFFFFFu);
+  const Point3F quad[4] = {{0, 0, 0.5f}, {32, 0, 0.5f}, {32, 32, 0.5f}, {0, 32, 0.5f}};
+  for (const Point3F& p : quad) t->addVertex(surface.get(), &p, 0);
+  t->drawPoly(surface.get());
+  t->fillRect(surface.get(), &farRect, 0.1f, 13);
+  t->drawPoint(surface.get(), &farPoint, 0.1f, 13);
+  // Nothing is drawn before the frame ends.
+  EXPECT_EQ(surface->pixels[5 * surface->stride + 5], 0);
+  surface->end3D();
+  auto at = [&](int32_t x, int32_t y) { return int(surface->pixels[y * surface->stride + x]); };
+  EXPECT_EQ(at(5, 5), 14);
+  EXPECT_EQ(at(15, 4), 15);
+  EXPECT_EQ(at(24, 24), 9);
+  EXPECT_EQ(at(4, 15), 9);
+  EXPECT_EQ(at(16, 16), 9);
+  // end3D went back to immediate drawing.
+  t->fillRect(surface.get(), &farRect, 0.1f, 13);
+  EXPECT_EQ(at(24, 24), 13);
+  surface->unlock();
+}
+
+TEST(Soft3DEntries, TheEntriesTheSoftwareTableIgnoresChangeNothingDrawn) {
+  // RGB fill and fog colours, the fog colour index, constant alpha, the depth
+  // buffer and texture download belong to the true-colour renderers.
+  GFXPalette palette;
+  palette.setStandardColours();
+  std::unique_ptr<GFXBitmap> tex = texture();
+  auto frame = [&](bool callIgnored) {
+    std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(64, 48, 8));
+    surface->setPaletteAll(&palette, 1);
+    soft::renderState().reset();
+    GFXFunctionTable* t = surface->functionTable;
+    GFXSurface* s = surface.get();
+    surface->lock();
+    surface->clear(0);
+    surface->begin3D();
+    const float rgb[3] = {1.0f, 0.25f, 0.5f};
+    for (uint32_t mode : {0u, 1u}) {
+      t->setFillMode(s, mode);
+      t->setFillColorIndex(s, 11, 0xFFFFFFFFu);
+      t->setTexture(s, tex.get());
+      if (callIgnored) {
+        t->setFillColor(s, rgb);
+        t->setFogColor(s, rgb);
+        t->setFogColorIndex(s, 200);
+        t->setConstantAlpha(s, 0.25f);
+        t->clearZBuffer(s);
+        t->setDepthRange(s, 1.0f, 100.0f);
+        t->downloadTexture(s, tex.get(), 1);
+      }
+      for (const Corner& c : kTriangle) {
+        const Point3F at{c.x + float(mode) * 3, c.y, 1.0f};
+        const float uv[2] = {c.u, c.v};
+        t->addVertexTex(s, &at, uv, 0);
+      }
+      t->drawPoly(s);
+    }
+    surface->end3D();
+    std::vector<uint8_t> out = pixelsOf(s);
+    EXPECT_EQ(soft::renderState().fillColour(), 11u);
+    EXPECT_EQ(soft::renderState().fillState(), 2u);
+    surface->unlock();
+    return out;
+  };
+  EXPECT_EQ(frame(true), frame(false));
+}
+
+// Draws a checker of the keys and leaves the palette id 0.
+void checkerGenerator(GFXBitmap* target, uint32_t key1, uint32_t key2) {
+  for (int32_t y = 0; y < target->height; ++y)
+    for (int32_t x = 0; x < target->width; ++x) target->row(y)[x] = uint8_t(((x / 4 + y / 4) % 2 ? key1 : key2));
+  target->paletteIndex = 0;
+}
+
+TEST(Soft3DEntries, AGeneratedLitTextureIsDrawnLitInFillModeTwo) {
+  // A palette whose brightest shade row maps colour c to c + 100.
+  GFXPalette palette;
+  palette.shadeShift = 4;
+  palette.hazeLevels = 1;
+  palette.records[0].type = GFXPaletteRecord::Shaded;
+  palette.records[0].id = 0;
+  ASSERT_TRUE(palette.layoutTables());
+  for (int row = 0; row < 16; ++row)
+    for (int c = 0; c < 256; ++c) palette.records[0].shadeTable[row * 256 + c] = uint8_t(row == 15 ? c + 100 : row);
+
+  std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(40, 40, 8));
+  ASSERT_NE(surface, nullptr);
+  surface->setPaletteAll(&palette, 1);
+  soft::renderState().reset();
+  const char* noNoise[] = {"disableCacheNoise"};
+  ASSERT_TRUE(soft::softwareDeviceCommand(1, noNoise));
+  GFXFunctionTable* t = surface->functionTable;
+  LightMap* map = t->allocLightMap(surface.get(), 4);
+  ASSERT_NE(map, nullptr);
+  map->columns = map->rows = 2;
+  map->originX = map->originY = 0;
+  for (int i = 0; i < 4; ++i) map->cells[i] = 15 << 12;
+  t->createGeneratedTexture(surface.get(), checkerGenerator, 7, 21, 32, 32, 5, map);
+  EXPECT_EQ(t->getLightMap(surface.get()), map);
+
+  surface->lock();
+  surface->clear(0);
+  surface->begin3D();
+  t->setFillMode(surface.get(), 2);
+  t->setTextureOption(surface.get(), 1);
+  const float corners[4][4] = {{4, 4, 0, 0}, {36, 4, 1, 0}, {36, 36, 1, 1}, {4, 36, 0, 1}};
+  for (const auto& c : corners) {
+    const Point3F at{c[0], c[1], 1.0f};
+    t->addVertexTex(surface.get(), &at, &c[2], 0);
+  }
+  t->drawPoly(surface.get());
+  surface->end3D();
+  int lit = 0;
+  for (int32_t y = 0; y < 40; ++y)
+    for (int32_t x = 0; x < 40; ++x) {
+      const uint8_t p = surface->pixels[y * surface->stride + x];
+      if (x < 4 || y < 4 || x >= 36 || y >= 36) {
+        ASSERT_EQ(p, 0) << x << "," << y;
+        continue;
+      }
+      ASSERT_TRUE(p == 107 || p == 121) << int(p) << " at " << x << "," << y;
+      lit += p == 107;
+    }
+  EXPECT_GT(lit, 400);
+  EXPECT_LT(lit, 32 * 32 - 400);
+  surface->unlock();
+  t->flushTextureCache(surface.get());
 }
 
 }  // namespace

@@ -14,6 +14,12 @@ using soft::ScreenVertex;
 namespace {
 
 constexpr int32_t kW = 64, kH = 48, kStride = 70;
+const soft::ClipBox kWhole = soft::ClipBox::whole(kW, kH);
+const soft::ClipBox kInner = {9, 6, 51, 40};  // a drawable rectangle inside the surface
+
+bool inside(const soft::ClipBox& clip, int x, int y) {
+  return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+}
 
 struct Frame {
   std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kStride * kH), 0);
@@ -109,25 +115,31 @@ Poly randomTriangle(std::mt19937& rng) {
   }
 }
 
-void expectMatchesReference(const std::vector<Poly>& polys, int trial) {
+// Inside the clip box the sorted frame is the reference's; outside it
+// nothing is written.
+void expectMatchesReference(const std::vector<Poly>& polys, int trial, const soft::ClipBox& clip = kWhole) {
   const auto blend = blendTable();
   Frame want, got;
   std::vector<bool> tie;
   depthBufferReference(polys, blend.data(), want, tie);
   soft::SpanSorter sorter;
-  sorter.begin(kW, kH);
+  sorter.begin(clip);
   for (size_t i = 0; i < polys.size(); ++i) submit(sorter, polys[i], uint8_t(i + 1), blend.data());
   sorter.end(got.pixels.data(), kStride);
   int compared = 0;
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
+      if (!inside(clip, x, y)) {
+        ASSERT_EQ(got.at(x, y), 0) << "trial " << trial << " outside the clip box at " << x << "," << y;
+        continue;
+      }
       if (tie[size_t(y * kW + x)]) continue;
       ++compared;
       ASSERT_EQ(int(got.at(x, y)), int(want.at(x, y))) << "trial " << trial << " at " << x << "," << y;
     }
     for (int x = kW; x < kStride; ++x) ASSERT_EQ(got.at(x, y), 0) << "padding written";
   }
-  EXPECT_GT(compared, kW * kH / 2);
+  EXPECT_GT(compared, (clip.right - clip.left) * (clip.bottom - clip.top) / 2);
 }
 
 }  // namespace
@@ -138,6 +150,7 @@ TEST(SpanSorter, RandomOverlappingOpaqueTrianglesMatchADepthBuffer) {
     std::vector<Poly> polys;
     for (int i = 0; i < 2 + trial % 12; ++i) polys.push_back(randomTriangle(rng));
     expectMatchesReference(polys, trial);
+    expectMatchesReference(polys, trial, kInner);
   }
 }
 
@@ -150,6 +163,7 @@ TEST(SpanSorter, RandomOpaqueAndTranslucentTrianglesMatchADepthBuffer) {
       polys.back().translucent = rng() % 3 == 0;
     }
     expectMatchesReference(polys, trial);
+    expectMatchesReference(polys, trial, kInner);
   }
 }
 
@@ -260,19 +274,25 @@ TEST(SpanSorter, AFullSpanStoreLosesSpansForThatFrameOnly) {
   EXPECT_EQ(frame(), 0);  // the next frame has room for them
 }
 
-TEST(SpanSorter, PointsAndRectanglesOffTheSurfaceAreClipped) {
-  soft::SpanSorter sorter;
-  sorter.begin(kW, kH);
-  sorter.addRect(-50, -50, 5000, 5000, 0.1f, 3);
-  sorter.addRect(kW + 5, 3, kW + 9, 9, 0.9f, 4);      // wholly outside
-  sorter.addRect(2, 3000, 2, 3000, 0.9f, 4);          // a point far below
-  sorter.addRect(kW - 1, kH - 1, kW - 1, kH - 1, 0.9f, 5);
-  Frame f;
-  sorter.end(f.pixels.data(), kStride);
-  EXPECT_EQ(sorter.stats().polygonsRejected, 2);
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) ASSERT_EQ(f.at(x, y), x == kW - 1 && y == kH - 1 ? 5 : 3);
-    for (int x = kW; x < kStride; ++x) ASSERT_EQ(f.at(x, y), 0);
+TEST(SpanSorter, PointsAndRectanglesAreClippedToTheClipBox) {
+  for (const soft::ClipBox& clip : {kWhole, kInner}) {
+    soft::SpanSorter sorter;
+    sorter.begin(clip);
+    sorter.addRect(-50, -50, 5000, 5000, 0.1f, 3);
+    sorter.addRect(kW + 5, 3, kW + 9, 9, 0.9f, 4);      // wholly outside
+    sorter.addRect(2, 3000, 2, 3000, 0.9f, 4);          // a point far below
+    sorter.addRect(clip.right - 1, clip.bottom - 1, clip.right - 1, clip.bottom - 1, 0.9f, 5);
+    sorter.addRect(clip.left - 1, clip.top, clip.left - 1, clip.bottom, 0.9f, 6);  // the column left of it
+    Frame f;
+    sorter.end(f.pixels.data(), kStride);
+    EXPECT_EQ(sorter.stats().polygonsRejected, 3);
+    for (int y = 0; y < kH; ++y) {
+      for (int x = 0; x < kW; ++x) {
+        const int want = !inside(clip, x, y) ? 0 : x == clip.right - 1 && y == clip.bottom - 1 ? 5 : 3;
+        ASSERT_EQ(f.at(x, y), want) << x << "," << y;
+      }
+      for (int x = kW; x < kStride; ++x) ASSERT_EQ(f.at(x, y), 0);
+    }
   }
 }
 
