@@ -62,19 +62,28 @@ TEST_F(SoftwareDisplayDrawing, WrappedTextDrawsTheFontsGlyphsWhereTheLinesBelong
       {"a line running off the surface is clipped", RectI(792, 596, 900, 700), "ABCABC", {"ABCABC"}, 6},
   };
   auto font = smallFont();
-  for (const Case& c : cases) {
-    display()->fill(0);
-    const DisplayGfxFont layoutFont(*font);
-    EXPECT_EQ(syDrawWrappedText(*display(), c.rect, layoutFont, c.text), c.drawnUpTo) << c.name;
+  for (int32_t mode : {kDisplayWindowed, kDisplayFullScreen}) {
+    syApplyDisplayMode(mode, 800, 600);
+    ASSERT_NE(display(), nullptr);
+    ASSERT_EQ(display()->width(), 800);
+    ASSERT_EQ(displayState().currentDevice,
+              displayState().devices[mode == kDisplayWindowed ? DisplayState::kSoftwareWindowed
+                                                              : DisplayState::kSoftwareFullScreen]);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(mode == kDisplayWindowed ? "windowed: " : "full screen: ") + c.name);
+      display()->fill(0);
+      const DisplayGfxFont layoutFont(*font);
+      EXPECT_EQ(syDrawWrappedText(*display(), c.rect, layoutFont, c.text), c.drawnUpTo);
 
-    auto reference = referenceSurface(*display());
-    for (size_t i = 0; i < c.lines.size(); ++i) {
-      const Point2I at(c.rect.x0, c.rect.y0 + static_cast<int32_t>(i) * 4);
-      reference->drawText(font.get(), &at, c.lines[i].c_str());
+      auto reference = referenceSurface(*display());
+      for (size_t i = 0; i < c.lines.size(); ++i) {
+        const Point2I at(c.rect.x0, c.rect.y0 + static_cast<int32_t>(i) * 4);
+        reference->drawText(font.get(), &at, c.lines[i].c_str());
+      }
+      const IndexPicture drawn = pictureOf(*display());
+      EXPECT_NE(drawn.usedRect().x1, -1) << "nothing drawn";
+      EXPECT_TRUE(drawn == pictureOf(*reference));
     }
-    const IndexPicture drawn = pictureOf(*display());
-    EXPECT_NE(drawn.usedRect().x1, -1) << c.name << ": nothing drawn";
-    EXPECT_TRUE(drawn == pictureOf(*reference)) << c.name;
   }
 }
 
@@ -118,18 +127,22 @@ TEST_F(SoftwareDisplayDrawing, RectanglesFillOnlyTheirPixelsOfTheSurface) {
       {"over the upper left corner", RectI(-50, -50, 3, 2), 17},
       {"entirely outside", RectI(900, 10, 950, 20), 44},
   };
-  for (const Case& c : cases) {
-    display()->fill(0);
-    syFillRect(c.rect, c.colour);
-    const IndexPicture drawn = pictureOf(*display());
-    size_t wrong = 0;
-    for (int32_t y = 0; y < drawn.height; ++y) {
-      for (int32_t x = 0; x < drawn.width; ++x) {
-        const bool inside = x >= c.rect.x0 && x <= c.rect.x1 && y >= c.rect.y0 && y <= c.rect.y1;
-        wrong += drawn.at(x, y) != (inside ? c.colour : 0);
+  for (int32_t mode : {kDisplayWindowed, kDisplayFullScreen}) {
+    syApplyDisplayMode(mode, 800, 600);
+    ASSERT_NE(display(), nullptr);
+    for (const Case& c : cases) {
+      display()->fill(0);
+      syFillRect(c.rect, c.colour);
+      const IndexPicture drawn = pictureOf(*display());
+      size_t wrong = 0;
+      for (int32_t y = 0; y < drawn.height; ++y) {
+        for (int32_t x = 0; x < drawn.width; ++x) {
+          const bool inside = x >= c.rect.x0 && x <= c.rect.x1 && y >= c.rect.y0 && y <= c.rect.y1;
+          wrong += drawn.at(x, y) != (inside ? c.colour : 0);
+        }
       }
+      EXPECT_EQ(wrong, 0u) << c.name << (mode == kDisplayWindowed ? ", windowed" : ", full screen");
     }
-    EXPECT_EQ(wrong, 0u) << c.name;
   }
 }
 
