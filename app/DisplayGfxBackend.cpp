@@ -11,6 +11,7 @@
 #include "gfx/GFXFont.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/GFXSurface.h"
+#include "gfx/soft/SpanSorter.h"
 
 #include <memory>
 #include <string>
@@ -194,8 +195,11 @@ public:
     return new GfxDisplayDevice(manager_, device);
   }
   void destroyDevice(DisplayDevice* device) override { delete device; }
+  // The software rasteriser's work storage goes with the devices; the next
+  // scene drawn allocates it again.
   void release() override {
     if (manager_ == nullptr) return;
+    soft::spanSorter().release();
     GFXDeviceManager::release();
     if (GFXDeviceManager::referenceCount() == 0) manager_ = nullptr;
   }

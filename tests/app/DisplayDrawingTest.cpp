@@ -9,6 +9,7 @@
 #include "app/syTextLayout.h"
 
 #include "gfx/GFXFont.h"
+#include "gfx/soft/SpanSorter.h"
 
 #include <string>
 
@@ -188,6 +189,15 @@ TEST_F(SoftwareDisplayDrawing, BitmapsAreStretchedToTheDisplayAndDrawnAsTheyAreA
 
   syDrawBitmap(display(), nullptr, {0, 0});  // nothing to draw
   syDrawBitmap(nullptr, bitmap.get(), {0, 0});
+}
+
+using SoftwareDisplayShutDown = SoftwareDisplay;
+
+TEST_F(SoftwareDisplayShutDown, FreesTheRasterisersWorkStorage) {
+  soft::spanSorter().begin(800, 600);  // as a sorted scene does
+  ASSERT_GT(soft::spanSorter().spanCapacity(), 0);
+  syShutdownDisplay();
+  EXPECT_EQ(soft::spanSorter().spanCapacity(), 0);
 }
 
 }  // namespace
