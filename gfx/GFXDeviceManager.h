@@ -13,11 +13,15 @@ class GFXBitmap;
 class GFXSurface;
 
 // Per-frame counters the renderers reset at the start of a 3-D pass.
+// The light-map counts run over the program's life and are never reset.
 struct GFXRenderStats {
   int32_t polygonsSubmitted = 0;
   int32_t polygonsDrawn = 0;
   int32_t polygonsRejected = 0;
   int32_t litTexturesBuilt = 0;
+  int32_t lightMapBlocksAllocated = 0;
+  int32_t lightMapBlocksInUse = 0;
+  int32_t spanWordsUsed = 0;
 };
 
 struct GFXRenderOptions {
@@ -29,6 +33,9 @@ public:
   static GFXDeviceManager* acquire(plat::WindowHandle window);
   static void release();
   static int32_t referenceCount();
+  // The one statistics record, also for the renderers' drawing entries,
+  // which hold no reference to the manager.
+  static GFXRenderStats& renderStats() { return instance.stats; }
 
   virtual void enumerateDevices(int32_t* count, GFXDeviceDesc** list);
   virtual GFXDevice* createDevice(uint32_t type, uint32_t subType, plat::WindowHandle owner, plat::WindowHandle window);

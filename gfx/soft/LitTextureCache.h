@@ -57,7 +57,8 @@ class LitTextureCache {
 
   void setNoise(float level);  // 0 turns the dither off
   bool hasCurrent() const { return current_ >= 0; }
-  int32_t builtCount() const { return built_; }
+  int32_t builtCount() const { return built_; }  // since the last resetBuiltCount
+  void resetBuiltCount() { built_ = 0; }
   int32_t generation() const { return generation_; }
 
  private:

@@ -205,7 +205,11 @@ void RenderState::setZMode(int32_t mode) {
   if (sorted_) spanSorter().setBehindAll(depthMode_ >= 3);
 }
 
-void RenderState::begin3D() { spanSorter().begin(clip_); }
+void RenderState::begin3D() {
+  stats_ = {};
+  litTextureCache().resetBuiltCount();
+  spanSorter().begin(clip_);
+}
 
 void RenderState::end3D() {
   if (sorted_ && pixels_) spanSorter().end(pixels_, stride_);
@@ -270,11 +274,14 @@ void RenderState::drawPoly() {
 
 void RenderState::drawPolyImmediate() {
   ++stats_.polygonsSubmitted;
-  if (reject_ || count_ < 3 || !pixels_) return;
+  if (!pixels_) return;
   PolygonGradients g;
   g.maximumShade = maximumShade_;
   const SetupRoutine setup = count_ == 3 ? triangleSetup(fillState_) : polygonSetup(fillState_);
-  if (!setup(vertices_, count_, g)) return;
+  if (reject_ || count_ < 3 || !setup(vertices_, count_, g)) {
+    ++stats_.polygonsRejected;
+    return;
+  }
   recomputeColourTable();
   const Filler& filler = fillerFor(fillState_);
   const FillInputs in = fillInputs();

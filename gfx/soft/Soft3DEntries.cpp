@@ -2,12 +2,14 @@
 #include <unordered_map>
 
 #include "gfx/GFXBitmap.h"
+#include "gfx/GFXDeviceManager.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/soft/LightMapAllocator.h"
 #include "gfx/soft/LitTextureCache.h"
 #include "gfx/soft/RenderState.h"
 #include "gfx/soft/SoftEntries.h"
 #include "gfx/soft/SoftwareTable.h"
+#include "gfx/soft/SpanSorter.h"
 #include "Core/code/Point.h"
 #include "Core/code/Rect.h"
 
@@ -75,23 +77,49 @@ const LitSource* litSourceOf(const GFXBitmap* b) {
   return &s;
 }
 
+// The shared statistics record follows the rasteriser's own counters after
+// every entry that changes them: polygons of both paths, the sorter's span
+// words, the cache's builds and the light-map blocks.
+void publishStats() {
+  GFXRenderStats& out = GFXDeviceManager::renderStats();
+  const RenderState::Stats& immediate = renderState().stats();
+  const SpanSorter::Stats& sorted = spanSorter().stats();
+  out.polygonsSubmitted = immediate.polygonsSubmitted + sorted.polygonsSubmitted;
+  out.polygonsDrawn = immediate.polygonsDrawn + sorted.polygonsDrawn;
+  out.polygonsRejected = immediate.polygonsRejected + sorted.polygonsRejected;
+  out.spanWordsUsed = sorted.spanWordsUsed;
+  out.litTexturesBuilt = litTextureCache().builtCount();
+  out.lightMapBlocksAllocated = lightMapAllocator().blocksAllocated();
+  out.lightMapBlocksInUse = lightMapAllocator().blocksInUse();
+}
+
 // In the sorted depth modes points and filled rectangles are recorded by
 // the span sorter (inside the clip box of the frame's begin3D).
 void drawPoint3D(GFXSurface* s, const Point2I* p, float depth, uint8_t colour) {
-  if (renderState().sortedRouting())
+  if (renderState().sortedRouting()) {
     renderState().sortedRect(p->x, p->y, p->x, p->y, depth, colour);
-  else
+    publishStats();
+  } else
     soft::drawPoint(s, p, depth, colour);
 }
 void fillRect3D(GFXSurface* s, const RectI* r, float depth, uint8_t colour) {
-  if (renderState().sortedRouting())
+  if (renderState().sortedRouting()) {
     renderState().sortedRect(r->x0, r->y0, r->x1, r->y1, depth, colour);
-  else
+    publishStats();
+  } else
     soft::fillRect(s, r, depth, colour);
 }
 
-void begin3D(GFXSurface* s) { bindTarget(s); renderState().begin3D(); }
-void end3D(GFXSurface* s) { bindTarget(s); renderState().end3D(); }
+void begin3D(GFXSurface* s) {
+  bindTarget(s);
+  renderState().begin3D();
+  publishStats();
+}
+void end3D(GFXSurface* s) {
+  bindTarget(s);
+  renderState().end3D();
+  publishStats();
+}
 void addVertex(GFXSurface*, const Point3F* p, uint32_t key) {
   renderState().addVertex(&p->x, nullptr, nullptr, int32_t(key));
 }
@@ -104,7 +132,11 @@ void addVertexColor(GFXSurface*, const Point3F* p, const float* colour, uint32_t
 void addVertexFull(GFXSurface*, const Point3F* p, const float* uv, const float* colour, uint32_t key) {
   renderState().addVertex(&p->x, uv, colour, int32_t(key));
 }
-void drawPoly(GFXSurface* s) { bindTarget(s); renderState().drawPoly(); }
+void drawPoly(GFXSurface* s) {
+  bindTarget(s);
+  renderState().drawPoly();
+  publishStats();
+}
 void setShadeSource(GFXSurface*, uint32_t v) { renderState().setShadeSource(int32_t(v)); }
 void setFogSource(GFXSurface*, uint32_t v) { renderState().setFogSource(int32_t(v)); }
 void setAlphaSource(GFXSurface*, uint32_t v) { renderState().setAlphaSource(int32_t(v)); }

@@ -8,9 +8,11 @@
 
 #include "Core/code/Point.h"
 #include "gfx/GFXBitmap.h"
+#include "gfx/GFXDeviceManager.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/GFXSurface.h"
+#include "gfx/soft/LightMapAllocator.h"
 #include "gfx/soft/LitTextureCache.h"
 #include "gfx/soft/RenderState.h"
 
@@ -323,3 +325,48 @@ TEST(Soft3DEntries, AGeneratedLitTextureIsDrawnLitInFillModeTwo) {
 }
 
 }  // namespace
+
+// The manager's statistics record counts the frame in either path and is
+// cleared by the next begin3D; the light-map counts carry over.
+TEST(Soft3DEntries, TheSharedStatisticsRecordCountsEachFrame) {
+  GFXPalette palette;
+  palette.setStandardColours();
+  for (int32_t depthMode : {0, 1}) {
+    std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(32, 32, 8));
+    surface->setPaletteAll(&palette, 1);
+    soft::renderState().reset();
+    GFXFunctionTable* t = surface->functionTable;
+    GFXRenderStats& stats = GFXDeviceManager::renderStats();
+    stats.lightMapBlocksAllocated = -1;  // must be replaced by the allocator's count
+    surface->lock();
+    auto frame = [&](int32_t triangles, bool withBackFacing) {
+      surface->begin3D();
+      t->setZMode(surface.get(), depthMode);
+      t->setFillMode(surface.get(), 0);
+      t->setFillColorIndex(surface.get(), 9, 0xFFFFFFFFu);
+      const Point3F back[3] = {{1, 1, 0.5f}, {3, 28, 0.5f}, {30, 2, 0.5f}};
+      for (int32_t i = 0; i < triangles; ++i) {  // side by side, each one visible
+        const float x = float(i * 10);
+        const Point3F front[3] = {{x + 1, 1, 0.5f}, {x + 9, 2, 0.5f}, {x + 3, 28, 0.5f}};
+        for (const Point3F& p : front) t->addVertex(surface.get(), &p, 0);
+        t->drawPoly(surface.get());
+      }
+      if (withBackFacing) {
+        for (const Point3F& p : back) t->addVertex(surface.get(), &p, 0);
+        t->drawPoly(surface.get());
+      }
+      surface->end3D();
+    };
+    frame(3, true);
+    EXPECT_EQ(stats.polygonsSubmitted, 4) << "depth mode " << depthMode;
+    EXPECT_EQ(stats.polygonsDrawn, 3) << "depth mode " << depthMode;
+    EXPECT_EQ(stats.polygonsRejected, 1) << "depth mode " << depthMode;
+    EXPECT_EQ(stats.spanWordsUsed > 0, depthMode != 0);
+    EXPECT_EQ(stats.lightMapBlocksAllocated, lightMapAllocator().blocksAllocated());
+    frame(1, false);
+    EXPECT_EQ(stats.polygonsSubmitted, 1) << "depth mode " << depthMode;
+    EXPECT_EQ(stats.polygonsDrawn, 1) << "depth mode " << depthMode;
+    EXPECT_EQ(stats.polygonsRejected, 0) << "depth mode " << depthMode;
+    surface->unlock();
+  }
+}
