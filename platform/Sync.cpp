@@ -10,14 +10,16 @@ namespace {
 // All events share one lock and one condition: a wait for any of several
 // events then needs no bookkeeping, and the program has only a few events
 // and threads, so waking every waiter on a set costs nothing that matters.
+// Both live until the process ends and are never destroyed: a worker thread
+// may still be waiting on them while the program's statics are torn down.
 std::mutex& eventLock() {
-  static std::mutex lock;
-  return lock;
+  static std::mutex* lock = new std::mutex;
+  return *lock;
 }
 
 std::condition_variable& eventChanged() {
-  static std::condition_variable changed;
-  return changed;
+  static std::condition_variable* changed = new std::condition_variable;
+  return *changed;
 }
 
 template <typename Ready>

@@ -55,6 +55,7 @@ struct RoomFixture : ::testing::Test {
   void TearDown() override {
     plat::setMessageBoxHandler({});
     RMShell::useLibraryFile({});
+    sfxShutdown();  // the start room may have started it; the stand-in quit room does not stop it
   }
   void enterRoom(RMRoomBase* room, int index) {
     RoomTable table{&intro, &start, &shell, &sim, &quit};
