@@ -8,10 +8,12 @@ int compareModes(const GFXModeRecord* a, const GFXModeRecord* b) {
   return a->height - b->height;
 }
 
-void GFXDevice::sortModes() {
-  std::stable_sort(modes.data(), modes.end(),
+void sortModeRecords(Vector<GFXModeRecord>* list) {
+  std::stable_sort(list->data(), list->end(),
                    [](const GFXModeRecord& a, const GFXModeRecord& b) { return compareModes(&a, &b) < 0; });
 }
+
+void GFXDevice::sortModes() { sortModeRecords(&modes); }
 
 Point2I* GFXDevice::closestResolution(Point2I* out, const Point2I* wanted) {
   Point2I best(0, 0);

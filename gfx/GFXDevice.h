@@ -20,6 +20,8 @@ struct GFXModeRecord {
 
 // By width, then by height, ascending.
 int compareModes(const GFXModeRecord* a, const GFXModeRecord* b);
+// Sorts the records with compareModes, keeping the order of equal ones.
+void sortModeRecords(Vector<GFXModeRecord>* list);
 
 struct GFXDeviceDesc {
   static constexpr uint32_t kFullScreenModes = 1;  // capability bits

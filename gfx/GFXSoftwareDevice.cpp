@@ -14,11 +14,6 @@
 
 namespace {
 Vector<GFXModeRecord> softwareModes(5);  // what the software descriptor points to
-
-void sortRecords(Vector<GFXModeRecord>* list) {
-  std::stable_sort(list->data(), list->end(),
-                   [](const GFXModeRecord& a, const GFXModeRecord& b) { return compareModes(&a, &b) < 0; });
-}
 }  // namespace
 
 bool keepSoftwareMode(const GFXDisplayModeCandidate& mode, const Vector<GFXModeRecord>& list) {
@@ -48,7 +43,7 @@ void listSoftwareModes(const Vector<GFXDisplayModeCandidate>& candidates, Vector
   for (const GFXDisplayModeCandidate* c = candidates.data(); c != candidates.end(); ++c) {
     if (keepSoftwareMode(*c, *list)) list->push_back({c->width, c->height, 0});
   }
-  sortRecords(list);
+  sortModeRecords(list);
 }
 
 bool describeSoftwareDevice(GFXDeviceDesc* d) {
