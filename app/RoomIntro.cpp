@@ -1,5 +1,6 @@
 #include "app/RoomIntro.h"
 
+#include "app/DisplayWindow.h"
 #include "app/MainWindow.h"
 #include "app/Preferences.h"
 #include "app/RoomManager.h"
@@ -18,13 +19,11 @@ constexpr uint32_t kVideosSeen = 100;
 constexpr char kLogoVideo[] = "Data\\Video\\qorvel.avi";
 constexpr char kIntroVideo[] = "Data\\Video\\intro.avi";
 
-void makeWindowPopup(plat::WindowHandle window) {
-  uint32_t style = plat::windowStyle(window);
-  style &= ~(plat::ws::Caption | plat::ws::SysMenu | plat::ws::ThickFrame | plat::ws::MaximizeBox);
-  style |= plat::ws::Popup;
-  plat::setWindowStyle(window, style);
-  plat::showWindow(window, plat::ShowCommand::Restore);
-  plat::showWindow(window, plat::ShowCommand::Maximize);
+void makeWindowPopup() {
+  DisplayWindow& window = mainDisplayWindow();
+  window.setPopupStyle(true);
+  window.show(plat::ShowCommand::Restore);
+  window.show(plat::ShowCommand::Maximize);
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void RMIntro::Frame() {
   if (countdown_-- != 0) return;
   if (getPreferenceUInt32(PREF_INTRO_SEEN) == 0) {
     plat::WindowHandle window = mainWindow();
-    makeWindowPopup(window);
+    makeWindowPopup();
     playIntroVideo(kLogoVideo, 0);
     plat::clearWindowBlack(window);
     playIntroVideo(kIntroVideo, VideoFlag::DoubleSize);
