@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cctype>
 
 #include "Core/code/SafeQSort.h"
 #include "app/SfxEntity.h"
 #include "platform/Clock.h"
+#include "platform/Path.h"
 
 namespace Sfx {
 
@@ -17,12 +17,6 @@ constexpr uint32_t kWakeIntervalMs = 500;
 
 float audibility(const Voice& voice) {
   return std::fabs(voice.priority()) < kNearZero ? 1.0f - voice.attenuation() : voice.priority();
-}
-
-bool sameNameIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
 }
 
 // Most audible first; of two equally audible voices the later start first.
@@ -211,7 +205,7 @@ const SoundRecord* Manager::findSound(uint32_t id) {
 const SoundRecord* Manager::findSoundByName(const std::string& name) {
   plat::CriticalSectionLock hold(lock_);
   for (auto& s : sounds_)
-    if (sameNameIgnoringCase(s->name, name)) return s.get();
+    if (plat::sameWithoutCase(s->name, name)) return s.get();
   return nullptr;
 }
 

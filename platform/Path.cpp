@@ -13,13 +13,6 @@ namespace {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool sameWithoutCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
-  return true;
-}
-
 std::vector<std::string> splitComponents(std::string_view path) {
   std::vector<std::string> parts;
   size_t start = 0;
@@ -142,6 +135,13 @@ bool removeFile(std::string_view path) {
   struct stat info;
   if (lstat(resolved.c_str(), &info) != 0 || S_ISDIR(info.st_mode)) return false;
   return unlink(resolved.c_str()) == 0;
+}
+
+bool sameWithoutCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (lower(a[i]) != lower(b[i])) return false;
+  return true;
 }
 
 bool matchesPattern(std::string_view name, std::string_view pattern) {

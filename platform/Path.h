@@ -37,4 +37,8 @@ std::vector<FolderEntry> listFolderEntries(std::string_view folder, std::string_
 // The wildcard match listFolder uses, on its own.
 bool matchesPattern(std::string_view name, std::string_view pattern);
 
+// Whether two names are the same without regard to the case of A-Z, the way
+// path components are matched.
+bool sameWithoutCase(std::string_view a, std::string_view b);
+
 }  // namespace plat

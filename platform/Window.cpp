@@ -2,13 +2,13 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/MessageQueue.h"
+#include "platform/Path.h"
 #include "platform/Video.h"
 #include "platform/WindowInternal.h"
 
 #include <SDL2/SDL.h>
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <mutex>
 
@@ -25,7 +25,7 @@ WindowHandle active;
 
 WindowClass* findClass(std::string_view name) {
   for (WindowClass& c : classes) {
-    if (detail::sameName(c.name, name)) return &c;
+    if (sameWithoutCase(c.name, name)) return &c;
   }
   return nullptr;
 }
@@ -67,13 +67,6 @@ void freeRecord(uint32_t id) {
 }  // namespace
 
 namespace detail {
-
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
-         });
-}
 
 WindowRecord* findRecord(WindowHandle window) {
   if (!window) return nullptr;
@@ -147,10 +140,10 @@ bool registerWindowClass(const WindowClass& windowClass) {
 
 bool unregisterWindowClass(std::string_view name) {
   auto it = std::find_if(classes.begin(), classes.end(),
-                         [name](const WindowClass& c) { return detail::sameName(c.name, name); });
+                         [name](const WindowClass& c) { return sameWithoutCase(c.name, name); });
   if (it == classes.end()) return false;
   for (auto& [id, record] : windows) {
-    if (detail::sameName(record->className, name)) return false;
+    if (sameWithoutCase(record->className, name)) return false;
   }
   classes.erase(it);
   return true;
@@ -238,7 +231,7 @@ bool isWindow(WindowHandle window) {
 
 WindowHandle findWindow(std::string_view className) {
   for (auto& [id, record] : windows) {
-    if (!(record->style & ws::Child) && !record->destroying && detail::sameName(record->className, className)) {
+    if (!(record->style & ws::Child) && !record->destroying && sameWithoutCase(record->className, className)) {
       return record->handle;
     }
   }

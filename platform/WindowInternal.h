@@ -75,7 +75,4 @@ void forgetSdlCursors();
 // Whether this is the thread that started video (Video.cpp).
 bool onVideoThread();
 
-// Case-insensitive name comparison of class names.
-bool sameName(std::string_view a, std::string_view b);
-
 }  // namespace plat::detail
