@@ -1,10 +1,6 @@
 #include "app/SfxWave.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
-
-#include "platform/Path.h"
 
 namespace Sfx {
 
@@ -77,15 +73,6 @@ SoundBytes soundBytesOf(std::shared_ptr<const std::string> bytes) {
   result.size = bytes->size();
   result.owner = std::move(bytes);
   return result;
-}
-
-SoundBytesSource soundFolderSource(std::string folder) {
-  return [folder = std::move(folder)](const std::string& fileName) {
-    std::ifstream file(plat::resolvePath(folder + "/" + fileName), std::ios::binary);
-    if (!file) return SoundBytes{};
-    auto bytes = std::make_shared<std::string>(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-    return soundBytesOf(std::move(bytes));
-  };
 }
 
 }  // namespace Sfx

@@ -21,8 +21,6 @@ struct SoundBytes {
 // Finds the bytes of a sound file by name ("80030000.wav"); size 0 when absent.
 using SoundBytesSource = std::function<SoundBytes(const std::string& fileName)>;
 
-// Reads "<folder>/<name>" (the name as a game path, any case) into memory.
-SoundBytesSource soundFolderSource(std::string folder);
 // Bytes already in memory, under the name given.
 SoundBytes soundBytesOf(std::shared_ptr<const std::string> bytes);
 
