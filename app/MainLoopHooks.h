@@ -1,9 +1,9 @@
 #pragma once
 // What the main loop, the window procedure and the rooms call in parts of
-// the program that come later: the display layer, the timed resource cache,
-// the in-flight developer dialog and the multiplayer game data. Each part
-// fills its entries when it starts; an entry left empty does nothing (and a
-// question answers no).
+// the program that come later: the display layer, the in-flight developer
+// dialog and the multiplayer game data. Each part fills its entries when it
+// starts; an entry left empty does nothing (and a question answers no). The
+// timed resource cache's purge is filled from the start; tests may replace it.
 
 #include "platform/MessageQueue.h"
 
