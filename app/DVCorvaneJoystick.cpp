@@ -12,15 +12,12 @@ namespace {
 struct HatDirection {
   uint32_t pov;
   uint32_t code;
-  uint32_t key;  // the keypad key of the direction
 };
 
 constexpr HatDirection kHatDirections[] = {
-    {0, io::kHatUp, 0x68},          {4500, io::kHatUpRight, 0x69},
-    {9000, io::kHatRight, 0x66},    {13500, io::kHatDownRight, 0x63},
-    {18000, io::kHatDown, 0x62},    {22500, io::kHatDownLeft, 0x61},
-    {27000, io::kHatLeft, 0x64},    {31500, io::kHatUpLeft, 0x67},
-    {plat::kPovCentred, io::kHatCentred, 0},
+    {0, io::kHatUp},         {4500, io::kHatUpRight},  {9000, io::kHatRight},
+    {13500, io::kHatDownRight}, {18000, io::kHatDown}, {22500, io::kHatDownLeft},
+    {27000, io::kHatLeft},   {31500, io::kHatUpLeft},  {plat::kPovCentred, io::kHatCentred},
 };
 
 // Button bits shifted by a count that may reach the word's width.
@@ -153,7 +150,7 @@ void DVCorvaneJoystick::Poll() {
       uint32_t flags = io::kFlagReleased;
       if (plat::keyState(plat::vk::Control) < 0) flags |= io::kFlagCtrl;
       if (plat::keyState(plat::vk::Shift) < 0) flags |= io::kFlagShift;
-      post(direction.code, 1.0f, flags, direction.key);
+      post(direction.code, 1.0f, flags, io::hatKeypadKey(direction.code));
     }
   }
 }

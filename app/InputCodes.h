@@ -42,6 +42,14 @@ inline constexpr uint32_t kHatDownLeft = 0x13008007;
 inline constexpr uint32_t kHatDownRight = 0x13008008;
 inline constexpr uint32_t kHatCentred = 0x13008009;
 
+// The keypad key that a hat direction's events carry (0 when centred or for
+// another code).
+constexpr uint32_t hatKeypadKey(uint32_t hatCode) {
+  constexpr uint32_t kKeys[] = {0x64, 0x66, 0x68, 0x62, 0x67, 0x69, 0x61, 0x63, 0};
+  const uint32_t direction = hatCode - kHatLeft;
+  return direction < 9 ? kKeys[direction] : 0;
+}
+
 // Event flags.
 inline constexpr uint32_t kFlagAlt = 1;
 inline constexpr uint32_t kFlagCtrl = 4;

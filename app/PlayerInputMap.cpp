@@ -17,13 +17,6 @@ int actionIndex(uint32_t actionId) {
   return index < PlayerInputMap::kActionCount ? static_cast<int>(index) : -1;
 }
 
-// The keypad key that hat events of a direction carry (0 when centred).
-uint32_t hatKeypadKey(uint32_t code) {
-  static constexpr uint32_t kKeys[] = {0x64, 0x66, 0x68, 0x62, 0x67, 0x69, 0x61, 0x63, 0};
-  const uint32_t direction = code - io::kHatLeft;
-  return direction < 9 ? kKeys[direction] : 0;
-}
-
 // The remap entry an input translates to.
 RemapEntry entryFor(uint32_t device, uint32_t flags, uint32_t modifiers, uint32_t key,
                     uint32_t gameId) {
@@ -36,7 +29,7 @@ RemapEntry entryFor(uint32_t device, uint32_t flags, uint32_t modifiers, uint32_
   // Hat events carry the keypad key of their direction; an entry asking for
   // key 0 would never match.
   if (device == io::kDeviceHat && modifiers != 0)
-    return {code, gameId, modifiers | flags, hatKeypadKey(code), true};
+    return {code, gameId, modifiers | flags, io::hatKeypadKey(code), true};
   return {code, gameId, 0, 0, false};
 }
 
