@@ -14,10 +14,6 @@ namespace {
 
 constexpr const char* kWhat = "bitmap array";
 
-bool writeChunkHeader(StreamIO* stream, const char (&tag)[5], uint32_t size) {
-  return stream->writeU32(makeTag(tag)) && stream->writeU32(size);
-}
-
 bool writeArray(StreamIO* stream, const void* array, uint32_t flags) {
   return static_cast<const GFXBitmapArray*>(array)->write(stream, flags);
 }
@@ -145,14 +141,14 @@ bool GFXBitmapArray::write(StreamIO* stream, uint32_t flags) const {
     if (bitmaps[i] == nullptr) return gfxRefuse(kWhat, "an empty slot cannot be written");
   }
   const uint32_t chunks = uint32_t(count) + (userData != nullptr ? 1 : 0) + (idTable != nullptr ? 1 : 0);
-  bool ok = writeChunkHeader(stream, "PBMA", getSaveSize()) && writeChunkHeader(stream, "head", 8) &&
+  bool ok = gfxWriteChunkHeader(stream, "PBMA", getSaveSize()) && gfxWriteChunkHeader(stream, "head", 8) &&
             stream->writeU32(chunks) && stream->writeU32(uint32_t(count));
   if (ok && userData != nullptr) {
     const uint32_t size = uint32_t(count) * elementSize;
-    ok = writeChunkHeader(stream, "user", size) && stream->write(size, userData);
+    ok = gfxWriteChunkHeader(stream, "user", size) && stream->write(size, userData);
   }
   if (ok && idTable != nullptr) {
-    ok = writeChunkHeader(stream, "rmap", 4 * uint32_t(count));
+    ok = gfxWriteChunkHeader(stream, "rmap", 4 * uint32_t(count));
     for (int32_t i = 0; ok && i < count; ++i) ok = stream->writeU32(uint32_t(idTable[i]));
   }
   for (int32_t i = 0; ok && i < count; ++i) ok = bitmaps[i]->write(stream, flags);

@@ -9,10 +9,6 @@ namespace {
 
 constexpr const char* kWhat = "bitmap";
 
-bool writeChunkHeader(StreamIO* stream, const char (&tag)[5], uint32_t size) {
-  return stream->writeU32(makeTag(tag)) && stream->writeU32(size);
-}
-
 bool writeBitmap(StreamIO* stream, const void* bitmap, uint32_t flags) {
   return static_cast<const GFXBitmap*>(bitmap)->write(stream, flags);
 }
@@ -32,14 +28,14 @@ bool writeBitmapToFile(const GFXBitmap* bitmap, const char* name, uint32_t flags
 
 bool GFXBitmap::writePbmp(StreamIO* stream, uint32_t writeFlags) const {
   const bool withPalette = (writeFlags & kWritePalette) && palette != nullptr;
-  bool ok = writeChunkHeader(stream, "PBMP", getSaveSize()) && writeChunkHeader(stream, "head", 20) &&
+  bool ok = gfxWriteChunkHeader(stream, "PBMP", getSaveSize()) && gfxWriteChunkHeader(stream, "head", 20) &&
             stream->writeU32(withPalette ? 4 : 3) && stream->writeU32(uint32_t(width)) &&
             stream->writeU32(uint32_t(height)) && stream->writeU32(uint32_t(bitDepth)) &&
             stream->writeU32(flags);
   if (ok && withPalette) ok = palette->write(stream, GFXPalette::kWriteRiff);
-  return ok && writeChunkHeader(stream, "data", imageSize) && stream->write(imageSize, pixels) &&
-         writeChunkHeader(stream, "DETL", 4) && stream->writeU32(uint32_t(detailCount)) &&
-         writeChunkHeader(stream, "PiDX", 4) && stream->writeU32(uint32_t(paletteIndex));
+  return ok && gfxWriteChunkHeader(stream, "data", imageSize) && stream->write(imageSize, pixels) &&
+         gfxWriteChunkHeader(stream, "DETL", 4) && stream->writeU32(uint32_t(detailCount)) &&
+         gfxWriteChunkHeader(stream, "PiDX", 4) && stream->writeU32(uint32_t(paletteIndex));
 }
 
 // The rows go out last first, so the bitmap itself is not changed.

@@ -66,3 +66,7 @@ bool gfxWriteFileAtomically(const char* name, GFXStreamWriter write, const void*
   if (!ok) std::filesystem::remove(from, error);
   return ok;
 }
+
+bool gfxWriteChunkHeader(StreamIO* stream, const char (&tag)[5], uint32_t size) {
+  return stream->writeU32(makeTag(tag)) && stream->writeU32(size);
+}

@@ -25,3 +25,6 @@ bool gfxWriteU16(StreamIO* stream, uint16_t value);
 using GFXStreamWriter = bool (*)(StreamIO* stream, const void* object, uint32_t flags);
 bool gfxWriteFileAtomically(const char* name, GFXStreamWriter write, const void* object,
                             uint32_t flags);
+
+// A chunk's header: its four-character tag, then the size of its data.
+bool gfxWriteChunkHeader(StreamIO* stream, const char (&tag)[5], uint32_t size);
