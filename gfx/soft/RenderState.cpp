@@ -298,7 +298,13 @@ void RenderState::drawPolySorted() {
   SpanSorter& sorter = spanSorter();
   recomputeColourTable();
   const FillInputs in = fillInputs();
-  if (reject_ || count_ < 3 || ((fillState_ & kTextured) && !in.texture)) {
+  // Counted as the immediate path counts them: refused vertices reject the
+  // polygon, a missing texture only keeps it from being drawn.
+  if (reject_ || count_ < 3) {
+    sorter.countRejected();
+    return;
+  }
+  if ((fillState_ & kTextured) && !in.texture) {
     sorter.countSubmitted();
     return;
   }

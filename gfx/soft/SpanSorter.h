@@ -51,6 +51,12 @@ class SpanSorter {
   // the clip box; a point is a one-pixel rectangle.
   void addRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth, uint8_t colour);
   void countSubmitted() { ++stats_.polygonsSubmitted; }
+  // A polygon refused before it reached the sorter (a vertex outside the
+  // surface, fewer than three vertices).
+  void countRejected() {
+    ++stats_.polygonsSubmitted;
+    ++stats_.polygonsRejected;
+  }
 
   // Resolves and draws the frame into 8-bit pixels with `stride` bytes a row.
   void end(uint8_t* pixels, int32_t stride);

@@ -370,3 +370,30 @@ TEST(Soft3DEntries, TheSharedStatisticsRecordCountsEachFrame) {
     surface->unlock();
   }
 }
+
+// A polygon with a vertex off the surface is refused before it is set up,
+// and counted as rejected in the sorted modes as when drawn at once.
+TEST(Soft3DEntries, APolygonWithARefusedVertexCountsAsRejectedInEveryDepthMode) {
+  GFXPalette palette;
+  palette.setStandardColours();
+  for (int32_t depthMode : {0, 1, 3}) {
+    std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(32, 32, 8));
+    surface->setPaletteAll(&palette, 1);
+    soft::renderState().reset();
+    GFXFunctionTable* t = surface->functionTable;
+    surface->lock();
+    surface->begin3D();
+    t->setZMode(surface.get(), depthMode);
+    t->setFillMode(surface.get(), 0);
+    t->setFillColorIndex(surface.get(), 9, 0xFFFFFFFFu);
+    const Point3F outside[3] = {{1, 1, 0.5f}, {90, 2, 0.5f}, {3, 28, 0.5f}};
+    for (const Point3F& p : outside) t->addVertex(surface.get(), &p, 0);
+    t->drawPoly(surface.get());
+    surface->end3D();
+    const GFXRenderStats& stats = GFXDeviceManager::renderStats();
+    EXPECT_EQ(stats.polygonsSubmitted, 1) << "depth mode " << depthMode;
+    EXPECT_EQ(stats.polygonsRejected, 1) << "depth mode " << depthMode;
+    EXPECT_EQ(stats.polygonsDrawn, 0) << "depth mode " << depthMode;
+    surface->unlock();
+  }
+}
