@@ -29,13 +29,13 @@ bool spawnProgram(const std::vector<std::string>& argv) {
   return true;
 }
 
+}  // namespace
+
 bool haveDesktop() {
   const char* x11 = std::getenv("DISPLAY");
   const char* wayland = std::getenv("WAYLAND_DISPLAY");
   return (x11 && *x11) || (wayland && *wayland);
 }
-
-}  // namespace
 
 std::string findOnPath(std::string_view program) {
   if (program.empty() || program.find('/') != std::string_view::npos) return {};

@@ -21,6 +21,9 @@ enum class DesktopOpenResult {
 
 DesktopOpenResult openWithDesktop(std::string_view path);
 
+// Whether there is a desktop session: DISPLAY or WAYLAND_DISPLAY set.
+bool haveDesktop();
+
 // The full path of `program` found on the PATH, empty when there is none.
 std::string findOnPath(std::string_view program);
 

@@ -1,10 +1,12 @@
 #include "platform/MessageBox.h"
 
+#include "platform/DesktopOpen.h"
+#include "platform/Video.h"
+
 #include <SDL.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,16 +44,12 @@ const char* labelOf(MessageBoxAnswer answer) {
   return "OK";
 }
 
-bool isHeadlessDriver(const char* driver) {
-  return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
+bool isHeadlessDriver(const char* driver) { return driver && isHeadlessVideoDriver(driver); }
 
 bool haveDisplay() {
   if (isHeadlessDriver(std::getenv("SDL_VIDEODRIVER"))) return false;
   if (SDL_WasInit(SDL_INIT_VIDEO) && isHeadlessDriver(SDL_GetCurrentVideoDriver())) return false;
-  const char* x11 = std::getenv("DISPLAY");
-  const char* wayland = std::getenv("WAYLAND_DISPLAY");
-  return (x11 && *x11) || (wayland && *wayland);
+  return haveDesktop();
 }
 
 MessageBoxAnswer onStandardError(std::string_view text, std::string_view caption,

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <string>
 
 namespace plat {
 
@@ -51,8 +50,7 @@ Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHei
   SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
   // Without a display (the offscreen and dummy drivers) there is no retrace
   // to wait for: SDL's software renderer draws into the window's memory.
-  const std::string driver = videoDriverName();
-  const bool headless = driver == "offscreen" || driver == "dummy";
+  const bool headless = isHeadlessVideoDriver(videoDriverName());
   if (headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_Renderer* renderer = headless ? nullptr : SDL_CreateRenderer(sdl, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);

@@ -53,6 +53,8 @@ bool videoStarted() { return starts > 0; }
 
 std::string videoError() { return lastError; }
 
+bool isHeadlessVideoDriver(std::string_view name) { return name == "offscreen" || name == "dummy"; }
+
 std::string videoDriverName() {
   const char* name = starts > 0 ? SDL_GetCurrentVideoDriver() : nullptr;
   return name ? name : "";

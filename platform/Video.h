@@ -4,6 +4,7 @@
 // the windows and the message queue.
 
 #include <string>
+#include <string_view>
 
 namespace plat {
 
@@ -16,6 +17,8 @@ bool videoStarted();
 std::string videoError();
 // The name of the video driver in use ("x11", "wayland", "offscreen", ...).
 std::string videoDriverName();
+// Whether a driver of that name draws on no screen ("offscreen", "dummy").
+bool isHeadlessVideoDriver(std::string_view name);
 
 struct ScreenSize {
   int width = 0;
