@@ -34,7 +34,7 @@ DVCorvaneJoystick::DVCorvaneJoystick(InputEventQueue& queue, std::unique_ptr<Joy
 }
 
 void DVCorvaneJoystick::reset() {
-  for (int a = 0; a < kAxes; ++a) position_[a] = minimum_[a] = maximum_[a] = centre_[a] = 0;
+  for (int a = 0; a < kAxes; ++a) position_[a] = minimum_[a] = maximum_[a] = 0;
   count_ = reader_->count();
   if (count_ <= 0) {
     count_ = 0;
@@ -49,7 +49,6 @@ void DVCorvaneJoystick::reset() {
   auto takeRange = [&](int axis, const plat::JoystickCaps& caps, int from) {
     minimum_[axis] = caps.axisMin[from];
     maximum_[axis] = caps.axisMax[from];
-    centre_[axis] = (maximum_[axis] - minimum_[axis]) / 2;
   };
   takeRange(0, caps0_, 0);
   takeRange(1, caps0_, 1);

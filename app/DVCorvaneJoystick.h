@@ -28,7 +28,6 @@ private:
   uint32_t position_[kAxes] = {};
   uint32_t minimum_[kAxes] = {};
   uint32_t maximum_[kAxes] = {};
-  uint32_t centre_[kAxes] = {};
   uint32_t buttons_ = 0;
   uint32_t previousButtons_ = 0;
   uint32_t lastMask_ = 0;
