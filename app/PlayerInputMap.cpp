@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Core/code/LittleEndian.h"
 #include "app/InputCodes.h"
 #include "app/RemapContexts.h"
 #include "platform/File.h"
@@ -31,14 +32,6 @@ RemapEntry entryFor(uint32_t device, uint32_t flags, uint32_t modifiers, uint32_
   if (device == io::kDeviceHat && modifiers != 0)
     return {code, gameId, modifiers | flags, io::hatKeypadKey(code), true};
   return {code, gameId, 0, 0, false};
-}
-
-void putU32(uint8_t* out, uint32_t value) {
-  for (int i = 0; i < 4; ++i) out[i] = static_cast<uint8_t>(value >> (8 * i));
-}
-
-uint32_t getU32(const uint8_t* in) {
-  return in[0] | (in[1] << 8) | (in[2] << 16) | (static_cast<uint32_t>(in[3]) << 24);
 }
 
 bool validBinding(uint32_t key, uint32_t modifiers, uint32_t flags, uint32_t device) {

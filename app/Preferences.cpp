@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "Core/code/LittleEndian.h"
 #include "app/PreferencesSoundMute.h"
 #include "app/ViewState.h"
 #include "platform/File.h"
@@ -41,11 +42,6 @@ bool inRange(size_t index, uint32_t value) {
     case PREF_FIELD_OF_VIEW: return value >= 50 && value <= 75;  // the graphics screen's range
     default: return true;
   }
-}
-
-uint32_t readLittleEndian(const uint8_t* bytes) {
-  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-         uint32_t(bytes[3]) << 24;
 }
 
 void handViewModeToViewState() {
@@ -104,7 +100,7 @@ bool loadPreferences() {
     std::array<uint8_t, kFileBytes> bytes{};
     if (file.read(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size())) {
       for (size_t i = 0; i < kCount; ++i) {
-        const uint32_t value = readLittleEndian(&bytes[i * 4]);
+        const uint32_t value = getU32(&bytes[i * 4]);
         table[i] = inRange(i, value) ? value : kDefaults[i];
       }
     } else {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Core/code/LittleEndian.h"
 #include "app/RemapContexts.h"
 #include "platform/File.h"
 
@@ -29,8 +30,7 @@ public:
   Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
   bool u32(uint32_t& value) {
     if (bytes_.size() - pos_ < 4) return false;
-    const uint8_t* p = bytes_.data() + pos_;
-    value = p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+    value = getU32(bytes_.data() + pos_);
     pos_ += 4;
     return true;
   }

@@ -2,15 +2,11 @@
 
 #include <cstring>
 
+#include "Core/code/LittleEndian.h"
+
 namespace Sfx {
 
 namespace {
-
-uint32_t u32At(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[3]) << 24;
-}
-uint16_t u16At(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
 bool formatPlayable(const WaveFormat& f) {
   return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) && (f.bits == 8 || f.bits == 16) &&
@@ -37,20 +33,20 @@ WaveStatus parseWave(const uint8_t* bytes, size_t size, Wave& out) {
   out = Wave{};
   if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
     return WaveStatus::NotRiff;
-  uint64_t riffEnd = 8 + static_cast<uint64_t>(u32At(bytes + 4));
+  uint64_t riffEnd = 8 + static_cast<uint64_t>(getU32(bytes + 4));
   if (riffEnd > size) return WaveStatus::ChunkPastEnd;
   bool haveFormat = false;
   uint64_t at = 12;
   while (at + 8 <= riffEnd) {
     const uint8_t* chunk = bytes + at;
-    uint32_t length = u32At(chunk + 4);
+    uint32_t length = getU32(chunk + 4);
     uint64_t body = at + 8;
     if (body + length > riffEnd) return WaveStatus::ChunkPastEnd;
     if (std::memcmp(chunk, "fmt ", 4) == 0) {
       // The bits per sample sit at bytes 14 and 15: a shorter chunk cannot say them.
       if (length < 16) return WaveStatus::BadFormat;
       const uint8_t* f = bytes + body;
-      out.format = {u16At(f), u16At(f + 2), u32At(f + 4), u32At(f + 8), u16At(f + 12), u16At(f + 14)};
+      out.format = {getU16(f), getU16(f + 2), getU32(f + 4), getU32(f + 8), getU16(f + 12), getU16(f + 14)};
       if (!formatPlayable(out.format)) return WaveStatus::BadFormat;
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <utility>
 
+#include "Core/code/LittleEndian.h"
+
 namespace {
 
 constexpr char kMagic[4] = {'U', 'S', 'T', 'R'};
@@ -11,11 +13,6 @@ constexpr size_t kEntryBytes = 12;
 
 void putU32(std::vector<uint8_t>& out, uint32_t value) {
   for (int b = 0; b < 4; ++b) out.push_back(static_cast<uint8_t>(value >> (8 * b)));
-}
-
-uint32_t getU32(const uint8_t* bytes) {
-  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-         uint32_t(bytes[3]) << 24;
 }
 
 bool fail(std::string* error, const char* why) {

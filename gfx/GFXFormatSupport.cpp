@@ -34,12 +34,13 @@ bool gfxReadU32(StreamIO* stream, uint32_t* out) {
 bool gfxReadI16(StreamIO* stream, int16_t* out) {
   uint8_t bytes[2];
   if (!stream->read(2, bytes)) return false;
-  *out = int16_t(uint16_t(bytes[0] | bytes[1] << 8));
+  *out = int16_t(getU16(bytes));
   return true;
 }
 
 bool gfxWriteU16(StreamIO* stream, uint16_t value) {
-  uint8_t bytes[2] = {uint8_t(value), uint8_t(value >> 8)};
+  uint8_t bytes[2];
+  putU16(bytes, value);
   return stream->write(2, bytes);
 }
 

@@ -1,8 +1,6 @@
 #include "records/DebriefEvent.h"
 
-#include "records/LittleEndian.h"
-
-using namespace records;
+#include "Core/code/LittleEndian.h"
 
 DebriefEvent::DebriefEvent()
     : whoKind(21), eventCode(31), position(0.0f, 0.0f, 0.0f), who(0), whatClass(23), whatType(0),

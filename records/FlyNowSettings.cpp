@@ -1,8 +1,6 @@
 #include "records/FlyNowSettings.h"
 
-#include "records/LittleEndian.h"
-
-using namespace records;
+#include "Core/code/LittleEndian.h"
 
 void FlyNowSettings::encode(uint8_t* out) const {
   putU8(out + 0, pilotsPerFlight);

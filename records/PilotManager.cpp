@@ -2,7 +2,7 @@
 
 #include "platform/File.h"
 #include "records/GameMode.h"
-#include "records/LittleEndian.h"
+#include "Core/code/LittleEndian.h"
 #include "records/PointerArray.h"
 #include "records/RecordImages.h"
 #include "records/RecordLog.h"
@@ -152,10 +152,10 @@ bool PilotManager::Contains(const Pilot* pilot) const {
 bool PilotManager::SavePilots(plat::File& file) const {
   if (count_ == 0 || !file.isOpen()) return false;
   uint8_t header[kPilotBlockHeaderSize];
-  records::putU32(header + 0, version_);
-  records::putU32(header + 4, count_);
-  records::putU32(header + 8, growStep_);
-  records::putU32(header + 12, currentIndex_);
+  putU32(header + 0, version_);
+  putU32(header + 4, count_);
+  putU32(header + 8, growStep_);
+  putU32(header + 12, currentIndex_);
   if (file.write(header, sizeof(header)) != int64_t(sizeof(header))) return false;
   uint8_t record[kPilotRecordSize];
   for (uint32_t i = 0; i < count_; ++i) {
@@ -174,10 +174,10 @@ bool PilotManager::LoadPilots(plat::File& file) {
   }
   uint8_t header[kPilotBlockHeaderSize];
   if (file.read(header, sizeof(header)) != int64_t(sizeof(header))) return false;
-  uint32_t version = records::getU32(header + 0);
-  uint32_t count = records::getU32(header + 4);
-  uint32_t growStep = records::getU32(header + 8);
-  uint32_t currentIndex = records::getU32(header + 12);
+  uint32_t version = getU32(header + 0);
+  uint32_t count = getU32(header + 4);
+  uint32_t growStep = getU32(header + 8);
+  uint32_t currentIndex = getU32(header + 12);
   if (version != version_) {
     records::logRecordError("pilot block of version %u refused (this list reads %u)", version, version_);
     return false;

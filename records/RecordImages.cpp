@@ -1,6 +1,6 @@
 #include "records/RecordImages.h"
 
-#include "records/LittleEndian.h"
+#include "Core/code/LittleEndian.h"
 
 namespace records {
 

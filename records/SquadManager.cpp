@@ -1,7 +1,7 @@
 #include "records/SquadManager.h"
 
 #include "platform/File.h"
-#include "records/LittleEndian.h"
+#include "Core/code/LittleEndian.h"
 #include "records/PilotManager.h"
 #include "records/PointerArray.h"
 #include "records/RecordImages.h"
@@ -111,8 +111,8 @@ KVSquad* SquadManager::FindRndSquad(SquadronType type) const {
 bool SquadManager::SaveSquads(plat::File& file) const {
   if (!file.isOpen()) return false;
   uint8_t header[8];
-  records::putU32(header + 0, kRecordBlockVersion);
-  records::putU32(header + 4, count_);
+  putU32(header + 0, kRecordBlockVersion);
+  putU32(header + 4, count_);
   // Every write is checked: a full disk must not pass for a saved campaign.
   if (file.write(header, sizeof(header)) != int64_t(sizeof(header))) return false;
   uint8_t record[kSquadRecordSize];
@@ -132,8 +132,8 @@ bool SquadManager::LoadSquads(plat::File& file) {
   }
   uint8_t header[8];
   if (file.read(header, sizeof(header)) != int64_t(sizeof(header))) return false;
-  uint32_t version = records::getU32(header + 0);
-  uint32_t count = records::getU32(header + 4);
+  uint32_t version = getU32(header + 0);
+  uint32_t count = getU32(header + 4);
   if (version != kRecordBlockVersion) {
     records::logRecordError("squadron block of version %u refused", version);
     return false;

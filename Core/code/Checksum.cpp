@@ -1,5 +1,7 @@
 #include "Core/code/Checksum.h"
 
+#include "Core/code/LittleEndian.h"
+
 namespace {
 
 uint32_t rotateRight1(uint32_t value) { return (value >> 1) | (value << 31); }
@@ -20,9 +22,7 @@ uint32_t computeChecksum(const void* data, uint32_t length) {
   const uint32_t words = length / 4;
   const uint8_t* word = bytes + leading;
   for (uint32_t i = 0; i < words; ++i, word += 4) {
-    const uint32_t value = uint32_t(word[0]) | uint32_t(word[1]) << 8 |
-                           uint32_t(word[2]) << 16 | uint32_t(word[3]) << 24;
-    sum = rotateRight1(sum ^ value);
+    sum = rotateRight1(sum ^ getU32(word));
   }
   return sum != 0 ? sum : 1;
 }

@@ -3,21 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Core/code/LittleEndian.h"
+
 namespace {
 
 constexpr uint16_t kBitmapSignature = 0x4D42;  // "BM"
-
-uint16_t loadU16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-uint32_t loadU32(const uint8_t* p) {
-  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-}
-void storeU16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v);
-  p[1] = uint8_t(v >> 8);
-}
-void storeU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = uint8_t(v >> (8 * i));
-}
 
 }  // namespace
 
@@ -91,17 +81,17 @@ uint8_t* FileMapping::getBitmapInfo() const {
 bool FileMapping::readBitmapInfo(BitmapInfoHeader* out) const {
   if (view_ == nullptr || size_ < kFileHeaderSize + kInfoHeaderSize) return false;
   const uint8_t* p = view_ + kFileHeaderSize;
-  out->size = loadU32(p);
-  out->width = int32_t(loadU32(p + 4));
-  out->height = int32_t(loadU32(p + 8));
-  out->planes = loadU16(p + 12);
-  out->bitCount = loadU16(p + 14);
-  out->compression = loadU32(p + 16);
-  out->imageSize = loadU32(p + 20);
-  out->xPelsPerMeter = int32_t(loadU32(p + 24));
-  out->yPelsPerMeter = int32_t(loadU32(p + 28));
-  out->colorsUsed = loadU32(p + 32);
-  out->colorsImportant = loadU32(p + 36);
+  out->size = getU32(p);
+  out->width = int32_t(getU32(p + 4));
+  out->height = int32_t(getU32(p + 8));
+  out->planes = getU16(p + 12);
+  out->bitCount = getU16(p + 14);
+  out->compression = getU32(p + 16);
+  out->imageSize = getU32(p + 20);
+  out->xPelsPerMeter = int32_t(getU32(p + 24));
+  out->yPelsPerMeter = int32_t(getU32(p + 28));
+  out->colorsUsed = getU32(p + 32);
+  out->colorsImportant = getU32(p + 36);
   return true;
 }
 
@@ -111,7 +101,7 @@ bool FileMapping::readBitmapInfo(BitmapInfoHeader* out) const {
 bool FileMapping::openBitmap(const char* fileName, bool writable) {
   if (!open(fileName, writable)) return false;
   BitmapInfoHeader info;
-  if (loadU16(view_) != kBitmapSignature || loadU32(view_ + 2) != size_ ||
+  if (getU16(view_) != kBitmapSignature || getU32(view_ + 2) != size_ ||
       !readBitmapInfo(&info)) {
     close();
     return false;
@@ -132,22 +122,22 @@ bool FileMapping::createBitmap(const char* fileName, const BitmapInfoHeader& inf
   if (fileSize > UINT32_MAX || !create(fileName, uint32_t(fileSize))) return false;
   rowStride_ = stride;
   uint8_t* p = view_;
-  storeU16(p, kBitmapSignature);
-  storeU32(p + 2, size_);
-  storeU16(p + 6, 0);
-  storeU16(p + 8, 0);
-  storeU32(p + 10, headerSize);
+  putU16(p, kBitmapSignature);
+  putU32(p + 2, size_);
+  putU16(p + 6, 0);
+  putU16(p + 8, 0);
+  putU32(p + 10, headerSize);
   p += kFileHeaderSize;
-  storeU32(p, info.size);
-  storeU32(p + 4, uint32_t(info.width));
-  storeU32(p + 8, uint32_t(info.height));
-  storeU16(p + 12, info.planes);
-  storeU16(p + 14, info.bitCount);
-  storeU32(p + 16, info.compression);
-  storeU32(p + 20, info.imageSize);
-  storeU32(p + 24, uint32_t(info.xPelsPerMeter));
-  storeU32(p + 28, uint32_t(info.yPelsPerMeter));
-  storeU32(p + 32, info.colorsUsed);
-  storeU32(p + 36, info.colorsImportant);
+  putU32(p, info.size);
+  putU32(p + 4, uint32_t(info.width));
+  putU32(p + 8, uint32_t(info.height));
+  putU16(p + 12, info.planes);
+  putU16(p + 14, info.bitCount);
+  putU32(p + 16, info.compression);
+  putU32(p + 20, info.imageSize);
+  putU32(p + 24, uint32_t(info.xPelsPerMeter));
+  putU32(p + 28, uint32_t(info.yPelsPerMeter));
+  putU32(p + 32, info.colorsUsed);
+  putU32(p + 36, info.colorsImportant);
   return true;
 }

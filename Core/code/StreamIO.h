@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "Core/code/LittleEndian.h"
+
 class StreamIO {
 public:
   // The status word, shared by every stream.
@@ -88,14 +90,5 @@ constexpr uint32_t makeTag(const char (&text)[5]) {
          uint32_t(uint8_t(text[2])) << 16 | uint32_t(uint8_t(text[3])) << 24;
 }
 
-inline uint32_t loadU32LE(const uint8_t* bytes) {
-  return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 |
-         uint32_t(bytes[3]) << 24;
-}
-
-inline void storeU32LE(uint8_t* bytes, uint32_t value) {
-  bytes[0] = uint8_t(value);
-  bytes[1] = uint8_t(value >> 8);
-  bytes[2] = uint8_t(value >> 16);
-  bytes[3] = uint8_t(value >> 24);
-}
+inline uint32_t loadU32LE(const uint8_t* bytes) { return getU32(bytes); }
+inline void storeU32LE(uint8_t* bytes, uint32_t value) { putU32(bytes, value); }

@@ -80,10 +80,8 @@ bool VolumeRWStream::create(const char* fileName) {
   }
   bool ok = output.write(4, "PVOL") && output.writeU32(8);
   BlockRWStream block;
-  for (const char* tag : {"vols", "voli"}) {
-    uint32_t value = uint32_t(uint8_t(tag[0])) | uint32_t(uint8_t(tag[1])) << 8 |
-                     uint32_t(uint8_t(tag[2])) << 16 | uint32_t(uint8_t(tag[3])) << 24;
-    ok = ok && block.create(&output, value, 0, false);
+  for (uint32_t tag : {makeTag("vols"), makeTag("voli")}) {
+    ok = ok && block.create(&output, tag, 0, false);
     block.close();
   }
   ok = ok && output.getStatus() == Ready;

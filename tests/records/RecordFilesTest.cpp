@@ -1,5 +1,5 @@
 #include "platform/File.h"
-#include "records/LittleEndian.h"
+#include "Core/code/LittleEndian.h"
 #include "records/TransData.h"
 #include "tests/support/TempFolder.h"
 
@@ -29,7 +29,7 @@ plat::File fileWith(const testsupport::TempFolder& folder, const std::string& by
 
 std::string u32(uint32_t value) {
   uint8_t bytes[4];
-  records::putU32(bytes, value);
+  putU32(bytes, value);
   return std::string(reinterpret_cast<const char*>(bytes), 4);
 }
 
@@ -195,7 +195,7 @@ std::string squadImage(uint32_t memberCount) {
   std::string bytes(140, '\0');
   std::memcpy(bytes.data(), &squad, 140);
   uint8_t count[4];
-  records::putU32(count, memberCount);
+  putU32(count, memberCount);
   bytes.replace(136, 4, reinterpret_cast<const char*>(count), 4);
   return bytes;
 }

@@ -1,11 +1,10 @@
 #pragma once
-// Field-by-field little-endian images of the record files.
+// Field-by-field little-endian reads and writes of file images.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
-
-namespace records {
 
 inline void putU8(uint8_t* at, uint8_t value) { at[0] = value; }
 inline void putU16(uint8_t* at, uint16_t value) {
@@ -27,5 +26,3 @@ inline uint32_t getU32(const uint8_t* at) {
 inline int32_t getI32(const uint8_t* at) { return int32_t(getU32(at)); }
 inline float getF32(const uint8_t* at) { return std::bit_cast<float>(getU32(at)); }
 inline void getBytes(const uint8_t* at, void* bytes, size_t size) { std::memcpy(bytes, at, size); }
-
-}  // namespace records
