@@ -3,12 +3,7 @@
 #include <cstring>
 #include <string>
 
-namespace {
-
-char upper(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-}  // namespace
+#include "Core/code/AsciiCase.h"
 
 bool matchWildcard(const char* pattern, const char* name, bool exactCase) {
   while (*pattern != '\0' && *name != '\0') {
@@ -27,7 +22,7 @@ bool matchWildcard(const char* pattern, const char* name, bool exactCase) {
       return false;
     }
     if (*pattern != '?') {
-      bool same = exactCase ? *pattern == *name : upper(*pattern) == upper(*name);
+      bool same = exactCase ? *pattern == *name : asciiLower(*pattern) == asciiLower(*name);
       if (!same) {
         return false;
       }
@@ -43,7 +38,7 @@ NameMatchList::NameMatchList(int maximum, const char* pattern) : maximum_(maximu
     size_t length = std::strlen(pattern);
     pattern_ = new char[length + 1];
     for (size_t i = 0; i <= length; ++i) {
-      pattern_[i] = lower(pattern[i]);
+      pattern_[i] = asciiLower(pattern[i]);
     }
   }
 }
@@ -56,7 +51,7 @@ bool NameMatchList::add(const char* name, bool exactCase) {
   }
   std::string copy(name);  // any length
   for (char& c : copy) {
-    c = lower(c);
+    c = asciiLower(c);
   }
   if (matchWildcard(pattern_ != nullptr ? pattern_ : "*", copy.c_str(), exactCase)) {
     names_.push_back(name);

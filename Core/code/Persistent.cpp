@@ -6,6 +6,7 @@
 #include <string>
 #include <system_error>
 
+#include "Core/code/AsciiCase.h"
 #include "Core/code/AssertLog.h"
 #include "Core/code/BlockStream.h"
 #include "Core/code/FileRStream.h"
@@ -35,16 +36,6 @@ struct Registry {
 Registry& registry() {
   static Registry instance;
   return instance;
-}
-
-bool equalIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && *b != '\0'; ++a, ++b) {
-    char x = *a, y = *b;
-    if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return *a == *b;
 }
 
 void refuse(const char* what, uint32_t position) {

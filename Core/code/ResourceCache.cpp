@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "Core/code/AsciiCase.h"
 #include "Core/code/Persistent.h"
 #include "Core/code/ResourceStream.h"
 #include "Core/code/SimpleVector.h"
@@ -39,15 +40,10 @@ CacheState& cache() {
   return state;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; }
-
 // Ignoring case; a non-empty name sorts before an empty one.
 int compareNames(const char* a, const char* b) {
   if (*a == '\0' || *b == '\0') return (*a == '\0') - (*b == '\0');
-  for (;; ++a, ++b) {
-    const int x = uint8_t(lower(*a)), y = uint8_t(lower(*b));
-    if (x != y || x == 0) return x - y;
-  }
+  return compareIgnoringCase(a, b);
 }
 
 const char* baseName(const char* name) {
@@ -59,7 +55,7 @@ bool extensionIs(const char* name, const char* extension) {
   const char* dot = std::strrchr(name, '.');
   if (dot == nullptr) return false;
   for (int i = 0; i < 3; ++i) {
-    if (lower(dot[1 + i]) != extension[i]) return false;
+    if (asciiLower(dot[1 + i]) != extension[i]) return false;
   }
   return true;
 }

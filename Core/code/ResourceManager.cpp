@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/code/AsciiCase.h"
 #include "Core/code/AssertLog.h"
 #include "Core/code/BlockStream.h"
 #include "Core/code/FileRStream.h"
@@ -661,14 +662,7 @@ bool isInWritableDirectory(const char* list, const char* fileName) {
   std::string folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash);
   const std::string& current = capturedFolder();
   auto equalFolded = [](const std::string& a, size_t at, const std::string& b, size_t length) {
-    if (a.size() < at + length || b.size() < length) return false;
-    for (size_t i = 0; i < length; ++i) {
-      char x = a[at + i], y = b[i];
-      if (x >= 'A' && x <= 'Z') x = char(x - 'A' + 'a');
-      if (y >= 'A' && y <= 'Z') y = char(y - 'A' + 'a');
-      if (x != y) return false;
-    }
-    return true;
+    return a.size() >= at + length && b.size() >= length && equalIgnoringCase(a.data() + at, b.data(), length);
   };
   if (!current.empty() && equalFolded(folder, 0, current, current.size())) {
     folder = folder.substr(current.size());

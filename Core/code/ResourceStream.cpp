@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Core/code/AsciiCase.h"
 #include "Core/code/AssertLog.h"
 #include "Core/code/Checksum.h"
 #include "Core/code/FileMapping.h"
@@ -49,11 +50,7 @@ LookupState& state() {
 }
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(uint8_t(a[i])) != std::tolower(uint8_t(b[i]))) return false;
-  }
-  return true;
+  return a.size() == b.size() && ::equalIgnoringCase(a.data(), b.data(), a.size());
 }
 
 void endWithBackslash(std::string& path) {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <new>
 
+#include "Core/code/AsciiCase.h"
 #include "Core/code/StreamIO.h"
 
 namespace {
@@ -35,8 +36,7 @@ uint32_t ResourceType::keyFromName(const char* name) {
   if (dot == nullptr || dot[1] == '\0') return 0xFFFFFFFFu;
   uint32_t key = 0xFFFFFFFFu;
   for (int i = 0; i < 4 && dot[1 + i] != '\0'; ++i) {
-    char c = dot[1 + i];
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    const char c = asciiLower(dot[1 + i]);
     key = (key & ~(0xFFu << (8 * i))) | uint32_t(uint8_t(c)) << (8 * i);
   }
   return key;

@@ -1,5 +1,6 @@
 #include "Core/code/StringTable.h"
 
+#include "Core/code/AsciiCase.h"
 #include "Core/code/Heap.h"
 
 #include <cstring>
@@ -8,18 +9,6 @@ namespace {
 
 constexpr size_t kChunkSize = 16376;
 constexpr size_t kFirstBucketCount = 29;
-
-int lowerAscii(int c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
-
-// Case folded the way the hash folds it, so that matches share a bucket.
-bool sameIgnoringCase(const char* a, const char* b) {
-  for (;; ++a, ++b) {
-    const int ca = lowerAscii(static_cast<signed char>(*a));
-    const int cb = lowerAscii(static_cast<signed char>(*b));
-    if (ca != cb) return false;
-    if (ca == 0) return true;
-  }
-}
 
 template <typename T>
 T** newPointerArray(size_t count) {
@@ -45,7 +34,7 @@ StringTable& StringTable::global() {
 uint32_t StringTable::hash(const char* text) {
   uint32_t h = 0;
   for (const char* p = text; *p; ++p) {
-    const uint32_t t = static_cast<uint32_t>(lowerAscii(static_cast<signed char>(*p)));
+    const uint32_t t = static_cast<uint32_t>(static_cast<signed char>(asciiLower(*p)));
     h = (t * t) ^ (h * 2);
   }
   return h;
@@ -54,7 +43,7 @@ uint32_t StringTable::hash(const char* text) {
 StringTable::Entry* StringTable::lookup(const char* text, uint32_t h, bool exactCase) const {
   if (bucketCount_ == 0) return nullptr;
   for (Entry* e = buckets_[h % bucketCount_]; e; e = e->next) {
-    if (exactCase ? std::strcmp(e->text, text) == 0 : sameIgnoringCase(e->text, text)) return e;
+    if (exactCase ? std::strcmp(e->text, text) == 0 : equalIgnoringCase(e->text, text)) return e;
   }
   return nullptr;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "Core/code/AsciiCase.h"
 #include "Core/code/NameMatch.h"
 #include "Core/code/SafeQSort.h"
 #include "Core/code/VolumeRWStream.h"
@@ -26,21 +27,9 @@ int compareEntryNames(const void* a, const void* b) {
                                     sortingEntries->at(*static_cast<const int32_t*>(b))->name);
 }
 
-unsigned char foldCase(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<unsigned char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
-int VolumeStream::compareNames(const char* a, const char* b) {
-  const unsigned char* x = reinterpret_cast<const unsigned char*>(a);
-  const unsigned char* y = reinterpret_cast<const unsigned char*>(b);
-  while (*x != 0 && foldCase(*x) == foldCase(*y)) {
-    ++x;
-    ++y;
-  }
-  return int(foldCase(*x)) - int(foldCase(*y));
-}
+int VolumeStream::compareNames(const char* a, const char* b) { return compareIgnoringCase(a, b); }
 
 VolumeStream::VolumeStream() : entries_(5), idIndex_(5), nameIndex_(5) { status_ = Detached; }
 
