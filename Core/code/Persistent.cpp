@@ -11,6 +11,7 @@
 #include "Core/code/BlockStream.h"
 #include "Core/code/FileRStream.h"
 #include "Core/code/FileWStream.h"
+#include "Core/code/LittleEndian.h"
 #include "Core/code/StreamIO.h"
 #include "Core/code/Vector.h"
 #include "platform/File.h"
@@ -277,7 +278,7 @@ Base* Base::load(StreamIO& stream, int32_t* error) {
       *error = ReadError;
       return nullptr;
     }
-    const uint32_t length = uint32_t(lengthBytes[0]) | uint32_t(lengthBytes[1]) << 8;
+    const uint32_t length = getU16(lengthBytes);
     if (length > kMaxNameLength) {
       refuse("class name too long", start);
       *error = NameTooLong;
@@ -362,7 +363,8 @@ int32_t Base::store(StreamIO& stream, uint32_t untaggedVersion) {
     if (!block.create(&stream, id, 0, false)) return BlockNotStarted;
     int32_t error = Ok;
     if (id == kPersTag) {
-      const uint8_t lengthBytes[2] = {uint8_t(length), uint8_t(length >> 8)};
+      uint8_t lengthBytes[2];
+      putU16(lengthBytes, uint16_t(length));
       // The name in an even number of bytes: an odd length brings its NUL.
       if (!block.write(2, lengthBytes) || !block.write((length + 1) & ~1u, name)) {
         error = WriteError;
