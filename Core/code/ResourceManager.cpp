@@ -56,18 +56,24 @@ void buildCrcTable() {
   }
 }
 
-// Reads `size` decoded bytes of a member whose stored bytes a block stream
-// bounds; the decoders restart at the block's start on a backward seek.
-bool readMember(StreamIO& block, uint32_t flags, uint32_t size, uint8_t* out) {
+// Hands `use` the decoded bytes of a member whose stored bytes a block
+// stream bounds; the decoders restart at the block's start on a backward seek.
+template <typename Use>
+auto useMember(StreamIO& block, uint32_t flags, Use use) {
   if (flags & ResourceObject::RunLengthMember) {
     RLERStream decoder(&block);
-    return decoder.read(size, out);
+    return use(decoder);
   }
   if (flags & ResourceObject::LZHMember) {
     LZHRStream decoder(&block);
-    return decoder.read(size, out);
+    return use(decoder);
   }
-  return block.read(size, out);
+  return use(block);
+}
+
+// Opens the block of a volume member in its volume file.
+bool openMemberBlock(FileRStream& file, const ResourceObject& r, BlockRStream& block) {
+  return r.offset >= 8 && file.setPosition(r.offset - 8) && block.openExpect(&file, kMemberTag);
 }
 
 }  // namespace
@@ -418,20 +424,12 @@ void* ResourceManager::loadObject(ResourceObject* r) {
   // A member is read inside its block, so neither its type nor a decoder can
   // run into the next member, and a decoder's rewind stops at the member.
   BlockRStream block;
-  if (r->offset < 8 || !file.setPosition(r->offset - 8) || !block.openExpect(&file, kMemberTag)) {
+  if (!openMemberBlock(file, *r, block)) {
     AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
                       AssertLog::format("volume member %s has no block in %s", r->fileId, path.c_str()));
     return nullptr;
   }
-  if (r->flags & ResourceObject::RunLengthMember) {
-    RLERStream decoder(&block);
-    return r->type->load(decoder, r->size);
-  }
-  if (r->flags & ResourceObject::LZHMember) {
-    LZHRStream decoder(&block);
-    return r->type->load(decoder, r->size);
-  }
-  return r->type->load(block, r->size);
+  return useMember(block, r->flags, [r](StreamIO& member) { return r->type->load(member, r->size); });
 }
 
 ResourceObject* ResourceManager::lock(const char* name) {
@@ -530,7 +528,8 @@ const uint8_t* ResourceManager::getResourceMemory(const char* name) {
     if (decoded == nullptr) return nullptr;
     MemRWStream source;
     source.attachReadOnly(stored, image + r->offset);
-    if (r->size > 0 && !readMember(source, r->flags, r->size, decoded.get())) {
+    if (r->size > 0 &&
+        !useMember(source, r->flags, [&](StreamIO& member) { return member.read(r->size, decoded.get()); })) {
       AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
                         AssertLog::format("volume member %s cannot be decoded", r->fileId));
       return nullptr;
@@ -586,9 +585,7 @@ bool ResourceManager::getCRC(const char* name, uint32_t* crc, uint32_t seed) {
   BlockRStream block;
   StreamIO* source = &file;
   if (r->flags & ResourceObject::VolumeMember) {
-    if (r->offset < 8 || !file.setPosition(r->offset - 8) || !block.openExpect(&file, kMemberTag)) {
-      return false;
-    }
+    if (!openMemberBlock(file, *r, block)) return false;
     remaining = block.getDataSize();
     source = &block;
   } else {
