@@ -1,7 +1,6 @@
 // textc: compiles a text source into the game's text table file.
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "app/TextsFormat.h"
 #include "app/TextsSource.h"
+#include "platform/File.h"
 
 namespace {
 
@@ -29,25 +29,6 @@ bool readFile(const std::string& name, std::string& out) {
   if (!in) return false;
   out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   return !in.bad();
-}
-
-// Written beside the output and renamed over it, so a failed run leaves no half file.
-bool writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
-  const std::string temporary = name + ".tmp";
-  {
-    std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    out.close();
-    if (!out) {
-      std::filesystem::remove(temporary);
-      return false;
-    }
-  }
-  std::error_code error;
-  std::filesystem::rename(temporary, name, error);
-  if (error) std::filesystem::remove(temporary, error);
-  return !error;
 }
 
 }  // namespace
@@ -79,7 +60,8 @@ int main(int argc, char** argv) {
     std::printf("textc: %s: %zu texts\n", sourceName.c_str(), texts.size());
     return 0;
   }
-  if (!writeFile(argv[2], encodeTextTable(texts))) {
+  const std::vector<uint8_t> table = encodeTextTable(texts);
+  if (!plat::replaceFileAtomically(argv[2], table.data(), table.size())) {
     std::fprintf(stderr, "textc: cannot write %s\n", argv[2]);
     return 1;
   }
