@@ -14,8 +14,9 @@ int32_t references = 0;
 bool displayWasBound = false;
 }  // namespace
 
-// The Glide and OpenGL renderers, their bindings and the software texture
-// cache's dither are not in the library yet: only the display is bound.
+// The Glide and OpenGL renderers and their bindings are not in the library
+// yet: only the display is bound. The software texture cache starts with
+// its dither at 0.5 and keeps the level a device command last gave it.
 GFXDeviceManager* GFXDeviceManager::acquire(plat::WindowHandle window) {
   if (references++ == 0) displayWasBound = GFXFullScreenSurface::bindDisplay(window);
   return &instance;
