@@ -1,11 +1,11 @@
 #include "records/FlightDataRecorder.h"
 
+#include "platform/File.h"
 #include "platform/Path.h"
 #include "records/RecordLinks.h"
 #include "records/RecordLog.h"
 
 #include <cstring>
-#include <vector>
 
 FlightDataRecorder::FlightDataRecorder() : fileName_{}, lastPosition_(0.0f, 0.0f, 0.0f) {
   setFileName("Debrief.Dat");
@@ -17,17 +17,10 @@ FlightDataRecorder::FlightDataRecorder(const FlightDataRecorder& other)
   setFileName("Debftmp.Dat");
   std::string target = filePath();
 
-  plat::File in;
-  std::vector<uint8_t> bytes;
-  if (in.open(source, plat::FileAccess::Read, plat::FileCreate::OpenExisting)) {
-    int64_t size = in.size();
-    if (size > 0) {
-      bytes.resize(size_t(size));
-      if (in.read(bytes.data(), bytes.size()) != size) bytes.clear();
-    }
-  }
-  if (!plat::replaceFileAtomically(target, bytes.data(), bytes.size()))
-    records::logRecordError("could not copy the debrief log to %s", target.c_str());
+  // A log not started yet copies as an empty one.
+  const bool copied = plat::fileExists(source) ? plat::copyFile(source, target)
+                                               : plat::replaceFileAtomically(target, nullptr, 0);
+  if (!copied) records::logRecordError("could not copy the debrief log to %s", target.c_str());
 
   for (const TrackNode* node = other.trackHead_; node; node = node->next) appendTrackNode(node->position);
 }
