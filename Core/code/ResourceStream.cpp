@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Core/code/AsciiCase.h"
 #include "Core/code/AssertLog.h"
 #include "Core/code/Checksum.h"
 #include "Core/code/FileMapping.h"
@@ -47,10 +46,6 @@ struct LookupState {
 LookupState& state() {
   static LookupState instance;
   return instance;
-}
-
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && ::equalIgnoringCase(a.data(), b.data(), a.size());
 }
 
 void endWithBackslash(std::string& path) {
@@ -111,7 +106,7 @@ LookupState& lookup() {
   s.lists[ResourceStream::FirstList] = {".\\Data\\Multi", "Data\\Simpatch"};
   s.lists[ResourceStream::SecondList] = {"", ".\\Data\\Multi", "Data"};
   s.lists[ResourceStream::CDList] = {"", "Data\\Multi", "Data"};
-  s.cdDriveRoot = equalIgnoringCase(s.hdRoot, s.cdRoot) ? std::string() : s.cdRoot;
+  s.cdDriveRoot = plat::sameWithoutCase(s.hdRoot, s.cdRoot) ? std::string() : s.cdRoot;
   for (Slot& slot : s.slots) slot.open = false;
   s.initialised = true;
   return s;
@@ -352,7 +347,7 @@ void ResourceStream::addSearchPath(const char* folder) {
   if (folder == nullptr || std::strlen(folder) > kMaxPath) return;
   std::vector<std::string>& list = lookup().lists[FirstList];
   for (const std::string& entry : list) {
-    if (equalIgnoringCase(entry, folder)) return;
+    if (plat::sameWithoutCase(entry, folder)) return;
   }
   list.push_back(folder);
 }
@@ -361,7 +356,7 @@ void ResourceStream::removeSearchPath(const char* folder) {
   if (folder == nullptr) return;
   std::vector<std::string>& list = lookup().lists[FirstList];
   for (auto it = list.begin(); it != list.end(); ++it) {
-    if (equalIgnoringCase(*it, folder)) {
+    if (plat::sameWithoutCase(*it, folder)) {
       list.erase(it);
       return;
     }
