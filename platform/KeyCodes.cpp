@@ -160,6 +160,15 @@ constexpr Punctuation kPunctuation[] = {
 
 }  // namespace
 
+uint32_t sideKeyOf(uint32_t virtualKey, uint32_t scanCode, bool extended) {
+  switch (virtualKey) {
+    case vk::Shift: return scanCode == 0x36 ? vk::RShift : vk::LShift;
+    case vk::Control: return extended ? vk::RControl : vk::LControl;
+    case vk::Menu: return extended ? vk::RMenu : vk::LMenu;
+    default: return virtualKey;
+  }
+}
+
 KeyCode keyCodeFromSdl(int sdlScancode, int sdlKeycode, bool numLock) {
   auto scancode = static_cast<SDL_Scancode>(sdlScancode);
   const KeyEntry* entry = findByScancode(scancode);

@@ -85,6 +85,11 @@ struct KeyCode {
 // Num Lock on and the cursor keys (not extended) with it off.
 KeyCode keyCodeFromSdl(int sdlScancode, int sdlKeycode, bool numLock);
 
+// The left or right key of a pair (Shift, Control, Menu) that a key message
+// describes: right Shift has a scan code of its own, right Ctrl and Alt the
+// extended bit. Any other key is itself.
+uint32_t sideKeyOf(uint32_t virtualKey, uint32_t scanCode, bool extended);
+
 // The SDL scancode of a virtual key (the first key producing it), 0 if none.
 int sdlScancodeFromVirtualKey(uint32_t virtualKey, bool extended = false);
 

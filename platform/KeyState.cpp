@@ -49,17 +49,9 @@ int16_t asQuery(uint8_t entry) {
   return static_cast<int16_t>(result | (entry & 0x01));
 }
 
-// The side key of a pair from the key data: right Shift has its own scan
-// code, right Ctrl and Alt the extended bit.
+// The side key of a pair from the key data (scan code and extended bit).
 uint32_t sideKey(uint32_t key, intptr_t lParam) {
-  uint32_t scan = static_cast<uint32_t>(lParam >> 16) & 0xFF;
-  bool extended = (lParam & keydata::Extended) != 0;
-  switch (key) {
-    case vk::Shift: return scan == 0x36 ? vk::RShift : vk::LShift;
-    case vk::Control: return extended ? vk::RControl : vk::LControl;
-    case vk::Menu: return extended ? vk::RMenu : vk::LMenu;
-    default: return key;
-  }
+  return sideKeyOf(key, static_cast<uint32_t>(lParam >> 16) & 0xFF, (lParam & keydata::Extended) != 0);
 }
 
 }  // namespace

@@ -120,15 +120,6 @@ void windowEvent(const SDL_WindowEvent& e) {
   }
 }
 
-uint32_t sideKeyOf(uint32_t key, const KeyCode& code) {
-  switch (key) {
-    case vk::Shift: return code.scanCode == 0x36 ? vk::RShift : vk::LShift;
-    case vk::Control: return code.extended ? vk::RControl : vk::LControl;
-    case vk::Menu: return code.extended ? vk::RMenu : vk::LMenu;
-    default: return key;
-  }
-}
-
 WindowHandle keyboardTarget(uint32_t sdlWindowId) {
   if (WindowHandle focused = focusedWindow()) return focused;
   if (WindowRecord* w = findRecordBySdlId(sdlWindowId)) return w->handle;
@@ -141,7 +132,7 @@ void keyEvent(const SDL_KeyboardEvent& e) {
   KeyCode code = keyCodeFromSdl(e.keysym.scancode, e.keysym.sym, numLock);
   if (!code.virtualKey) return;
   uint32_t key = code.virtualKey;
-  if (!e.repeat) noteAsyncKey(key, sideKeyOf(key, code), isDown);
+  if (!e.repeat) noteAsyncKey(key, sideKeyOf(key, code.scanCode, code.extended), isDown);
 
   bool alt = down(vk::Menu) || key == vk::Menu;
   bool control = down(vk::Control);

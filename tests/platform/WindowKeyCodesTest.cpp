@@ -47,6 +47,17 @@ TEST(WindowKeyCodes, LettersFollowTheLayoutOtherKeysTheirPlace) {
   EXPECT_EQ(fromKey(vk::Oem1, 'm').virtualKey, vk::Oem1);
 }
 
+TEST(WindowKeyCodes, PairKeysTakeTheirSideFromScanCodeAndExtendedBit) {
+  struct Case { uint32_t key; uint32_t scan; bool extended; uint32_t want; };
+  const Case cases[] = {
+      {vk::Shift, 0x2A, false, vk::LShift},     {vk::Shift, 0x36, false, vk::RShift},
+      {vk::Control, 0x1D, false, vk::LControl}, {vk::Control, 0x1D, true, vk::RControl},
+      {vk::Menu, 0x38, false, vk::LMenu},       {vk::Menu, 0x38, true, vk::RMenu},
+      {'A', 0x1E, true, 'A'},
+  };
+  for (const Case& c : cases) EXPECT_EQ(sideKeyOf(c.key, c.scan, c.extended), c.want) << "key " << c.key;
+}
+
 TEST(WindowKeyCodes, UnknownKeysAreZero) {
   EXPECT_EQ(keyCodeFromSdl(0, 0, true).virtualKey, 0u);
   EXPECT_EQ(sdlScancodeFromVirtualKey(0xFF), 0);
