@@ -50,9 +50,7 @@ void changeShowState(WindowRecord& w, ShowState state, uintptr_t command, uintpt
   // made through the window system reaches the procedure as its command.
   if (w.state != state) {
     w.state = state;
-    w.style &= ~(ws::Minimize | ws::Maximize);
-    if (state == ShowState::Minimized) w.style |= ws::Minimize;
-    if (state == ShowState::Maximized) w.style |= ws::Maximize;
+    syncStateBits(w);
     postInput(window, msg::SysCommand, command, 0);
   }
   int width = state == ShowState::Minimized ? 0 : w.rect.width;

@@ -45,13 +45,6 @@ void applyFrame(detail::WindowRecord& w) {
   SDL_SetWindowResizable(w.sdl, (w.style & ws::ThickFrame) ? SDL_TRUE : SDL_FALSE);
 }
 
-void syncStateBits(detail::WindowRecord& w) {
-  w.style &= ~(ws::Visible | ws::Minimize | ws::Maximize);
-  if (w.visible) w.style |= ws::Visible;
-  if (w.state == detail::ShowState::Minimized) w.style |= ws::Minimize;
-  if (w.state == detail::ShowState::Maximized) w.style |= ws::Maximize;
-}
-
 void freeRecord(uint32_t id) {
   std::unique_ptr<detail::WindowRecord> record;
   {
@@ -67,6 +60,13 @@ void freeRecord(uint32_t id) {
 }  // namespace
 
 namespace detail {
+
+void syncStateBits(WindowRecord& w) {
+  w.style &= ~(ws::Visible | ws::Minimize | ws::Maximize);
+  if (w.visible) w.style |= ws::Visible;
+  if (w.state == ShowState::Minimized) w.style |= ws::Minimize;
+  if (w.state == ShowState::Maximized) w.style |= ws::Maximize;
+}
 
 WindowRecord* findRecord(WindowHandle window) {
   if (!window) return nullptr;
@@ -455,7 +455,7 @@ bool showWindow(WindowHandle window, ShowCommand command) {
       break;
   }
   if (w->visible && !wasVisible) w->invalid = true;
-  syncStateBits(*w);
+  detail::syncStateBits(*w);
   return wasVisible;
 }
 

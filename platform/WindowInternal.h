@@ -34,6 +34,8 @@ struct WindowRecord {
   std::map<std::string, intptr_t, std::less<>> properties;
 };
 
+// The style's Visible, Minimize and Maximize bits from the record's state.
+void syncStateBits(WindowRecord& w);
 // Null when the handle is not a window (main thread only).
 WindowRecord* findRecord(WindowHandle window);
 WindowRecord* findRecordBySdlId(uint32_t sdlWindowId);
