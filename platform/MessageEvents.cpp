@@ -13,8 +13,6 @@ namespace plat::detail {
 
 namespace {
 
-intptr_t packPoint(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
-
 bool down(uint32_t key) { return (asyncKeyState(key) & 0x8000) != 0; }
 
 uintptr_t mouseKeyFlags() {

@@ -379,10 +379,8 @@ bool moveWindow(WindowHandle window, int x, int y, int clientWidth, int clientHe
     SDL_SetWindowPosition(w->sdl, x, y);
   }
   if (resized) w->invalid = w->visible;
-  if (moved) sendMessage(window, msg::Move, 0, (x & 0xFFFF) | ((y & 0xFFFF) << 16));
-  if (resized) {
-    sendMessage(window, msg::Size, size::Restored, (clientWidth & 0xFFFF) | ((clientHeight & 0xFFFF) << 16));
-  }
+  if (moved) sendMessage(window, msg::Move, 0, detail::packPoint(x, y));
+  if (resized) sendMessage(window, msg::Size, size::Restored, detail::packPoint(clientWidth, clientHeight));
   return true;
 }
 

@@ -34,6 +34,8 @@ struct WindowRecord {
   std::map<std::string, intptr_t, std::less<>> properties;
 };
 
+// A point or size as messages carry it in lParam: x | y << 16, 16 bits each.
+inline intptr_t packPoint(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
 // The style's Visible, Minimize and Maximize bits from the record's state.
 void syncStateBits(WindowRecord& w);
 // Null when the handle is not a window (main thread only).
