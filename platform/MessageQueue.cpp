@@ -62,14 +62,10 @@ bool takeQuit(Message& out, bool remove) {
 
 bool takePaint(Message& out, WindowHandle filter, uint32_t first, uint32_t last) {
   if (!inRange(msg::Paint, first, last)) return false;
-  for (WindowHandle window : detail::allWindows()) {
-    detail::WindowRecord* w = detail::findRecord(window);
-    if (w && w->invalid && w->visible && !w->destroying && matchesFilter(window, filter)) {
-      out = Message{window, msg::Paint, 0, 0, tickMs()};
-      return true;
-    }
-  }
-  return false;
+  WindowHandle window = detail::windowToPaint(filter);
+  if (!window) return false;
+  out = Message{window, msg::Paint, 0, 0, tickMs()};
+  return true;
 }
 
 bool takeTimer(Message& out, WindowHandle filter, uint32_t first, uint32_t last, bool remove) {

@@ -81,10 +81,12 @@ WindowRecord* findRecordBySdlId(uint32_t sdlWindowId) {
   return nullptr;
 }
 
-std::vector<WindowHandle> allWindows() {
-  std::vector<WindowHandle> result;
-  for (auto& [id, record] : windows) result.push_back(record->handle);
-  return result;
+WindowHandle windowToPaint(WindowHandle filter) {
+  for (auto& [id, record] : windows) {
+    const WindowRecord& w = *record;
+    if (w.invalid && w.visible && !w.destroying && (!filter || isWithin(w.handle, filter))) return w.handle;
+  }
+  return kNoWindow;
 }
 
 std::vector<WindowHandle> topLevelWindows() {

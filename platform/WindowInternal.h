@@ -41,8 +41,9 @@ void syncStateBits(WindowRecord& w);
 // Null when the handle is not a window (main thread only).
 WindowRecord* findRecord(WindowHandle window);
 WindowRecord* findRecordBySdlId(uint32_t sdlWindowId);
-// Every window, in creation order.
-std::vector<WindowHandle> allWindows();
+// The first window in creation order that waits for a paint message: invalid,
+// visible, not being destroyed, and `filter` or inside it (null: any).
+WindowHandle windowToPaint(WindowHandle filter);
 std::vector<WindowHandle> topLevelWindows();
 // Whether `window` is `ancestor` or inside it.
 bool isWithin(WindowHandle window, WindowHandle ancestor);
