@@ -12,6 +12,23 @@
 
 namespace plat {
 
+namespace {
+
+// Writes every byte, going on after interruptions; false (errno set) on a failure.
+bool writeAll(int fd, const char* in, size_t bytes) {
+  size_t done = 0;
+  while (done < bytes) {
+    ssize_t put = ::write(fd, in + done, bytes - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put == 0) errno = EIO;  // no progress and no reason given
+    if (put <= 0) return false;
+    done += static_cast<size_t>(put);
+  }
+  return true;
+}
+
+}  // namespace
+
 File::~File() { close(); }
 
 File::File(File&& other) noexcept
@@ -90,17 +107,8 @@ int64_t File::read(void* buffer, size_t bytes) {
 int64_t File::write(const void* buffer, size_t bytes) {
   if (fd_ < 0) return failed(EBADF);
   if (bytes > 0 && !buffer) return failed(EFAULT);
-  auto* in = static_cast<const char*>(buffer);
-  size_t done = 0;
-  while (done < bytes) {
-    ssize_t put = ::write(fd_, in + done, bytes - done);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return failed(errno);
-    }
-    done += static_cast<size_t>(put);
-  }
-  return static_cast<int64_t>(done);
+  if (!writeAll(fd_, static_cast<const char*>(buffer), bytes)) return failed(errno);
+  return static_cast<int64_t>(bytes);
 }
 
 bool File::seek(int64_t offset, SeekFrom from) {
@@ -138,17 +146,6 @@ bool File::flush() {
 }
 
 namespace {
-
-bool writeAll(int fd, const char* in, size_t bytes) {
-  size_t done = 0;
-  while (done < bytes) {
-    ssize_t put = ::write(fd, in + done, bytes - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
-    done += static_cast<size_t>(put);
-  }
-  return true;
-}
 
 // A temporary file beside `target` that takes the target's place on commit,
 // or disappears.
