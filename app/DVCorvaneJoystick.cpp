@@ -15,9 +15,15 @@ struct HatDirection {
 };
 
 constexpr HatDirection kHatDirections[] = {
-    {0, io::kHatUp},         {4500, io::kHatUpRight},  {9000, io::kHatRight},
-    {13500, io::kHatDownRight}, {18000, io::kHatDown}, {22500, io::kHatDownLeft},
-    {27000, io::kHatLeft},   {31500, io::kHatUpLeft},  {plat::kPovCentred, io::kHatCentred},
+    {0, io::kHatUp},
+    {4500, io::kHatUpRight},
+    {9000, io::kHatRight},
+    {13500, io::kHatDownRight},
+    {18000, io::kHatDown},
+    {22500, io::kHatDownLeft},
+    {27000, io::kHatLeft},
+    {31500, io::kHatUpLeft},
+    {plat::kPovCentred, io::kHatCentred},
 };
 
 // Button bits shifted by a count that may reach the word's width.
@@ -121,7 +127,8 @@ void DVCorvaneJoystick::Poll() {
   for (uint32_t axis = 0; axis < 4; ++axis) {
     if (!(mask & (1u << axis))) continue;
     const uint32_t range = maximum_[axis] - minimum_[axis];
-    const float value = range == 0 ? 0.0f : static_cast<float>(position_[axis]) / static_cast<float>(range);
+    const float value =
+        range == 0 ? 0.0f : static_cast<float>(position_[axis]) / static_cast<float>(range);
     uint32_t code = io::kJoystickAxis + axis;
     if (rudderIsThirdAxis_ && axis == 2) code = io::kJoystickAxis + 3;
     if (rudderIsThirdAxis_ && axis == 3) code = io::kJoystickAxis + 2;

@@ -11,7 +11,7 @@
 #include "app/JoystickReader.h"
 
 class DVCorvaneJoystick : public IODevice {
-public:
+ public:
   explicit DVCorvaneJoystick(InputEventQueue& queue,
                              std::unique_ptr<JoystickReader> reader = nullptr);
   void Poll() override;
@@ -19,7 +19,7 @@ public:
 
   void reset();  // reads the capabilities and ranges again
 
-private:
+ private:
   static constexpr int kAxes = 7;
   uint32_t read();  // the mask of valid axes
 

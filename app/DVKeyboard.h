@@ -5,7 +5,7 @@
 #include "app/InputDevices.h"
 
 class DVKeyboard : public IODevice {
-public:
+ public:
   using IODevice::IODevice;
   void Poll() override {}
   // Consumes key messages it could post, except Alt+F4, which goes on to

@@ -4,7 +4,7 @@
 #include "app/InputDevices.h"
 
 class DVMSJoystick : public IODevice {
-public:
+ public:
   using IODevice::IODevice;
   void Poll() override {}
   bool HandleMessage(uint32_t, uintptr_t, intptr_t) override { return false; }

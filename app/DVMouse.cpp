@@ -71,14 +71,9 @@ bool DVMouse::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
       rightHeld_ = false;
       post(io::kMouseUp + 1, 0.0f, released);
       break;
-    case msg::LButtonDblClk:
-      post(io::kMouseDoubleClick, 1.0f, pressed);
-      break;
-    case msg::RButtonDblClk:
-      post(io::kMouseDoubleClick + 1, 1.0f, pressed);
-      break;
-    default:
-      break;
+    case msg::LButtonDblClk: post(io::kMouseDoubleClick, 1.0f, pressed); break;
+    case msg::RButtonDblClk: post(io::kMouseDoubleClick + 1, 1.0f, pressed); break;
+    default: break;
   }
   return true;
 }

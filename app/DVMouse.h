@@ -18,12 +18,12 @@ using MouseAreaSource = bool (*)(MouseArea& out);
 void ioSetMouseAreaSource(MouseAreaSource source);
 
 class DVMouse : public IODevice {
-public:
+ public:
   using IODevice::IODevice;
   void Poll() override;
   bool HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) override;
 
-private:
+ private:
   void post(uint32_t code, float value, uint32_t flags);
 
   float lastX_ = 0.0f;

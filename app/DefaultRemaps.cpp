@@ -1,6 +1,5 @@
 #include "app/DefaultRemaps.h"
 
-
 #include "app/InputCodes.h"
 #include "app/PlayerInputMap.h"
 #include "app/RemapContexts.h"
@@ -26,7 +25,6 @@ void keyDownAndUp(uint32_t key, uint32_t id) {
   keyUp(key, id);
 }
 void device(uint32_t code, uint32_t id) { evMapEntryOnce({code, id, 0, 0, false}); }
-
 
 }  // namespace
 

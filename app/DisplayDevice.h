@@ -18,11 +18,11 @@ struct MenuPalette;
 // Drawing clips to the clip rectangle within the surface; each drawing call
 // locks the surface for itself (the lock nests).
 class DisplaySurface : public DisplayTextCanvas {
-public:
+ public:
   virtual ~DisplaySurface() = default;
   virtual int32_t width() const = 0;
   virtual int32_t height() const = 0;
-  virtual void lock() = 0;    // nests
+  virtual void lock() = 0;  // nests
   virtual void unlock() = 0;
   virtual void setClipRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) = 0;  // inclusive
   virtual const MenuPalette* palette() const = 0;
@@ -41,7 +41,7 @@ public:
 };
 
 class DisplayDevice {
-public:
+ public:
   virtual ~DisplayDevice() = default;
   virtual bool setResolution(int32_t width, int32_t height) = 0;
   virtual bool open(const MenuPalette* palette) = 0;
@@ -66,7 +66,7 @@ struct DisplayDeviceRecord {
 
 // The graphics library's device manager as the display layer sees it.
 class DisplayDeviceManager {
-public:
+ public:
   virtual ~DisplayDeviceManager() = default;
   virtual const std::vector<DisplayDeviceRecord>& records() const = 0;
   // Null when the device cannot be created.

@@ -41,7 +41,7 @@ struct Locked {
 };
 
 class GfxDisplaySurface : public DisplaySurface {
-public:
+ public:
   // The palette belongs to the device: it outlives every surface the device makes.
   GfxDisplaySurface(GFXSurface* surface, std::unique_ptr<GFXPalette>& palette, MenuPalette& colours,
                     bool& hasColours)
@@ -85,7 +85,8 @@ public:
     Locked locked(surface_);
     surface_->drawBitmapStretch(bitmap, &position, &extent, 0);
   }
-  void drawTextLine(int32_t x, int32_t y, const DisplayTextFont& font, const char* text, size_t length) override {
+  void drawTextLine(int32_t x, int32_t y, const DisplayTextFont& font, const char* text,
+                    size_t length) override {
     GFXFont* glyphs = font.glyphs();
     if (glyphs == nullptr || text == nullptr || length == 0) return;
     const Point2I at(x, y);
@@ -121,7 +122,7 @@ public:
     return true;
   }
 
-private:
+ private:
   GFXSurface* surface_;
   std::unique_ptr<GFXPalette>& palette_;
   MenuPalette& colours_;
@@ -129,8 +130,9 @@ private:
 };
 
 class GfxDisplayDevice : public DisplayDevice {
-public:
-  GfxDisplayDevice(GFXDeviceManager* manager, GFXDevice* device) : manager_(manager), device_(device) {}
+ public:
+  GfxDisplayDevice(GFXDeviceManager* manager, GFXDevice* device)
+      : manager_(manager), device_(device) {}
   ~GfxDisplayDevice() override {
     surface_.reset();
     manager_->destroyDevice(device_);
@@ -169,7 +171,7 @@ public:
   }
   void flip() override { device_->flip(nullptr); }
 
-private:
+ private:
   GFXDeviceManager* manager_;
   GFXDevice* device_;
   std::unique_ptr<GFXPalette> palette_;
@@ -179,7 +181,7 @@ private:
 };
 
 class GfxDisplayDeviceManager : public DisplayDeviceManager {
-public:
+ public:
   void acquire() {
     manager_ = GFXDeviceManager::acquire(mainDisplayWindow().handle());
     if (records_.empty()) listDevices();
@@ -189,8 +191,9 @@ public:
   DisplayDevice* createDevice(const DisplayDeviceRecord& record, plat::WindowHandle owner,
                               plat::WindowHandle window) override {
     if (manager_ == nullptr) return nullptr;
-    GFXDevice* device = manager_->createDevice(static_cast<uint32_t>(record.deviceNumber),
-                                               static_cast<uint32_t>(record.subNumber), owner, window);
+    GFXDevice* device =
+        manager_->createDevice(static_cast<uint32_t>(record.deviceNumber),
+                               static_cast<uint32_t>(record.subNumber), owner, window);
     if (device == nullptr) return nullptr;
     return new GfxDisplayDevice(manager_, device);
   }
@@ -204,7 +207,7 @@ public:
     if (GFXDeviceManager::referenceCount() == 0) manager_ = nullptr;
   }
 
-private:
+ private:
   void listDevices() {
     int32_t count = 0;
     GFXDeviceDesc* list = nullptr;

@@ -6,7 +6,7 @@
 #include "app/DisplayTextFont.h"
 
 class DisplayGfxFont : public DisplayTextFont {
-public:
+ public:
   explicit DisplayGfxFont(GFXFont& font);  // not owned; must outlive this
 
   int32_t charWidth(uint8_t c) const override;
@@ -16,7 +16,7 @@ public:
   int32_t lineHeight() const override { return lineHeight_; }
   GFXFont* glyphs() const override { return font_; }
 
-private:
+ private:
   GFXFont* font_;
   bool fixed_;
   int32_t fixedWidth_;

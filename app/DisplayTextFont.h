@@ -9,7 +9,7 @@
 class GFXFont;
 
 class DisplayTextFont {
-public:
+ public:
   virtual ~DisplayTextFont() = default;
   virtual int32_t charWidth(uint8_t c) const = 0;
   virtual bool isFixedWidth() const = 0;
@@ -20,12 +20,15 @@ public:
   virtual GFXFont* glyphs() const { return nullptr; }
 
   // What one character takes on a line: its width plus the spacing.
-  int32_t advance(uint8_t c) const { return (isFixedWidth() ? fixedWidth() : charWidth(c)) + spacing(); }
+  int32_t advance(uint8_t c) const {
+    return (isFixedWidth() ? fixedWidth() : charWidth(c)) + spacing();
+  }
 };
 
 // Where the wrapped text is drawn: one line of plain characters at the pen.
 class DisplayTextCanvas {
-public:
+ public:
   virtual ~DisplayTextCanvas() = default;
-  virtual void drawTextLine(int32_t x, int32_t y, const DisplayTextFont& font, const char* text, size_t length) = 0;
+  virtual void drawTextLine(int32_t x, int32_t y, const DisplayTextFont& font, const char* text,
+                            size_t length) = 0;
 };

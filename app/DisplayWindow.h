@@ -7,21 +7,24 @@
 
 #include <cstdint>
 
-namespace plat { struct Cursor; }
+namespace plat {
+struct Cursor;
+}
 
 class DisplayWindow {
-public:
+ public:
   virtual ~DisplayWindow() = default;
   virtual int32_t screenWidth() = 0;
   virtual int32_t screenHeight() = 0;
   virtual bool isMinimized() = 0;
-  virtual void setPopupStyle(bool popup) = 0;  // no caption and frame, or a caption with the system menu
+  virtual void setPopupStyle(
+      bool popup) = 0;  // no caption and frame, or a caption with the system menu
   virtual void show(plat::ShowCommand command) = 0;
   virtual void place(int32_t x, int32_t y, int32_t clientWidth, int32_t clientHeight) = 0;
   virtual plat::WindowRect clientRect() = 0;
   virtual void fillBlack() = 0;
   virtual void update() = 0;
-  virtual plat::Cursor* loadCursor(int kind) = 0;  // kinds 0 to 4
+  virtual plat::Cursor* loadCursor(int kind) = 0;     // kinds 0 to 4
   virtual void freeCursor(plat::Cursor* cursor) = 0;  // one loadCursor gave
   virtual plat::Cursor* cursor() = 0;
   virtual void setCursor(plat::Cursor* cursor) = 0;  // the current cursor and the class cursor

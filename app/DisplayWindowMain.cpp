@@ -6,7 +6,7 @@
 namespace {
 
 class MainDisplayWindow : public DisplayWindow {
-public:
+ public:
   int32_t screenWidth() override {
     const plat::ScreenSize size = plat::screenSize();
     return size.width > 0 ? size.width : 640;
@@ -22,7 +22,8 @@ public:
     if (popup) {
       style = (style & ~(Caption | SysMenu | ThickFrame | MaximizeBox)) | Popup;
     } else {
-      style = (style & ~(Popup | Caption | SysMenu | MinimizeBox)) | Caption | SysMenu | MinimizeBox;
+      style =
+          (style & ~(Popup | Caption | SysMenu | MinimizeBox)) | Caption | SysMenu | MinimizeBox;
     }
     plat::setWindowStyle(mainWindow(), style);
   }

@@ -10,7 +10,7 @@
 using InputEventFunction = int (*)(const InputEvent& event);
 
 class InputEventHandler {
-public:
+ public:
   virtual ~InputEventHandler() = default;
   virtual int handleEvent(const InputEvent& event) = 0;
 };
@@ -18,8 +18,8 @@ public:
 // Binds the id's handler; an entry for the id is reused and moved to the front.
 bool evRegisterHandler(uint32_t eventId, InputEventFunction function, uint32_t flag);
 bool evRegisterHandlerObject(uint32_t eventId, InputEventHandler* object, uint32_t flag);
-bool evUnregisterHandler(uint32_t eventId);                      // true when one was removed
-bool evUnregisterHandlerFunction(InputEventFunction function);   // every entry bound to it
+bool evUnregisterHandler(uint32_t eventId);                     // true when one was removed
+bool evUnregisterHandlerFunction(InputEventFunction function);  // every entry bound to it
 bool evUnregisterHandlerFunction(InputEventHandler* object);
 void evClearHandlers();
 

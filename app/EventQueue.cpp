@@ -15,9 +15,7 @@ bool InputEventQueue::pop(InputEvent& out) {
   return true;
 }
 
-const InputEvent* InputEventQueue::peek() const {
-  return count_ == 0 ? nullptr : &records_[head_];
-}
+const InputEvent* InputEventQueue::peek() const { return count_ == 0 ? nullptr : &records_[head_]; }
 
 InputEventQueue& evEventQueue() {
   static InputEventQueue queue;

@@ -8,7 +8,7 @@
 #include "app/InputEvent.h"
 
 class InputEventQueue {
-public:
+ public:
   static constexpr size_t kCapacity = 50;
 
   bool post(const InputEvent& event);  // false (dropped) when the queue is full
@@ -18,7 +18,7 @@ public:
   size_t size() const { return count_; }
   void clear() { head_ = count_ = 0; }
 
-private:
+ private:
   std::array<InputEvent, kCapacity> records_{};
   size_t head_ = 0;
   size_t count_ = 0;

@@ -20,8 +20,12 @@ uint16_t milliseconds16(uint32_t microseconds) {
 
 }  // namespace
 
-FFEffect::FFEffect(FFSidewinder* joystick, uint32_t duration, int32_t direction, int32_t triggerButton)
-    : duration_(duration), direction_(direction), triggerButton_(triggerButton), joystick_(joystick) {
+FFEffect::FFEffect(FFSidewinder* joystick, uint32_t duration, int32_t direction,
+                   int32_t triggerButton)
+    : duration_(duration),
+      direction_(direction),
+      triggerButton_(triggerButton),
+      joystick_(joystick) {
   if (joystick_) joystick_->effects_.push_back(this);
 }
 
@@ -80,15 +84,16 @@ int32_t FFEffect::GetDirection() const { return id_ >= 0 ? direction_ : 0; }
 
 void FFEffect::SetDuration(uint32_t d) {
   if (id_ < 0) return;
-  duration_ = static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(d) * 100, kFFInfinite));
+  duration_ =
+      static_cast<uint32_t>(std::min<uint64_t>(static_cast<uint64_t>(d) * 100, kFFInfinite));
   send();
 }
 
 uint32_t FFEffect::GetDuration() const { return id_ >= 0 ? duration_ : 0; }
 
-FFPeriodicEffect::FFPeriodicEffect(FFSidewinder* joystick, int, uint32_t periodUs, int32_t direction,
-                                   int32_t magnitude, int32_t offset, int32_t phase, const FFEnvelope& envelope,
-                                   int32_t triggerButton)
+FFPeriodicEffect::FFPeriodicEffect(FFSidewinder* joystick, int, uint32_t periodUs,
+                                   int32_t direction, int32_t magnitude, int32_t offset,
+                                   int32_t phase, const FFEnvelope& envelope, int32_t triggerButton)
     : FFEffect(joystick, kFFInfinite, direction, triggerButton),
       magnitude_(magnitude),
       offset_(offset),
@@ -134,8 +139,9 @@ void FFPeriodicEffect::fillTypeSpecific(plat::HapticEffect& out) const {
   out.phase = static_cast<uint16_t>(std::clamp(phase_, 0, 35999));
 }
 
-FFConstantForceEffect::FFConstantForceEffect(FFSidewinder* joystick, uint32_t duration, int32_t direction,
-                                             int32_t magnitude, const FFEnvelope& envelope, int32_t triggerButton)
+FFConstantForceEffect::FFConstantForceEffect(FFSidewinder* joystick, uint32_t duration,
+                                             int32_t direction, int32_t magnitude,
+                                             const FFEnvelope& envelope, int32_t triggerButton)
     : FFEffect(joystick, duration, direction, triggerButton), magnitude_(magnitude) {
   envelope_ = envelope;
 }
@@ -152,8 +158,9 @@ void FFConstantForceEffect::fillTypeSpecific(plat::HapticEffect& out) const {
   out.level = deviceLevel(static_cast<int64_t>(magnitude_) * gain_ / 10000);
 }
 
-FFSpringEffect::FFSpringEffect(FFSidewinder* joystick, uint32_t duration, int32_t xCoefficient, int32_t xCentre,
-                               int32_t yCoefficient, int32_t yCentre, int32_t triggerButton)
+FFSpringEffect::FFSpringEffect(FFSidewinder* joystick, uint32_t duration, int32_t xCoefficient,
+                               int32_t xCentre, int32_t yCoefficient, int32_t yCentre,
+                               int32_t triggerButton)
     : FFEffect(joystick, duration, 0, triggerButton) {
   axes_[0].positiveCoefficient = axes_[0].negativeCoefficient = xCoefficient;
   axes_[0].offset = xCentre;
@@ -163,7 +170,8 @@ FFSpringEffect::FFSpringEffect(FFSidewinder* joystick, uint32_t duration, int32_
 
 void FFSpringEffect::SetCoefficient(int axis, int percent) {
   if (!hasDeviceEffect() || axis < 0 || axis > 1) return;
-  axes_[axis].positiveCoefficient = axes_[axis].negativeCoefficient = std::clamp(percent, -100, 100) * 100;
+  axes_[axis].positiveCoefficient = axes_[axis].negativeCoefficient =
+      std::clamp(percent, -100, 100) * 100;
   send();
 }
 
@@ -186,8 +194,8 @@ void FFSpringEffect::fillTypeSpecific(plat::HapticEffect& out) const {
   }
 }
 
-FFROMEffect::FFROMEffect(FFSidewinder* joystick, const char*, int32_t direction, uint32_t duration, int32_t gain,
-                         int32_t triggerButton)
+FFROMEffect::FFROMEffect(FFSidewinder* joystick, const char*, int32_t direction, uint32_t duration,
+                         int32_t gain, int32_t triggerButton)
     : FFEffect(joystick, duration, direction, triggerButton) {
   gain_ = std::clamp(gain, 1, 10000);
 }

@@ -22,7 +22,7 @@ struct FFEnvelope {
 };
 
 class FFEffect {
-public:
+ public:
   virtual ~FFEffect();  // released through its joystick
   FFEffect(const FFEffect&) = delete;
   FFEffect& operator=(const FFEffect&) = delete;
@@ -43,7 +43,7 @@ public:
   // What goes to the device, in its units.
   plat::HapticEffect deviceEffect() const;
 
-protected:
+ protected:
   FFEffect(FFSidewinder* joystick, uint32_t duration, int32_t direction, int32_t triggerButton);
   virtual void fillTypeSpecific(plat::HapticEffect& out) const = 0;
   void send();  // the changed parameters to the device
@@ -54,7 +54,7 @@ protected:
   int32_t triggerButton_;
   FFEnvelope envelope_;
 
-private:
+ private:
   friend class FFSidewinder;
   bool makeOnDevice();
   FFSidewinder* joystick_;
@@ -62,9 +62,10 @@ private:
 };
 
 class FFPeriodicEffect final : public FFEffect {
-public:
-  FFPeriodicEffect(FFSidewinder* joystick, int type, uint32_t periodUs, int32_t direction, int32_t magnitude,
-                   int32_t offset, int32_t phase, const FFEnvelope& envelope, int32_t triggerButton);
+ public:
+  FFPeriodicEffect(FFSidewinder* joystick, int type, uint32_t periodUs, int32_t direction,
+                   int32_t magnitude, int32_t offset, int32_t phase, const FFEnvelope& envelope,
+                   int32_t triggerButton);
   void SetGain(int percent) override;  // the magnitude
   int32_t GetGain() const override { return magnitude_; }
   void SetOffset(int percent);
@@ -78,20 +79,20 @@ public:
   // Microseconds of a period at a frequency, rounded (10 Hz: 100000).
   static uint32_t periodFromFrequency(double hz);
 
-private:
+ private:
   void fillTypeSpecific(plat::HapticEffect& out) const override;
   int32_t magnitude_, offset_, phase_;
   uint32_t period_;
 };
 
 class FFConstantForceEffect final : public FFEffect {
-public:
-  FFConstantForceEffect(FFSidewinder* joystick, uint32_t duration, int32_t direction, int32_t magnitude,
-                        const FFEnvelope& envelope, int32_t triggerButton);
+ public:
+  FFConstantForceEffect(FFSidewinder* joystick, uint32_t duration, int32_t direction,
+                        int32_t magnitude, const FFEnvelope& envelope, int32_t triggerButton);
   void SetMagnitude(int percent);
   int32_t magnitude() const { return magnitude_; }
 
-private:
+ private:
   void fillTypeSpecific(plat::HapticEffect& out) const override;
   int32_t magnitude_;
 };
@@ -106,14 +107,14 @@ struct FFCondition {
 };
 
 class FFSpringEffect final : public FFEffect {
-public:
+ public:
   FFSpringEffect(FFSidewinder* joystick, uint32_t duration, int32_t xCoefficient, int32_t xCentre,
                  int32_t yCoefficient, int32_t yCentre, int32_t triggerButton);
   void SetCoefficient(int axis, int percent);  // positive and negative together
   void SetCentre(int axis, int percent);
   const FFCondition& condition(int axis) const { return axes_[axis == 1 ? 1 : 0]; }
 
-private:
+ private:
   void fillTypeSpecific(plat::HapticEffect& out) const override;
   FFCondition axes_[2];
 };
@@ -122,10 +123,10 @@ private:
 // short shake of its own: a 50 Hz sine at the effect's gain, for its
 // duration or, when that is infinite, for 200 ms.
 class FFROMEffect final : public FFEffect {
-public:
-  FFROMEffect(FFSidewinder* joystick, const char* identifier, int32_t direction, uint32_t duration, int32_t gain,
-              int32_t triggerButton);
+ public:
+  FFROMEffect(FFSidewinder* joystick, const char* identifier, int32_t direction, uint32_t duration,
+              int32_t gain, int32_t triggerButton);
 
-private:
+ private:
   void fillTypeSpecific(plat::HapticEffect& out) const override;
 };

@@ -12,7 +12,7 @@
 #include "platform/Haptic.h"
 
 class FFJoystick {
-public:
+ public:
   virtual ~FFJoystick() = default;
   virtual void CreateSlotEffect(int slot, int magnitude, int direction, double frequency) = 0;
   virtual void ReleaseSlot(int slot) = 0;
@@ -28,12 +28,12 @@ public:
   virtual int32_t GetSpringOffset(int axis) = 0;
   virtual int32_t GetSpringStiffness(int axis) = 0;
 
-protected:
+ protected:
   int32_t strength_ = 50;  // the spring's base stiffness, percent
 };
 
 class FFSidewinder final : public FFJoystick {
-public:
+ public:
   static constexpr int kSlots = 16;
   static constexpr uint32_t kLiveLimit = 10;
 
@@ -42,12 +42,12 @@ public:
   static std::unique_ptr<FFSidewinder> Create(std::unique_ptr<plat::HapticDevice> device);
   ~FFSidewinder() override;
 
-  FFPeriodicEffect* CreatePeriodicEffect(int type, double frequency, int direction, int magnitude, int offset,
-                                         int phase, int attackTime, int fadeTime, int fadeLevel,
-                                         int32_t triggerButton);
-  FFConstantForceEffect* CreateConstantForceEffect(uint32_t duration, int direction, int magnitude, int attackLevel,
-                                                   int attackTime, int fadeLevel, int fadeTime,
-                                                   int32_t triggerButton);
+  FFPeriodicEffect* CreatePeriodicEffect(int type, double frequency, int direction, int magnitude,
+                                         int offset, int phase, int attackTime, int fadeTime,
+                                         int fadeLevel, int32_t triggerButton);
+  FFConstantForceEffect* CreateConstantForceEffect(uint32_t duration, int direction, int magnitude,
+                                                   int attackLevel, int attackTime, int fadeLevel,
+                                                   int fadeTime, int32_t triggerButton);
   FFROMEffect* CreateROMEffect(const char* identifier, int direction, uint32_t duration, int gain,
                                int32_t triggerButton);
   bool ReleaseEffect(FFEffect* effect);
@@ -71,7 +71,7 @@ public:
   FFSpringEffect* spring() const { return spring_; }
   plat::HapticDevice* device() const { return device_.get(); }
 
-private:
+ private:
   friend class FFEffect;
   explicit FFSidewinder(std::unique_ptr<plat::HapticDevice> device);
   template <typename Effect>

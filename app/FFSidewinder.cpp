@@ -9,7 +9,8 @@ std::unique_ptr<FFSidewinder> FFSidewinder::Create(std::unique_ptr<plat::HapticD
   std::unique_ptr<FFSidewinder> joystick(new FFSidewinder(std::move(device)));
   joystick->device_->setAutocenter(0);  // the centring spring is ours
   int32_t stiffness = joystick->strength_ * 100;
-  auto* spring = new FFSpringEffect(joystick.get(), kFFInfinite, stiffness, 0, stiffness, 0, kFFNoTrigger);
+  auto* spring =
+      new FFSpringEffect(joystick.get(), kFFInfinite, stiffness, 0, stiffness, 0, kFFNoTrigger);
   if (spring->makeOnDevice()) {
     joystick->spring_ = spring;
     spring->Start();
@@ -20,7 +21,8 @@ std::unique_ptr<FFSidewinder> FFSidewinder::Create(std::unique_ptr<plat::HapticD
   return joystick;
 }
 
-FFSidewinder::FFSidewinder(std::unique_ptr<plat::HapticDevice> device) : device_(std::move(device)) {}
+FFSidewinder::FFSidewinder(std::unique_ptr<plat::HapticDevice> device)
+    : device_(std::move(device)) {}
 
 FFSidewinder::~FFSidewinder() {
   for (int s = 0; s < kSlots; ++s) ReleaseSlot(s);
@@ -54,31 +56,37 @@ void FFSidewinder::forget(FFEffect* effect) {
   if (spring_ == effect) spring_ = nullptr;
 }
 
-FFPeriodicEffect* FFSidewinder::CreatePeriodicEffect(int type, double frequency, int direction, int magnitude,
-                                                     int offset, int phase, int attackTime, int fadeTime,
-                                                     int fadeLevel, int32_t triggerButton) {
+FFPeriodicEffect* FFSidewinder::CreatePeriodicEffect(int type, double frequency, int direction,
+                                                     int magnitude, int offset, int phase,
+                                                     int attackTime, int fadeTime, int fadeLevel,
+                                                     int32_t triggerButton) {
   if (live_ >= kLiveLimit || !device_) return nullptr;
   FFEnvelope envelope;
   envelope.attackTime = static_cast<uint32_t>(std::max(attackTime, 0)) * 100;
   envelope.fadeTime = static_cast<uint32_t>(std::max(fadeTime, 0)) * 100;
   envelope.fadeLevel = fadeLevel * 100;
-  return adopt(new FFPeriodicEffect(this, type, FFPeriodicEffect::periodFromFrequency(frequency), direction * 100,
-                                    magnitude * 100, offset * 100, phase * 100, envelope, triggerButton));
+  return adopt(new FFPeriodicEffect(this, type, FFPeriodicEffect::periodFromFrequency(frequency),
+                                    direction * 100, magnitude * 100, offset * 100, phase * 100,
+                                    envelope, triggerButton));
 }
 
-FFConstantForceEffect* FFSidewinder::CreateConstantForceEffect(uint32_t duration, int direction, int magnitude,
-                                                               int attackLevel, int attackTime, int fadeLevel,
-                                                               int fadeTime, int32_t triggerButton) {
+FFConstantForceEffect* FFSidewinder::CreateConstantForceEffect(uint32_t duration, int direction,
+                                                               int magnitude, int attackLevel,
+                                                               int attackTime, int fadeLevel,
+                                                               int fadeTime,
+                                                               int32_t triggerButton) {
   if (live_ >= kLiveLimit || !device_) return nullptr;
-  FFEnvelope envelope{attackLevel * 100, static_cast<uint32_t>(std::max(attackTime, 0)) * 100, fadeLevel * 100,
-                      static_cast<uint32_t>(std::max(fadeTime, 0)) * 100};
-  return adopt(new FFConstantForceEffect(this, duration, direction * 100, magnitude * 100, envelope, triggerButton));
+  FFEnvelope envelope{attackLevel * 100, static_cast<uint32_t>(std::max(attackTime, 0)) * 100,
+                      fadeLevel * 100, static_cast<uint32_t>(std::max(fadeTime, 0)) * 100};
+  return adopt(new FFConstantForceEffect(this, duration, direction * 100, magnitude * 100, envelope,
+                                         triggerButton));
 }
 
-FFROMEffect* FFSidewinder::CreateROMEffect(const char* identifier, int direction, uint32_t duration, int gain,
-                                           int32_t triggerButton) {
+FFROMEffect* FFSidewinder::CreateROMEffect(const char* identifier, int direction, uint32_t duration,
+                                           int gain, int32_t triggerButton) {
   if (live_ >= kLiveLimit || !device_) return nullptr;
-  return adopt(new FFROMEffect(this, identifier, direction * 100, duration, gain * 100, triggerButton));
+  return adopt(
+      new FFROMEffect(this, identifier, direction * 100, duration, gain * 100, triggerButton));
 }
 
 bool FFSidewinder::ReleaseEffect(FFEffect* effect) {
@@ -109,7 +117,8 @@ void FFSidewinder::ReleaseSlot(int slot) {
 
 void FFSidewinder::SetConstantForce(int magnitude, int direction) {
   if (!constantForce_) {
-    constantForce_ = CreateConstantForceEffect(kFFInfinite, direction, magnitude, 0, 0, 0, 0, kFFNoTrigger);
+    constantForce_ =
+        CreateConstantForceEffect(kFFInfinite, direction, magnitude, 0, 0, 0, 0, kFFNoTrigger);
     if (constantForce_) constantForce_->Start();
     return;
   }

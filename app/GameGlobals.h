@@ -15,7 +15,7 @@ class TDCockpitObject;
 class SimViewport;
 
 class GameGlobals {
-public:
+ public:
   GameGlobals();
   GameGlobals(const GameGlobals&) = delete;
   GameGlobals& operator=(const GameGlobals&) = delete;
@@ -31,7 +31,11 @@ public:
   bool randomChance(float n) { return 1.0f / (n + 1.0f) >= random(); }
   // seed n = rn mod its modulus (signed remainder).
   void seedRandom(int32_t r1, int32_t r2, int32_t r3);
-  void getSeeds(int32_t* s1, int32_t* s2, int32_t* s3) const { *s1 = seed1_; *s2 = seed2_; *s3 = seed3_; }
+  void getSeeds(int32_t* s1, int32_t* s2, int32_t* s3) const {
+    *s1 = seed1_;
+    *s2 = seed2_;
+    *s3 = seed3_;
+  }
 
   // The mission date and time, handed over by the shell room.
   const UTDateTime& getDateTime() const { return dateTime_; }
@@ -71,7 +75,7 @@ public:
   static void setSeason(uint8_t season);
   static uint8_t getSeason();
 
-private:
+ private:
   UTDateTime dateTime_;
   FlightDataRecorder recorder_;
   TransData transData_;

@@ -15,7 +15,8 @@ ResourceManager& gameResources() {
 }
 
 void openSlotVolumes() {
-  for (const SlotVolume& volume : kSlotVolumes) ResourceStream::openVolume(volume.slot, volume.name);
+  for (const SlotVolume& volume : kSlotVolumes)
+    ResourceStream::openVolume(volume.slot, volume.name);
 }
 
 void addGameVolumes() {

@@ -48,9 +48,7 @@ void HelpSystem::ShowHelp(uint32_t context, const char* windowName) {
   const std::string target = error ? hostPath : absolute.lexically_normal().string();
   if (deactivate_) deactivate_();
   switch (plat::openWithDesktop(target)) {
-    case plat::DesktopOpenResult::Started:
-      lastShowSucceeded_ = true;
-      break;
+    case plat::DesktopOpenResult::Started: lastShowSucceeded_ = true; break;
     case plat::DesktopOpenResult::NoDesktop:
       std::fprintf(stderr, "ulmara: help: no desktop to show %s\n", target.c_str());
       break;

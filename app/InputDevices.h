@@ -8,14 +8,14 @@
 class InputEventQueue;
 
 class IODevice {
-public:
+ public:
   explicit IODevice(InputEventQueue& queue) : queue_(queue) {}
   virtual ~IODevice() = default;
   virtual void Poll() = 0;
   // True when the message was consumed.
   virtual bool HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) = 0;
 
-protected:
+ protected:
   InputEventQueue& queue_;
 };
 

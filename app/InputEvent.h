@@ -6,9 +6,9 @@
 #include <cstdint>
 
 struct InputEvent {
-  uint32_t code = 0;       // raw device code, or after remapping a game event id
-  uint32_t time = 0;       // milliseconds
-  uint32_t flags = 0;      // modifier and press/release bits (InputCodes.h)
+  uint32_t code = 0;   // raw device code, or after remapping a game event id
+  uint32_t time = 0;   // milliseconds
+  uint32_t flags = 0;  // modifier and press/release bits (InputCodes.h)
   float value = 0.0f;
   uint32_t key = 0;        // virtual-key code; mouse events: the normalised x as f32
   uint32_t character = 0;  // low byte the character; mouse events: the normalised y as f32

@@ -4,7 +4,8 @@
 #include "app/InputDevices.h"
 
 InputHooks& inputHooks() {
-  static InputHooks hooks{ioInit, ioPollDevices, ioHandleWindowMessage, ioShutdown, evDispatchEvents};
+  static InputHooks hooks{ioInit, ioPollDevices, ioHandleWindowMessage, ioShutdown,
+                          evDispatchEvents};
   return hooks;
 }
 
@@ -15,7 +16,8 @@ void inputPoll() {
 }
 
 bool inputHandleWindowMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  return inputHooks().handleWindowMessage && inputHooks().handleWindowMessage(message, wParam, lParam);
+  return inputHooks().handleWindowMessage &&
+         inputHooks().handleWindowMessage(message, wParam, lParam);
 }
 
 void inputShutdown() {

@@ -7,11 +7,11 @@
 #include <cstdint>
 
 struct InputHooks {
-  bool (*init)() = nullptr;      // the devices, the event queue and the handler registry
-  void (*poll)() = nullptr;      // poll every device once (each idle pass)
+  bool (*init)() = nullptr;  // the devices, the event queue and the handler registry
+  void (*poll)() = nullptr;  // poll every device once (each idle pass)
   // Offered every window message first; true when a device consumed it.
   bool (*handleWindowMessage)(uint32_t message, uintptr_t wParam, intptr_t lParam) = nullptr;
-  void (*shutdown)() = nullptr;  // at exit
+  void (*shutdown)() = nullptr;        // at exit
   void (*dispatchEvents)() = nullptr;  // hand the queued input events to their handlers
 };
 

@@ -5,7 +5,7 @@
 #include "platform/Joystick.h"
 
 class JoystickReader {
-public:
+ public:
   virtual ~JoystickReader() = default;
   virtual int count() = 0;
   virtual bool caps(int index, plat::JoystickCaps& out) = 0;
@@ -13,8 +13,10 @@ public:
 };
 
 class PlatformJoystickReader : public JoystickReader {
-public:
+ public:
   int count() override { return plat::joystickCount(); }
   bool caps(int index, plat::JoystickCaps& out) override { return plat::joystickCaps(index, out); }
-  bool read(int index, plat::JoystickReading& out) override { return plat::readJoystick(index, out); }
+  bool read(int index, plat::JoystickReading& out) override {
+    return plat::readJoystick(index, out);
+  }
 };

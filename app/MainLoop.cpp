@@ -12,7 +12,8 @@ int runMessageLoop(uint32_t idleLimit) {
   for (;;) {
     plat::Message message;
     if (plat::peekMessage(message)) {
-      if (frameHooks().offerToModelessDialog && frameHooks().offerToModelessDialog(message)) continue;
+      if (frameHooks().offerToModelessDialog && frameHooks().offerToModelessDialog(message))
+        continue;
       if (message.message == plat::msg::Quit) return static_cast<int>(message.wParam);
       // No translation: the keyboard device makes the characters itself.
       plat::dispatchMessage(message);

@@ -15,7 +15,8 @@ bool quitFlag = false;
 
 constexpr uint32_t kClassStyle = plat::cs::DblClks | plat::cs::OwnDC | plat::cs::ByteAlignClient;
 constexpr uint32_t kPopupStyle = plat::ws::Popup | plat::ws::Visible;
-constexpr uint32_t kCaptionStyle = plat::ws::Visible | plat::ws::Caption | plat::ws::SysMenu | plat::ws::MinimizeBox;
+constexpr uint32_t kCaptionStyle =
+    plat::ws::Visible | plat::ws::Caption | plat::ws::SysMenu | plat::ws::MinimizeBox;
 constexpr uintptr_t kMaximizeByCaption = 0xF032;  // the caption's double click
 constexpr uintptr_t kRestoreByCaption = 0xF122;
 constexpr uint32_t kWindowedMode = 1;
@@ -26,8 +27,12 @@ int centred(int screen, int size) {
 }
 
 bool surfaceExists() { return displayHooks().surfaceExists && displayHooks().surfaceExists(); }
-bool switchInProgress() { return displayHooks().switchInProgress && displayHooks().switchInProgress(); }
-uint32_t displayMode() { return displayHooks().displayMode ? displayHooks().displayMode() : kWindowedMode; }
+bool switchInProgress() {
+  return displayHooks().switchInProgress && displayHooks().switchInProgress();
+}
+uint32_t displayMode() {
+  return displayHooks().displayMode ? displayHooks().displayMode() : kWindowedMode;
+}
 void fitWindow() {
   if (displayHooks().fitWindow) displayHooks().fitWindow();
 }
@@ -55,7 +60,8 @@ intptr_t systemCommand(plat::WindowHandle w, uintptr_t command, intptr_t lParam)
         fitWindow();
         if (displayMode() != kWindowedMode) command = Maximize;
       }
-      if (displayMode() == kWindowedMode && displayHooks().reinstallPalette) displayHooks().reinstallPalette();
+      if (displayMode() == kWindowedMode && displayHooks().reinstallPalette)
+        displayHooks().reinstallPalette();
     }
   } else if (command == ScreenSave) {
     return 0;  // no screen saver while the program runs
@@ -116,26 +122,21 @@ intptr_t MainWndProc(plat::WindowHandle w, uint32_t message, uintptr_t wParam, i
       quitFlag = true;
       plat::postQuitMessage(0);
       return 0;
-    case msg::Quit:
-      quitFlag = true;
-      return 0;
+    case msg::Quit: quitFlag = true; return 0;
     case msg::Paint:
       plat::validateWindow(w);
-      if (displayMode() == kWindowedMode && displayHooks().paintWindow) displayHooks().paintWindow();
+      if (displayMode() == kWindowedMode && displayHooks().paintWindow)
+        displayHooks().paintWindow();
       return 0;
-    case msg::DisplayChange:
-      fitWindow();
-      return 0;
+    case msg::DisplayChange: fitWindow(); return 0;
     case msg::ActivateApp:
       if (displayHooks().activateApp) displayHooks().activateApp(wParam != 0);
       return 0;
-    case msg::SysCommand:
-      return systemCommand(w, wParam, lParam);
+    case msg::SysCommand: return systemCommand(w, wParam, lParam);
     case msg::PaletteChanged:
     case msg::QueryNewPalette:
       // The window shows true colour: there is no palette to realize.
       return 0;
-    default:
-      return plat::defaultWindowProc(w, message, wParam, lParam);
+    default: return plat::defaultWindowProc(w, message, wParam, lParam);
   }
 }

@@ -33,4 +33,5 @@ plat::WindowHandle forceFeedbackWindow();  // the same window, for the force-fee
 bool windowQuitFlag();
 void setWindowQuitFlag(bool set);
 
-intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t MainWndProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
+                     intptr_t lParam);

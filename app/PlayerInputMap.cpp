@@ -39,15 +39,12 @@ bool validBinding(uint32_t key, uint32_t modifiers, uint32_t flags, uint32_t dev
   if ((modifiers & ~(io::kFlagAlt | io::kFlagCtrl | io::kFlagShift)) != 0) return false;
   if (flags != 0 && flags != io::kFlagPressed && flags != io::kFlagReleased) return false;
   switch (device) {
-    case io::kDeviceKeyboard:
-      return key <= 0xFF;
+    case io::kDeviceKeyboard: return key <= 0xFF;
     case io::kDeviceMouse:
     case io::kDeviceJoystick:
     case io::kDeviceFourth:
-    case io::kDeviceHat:
-      return key <= 0xFFFF;
-    default:
-      return false;
+    case io::kDeviceHat: return key <= 0xFFFF;
+    default: return false;
   }
 }
 

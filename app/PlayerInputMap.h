@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class PlayerInputMap {
-public:
+ public:
   static constexpr uint32_t kActionCount = 325;
   static constexpr uint32_t kSlotCount = 2;
   static constexpr uint32_t kBindingCount = kActionCount * kSlotCount;
@@ -37,7 +37,7 @@ public:
   bool Load(const char* fileName);
   bool Save(const char* fileName) const;
 
-private:
+ private:
   void clearBindings();
 
   uint32_t key_[kBindingCount];

@@ -44,9 +44,7 @@ bool inRange(size_t index, uint32_t value) {
   }
 }
 
-void handViewModeToViewState() {
-  viewState().setViewMode(table[PREF_VIEW_MODE]);
-}
+void handViewModeToViewState() { viewState().setViewMode(table[PREF_VIEW_MODE]); }
 
 void applySwitches() {
   if (switches.glide) {
@@ -65,9 +63,7 @@ void applySwitches() {
 
 }  // namespace
 
-uint32_t getPreferenceUInt32(GAMEPREFERENCE index) {
-  return validIndex(index) ? table[index] : 0;
-}
+uint32_t getPreferenceUInt32(GAMEPREFERENCE index) { return validIndex(index) ? table[index] : 0; }
 
 void setPreferenceUInt32(GAMEPREFERENCE index, uint32_t value) {
   if (validIndex(index)) table[index] = value;
@@ -126,8 +122,8 @@ bool savePreferences() {
   }
   // The game folder may come without the preferences folder.
   plat::makeFolder(".\\data\\multi");
-  const bool written =
-      plat::replaceFileAtomically(plat::resolvePath(preferencesFileName()), bytes.data(), bytes.size());
+  const bool written = plat::replaceFileAtomically(plat::resolvePath(preferencesFileName()),
+                                                   bytes.data(), bytes.size());
   if (!written) {
     std::fprintf(stderr, "ulmara: cannot write %s; the preferences are kept in memory only\n",
                  preferencesFileName());

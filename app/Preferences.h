@@ -11,14 +11,14 @@
 // Index into the preference table. Callers pass constants; the names below
 // are the entries this program reads.
 enum GAMEPREFERENCE : uint32_t {
-  PREF_OBJECT_SET_FACTOR = 0,      // float
-  PREF_GROUND_DETAIL = 10,         // float, times 3 gives the detail limit
-  PREF_WIND_LEVEL = 12,            // wind level + 1
-  PREF_CLOUDS = 13,                // nonzero: clouds on
-  PREF_INTRO_SEEN = 16,            // nonzero skips the intro videos
+  PREF_OBJECT_SET_FACTOR = 0,  // float
+  PREF_GROUND_DETAIL = 10,     // float, times 3 gives the detail limit
+  PREF_WIND_LEVEL = 12,        // wind level + 1
+  PREF_CLOUDS = 13,            // nonzero: clouds on
+  PREF_INTRO_SEEN = 16,        // nonzero skips the intro videos
   PREF_FORCE_FEEDBACK = 17,
   PREF_VIEW_MODE = 19,
-  PREF_SOUND_LEVEL = 22,           // float
+  PREF_SOUND_LEVEL = 22,  // float
   PREF_SOUND_OFF = 25,
   PREF_TOGGLE_26 = 26,
   PREF_INVULNERABLE = 27,
@@ -33,9 +33,9 @@ enum GAMEPREFERENCE : uint32_t {
   PREF_MENU_DISPLAY_MODE = 52,
   PREF_SIM_WIDTH = 53,
   PREF_SIM_HEIGHT = 54,
-  PREF_SIM_DISPLAY_MODE = 55,      // 0 software full screen, 1 windowed, 4 Glide, 5 OpenGL
+  PREF_SIM_DISPLAY_MODE = 55,  // 0 software full screen, 1 windowed, 4 Glide, 5 OpenGL
   PREF_FLIGHT_MODEL_MODE = 57,
-  PREF_FIELD_OF_VIEW = 63,         // degrees
+  PREF_FIELD_OF_VIEW = 63,  // degrees
   PREF_FLY_NOW_PLAYER = 64,
   PREF_MULTIPLAYER_PLAYER = 65,
   GAMEPREFERENCE_COUNT = 70

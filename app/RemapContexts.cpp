@@ -25,8 +25,7 @@ Contexts& contexts() {
 }
 
 std::list<RemapContext>::iterator findIn(std::list<RemapContext>& list, uint32_t id) {
-  return std::find_if(list.begin(), list.end(),
-                      [&](const RemapContext& c) { return c.id == id; });
+  return std::find_if(list.begin(), list.end(), [&](const RemapContext& c) { return c.id == id; });
 }
 
 bool addEntry(const RemapEntry& entry, bool replace) {

@@ -26,7 +26,7 @@ void putU32(std::vector<uint8_t>& out, uint32_t value) {
 }
 
 class Reader {
-public:
+ public:
   Reader(const std::vector<uint8_t>& bytes) : bytes_(bytes) {}
   bool u32(uint32_t& value) {
     if (bytes_.size() - pos_ < 4) return false;
@@ -42,7 +42,7 @@ public:
   size_t left() const { return bytes_.size() - pos_; }
   void skip(size_t n) { pos_ += std::min(n, left()); }
 
-private:
+ private:
   const std::vector<uint8_t>& bytes_;
   size_t pos_ = 0;
 };
@@ -60,7 +60,8 @@ bool parse(const char* path, const std::vector<uint8_t>& bytes, std::vector<Stor
     uint32_t id = 0, count = 0;
     if (!in.u32(id)) return fail(path, "no end mark");
     if (id == 0) break;
-    if (!in.u32(count) || count > in.left() / kEntryBytes) return fail(path, "entry count past the end");
+    if (!in.u32(count) || count > in.left() / kEntryBytes)
+      return fail(path, "entry count past the end");
     if (std::any_of(out.begin(), out.end(), [&](const StoredContext& c) { return c.id == id; }))
       return fail(path, "a context twice");
     StoredContext context{id, {}};

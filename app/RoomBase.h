@@ -3,7 +3,7 @@
 // with its enter, frame and exit operations, run by the room manager.
 
 class RMRoomBase {
-public:
+ public:
   virtual ~RMRoomBase() = default;
   virtual void Enter() {}
   virtual void Frame() {}

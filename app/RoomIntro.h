@@ -9,14 +9,14 @@
 #include <string>
 
 class RMIntro : public RMMenuRoomBase {
-public:
+ public:
   void Enter() override;
   void Frame() override;
   void Exit() override {}
 
   int32_t countdown() const { return countdown_; }
 
-private:
+ private:
   int32_t countdown_ = 0;
 };
 

@@ -92,7 +92,9 @@ RMRoomBase* rmCurrentRoom() { return current; }
 int rmCurrentIndex() { return currentIndex; }
 int rmPreviousIndex() { return previousIndex; }
 bool rmSwitchPending() { return switchPending; }
-RMRoomBase* rmRoom(int index) { return (index >= 0 && index < kRoomCount) ? table[index] : nullptr; }
+RMRoomBase* rmRoom(int index) {
+  return (index >= 0 && index < kRoomCount) ? table[index] : nullptr;
+}
 bool rmInRoom(int index) { return current && current == rmRoom(index); }
 
 void rmInitRoomTable() {

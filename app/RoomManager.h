@@ -36,7 +36,7 @@ void rmFrame();
 void rmShutdown();
 
 RMRoomBase* rmCurrentRoom();
-int rmCurrentIndex();   // the room requested last
+int rmCurrentIndex();  // the room requested last
 int rmPreviousIndex();
 bool rmSwitchPending();
 RMRoomBase* rmRoom(int index);

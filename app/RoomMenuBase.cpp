@@ -112,15 +112,17 @@ void RMMenuRoomBase::fadeStep() {
           if (fadeCounter_ == 0) {
             channel = 0;
           } else {
-            channel = target - channel > static_cast<int>(fadeCounter_) ? static_cast<uint8_t>(channel + fadeCounter_)
-                                                                         : target;
+            channel = target - channel > static_cast<int>(fadeCounter_)
+                          ? static_cast<uint8_t>(channel + fadeCounter_)
+                          : target;
           }
         }
       }
       applyWork();
     } else {
       fadeState_ = kNoFade;
-      if (displayHooks().applyPalette && background_) displayHooks().applyPalette(background_.get());
+      if (displayHooks().applyPalette && background_)
+        displayHooks().applyPalette(background_.get());
     }
   } else {
     applyWork();

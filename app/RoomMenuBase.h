@@ -16,7 +16,7 @@ struct MenuPalette {
 };
 
 class RMMenuRoomBase : public RMRoomBase {
-public:
+ public:
   enum FadeState : uint8_t { kNoFade = 0, kFadingOut = 1, kFadingIn = 2, kFadedOut = 3 };
   enum FadeKind { kFadeOut = 1, kFadeIn = 2 };
 
@@ -30,7 +30,9 @@ public:
   // One step of the fade (the frame runs one per frame while the counter is below 35).
   void fadeStep();
 
-  void setBackgroundPalette(std::unique_ptr<MenuPalette> palette) { background_ = std::move(palette); }
+  void setBackgroundPalette(std::unique_ptr<MenuPalette> palette) {
+    background_ = std::move(palette);
+  }
   const MenuPalette* backgroundPalette() const { return background_.get(); }
   const MenuPalette* fadePalette() const { return fadeWork_.get(); }
   uint8_t fadeState() const { return fadeState_; }
@@ -39,7 +41,7 @@ public:
   // Shared by all menu rooms: whether the current one installed its palette.
   static bool firstFrameDone();
 
-private:
+ private:
   void applyWork();
 
   std::unique_ptr<MenuPalette> fadeTarget_;

@@ -8,7 +8,7 @@
 #include "app/RoomMenuBase.h"
 
 class RMQuit : public RMMenuRoomBase {
-public:
+ public:
   void Enter() override;
   void Frame() override;
   void Exit() override;
@@ -18,6 +18,6 @@ public:
   int exits() const { return exits_; }
   static bool tornDown();
 
-private:
+ private:
   int exits_ = 0;
 };

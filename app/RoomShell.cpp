@@ -70,7 +70,8 @@ void RMShell::Frame() {
     data.quitRequested = 1;
     return;
   }
-  auto entry = reinterpret_cast<ProcessShellLoopFn>(plat::findDynamicSymbol(library_, kProcessShellLoopName));
+  auto entry = reinterpret_cast<ProcessShellLoopFn>(
+      plat::findDynamicSymbol(library_, kProcessShellLoopName));
   if (!entry) {
     // A library without the entry cannot run the menus: go to the quit room.
     reportLoadFailure();

@@ -10,10 +10,12 @@
 
 #include <string>
 
-namespace plat { struct DynamicLibrary; }
+namespace plat {
+struct DynamicLibrary;
+}
 
 class RMShell : public RMRoomBase {
-public:
+ public:
   void Enter() override;
   void Frame() override;
   void Exit() override;
@@ -27,6 +29,6 @@ public:
   static void useLibraryFile(std::string path);
   bool libraryLoaded() const { return library_ != nullptr; }
 
-private:
+ private:
   plat::DynamicLibrary* library_ = nullptr;
 };

@@ -6,6 +6,6 @@
 #include "app/RoomBase.h"
 
 class RMRoomSim : public RMRoomBase {
-public:
+ public:
   void Frame() override;
 };

@@ -9,7 +9,7 @@
 #include "app/RoomMenuBase.h"
 
 class RMStart : public RMMenuRoomBase {
-public:
+ public:
   void Enter() override;
   void Frame() override;
   void Exit() override;

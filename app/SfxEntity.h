@@ -8,14 +8,14 @@
 namespace Sfx {
 
 class SoundEntity {
-public:
+ public:
   virtual Point3F soundPosition() const = 0;
   virtual Point3F soundVelocity() const = 0;
   // The two reference counts an attached voice holds (the first stops at 255).
   virtual void addSoundReference() = 0;
   virtual void releaseSoundReference() = 0;
 
-protected:
+ protected:
   ~SoundEntity() = default;
 };
 

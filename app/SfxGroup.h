@@ -27,15 +27,15 @@ inline constexpr uint32_t NeedsFill = 0x10000000;
 
 struct Group {
   uint32_t id = 0;
-  uint32_t flags = 0;          // voice flag bits given to every voice of the group
-  float volumeOffset = 0;      // added to a voice's attenuation
-  uint32_t coneInside = 360;   // degrees
-  uint32_t coneOutside = 360;  // degrees
-  float cone[3] = {0, 0, 0};   // the cone's axis in the voice's frame
+  uint32_t flags = 0;                // voice flag bits given to every voice of the group
+  float volumeOffset = 0;            // added to a voice's attenuation
+  uint32_t coneInside = 360;         // degrees
+  uint32_t coneOutside = 360;        // degrees
+  float cone[3] = {0, 0, 0};         // the cone's axis in the voice's frame
   float coneOutsideAttenuation = 0;  // 0: no cone
-  float minDistance = 100;     // full loudness up to here
-  float maxDistance = 1000;    // silent from here on
-  float inverseRange = 0;      // 1 / (max - min), set when the group is added
+  float minDistance = 100;           // full loudness up to here
+  float maxDistance = 1000;          // silent from here on
+  float inverseRange = 0;            // 1 / (max - min), set when the group is added
 };
 
 struct SoundRecord {

@@ -268,8 +268,8 @@ Voice* Manager::acquireVoice(const std::string& name, float priority, const Grou
   return voices_.back().get();
 }
 
-uint32_t Manager::play(const std::string& name, float priority, const Group* group, const TMat3F& transform,
-                       const Point3F& velocity) {
+uint32_t Manager::play(const std::string& name, float priority, const Group* group,
+                       const TMat3F& transform, const Point3F& velocity) {
   plat::CriticalSectionLock hold(lock_);
   if (muted_) return 0;
   Voice* voice = acquireVoice(name, priority, group, transform);
@@ -305,7 +305,8 @@ uint32_t Manager::play2D(const std::string& name, float priority, const Group* g
 uint32_t Manager::playNamed(const std::string& name) {
   plat::CriticalSectionLock hold(lock_);
   const SoundRecord* record = findSoundByName(name);
-  return play2D(name, record ? record->priority : 1.0f, record ? findGroup(record->groupId) : nullptr);
+  return play2D(name, record ? record->priority : 1.0f,
+                record ? findGroup(record->groupId) : nullptr);
 }
 
 uint32_t Manager::playSound(uint32_t soundId) {
@@ -316,7 +317,8 @@ uint32_t Manager::playSound(uint32_t soundId) {
 
 uint32_t Manager::playSound2D(uint32_t soundId) { return playSound(soundId); }
 
-uint32_t Manager::playRelative(const std::string& name, float priority, const Group* group, const Point3F& offset) {
+uint32_t Manager::playRelative(const std::string& name, float priority, const Group* group,
+                               const Point3F& offset) {
   plat::CriticalSectionLock hold(lock_);
   TMat3F at;
   at.identity();

@@ -21,7 +21,7 @@ namespace Sfx {
 using DeviceOpener = std::function<std::unique_ptr<plat::AudioDevice>()>;
 
 class Manager {
-public:
+ public:
   Manager();
   ~Manager();
   Manager(const Manager&) = delete;
@@ -38,11 +38,11 @@ public:
   void setSoundSource(SoundBytesSource source);
 
   void restorePrimary();  // the worker's first step: output format, reverb, listener
-  void workerPass();      // the worker's step every 500 ms: delete finished voices, refresh the rest
+  void workerPass();  // the worker's step every 500 ms: delete finished voices, refresh the rest
   bool setPrimaryFormat(uint32_t rate, uint16_t bits, bool stereo);
   void getPrimaryFormat(uint32_t* rate, uint16_t* bits, bool* stereo);
   uint32_t getCapability(int n);
-  bool hasDevice();       // the output is up: play requests can succeed
+  bool hasDevice();  // the output is up: play requests can succeed
   bool reverbAvailable();
 
   void addGroup(const Group& group);
@@ -52,9 +52,10 @@ public:
   const SoundRecord* findSoundByName(const std::string& name);  // without regard to case
 
   uint32_t select(uint32_t handle);
-  Voice* acquireVoice(const std::string& name, float priority, const Group* group, const TMat3F& transform);
-  uint32_t play(const std::string& name, float priority, const Group* group, const TMat3F& transform,
-                const Point3F& velocity);
+  Voice* acquireVoice(const std::string& name, float priority, const Group* group,
+                      const TMat3F& transform);
+  uint32_t play(const std::string& name, float priority, const Group* group,
+                const TMat3F& transform, const Point3F& velocity);
   uint32_t prepareAtListener(const std::string& name, float priority, const Group* group);
   // Variants nothing in the game calls: at the identity transform; by the
   // name or id of a registered sound (an unregistered name has no group and
@@ -63,7 +64,8 @@ public:
   uint32_t playNamed(const std::string& name);
   uint32_t playSound(uint32_t soundId);
   uint32_t playSound2D(uint32_t soundId);
-  uint32_t playRelative(const std::string& name, float priority, const Group* group, const Point3F& offset);
+  uint32_t playRelative(const std::string& name, float priority, const Group* group,
+                        const Point3F& offset);
 
   // On the current voice; nothing (false, 0; true for isFinished) without one.
   bool restart();
@@ -109,17 +111,17 @@ public:
   // The voice with that handle, for inspection under lock(); null if none.
   const Voice* findVoice(uint32_t handle);
 
-private:
+ private:
   // The worker thread. It is a member rather than a base: the manager's own
   // stop (of the current voice) would otherwise take the place of the
   // thread's stop.
   class Worker final : public ThreadBase {
-  public:
+   public:
     explicit Worker(Manager& manager) : manager_(manager) { priority_ = 2; }
     ~Worker() override { stop(); }
     int run() override;
 
-  private:
+   private:
     Manager& manager_;
   };
 

@@ -14,7 +14,9 @@ constexpr float kNearZero = 1e-6f;
 
 std::atomic<uint32_t> handleCounter{0};
 
-int32_t hundredthsOf(float value, float scale) { return static_cast<int32_t>(std::trunc(value * scale)); }
+int32_t hundredthsOf(float value, float scale) {
+  return static_cast<int32_t>(std::trunc(value * scale));
+}
 
 plat::AudioVector audioVector(const Point3F& p) { return {p.x, p.y, p.z}; }
 
@@ -42,7 +44,8 @@ Voice::~Voice() {
 
 void Voice::releaseBuffer() {
   if (buffer_ && has(VoiceFlag::Playing)) {
-    uint32_t& counter = has(VoiceFlag::InHardware) ? context_.hardwarePlaying : context_.softwarePlaying;
+    uint32_t& counter =
+        has(VoiceFlag::InHardware) ? context_.hardwarePlaying : context_.softwarePlaying;
     if (counter > 0) --counter;
   }
   buffer_.reset();
@@ -78,7 +81,8 @@ bool Voice::init(const std::string& name, float priority, const Group& group, Vo
   bufferSize_ = dataSize;
   if (has(VoiceFlag::Streaming)) {
     uint32_t block = wave_.format.blockAlign;
-    uint64_t twoSeconds = static_cast<uint64_t>(wave_.format.bytesPerSecond) * 2000 / 1000 / block * block;
+    uint64_t twoSeconds =
+        static_cast<uint64_t>(wave_.format.bytesPerSecond) * 2000 / 1000 / block * block;
     if (2ull * dataSize < twoSeconds)
       flags_ &= ~VoiceFlag::Streaming;
     else
@@ -105,7 +109,8 @@ bool Voice::createBuffer(Voice* share) {
   desc.format = {wave_.format.rate, wave_.format.bits, wave_.format.channels};
   desc.size = bufferSize_;
   desc.streaming = streaming;
-  desc.device3D = has(VoiceFlag::Device3D) && (context_.capabilities & needed) == needed && !streaming;
+  desc.device3D =
+      has(VoiceFlag::Device3D) && (context_.capabilities & needed) == needed && !streaming;
   // Only static buffers are shared: two voices cannot refill one ring.
   if (share && share->buffer_ && !streaming && !share->has(VoiceFlag::Streaming) &&
       share->bufferSize_ == bufferSize_)
@@ -201,10 +206,12 @@ bool Voice::start() {
   update();
   refresh();
   if (std::fabs(attenuation_ - 1.0f) < kNearZero) return false;
-  if (!buffer_ || !buffer_->play(has(VoiceFlag::Looping) || has(VoiceFlag::Streaming))) return false;
+  if (!buffer_ || !buffer_->play(has(VoiceFlag::Looping) || has(VoiceFlag::Streaming)))
+    return false;
   flags_ &= ~(VoiceFlag::Stopped | VoiceFlag::Paused | VoiceFlag::Finished);
   flags_ |= VoiceFlag::Playing;
-  if (!wasPlaying) ++(has(VoiceFlag::InHardware) ? context_.hardwarePlaying : context_.softwarePlaying);
+  if (!wasPlaying)
+    ++(has(VoiceFlag::InHardware) ? context_.hardwarePlaying : context_.softwarePlaying);
   startTime_ = plat::tickMs();
   return true;
 }
@@ -223,7 +230,8 @@ void Voice::pause() {
 
 void Voice::markStopped() {
   if (has(VoiceFlag::Playing)) {
-    uint32_t& counter = has(VoiceFlag::InHardware) ? context_.hardwarePlaying : context_.softwarePlaying;
+    uint32_t& counter =
+        has(VoiceFlag::InHardware) ? context_.hardwarePlaying : context_.softwarePlaying;
     if (counter > 0) --counter;
   }
   flags_ = (flags_ & ~VoiceFlag::Playing) | VoiceFlag::Stopped;
@@ -286,8 +294,8 @@ void Voice::update() {
         flags_ &= ~VoiceFlag::VolumeChanged;
       }
       attenuation_ = std::min(1.0f, withDistance(base, d, false));
-      buffer_->set3D(audioVector(transform_.translation), audioVector(velocity_), group_.minDistance,
-                     group_.maxDistance);
+      buffer_->set3D(audioVector(transform_.translation), audioVector(velocity_),
+                     group_.minDistance, group_.maxDistance);
     } else if (has(VoiceFlag::Program3D)) {
       Point3F toVoice = transform_.translation - listener.transform.translation;
       pan_ = dotProduct(listener.right, toVoice) / d * 0.2f;
@@ -301,7 +309,8 @@ void Voice::update() {
         float cosine = lengths > kNearZero ? dotProduct(axis, toListener) / lengths : 1.0f;
         float t = (1.0f - cosine) / 2.0f;
         float inside = group_.coneInside / 360.0f, outside = group_.coneOutside / 360.0f;
-        if (t > inside) a += t >= outside ? c / 12.0f : (t - inside) / (outside - inside) * c / 12.0f;
+        if (t > inside)
+          a += t >= outside ? c / 12.0f : (t - inside) / (outside - inside) * c / 12.0f;
       }
       attenuation_ = std::min(1.0f, withDistance(a, d, true));
       flags_ |= VoiceFlag::VolumeChanged;

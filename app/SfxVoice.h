@@ -45,7 +45,7 @@ struct VoiceContext {
 };
 
 class Voice {
-public:
+ public:
   explicit Voice(VoiceContext& context);
   ~Voice();
   Voice(const Voice&) = delete;
@@ -87,7 +87,7 @@ public:
   void setEntity(SoundEntity* entity) { entity_ = entity; }
   plat::AudioBuffer* buffer() const { return buffer_.get(); }
 
-private:
+ private:
   bool loadWave();
   bool createBuffer(Voice* share);
   uint32_t writableBytes();

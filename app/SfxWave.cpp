@@ -9,9 +9,9 @@ namespace Sfx {
 namespace {
 
 bool formatPlayable(const WaveFormat& f) {
-  return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) && (f.bits == 8 || f.bits == 16) &&
-         f.rate >= 1000 && f.rate <= 192000 && f.blockAlign == f.channels * (f.bits / 8) &&
-         f.bytesPerSecond == f.rate * f.blockAlign;
+  return f.formatTag == 1 && (f.channels == 1 || f.channels == 2) &&
+         (f.bits == 8 || f.bits == 16) && f.rate >= 1000 && f.rate <= 192000 &&
+         f.blockAlign == f.channels * (f.bits / 8) && f.bytesPerSecond == f.rate * f.blockAlign;
 }
 
 }  // namespace
@@ -31,7 +31,8 @@ const char* waveStatusText(WaveStatus status) {
 
 WaveStatus parseWave(const uint8_t* bytes, size_t size, Wave& out) {
   out = Wave{};
-  if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 || std::memcmp(bytes + 8, "WAVE", 4) != 0)
+  if (!bytes || size < 12 || std::memcmp(bytes, "RIFF", 4) != 0 ||
+      std::memcmp(bytes + 8, "WAVE", 4) != 0)
     return WaveStatus::NotRiff;
   uint64_t riffEnd = 8 + static_cast<uint64_t>(getU32(bytes + 4));
   if (riffEnd > size) return WaveStatus::ChunkPastEnd;
@@ -46,7 +47,8 @@ WaveStatus parseWave(const uint8_t* bytes, size_t size, Wave& out) {
       // The bits per sample sit at bytes 14 and 15: a shorter chunk cannot say them.
       if (length < 16) return WaveStatus::BadFormat;
       const uint8_t* f = bytes + body;
-      out.format = {getU16(f), getU16(f + 2), getU32(f + 4), getU32(f + 8), getU16(f + 12), getU16(f + 14)};
+      out.format = {getU16(f),     getU16(f + 2),  getU32(f + 4),
+                    getU32(f + 8), getU16(f + 12), getU16(f + 14)};
       if (!formatPlayable(out.format)) return WaveStatus::BadFormat;
       haveFormat = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {

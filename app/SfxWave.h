@@ -35,12 +35,12 @@ struct WaveFormat {
 
 enum class WaveStatus {
   Ok,
-  NotRiff,         // no "RIFF" ... "WAVE" header
-  ChunkPastEnd,    // a chunk (or the RIFF size) claims more bytes than the file holds
-  NoFormat,        // no "fmt " chunk before the "data" chunk
-  BadFormat,       // not PCM, 1 or 2 channels, 8 or 16 bits, a rate, and sizes that agree
-  NoData,          // no "data" chunk
-  EmptyData,       // a "data" chunk without one whole sample
+  NotRiff,       // no "RIFF" ... "WAVE" header
+  ChunkPastEnd,  // a chunk (or the RIFF size) claims more bytes than the file holds
+  NoFormat,      // no "fmt " chunk before the "data" chunk
+  BadFormat,     // not PCM, 1 or 2 channels, 8 or 16 bits, a rate, and sizes that agree
+  NoData,        // no "data" chunk
+  EmptyData,     // a "data" chunk without one whole sample
 };
 const char* waveStatusText(WaveStatus status);
 

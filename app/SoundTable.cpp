@@ -8,15 +8,15 @@
 namespace {
 
 const SoundTableEntry kTable[kSoundTableSize] = {
-    {-1, "none"},          {1, "80030000"},      {1, "80050000"},     {3, "801A0000"},
-    {3, "80230000"},       {3, "GIRL"},          {3, "80250000"},     {4, "802D0000"},
-    {4, "802E0000"},       {5, "80300000"},      {5, "80310000"},     {5, "80320000"},
-    {5, "80360000"},       {5, "80370000"},      {5, "80380000"},     {5, "80390000"},
-    {7, "803E0000"},       {7, "803F0000"},      {7, "80400000"},     {7, "rollingDirt1a"},
-    {7, "80430000"},       {7, "80440000"},      {3, "CI01"},         {3, "CI082"},
-    {2, "p51_start_int"},  {2, "p51_stop_int"},  {2, "p51_flying_int"}, {3, "flapServo2"},
-    {4, "OL1I"},           {4, "OL25I"},         {4, "OL5I"},         {4, "OW25I"},
-    {4, "GI30"},           {4, "GI50"},          {4, "GI15"},         {4, "GI20"},
+    {-1, "none"},         {1, "80030000"},     {1, "80050000"},       {3, "801A0000"},
+    {3, "80230000"},      {3, "GIRL"},         {3, "80250000"},       {4, "802D0000"},
+    {4, "802E0000"},      {5, "80300000"},     {5, "80310000"},       {5, "80320000"},
+    {5, "80360000"},      {5, "80370000"},     {5, "80380000"},       {5, "80390000"},
+    {7, "803E0000"},      {7, "803F0000"},     {7, "80400000"},       {7, "rollingDirt1a"},
+    {7, "80430000"},      {7, "80440000"},     {3, "CI01"},           {3, "CI082"},
+    {2, "p51_start_int"}, {2, "p51_stop_int"}, {2, "p51_flying_int"}, {3, "flapServo2"},
+    {4, "OL1I"},          {4, "OL25I"},        {4, "OL5I"},           {4, "OW25I"},
+    {4, "GI30"},          {4, "GI50"},         {4, "GI15"},           {4, "GI20"},
     {4, "GI40"},
 };
 
@@ -30,9 +30,13 @@ Sfx::Manager& sfxManager() {
   return manager;
 }
 
-const SoundTableEntry& sfxSoundTableEntry(uint32_t id) { return id < kSoundTableSize ? kTable[id] : kTable[0]; }
+const SoundTableEntry& sfxSoundTableEntry(uint32_t id) {
+  return id < kSoundTableSize ? kTable[id] : kTable[0];
+}
 
-void sfxSetSoundSource(Sfx::SoundBytesSource source) { sfxManager().setSoundSource(std::move(source)); }
+void sfxSetSoundSource(Sfx::SoundBytesSource source) {
+  sfxManager().setSoundSource(std::move(source));
+}
 
 void sfxRegisterBuiltInGroups() {
   // 0 plain 2-D sound, 2 the engines (3-D with frequency control), the rest 3-D.
@@ -83,8 +87,8 @@ uint32_t sfxPlayAt(uint32_t soundId, const Point3F& position) {
   TMat3F at;
   at.identity();
   at.translation = position;
-  return m.play(std::string(entry.name) + ".wav", kBasePriority, m.findGroup(static_cast<uint32_t>(entry.group)),
-                at, Point3F{0, 0, 0});
+  return m.play(std::string(entry.name) + ".wav", kBasePriority,
+                m.findGroup(static_cast<uint32_t>(entry.group)), at, Point3F{0, 0, 0});
 }
 
 uint32_t sfxRestart(uint32_t handle) {

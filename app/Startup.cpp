@@ -65,7 +65,8 @@ int WinMain(std::string_view commandLine) {
   // run from another folder.
   std::string problem;
   if (!setWorkingDirectory(&problem)) {
-    plat::showMessageBox(problem, "Ulmara", plat::MessageBoxButtons::Ok, plat::MessageBoxIcon::Error);
+    plat::showMessageBox(problem, "Ulmara", plat::MessageBoxButtons::Ok,
+                         plat::MessageBoxIcon::Error);
     return 1;
   }
   if (!checkVideo()) return 0;
@@ -78,7 +79,9 @@ int WinMain(std::string_view commandLine) {
 
   // The records find the local player's pilot through the game object.
   records::RecordLinks links;
-  links.localPilot = [] { return static_cast<const KVShell::Pilot*>(gameGlobals().getLocalPilot()); };
+  links.localPilot = [] {
+    return static_cast<const KVShell::Pilot*>(gameGlobals().getLocalPilot());
+  };
   records::setRecordLinks(links);
 
   // The start room opens the display through the graphics library's devices

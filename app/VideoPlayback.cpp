@@ -10,7 +10,8 @@
 namespace {
 
 bool endsPlayback(uint32_t message) {
-  return message == plat::msg::Close || message == plat::msg::Char || message == plat::msg::LButtonDown;
+  return message == plat::msg::Close || message == plat::msg::Char ||
+         message == plat::msg::LButtonDown;
 }
 
 // Takes the messages that would end the video at once (left from before it
@@ -43,7 +44,8 @@ plat::WindowRect videoDestination(const plat::WindowRect& client, int w, int h, 
     }
     return {client.x + (cw - width) / 2, client.y + (ch - height) / 2, width, height};
   }
-  if (flags & VideoFlag::DoubleSize) return {client.x + cw / 2 - w, client.y + ch / 2 - h, 2 * w, 2 * h};
+  if (flags & VideoFlag::DoubleSize)
+    return {client.x + cw / 2 - w, client.y + ch / 2 - h, 2 * w, 2 * h};
   if (flags & VideoFlag::Stretch) {
     if (!(flags & VideoFlag::KeepAspect)) return client;
     int height = static_cast<int>(static_cast<int64_t>(h) * cw / w);
@@ -52,14 +54,16 @@ plat::WindowRect videoDestination(const plat::WindowRect& client, int w, int h, 
   return {client.x + cw / 2 - w / 2, client.y + ch / 2 - h / 2, w, h};
 }
 
-bool playVideo(plat::WindowHandle window, const std::string& path, uint32_t flags, VideoPlayback* result) {
+bool playVideo(plat::WindowHandle window, const std::string& path, uint32_t flags,
+               VideoPlayback* result) {
   VideoPlayback local;
   VideoPlayback& out = result ? *result : local;
   out = VideoPlayback{};
   plat::VideoDecoder decoder;
   if (!plat::isWindow(window) || !decoder.open(path)) return false;
   const plat::VideoInfo info = decoder.info();
-  const plat::WindowRect dest = videoDestination(plat::clientRect(window), info.width, info.height, flags);
+  const plat::WindowRect dest =
+      videoDestination(plat::clientRect(window), info.width, info.height, flags);
   const bool lookAtMessages = !(flags & VideoFlag::Wait);
 
   bool quit = false;
@@ -102,7 +106,8 @@ bool playVideo(plat::WindowHandle window, const std::string& path, uint32_t flag
         plat::sleepMs(static_cast<uint32_t>(std::min<int32_t>(due, 20)));
     }
     if (stop) break;
-    if (plat::presentVideoFrame(window, pixels.data(), info.width, info.height, dest)) ++out.framesShown;
+    if (plat::presentVideoFrame(window, pixels.data(), info.width, info.height, dest))
+      ++out.framesShown;
   }
   out.stoppedByUser = stop;
   if (quit) plat::postQuitMessage(static_cast<int>(exitCode));

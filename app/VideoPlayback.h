@@ -9,12 +9,12 @@
 #include "platform/Window.h"
 
 namespace VideoFlag {
-inline constexpr uint32_t FullScreen = 1;   // the whole window, keeping the aspect ratio
-inline constexpr uint32_t Stretch = 2;      // to the window
-inline constexpr uint32_t KeepAspect = 4;   // with Stretch: the window's width, the video's aspect
+inline constexpr uint32_t FullScreen = 1;  // the whole window, keeping the aspect ratio
+inline constexpr uint32_t Stretch = 2;     // to the window
+inline constexpr uint32_t KeepAspect = 4;  // with Stretch: the window's width, the video's aspect
 inline constexpr uint32_t DoubleSize = 8;
-inline constexpr uint32_t Wait = 16;        // to the end, without looking at messages
-inline constexpr uint32_t Repeat = 32;      // over and over, until stopped
+inline constexpr uint32_t Wait = 16;    // to the end, without looking at messages
+inline constexpr uint32_t Repeat = 32;  // over and over, until stopped
 }  // namespace VideoFlag
 
 // A missing file, one without a video stream and one without a decoder

@@ -9,9 +9,7 @@ float ViewState::wrapDegrees(float degrees) {
   return r >= 360.0f ? 0.0f : r;
 }
 
-float ViewState::getValue(int n) const {
-  return (n >= 4 && n <= 9) ? values4to9_[n - 4] : 0.0f;
-}
+float ViewState::getValue(int n) const { return (n >= 4 && n <= 9) ? values4to9_[n - 4] : 0.0f; }
 
 float ViewState::setValue(int n, float v) {
   if (n < 4 || n > 9) return 0.0f;

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class ViewState {
-public:
+ public:
   float getValue0() const { return value0_; }
   float setValue0(float v) { return value0_ = v; }
 
@@ -31,8 +31,14 @@ public:
   const Point3F* getPoint3() const { return &point3_; }
   void setPoint3(float x, float y, float z) { point3_ = {x, y, z}; }
 
-  void getRange(uint32_t* word, float* value) const { *word = rangeWord_; *value = rangeValue_; }
-  void setRange(uint32_t word, float value) { rangeWord_ = word; rangeValue_ = value; }
+  void getRange(uint32_t* word, float* value) const {
+    *word = rangeWord_;
+    *value = rangeValue_;
+  }
+  void setRange(uint32_t word, float value) {
+    rangeWord_ = word;
+    rangeValue_ = value;
+  }
 
   uint32_t getWord88() const { return word88_; }
   uint32_t setWord88(uint32_t v) { return word88_ = v; }
@@ -54,7 +60,7 @@ public:
   // The remainder of degrees / 360 (sign of the argument), plus 360 when negative.
   static float wrapDegrees(float degrees);
 
-private:
+ private:
   float value0_ = 0;
   float heading_ = 0;
   float angle2_ = 0;

@@ -8,7 +8,7 @@
 #include <string_view>
 
 class MonoMonitor {
-public:
+ public:
   explicit MonoMonitor(std::ostream* log = nullptr);  // null: standard error
 
   // 1 when the monitor was open, -1 when it was already closed; closed after.
@@ -20,6 +20,6 @@ public:
 
   bool isOpen() const { return log_ != nullptr; }
 
-private:
+ private:
   std::ostream* log_;
 };

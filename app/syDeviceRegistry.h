@@ -7,11 +7,12 @@
 #include <string_view>
 
 class syDeviceRegistry {
-public:
+ public:
   // Null when the name is unknown (exact compare) or the device cannot be made.
-  DisplayDevice* createDevice(std::string_view name, plat::WindowHandle owner, plat::WindowHandle window);
+  DisplayDevice* createDevice(std::string_view name, plat::WindowHandle owner,
+                              plat::WindowHandle window);
   void destroyDevice(DisplayDevice* device);
-  int32_t findDeviceIndex(std::string_view name);  // the device number, -1
+  int32_t findDeviceIndex(std::string_view name);    // the device number, -1
   const char* findDeviceName(int32_t deviceNumber);  // null when unknown
   DisplayDeviceManager* getManager();
   void release() {
@@ -21,7 +22,7 @@ public:
 
   DisplayDeviceManager* (*managerSource)() = nullptr;
 
-private:
+ private:
   DisplayDeviceManager* manager = nullptr;
 };
 

@@ -48,16 +48,16 @@ void syActivateApp(bool active);
 void syToggleWindowed();
 void sySetMaximized();
 
-int32_t syGetScreenWidth();   // the current display
+int32_t syGetScreenWidth();  // the current display
 int32_t syGetScreenHeight();
 int32_t syGetDisplayMode();
-float syGetScreenScaleX();    // width / 640
-float syGetScreenScaleY();    // height / 480
+float syGetScreenScaleX();  // width / 640
+float syGetScreenScaleY();  // height / 480
 Point2I syGetDrawingOrigin();
 DisplaySurface* syGetDisplaySurface();
 bool syIsSwitchingDisplay();
 
-void sySetCursor(int kind);   // 0 to 4; 4 is the busy cursor
+void sySetCursor(int kind);  // 0 to 4; 4 is the busy cursor
 int syGetCursor();
 
 void syLockScreen();

@@ -33,10 +33,13 @@ void syInstallDisplayHooks() {
   h.setMaximized = sySetMaximized;
   h.clearMaximized = [] { displayState().maximised = false; };
   h.paintWindow = [] {
-    if (DisplayDevice* device = displayState().currentDevice; device && displayState().displaySurface) device->flip();
+    if (DisplayDevice* device = displayState().currentDevice;
+        device && displayState().displaySurface)
+      device->flip();
   };
   h.reinstallPalette = [] {
-    if (DisplaySurface* surface = displayState().primarySurface) surface->setPalette(surface->palette());
+    if (DisplaySurface* surface = displayState().primarySurface)
+      surface->setPalette(surface->palette());
   };
   h.getCursor = syGetCursor;
   h.setCursor = sySetCursor;

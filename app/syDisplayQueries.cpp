@@ -8,7 +8,8 @@ const DisplayDeviceRecord* recordAt(int index) {
   DisplayDeviceManager* manager = displayDeviceRegistry().getManager();
   if (!manager || index < 0) return nullptr;
   const std::vector<DisplayDeviceRecord>& records = manager->records();
-  return static_cast<size_t>(index) < records.size() ? &records[static_cast<size_t>(index)] : nullptr;
+  return static_cast<size_t>(index) < records.size() ? &records[static_cast<size_t>(index)]
+                                                     : nullptr;
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ int syGetNumResolutions(int recordIndex) {
 
 bool syGetResolution(int recordIndex, int resolutionIndex, Point2I* out) {
   const DisplayDeviceRecord* record = recordAt(recordIndex);
-  if (!record || !out || resolutionIndex < 0 || static_cast<size_t>(resolutionIndex) >= record->resolutions.size()) {
+  if (!record || !out || resolutionIndex < 0 ||
+      static_cast<size_t>(resolutionIndex) >= record->resolutions.size()) {
     return false;
   }
   const DisplayResolution& r = record->resolutions[static_cast<size_t>(resolutionIndex)];

@@ -32,7 +32,7 @@ void sySetDisplayBackends(DisplayDeviceManager* (*managerSource)(), DisplayWindo
 
 namespace {
 
-constexpr float kScaleX = 0.0015625f;    // 1 / 640
+constexpr float kScaleX = 0.0015625f;     // 1 / 640
 constexpr float kScaleY = 0.0020833334f;  // 1 / 480
 
 DisplaySize storedSize(int32_t width, int32_t height, int32_t mode) {
@@ -41,7 +41,9 @@ DisplaySize storedSize(int32_t width, int32_t height, int32_t mode) {
 
 }  // namespace
 
-void sySetWindowMode(int32_t width, int32_t height, int32_t mode) { displayState().menu = storedSize(width, height, mode); }
+void sySetWindowMode(int32_t width, int32_t height, int32_t mode) {
+  displayState().menu = storedSize(width, height, mode);
+}
 void sySetDisplayMode(int32_t width, int32_t height, int32_t mode) {
   displayState().simulation = storedSize(width, height, mode);
 }
@@ -90,8 +92,8 @@ bool syInitDisplay() {
   if (!s.displaySurface) {
     // Nothing below may draw on a display that does not exist.
     std::fprintf(stderr, "ulmara: no display device could be opened\n");
-    plat::showMessageBox("No display device could be opened.", "ulmara", plat::MessageBoxButtons::Ok,
-                         plat::MessageBoxIcon::Error);
+    plat::showMessageBox("No display device could be opened.", "ulmara",
+                         plat::MessageBoxButtons::Ok, plat::MessageBoxIcon::Error);
     return false;
   }
   if (s.current.mode == kDisplayWindowed) {
@@ -125,7 +127,8 @@ void freeCursors(DisplayState& s) {
       shown = nullptr;
     }
     bool freedAlready = false;
-    for (size_t earlier = 0; earlier < kind; ++earlier) freedAlready = freedAlready || s.cursors[earlier] == cursor;
+    for (size_t earlier = 0; earlier < kind; ++earlier)
+      freedAlready = freedAlready || s.cursors[earlier] == cursor;
     if (!freedAlready) w.freeCursor(cursor);
   }
   s.cursors = {};
@@ -188,7 +191,8 @@ DisplayDevice* deviceForMode(DisplayState& s, int32_t mode, bool& fullScreen) {
   return device;
 }
 
-DisplaySurface* openAt(DisplayDevice* device, int32_t width, int32_t height, const MenuPalette* palette) {
+DisplaySurface* openAt(DisplayDevice* device, int32_t width, int32_t height,
+                       const MenuPalette* palette) {
   device->setResolution(width, height);
   if (!device->open(palette)) return nullptr;
   return device->surface();
@@ -285,7 +289,8 @@ void syFitWindow() {
     }
     // The window system adds the frame around the client area, so the
     // client area is centred.
-    w.place((s.screenWidth - clientWidth) / 2, (s.screenHeight - clientHeight) / 2, clientWidth, clientHeight);
+    w.place((s.screenWidth - clientWidth) / 2, (s.screenHeight - clientHeight) / 2, clientWidth,
+            clientHeight);
   }
 
   const plat::WindowRect client = w.clientRect();

@@ -1,14 +1,15 @@
 #include "app/syScreenshot.h"
 
-#include "app/DisplayState.h"
 #include "Core/code/MemRWStream.h"
+#include "app/DisplayState.h"
 #include "gfx/GFXBitmap.h"
 #include "platform/File.h"
 
 #include <cstdio>
 #include <memory>
 
-bool syWriteBitmap24(const std::string& path, int32_t width, int32_t height, const std::vector<uint8_t>& rgb) {
+bool syWriteBitmap24(const std::string& path, int32_t width, int32_t height,
+                     const std::vector<uint8_t>& rgb) {
   if (width <= 0 || height <= 0) return false;
   const size_t w = static_cast<size_t>(width), h = static_cast<size_t>(height);
   if (rgb.size() < w * h * 3) return false;
@@ -26,7 +27,8 @@ bool syWriteBitmap24(const std::string& path, int32_t width, int32_t height, con
   // The Windows form is the 54-byte headers and the padded rows.
   std::vector<uint8_t> file(54 + size_t{bitmap->imageSize});
   MemRWStream stream(static_cast<uint32_t>(file.size()), file.data());
-  if (!bitmap->write(&stream, GFXBitmap::kWriteWindows) || stream.getPosition() != file.size()) return false;
+  if (!bitmap->write(&stream, GFXBitmap::kWriteWindows) || stream.getPosition() != file.size())
+    return false;
   return plat::replaceFileAtomically(path, file.data(), file.size());
 }
 

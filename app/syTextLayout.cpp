@@ -45,7 +45,8 @@ size_t syDrawWrappedText(DisplayTextCanvas& canvas, const RectI& rect, const Dis
 
 int32_t syTextWidth(const DisplayTextFont& font, std::string_view text) {
   int32_t width = 0;
-  for (char c : text) width += font.isFixedWidth() ? font.fixedWidth() : font.charWidth(static_cast<uint8_t>(c));
+  for (char c : text)
+    width += font.isFixedWidth() ? font.fixedWidth() : font.charWidth(static_cast<uint8_t>(c));
   return width;
 }
 
@@ -70,7 +71,8 @@ namespace {
 // Walks the wrapped lines; `visit` gets each character's index and origin
 // and answers true to stop.
 template <typename Visit>
-bool walkCharacters(const RectI& rect, const DisplayTextFont& font, std::string_view text, Visit visit) {
+bool walkCharacters(const RectI& rect, const DisplayTextFont& font, std::string_view text,
+                    Visit visit) {
   int32_t y = rect.y0;
   int32_t endX = rect.x0, endY = rect.y0;  // just after the last character
   size_t pos = 0;
@@ -92,14 +94,16 @@ bool walkCharacters(const RectI& rect, const DisplayTextFont& font, std::string_
 
 }  // namespace
 
-int32_t syHitTestText(const RectI& rect, const DisplayTextFont& font, std::string_view text, Point2I& point) {
+int32_t syHitTestText(const RectI& rect, const DisplayTextFont& font, std::string_view text,
+                      Point2I& point) {
   if (point.x < rect.x0 || point.x > rect.x1 || point.y < rect.y0 || point.y > rect.y1) return -1;
   const int32_t height = font.lineHeight();
   int32_t found = -1;
   Point2I origin{0, 0};
   walkCharacters(rect, font, text, [&](size_t i, int32_t x, int32_t y, int32_t advance) {
     if (y > point.y) return true;  // past the point's line
-    if (i < text.size() && point.y >= y && point.y < y + height && point.x >= x && point.x < x + advance) {
+    if (i < text.size() && point.y >= y && point.y < y + height && point.x >= x &&
+        point.x < x + advance) {
       found = static_cast<int32_t>(i);
       origin = {x, y};
       return true;
@@ -110,8 +114,8 @@ int32_t syHitTestText(const RectI& rect, const DisplayTextFont& font, std::strin
   return found;
 }
 
-bool syCharPosition(const RectI& rect, const DisplayTextFont& font, std::string_view text, size_t index,
-                    Point2I& out) {
+bool syCharPosition(const RectI& rect, const DisplayTextFont& font, std::string_view text,
+                    size_t index, Point2I& out) {
   if (index > text.size()) return false;
   walkCharacters(rect, font, text, [&](size_t i, int32_t x, int32_t y, int32_t) {
     if (i != index) return false;

@@ -23,8 +23,9 @@ size_t syFitText(const RectI& rect, const DisplayTextFont& font, std::string_vie
 // The index of the character under the point, which moves to that
 // character's origin; -1 when the point is outside the rectangle or no
 // character is there.
-int32_t syHitTestText(const RectI& rect, const DisplayTextFont& font, std::string_view text, Point2I& point);
+int32_t syHitTestText(const RectI& rect, const DisplayTextFont& font, std::string_view text,
+                      Point2I& point);
 // The origin of the character at that index (the end of the text allowed);
 // false for an index past the end.
-bool syCharPosition(const RectI& rect, const DisplayTextFont& font, std::string_view text, size_t index,
-                    Point2I& out);
+bool syCharPosition(const RectI& rect, const DisplayTextFont& font, std::string_view text,
+                    size_t index, Point2I& out);

@@ -38,7 +38,8 @@ bool GFXBitmap::allocatePixels(uint32_t bytes) {
 }
 
 GFXBitmap* GFXBitmap::create(int32_t width, int32_t height, int32_t bitDepth) {
-  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || bitDepth < 1 || bitDepth > 32) {
+  if (width < 1 || height < 1 || width > kMaxSide || height > kMaxSide || bitDepth < 1 ||
+      bitDepth > 32) {
     return nullptr;
   }
   GFXBitmap* bitmap = new GFXBitmap;
@@ -69,7 +70,8 @@ GFXBitmap* GFXBitmap::createView(const GFXBitmap* source, const RectI& rectangle
   view->stride = source->stride;
   view->bitDepth = source->bitDepth;
   view->imageSize = uint32_t(view->stride) * uint32_t(view->height);
-  view->pixels = source->pixels + rectangle.y0 * source->stride + rectangle.x0 * (source->bitDepth / 8);
+  view->pixels =
+      source->pixels + rectangle.y0 * source->stride + rectangle.x0 * (source->bitDepth / 8);
   view->detailCount = 0;
   return view;
 }

@@ -14,13 +14,13 @@ class GFXPalette;
 class StreamIO;
 
 class GFXBitmap {
-public:
+ public:
   static constexpr int kMaxDetailLevels = 9;
-  static constexpr uint32_t kReadPalette = 1;            // read flag: keep the embedded palette
-  static constexpr uint32_t kWritePalette = 1;           // write flag: store the palette too
+  static constexpr uint32_t kReadPalette = 1;             // read flag: keep the embedded palette
+  static constexpr uint32_t kWritePalette = 1;            // write flag: store the palette too
   static constexpr uint32_t kWriteWindows = 0x80000000u;  // write flag: a Windows bitmap
-  static constexpr uint32_t kOwnsAllocation = 8;         // flag bit: the buffer is the bitmap's
-  static constexpr uint32_t kDrawModeMask = 0x37;        // 1 transparent, 4 and 5 translucent
+  static constexpr uint32_t kOwnsAllocation = 8;          // flag bit: the buffer is the bitmap's
+  static constexpr uint32_t kDrawModeMask = 0x37;         // 1 transparent, 4 and 5 translucent
   // Sizes a file may give.
   static constexpr int32_t kMaxSide = 8192;
 
@@ -60,7 +60,7 @@ public:
   uint8_t* levelPixels[kMaxDetailLevels] = {};
   int32_t detailCount = 1;
 
-private:
+ private:
   void freeContents();
   bool allocatePixels(uint32_t bytes);  // bytes + a spare row before and after
   bool readChunks(StreamIO* stream, uint32_t flags, const uint8_t header[8]);

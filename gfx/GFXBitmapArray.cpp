@@ -37,10 +37,12 @@ bool GFXBitmapArray::setCount(int32_t newCount, uint32_t newElementSize, bool wi
   if (newCount < 0 || newCount > kMaxCount) return false;
   count = newCount;
   bitmaps = static_cast<GFXBitmap**>(std::calloc(size_t(count) + 1, sizeof(GFXBitmap*)));
-  if (newElementSize != 0) userData = static_cast<uint8_t*>(std::calloc(size_t(count) * newElementSize + 1, 1));
+  if (newElementSize != 0)
+    userData = static_cast<uint8_t*>(std::calloc(size_t(count) * newElementSize + 1, 1));
   if (withIds) idTable = static_cast<int32_t*>(std::calloc(size_t(count) + 1, sizeof(int32_t)));
   elementSize = newElementSize;
-  if (bitmaps == nullptr || (newElementSize != 0 && userData == nullptr) || (withIds && idTable == nullptr)) {
+  if (bitmaps == nullptr || (newElementSize != 0 && userData == nullptr) ||
+      (withIds && idTable == nullptr)) {
     clear();
     return false;
   }
@@ -90,16 +92,21 @@ bool GFXBitmapArray::readChunks(StreamIO* stream, uint32_t flags, const uint8_t*
     } else if (tag == makeTag("head")) {
       uint32_t chunks = 0, bitmapCount = 0;
       if (headSeen || size != 8) return gfxRefuse(kWhat, "a second head, or one not of 8 bytes");
-      if (!gfxReadU32(stream, &chunks) || !gfxReadU32(stream, &bitmapCount)) return gfxRefuse(kWhat, "short head");
+      if (!gfxReadU32(stream, &chunks) || !gfxReadU32(stream, &bitmapCount))
+        return gfxRefuse(kWhat, "short head");
       if (bitmapCount > uint32_t(kMaxCount)) return gfxRefuse(kWhat, "too many bitmaps");
-      if (!setCount(int32_t(bitmapCount), 0, false)) return gfxRefuse(kWhat, "no memory for the bitmap slots");
+      if (!setCount(int32_t(bitmapCount), 0, false))
+        return gfxRefuse(kWhat, "no memory for the bitmap slots");
       remaining = chunks & 0xFFFFFF;
       headSeen = true;
       if (remaining == 0) break;
     } else if (tag == makeTag("user")) {
-      if (!headSeen || count == 0 || userData != nullptr) return gfxRefuse(kWhat, "user bytes without bitmaps");
-      if (size / uint32_t(count) > kMaxElementSize) return gfxRefuse(kWhat, "too many user bytes a bitmap");
-      if (size % uint32_t(count) != 0) return gfxRefuse(kWhat, "user bytes not a multiple of the count");
+      if (!headSeen || count == 0 || userData != nullptr)
+        return gfxRefuse(kWhat, "user bytes without bitmaps");
+      if (size / uint32_t(count) > kMaxElementSize)
+        return gfxRefuse(kWhat, "too many user bytes a bitmap");
+      if (size % uint32_t(count) != 0)
+        return gfxRefuse(kWhat, "user bytes not a multiple of the count");
       userData = static_cast<uint8_t*>(std::malloc(size_t(size) + 1));
       if (userData == nullptr) return gfxRefuse(kWhat, "no memory for the user bytes");
       if (!stream->read(size, userData)) return gfxRefuse(kWhat, "short user bytes");
@@ -115,10 +122,12 @@ bool GFXBitmapArray::readChunks(StreamIO* stream, uint32_t flags, const uint8_t*
         if (!gfxReadU32(stream, &id)) return gfxRefuse(kWhat, "short id table");
         idTable[i] = int32_t(id);
         // The look-up is a binary search: the ids must rise.
-        if (i > 0 && idTable[i] <= idTable[i - 1]) return gfxRefuse(kWhat, "ids not in ascending order");
+        if (i > 0 && idTable[i] <= idTable[i - 1])
+          return gfxRefuse(kWhat, "ids not in ascending order");
       }
     } else if (tag == makeTag("PBMP")) {
-      if (!headSeen || next >= count) return gfxRefuse(kWhat, "more bitmaps than the head announces");
+      if (!headSeen || next >= count)
+        return gfxRefuse(kWhat, "more bitmaps than the head announces");
       // A bitmap that cannot be read leaves its slot empty; the array goes on.
       bitmaps[next++] = [&] {
         GFXBitmap* bitmap = new GFXBitmap;
@@ -126,7 +135,8 @@ bool GFXBitmapArray::readChunks(StreamIO* stream, uint32_t flags, const uint8_t*
         delete bitmap;
         return static_cast<GFXBitmap*>(nullptr);
       }();
-      if (stream->getStatus() != StreamIO::Ready) return gfxRefuse(kWhat, "the file ends inside a bitmap");
+      if (stream->getStatus() != StreamIO::Ready)
+        return gfxRefuse(kWhat, "the file ends inside a bitmap");
     } else {
       if (first) return gfxRefuse(kWhat, "not a bitmap array");
       if (!gfxSkip(stream, size)) return gfxRefuse(kWhat, "short unknown chunk");
@@ -140,9 +150,11 @@ bool GFXBitmapArray::write(StreamIO* stream, uint32_t flags) const {
   for (int32_t i = 0; i < count; ++i) {
     if (bitmaps[i] == nullptr) return gfxRefuse(kWhat, "an empty slot cannot be written");
   }
-  const uint32_t chunks = uint32_t(count) + (userData != nullptr ? 1 : 0) + (idTable != nullptr ? 1 : 0);
-  bool ok = gfxWriteChunkHeader(stream, "PBMA", getSaveSize()) && gfxWriteChunkHeader(stream, "head", 8) &&
-            stream->writeU32(chunks) && stream->writeU32(uint32_t(count));
+  const uint32_t chunks =
+      uint32_t(count) + (userData != nullptr ? 1 : 0) + (idTable != nullptr ? 1 : 0);
+  bool ok = gfxWriteChunkHeader(stream, "PBMA", getSaveSize()) &&
+            gfxWriteChunkHeader(stream, "head", 8) && stream->writeU32(chunks) &&
+            stream->writeU32(uint32_t(count));
   if (ok && userData != nullptr) {
     const uint32_t size = uint32_t(count) * elementSize;
     ok = gfxWriteChunkHeader(stream, "user", size) && stream->write(size, userData);
@@ -184,11 +196,13 @@ bool GFXBitmapArray::makeDense() {
     return true;
   }
   const int32_t last = idTable[count - 1];
-  if (idTable[0] < 0 || last >= kMaxCount) return gfxRefuse(kWhat, "ids out of range for slots by id");
+  if (idTable[0] < 0 || last >= kMaxCount)
+    return gfxRefuse(kWhat, "ids out of range for slots by id");
   const int32_t n = last + 1;
   GFXBitmap** dense = static_cast<GFXBitmap**>(std::calloc(size_t(n) + 1, sizeof(GFXBitmap*)));
   uint8_t* denseUser = nullptr;
-  if (userData != nullptr) denseUser = static_cast<uint8_t*>(std::calloc(size_t(n) * elementSize + 1, 1));
+  if (userData != nullptr)
+    denseUser = static_cast<uint8_t*>(std::calloc(size_t(n) * elementSize + 1, 1));
   if (dense == nullptr || (userData != nullptr && denseUser == nullptr)) {
     std::free(dense);
     std::free(denseUser);
@@ -197,7 +211,8 @@ bool GFXBitmapArray::makeDense() {
   for (int32_t i = 0; i < count; ++i) {
     dense[idTable[i]] = bitmaps[i];
     if (denseUser != nullptr) {
-      std::memcpy(denseUser + size_t(idTable[i]) * elementSize, userData + size_t(i) * elementSize, elementSize);
+      std::memcpy(denseUser + size_t(idTable[i]) * elementSize, userData + size_t(i) * elementSize,
+                  elementSize);
     }
   }
   std::free(bitmaps);

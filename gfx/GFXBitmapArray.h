@@ -9,7 +9,7 @@ class GFXBitmap;
 class StreamIO;
 
 class GFXBitmapArray {
-public:
+ public:
   static constexpr uint32_t kMakeDense = 0x20000000u;  // read flag: slots by id afterwards
   // Counts a file may give.
   static constexpr int32_t kMaxCount = 65536;
@@ -46,6 +46,6 @@ public:
   int32_t count = 0;
   uint32_t elementSize = 0;
 
-private:
+ private:
   bool readChunks(StreamIO* stream, uint32_t flags, const uint8_t* firstHeader);
 };

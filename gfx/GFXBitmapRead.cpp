@@ -46,7 +46,8 @@ bool GFXBitmap::readChunks(StreamIO* stream, uint32_t readFlags, const uint8_t f
   bool headSeen = false, dataSeen = false, first = true;
   uint32_t remaining = 0;
   for (;;) {
-    if (!headSeen && header[0] == 'B' && header[1] == 'M') return readWindows(stream, readFlags, header);
+    if (!headSeen && header[0] == 'B' && header[1] == 'M')
+      return readWindows(stream, readFlags, header);
     const uint32_t tag = loadU32LE(header), size = loadU32LE(header + 4);
     const bool counts = headSeen;
     if (tag == makeTag("PBMP")) {
@@ -57,8 +58,8 @@ bool GFXBitmap::readChunks(StreamIO* stream, uint32_t readFlags, const uint8_t f
       for (uint32_t& word : words) {
         if (!gfxReadU32(stream, &word)) return gfxRefuse(kWhat, "short head");
       }
-      if (words[1] < 1 || words[1] > uint32_t(kMaxSide) || words[2] < 1 || words[2] > uint32_t(kMaxSide) ||
-          !validDepth(words[3])) {
+      if (words[1] < 1 || words[1] > uint32_t(kMaxSide) || words[2] < 1 ||
+          words[2] > uint32_t(kMaxSide) || !validDepth(words[3])) {
         return gfxRefuse(kWhat, "width, height or bit depth out of range");
       }
       remaining = words[0] & 0xFFFFFF;
@@ -81,16 +82,19 @@ bool GFXBitmap::readChunks(StreamIO* stream, uint32_t readFlags, const uint8_t f
       if (!headSeen) return gfxRefuse(kWhat, "pixel data before the head");
       // Room for the rows, or for every detail level (less than twice the rows).
       const uint64_t rows = uint64_t(stride) * uint64_t(height);
-      if (size < rows || size > 2 * rows) return gfxRefuse(kWhat, "pixel data not of the head's size");
+      if (size < rows || size > 2 * rows)
+        return gfxRefuse(kWhat, "pixel data not of the head's size");
       if (!allocatePixels(size)) return gfxRefuse(kWhat, "no memory for the pixels");
       if (!stream->read(size, pixels)) return gfxRefuse(kWhat, "short pixel data");
       imageSize = size;
       dataSeen = true;
     } else if (tag == makeTag("DETL") || tag == makeTag("PiDX")) {
       uint32_t value = 0;
-      if (size != 4 || !gfxReadU32(stream, &value)) return gfxRefuse(kWhat, "bad detail or palette id chunk");
+      if (size != 4 || !gfxReadU32(stream, &value))
+        return gfxRefuse(kWhat, "bad detail or palette id chunk");
       if (tag == makeTag("DETL")) {
-        if (value < 1 || value > uint32_t(kMaxDetailLevels)) return gfxRefuse(kWhat, "detail count not 1 to 9");
+        if (value < 1 || value > uint32_t(kMaxDetailLevels))
+          return gfxRefuse(kWhat, "detail count not 1 to 9");
         detailCount = int32_t(value);
       } else {
         paletteIndex = int32_t(value);
@@ -113,7 +117,8 @@ bool GFXBitmap::setLevels() {
   for (int i = 1; i < detailCount; ++i) {
     offset += levelSize;
     levelSize /= 4;
-    if (offset + levelSize > imageSize) return gfxRefuse(kWhat, "detail levels beyond the pixel data");
+    if (offset + levelSize > imageSize)
+      return gfxRefuse(kWhat, "detail levels beyond the pixel data");
     levelPixels[i] = pixels + offset;
   }
   return true;
@@ -121,7 +126,8 @@ bool GFXBitmap::setLevels() {
 
 bool GFXBitmap::readWindows(StreamIO* stream, uint32_t readFlags, const uint8_t fileStart[8]) {
   uint8_t rest[6], info[40];
-  if (!stream->read(6, rest) || !stream->read(40, info)) return gfxRefuse(kWhat, "short Windows bitmap header");
+  if (!stream->read(6, rest) || !stream->read(40, info))
+    return gfxRefuse(kWhat, "short Windows bitmap header");
   const uint16_t reserved1 = loadU16LE(fileStart + 6), reserved2 = loadU16LE(rest);
   const uint32_t offBits = loadU32LE(rest + 2);
   const uint32_t infoSize = loadU32LE(info);
@@ -129,7 +135,8 @@ bool GFXBitmap::readWindows(StreamIO* stream, uint32_t readFlags, const uint8_t 
   const uint16_t bitCount = loadU16LE(info + 14);
   const uint32_t compression = loadU32LE(info + 16), coloursUsed = loadU32LE(info + 32);
 
-  if (bitCount != 8 && bitCount != 24) return gfxRefuse(kWhat, "a Windows bitmap not of 8 or 24 bits");
+  if (bitCount != 8 && bitCount != 24)
+    return gfxRefuse(kWhat, "a Windows bitmap not of 8 or 24 bits");
   if (compression != 0) return gfxRefuse(kWhat, "a compressed Windows bitmap");
   // Newer info headers are longer; what they add is passed over.
   if (infoSize < 40 || infoSize > 1024) return gfxRefuse(kWhat, "bad Windows info header size");

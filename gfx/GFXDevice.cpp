@@ -9,8 +9,9 @@ int compareModes(const GFXModeRecord* a, const GFXModeRecord* b) {
 }
 
 void sortModeRecords(Vector<GFXModeRecord>* list) {
-  std::stable_sort(list->data(), list->end(),
-                   [](const GFXModeRecord& a, const GFXModeRecord& b) { return compareModes(&a, &b) < 0; });
+  std::stable_sort(list->data(), list->end(), [](const GFXModeRecord& a, const GFXModeRecord& b) {
+    return compareModes(&a, &b) < 0;
+  });
 }
 
 void GFXDevice::sortModes() { sortModeRecords(&modes); }

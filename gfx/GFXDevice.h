@@ -28,9 +28,9 @@ struct GFXDeviceDesc {
   static constexpr uint32_t kWindowed = 2;
 
   uint32_t capabilities = 0;
-  uint32_t type = 0;            // device type (GFXDeviceTypes.h)
+  uint32_t type = 0;  // device type (GFXDeviceTypes.h)
   uint32_t subType = 0;
-  const char* name = nullptr;   // "Software", "Glide", "OpenGL"
+  const char* name = nullptr;  // "Software", "Glide", "OpenGL"
   const char* driverText = nullptr;
   int32_t modeCount = 0;
   GFXModeRecord* modes = nullptr;
@@ -38,7 +38,7 @@ struct GFXDeviceDesc {
 };
 
 class GFXDevice {
-public:
+ public:
   virtual void sortModes();
   virtual ~GFXDevice() = default;
   // The listed size nearest to the wanted one (later modes win ties); the
@@ -68,7 +68,7 @@ public:
   Point2I getSize() const { return size; }
   const Vector<GFXModeRecord>& getModes() const { return modes; }
 
-protected:
+ protected:
   GFXDevice(plat::WindowHandle ownerWindow, plat::WindowHandle drawWindow)
       : owner(ownerWindow), window(drawWindow) {}
   GFXDevice(const GFXDevice&) = delete;

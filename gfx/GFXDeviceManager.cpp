@@ -52,6 +52,8 @@ GFXRenderStats* GFXDeviceManager::getRenderStats() { return &stats; }
 
 GFXRenderOptions* GFXDeviceManager::getRenderOptions() { return &options; }
 
-GFXSurface* GFXDeviceManager::createMemSurface(GFXBitmap* bitmap) { return GFXMemSurface::fromBitmap(bitmap); }
+GFXSurface* GFXDeviceManager::createMemSurface(GFXBitmap* bitmap) {
+  return GFXMemSurface::fromBitmap(bitmap);
+}
 
 void GFXDeviceManager::destroySurface(GFXSurface* surface) { delete surface; }

@@ -29,7 +29,7 @@ struct GFXRenderOptions {
 };
 
 class GFXDeviceManager {
-public:
+ public:
   static GFXDeviceManager* acquire(plat::WindowHandle window);
   static void release();
   static int32_t referenceCount();
@@ -38,7 +38,8 @@ public:
   static GFXRenderStats& renderStats() { return instance.stats; }
 
   virtual void enumerateDevices(int32_t* count, GFXDeviceDesc** list);
-  virtual GFXDevice* createDevice(uint32_t type, uint32_t subType, plat::WindowHandle owner, plat::WindowHandle window);
+  virtual GFXDevice* createDevice(uint32_t type, uint32_t subType, plat::WindowHandle owner,
+                                  plat::WindowHandle window);
   virtual void destroyDevice(GFXDevice* device);
   virtual GFXRenderStats* getRenderStats();
   virtual GFXRenderOptions* getRenderOptions();
@@ -46,7 +47,7 @@ public:
   virtual void destroySurface(GFXSurface* surface);
   virtual ~GFXDeviceManager() = default;
 
-private:
+ private:
   GFXDeviceManager() = default;
   static GFXDeviceManager instance;
   GFXDeviceDesc descriptors[3];

@@ -18,7 +18,9 @@ inline constexpr uint32_t kGlideDevice = 1;
 inline constexpr uint32_t kOpenGLDevice = 5;
 
 inline uint32_t deviceTypeOf(GFXRenderer r) {
-  return r == GFXRenderer::Glide ? kGlideDevice : r == GFXRenderer::OpenGL ? kOpenGLDevice : kSoftwareDevice;
+  return r == GFXRenderer::Glide    ? kGlideDevice
+         : r == GFXRenderer::OpenGL ? kOpenGLDevice
+                                    : kSoftwareDevice;
 }
 inline GFXRenderer rendererOfDeviceType(uint32_t type) {
   return type == kSoftwareDevice ? GFXRenderer::Software
@@ -45,11 +47,16 @@ inline GFXRenderer rendererOfDisplayMode(int32_t mode) {
 
 // Renderer kinds (-1 for none).
 inline int32_t rendererKindOf(GFXRenderer r) {
-  return r == GFXRenderer::Software ? 0 : r == GFXRenderer::Glide ? 1 : r == GFXRenderer::OpenGL ? 2 : -1;
+  return r == GFXRenderer::Software ? 0
+         : r == GFXRenderer::Glide  ? 1
+         : r == GFXRenderer::OpenGL ? 2
+                                    : -1;
 }
 inline GFXRenderer rendererOfKind(int32_t kind) {
-  return kind == 0 ? GFXRenderer::Software : kind == 1 ? GFXRenderer::Glide : kind == 2 ? GFXRenderer::OpenGL
-                                                                                         : GFXRenderer::None;
+  return kind == 0   ? GFXRenderer::Software
+         : kind == 1 ? GFXRenderer::Glide
+         : kind == 2 ? GFXRenderer::OpenGL
+                     : GFXRenderer::None;
 }
 
 }  // namespace gfxtypes

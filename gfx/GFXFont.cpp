@@ -18,7 +18,9 @@ constexpr const char* kWhat = "font";
 Persistent::TaggedClass<GFXFont> gFontClass{"GFXFont", makeTag("PFON")};
 Persistent::TaggedClass<GFXObsoleteFont> gObsoleteFontClass{"GFXObsoleteFont", makeTag("PFNT")};
 
-bool isWhite(int32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+bool isWhite(int32_t c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
 
 }  // namespace
 
@@ -41,7 +43,9 @@ void GFXFont::freeGlyphs() {
 }
 
 const Persistent::AbstractClass* GFXFont::getPersistentClass() const { return &gFontClass; }
-const Persistent::AbstractClass* GFXObsoleteFont::getPersistentClass() const { return &gObsoleteFontClass; }
+const Persistent::AbstractClass* GFXObsoleteFont::getPersistentClass() const {
+  return &gObsoleteFontClass;
+}
 
 GFXFont* GFXFont::load(StreamIO* stream) {
   int32_t error = 0;
@@ -57,12 +61,15 @@ GFXFont* GFXFont::loadFile(const char* name) {
   return load(&stream);
 }
 
-bool GFXFont::store(StreamIO* stream) { return Persistent::Base::store(*stream, 0) == Persistent::Ok; }
+bool GFXFont::store(StreamIO* stream) {
+  return Persistent::Base::store(*stream, 0) == Persistent::Ok;
+}
 
 bool GFXFont::storeFile(const char* name) { return fileStore(name, 0) == Persistent::Ok; }
 
 uint32_t GFXFont::getSaveSize() const {
-  return 48 + 2 * uint32_t(uint16_t(mapCount)) + 8 * uint32_t(glyphCount) + glyphSheets.getSaveSize() + 4;
+  return 48 + 2 * uint32_t(uint16_t(mapCount)) + 8 * uint32_t(glyphCount) +
+         glyphSheets.getSaveSize() + 4;
 }
 
 bool GFXFont::setCounts(int32_t newGlyphs, int16_t first, int16_t entries) {
@@ -109,13 +116,15 @@ int32_t GFXFont::readHeader(StreamIO& stream) {
 
 bool GFXFont::checkGlyphs() const {
   for (int32_t i = 0; i < mapCount; ++i) {
-    if (characterMap[i] < -1 || characterMap[i] >= glyphCount) return gfxRefuse(kWhat, "a map entry past the glyphs");
+    if (characterMap[i] < -1 || characterMap[i] >= glyphCount)
+      return gfxRefuse(kWhat, "a map entry past the glyphs");
   }
   for (int32_t i = 0; i < glyphCount; ++i) {
     const GFXGlyphRecord& glyph = glyphs[i];
     const GFXBitmap* sheet = glyphSheets.bitmap(glyph.sheet);
     if (sheet == nullptr) return gfxRefuse(kWhat, "a glyph on a sheet that is not there");
-    if (sheet->bitDepth != 8 || glyph.x + glyph.width > sheet->width || glyph.y + glyph.height > sheet->height) {
+    if (sheet->bitDepth != 8 || glyph.x + glyph.width > sheet->width ||
+        glyph.y + glyph.height > sheet->height) {
       return gfxRefuse(kWhat, "a glyph outside its sheet");
     }
   }
@@ -132,18 +141,22 @@ int32_t GFXFont::read(StreamIO& stream, uint32_t, uint32_t) {
     return gfxRefuse(kWhat, "short counts"), Persistent::ReadError;
   }
   const int32_t records = glyphCount;
-  if (!setCounts(records, first, entries)) return gfxRefuse(kWhat, "bad map count"), Persistent::ReadError;
+  if (!setCounts(records, first, entries))
+    return gfxRefuse(kWhat, "bad map count"), Persistent::ReadError;
   for (int32_t i = 0; i < mapCount; ++i) {
-    if (!gfxReadI16(&stream, &characterMap[i])) return gfxRefuse(kWhat, "short map"), Persistent::ReadError;
+    if (!gfxReadI16(&stream, &characterMap[i]))
+      return gfxRefuse(kWhat, "short map"), Persistent::ReadError;
   }
   if (glyphCount > 0 && !stream.read(uint32_t(glyphCount) * 8, glyphs)) {
     return gfxRefuse(kWhat, "short glyph records"), Persistent::ReadError;
   }
   // A font whose sheets do not read would have nothing to draw its glyphs from.
-  if (!glyphSheets.read(&stream, 0)) return gfxRefuse(kWhat, "bad glyph sheets"), Persistent::ReadError;
+  if (!glyphSheets.read(&stream, 0))
+    return gfxRefuse(kWhat, "bad glyph sheets"), Persistent::ReadError;
   if (!checkGlyphs()) return Persistent::ReadError;
   uint32_t hasPalette = 0;
-  if (!gfxReadU32(&stream, &hasPalette)) return gfxRefuse(kWhat, "short palette flag"), Persistent::ReadError;
+  if (!gfxReadU32(&stream, &hasPalette))
+    return gfxRefuse(kWhat, "short palette flag"), Persistent::ReadError;
   if (hasPalette == 1) {
     palette = GFXPalette::load(&stream, 0);
     if (palette == nullptr) return gfxRefuse(kWhat, "bad palette"), Persistent::ReadError;
@@ -154,9 +167,17 @@ int32_t GFXFont::read(StreamIO& stream, uint32_t, uint32_t) {
 }
 
 int32_t GFXFont::write(StreamIO& stream, uint32_t, uint32_t) {
-  const uint32_t words[11] = {flags, alignFlags, uint32_t(glyphCount), uint32_t(height), uint32_t(width),
-                              uint32_t(foreColour), uint32_t(backColour), uint32_t(baseline), uint32_t(xScale),
-                              uint32_t(yScale), uint32_t(spacing)};
+  const uint32_t words[11] = {flags,
+                              alignFlags,
+                              uint32_t(glyphCount),
+                              uint32_t(height),
+                              uint32_t(width),
+                              uint32_t(foreColour),
+                              uint32_t(backColour),
+                              uint32_t(baseline),
+                              uint32_t(xScale),
+                              uint32_t(yScale),
+                              uint32_t(spacing)};
   bool ok = true;
   for (uint32_t word : words) ok = ok && stream.writeU32(word);
   ok = ok && gfxWriteI16(&stream, mapCount) && gfxWriteI16(&stream, firstCharacter);
@@ -181,9 +202,11 @@ int32_t GFXObsoleteFont::read(StreamIO& stream, uint32_t, uint32_t) {
   if (!stream.read(8, header) || loadU32LE(header) != makeTag("PBMA")) {
     return gfxRefuse(kWhat, "an old font without its sheets"), Persistent::ReadError;
   }
-  if (!glyphSheets.readAfterHeader(&stream, 0, header)) return gfxRefuse(kWhat, "bad glyph sheets"), Persistent::ReadError;
+  if (!glyphSheets.readAfterHeader(&stream, 0, header))
+    return gfxRefuse(kWhat, "bad glyph sheets"), Persistent::ReadError;
   // One sheet a glyph, found by a one-byte index.
-  if (glyphCount > 256) return gfxRefuse(kWhat, "more old glyphs than sheet indexes"), Persistent::ReadError;
+  if (glyphCount > 256)
+    return gfxRefuse(kWhat, "more old glyphs than sheet indexes"), Persistent::ReadError;
   const int32_t records = glyphCount;
   if (!setCounts(records, 1, int16_t(records))) return Persistent::ReadError;
   for (int32_t i = 0; i < glyphCount; ++i) {
@@ -206,13 +229,15 @@ void GFXFont::getCharMetrics(int32_t character, GFXBitmap** bitmapOut, RectI* re
                              GFXGlyphRecord* recordOut) {
   if (flags & UpperCase) character = std::toupper(character & 0xFF) | (character & ~0xFF);
   const int32_t index = character - firstCharacter;
-  if (index >= 0 && index < mapCount && characterMap[index] >= 0 && characterMap[index] < glyphCount) {
+  if (index >= 0 && index < mapCount && characterMap[index] >= 0 &&
+      characterMap[index] < glyphCount) {
     const GFXGlyphRecord& glyph = glyphs[characterMap[index]];
     if (recordOut != nullptr) *recordOut = glyph;
     if (bitmapOut != nullptr) {
       *bitmapOut = glyphSheets.bitmap(glyph.sheet);
       if (rectangleOut != nullptr) {
-        *rectangleOut = RectI(glyph.x, glyph.y, glyph.x + glyph.width - 1, glyph.y + glyph.height - 1);
+        *rectangleOut =
+            RectI(glyph.x, glyph.y, glyph.x + glyph.width - 1, glyph.y + glyph.height - 1);
       }
     }
     return;
@@ -277,7 +302,8 @@ int32_t GFXFont::getWordWidth(const char* string) {
   int32_t i = 0;
   while (characterAt(string, i) != 0 && isWhite(characterAt(string, i))) ++i;
   int32_t total = 0;
-  for (; characterAt(string, i) != 0 && !isWhite(characterAt(string, i)); ++i) total += advance(characterAt(string, i));
+  for (; characterAt(string, i) != 0 && !isWhite(characterAt(string, i)); ++i)
+    total += advance(characterAt(string, i));
   return int32_t((int64_t(total - spacing) * xScale) >> 16);
 }
 

@@ -23,13 +23,13 @@ struct GFXGlyphRecord {
 };
 
 class GFXFont : public Persistent::VersionedBase {
-public:
+ public:
   enum Flag : uint32_t {
     Built = 1,
-    FixedWidth = 0x2,      // every character advances by width + spacing
-    Recolourable = 0x4,    // setForeColor and setBackColor rewrite the sheets
+    FixedWidth = 0x2,        // every character advances by width + spacing
+    Recolourable = 0x4,      // setForeColor and setBackColor rewrite the sheets
     WideCharacters = 0x200,  // strings are of 16-bit characters
-    UpperCase = 0x400,     // characters are turned to upper case before the look-up
+    UpperCase = 0x400,       // characters are turned to upper case before the look-up
   };
   static constexpr uint32_t kVersion = 2;
   static constexpr uint8_t kMissingGlyphColour = 253;
@@ -100,7 +100,7 @@ public:
   int16_t firstCharacter = 0;
   int16_t mapCount = 0;
 
-protected:
+ protected:
   void freeGlyphs();
   int32_t readHeader(StreamIO& stream);
   // Every map entry and glyph record against the records and the sheets.
@@ -115,7 +115,7 @@ protected:
 // The older form: no map of its own (character i + 1 is glyph i, one sheet a
 // glyph) and no palette. It is never written.
 class GFXObsoleteFont : public GFXFont {
-public:
+ public:
   int32_t read(StreamIO& stream, uint32_t version, uint32_t untaggedVersion) override;
   int32_t write(StreamIO& stream, uint32_t version, uint32_t untaggedVersion) override;
   uint32_t getVersion() override { return 0; }

@@ -43,8 +43,10 @@ bool GFXFullScreenSurface::create(GFXSurface** out, int32_t width, int32_t heigh
   if (surface == nullptr) return false;
   surface->presenter = plat::Presenter::create(displayWindow, width, height, true);
   surface->fullBuffer = static_cast<GFXMemSurface*>(GFXMemSurface::create(width, height, 8));
-  surface->halfBuffer = static_cast<GFXMemSurface*>(GFXMemSurface::create(width / 2, height / 2, 8));
-  if (surface->presenter == nullptr || surface->fullBuffer == nullptr || surface->halfBuffer == nullptr) {
+  surface->halfBuffer =
+      static_cast<GFXMemSurface*>(GFXMemSurface::create(width / 2, height / 2, 8));
+  if (surface->presenter == nullptr || surface->fullBuffer == nullptr ||
+      surface->halfBuffer == nullptr) {
     delete surface;
     return false;
   }
@@ -102,7 +104,8 @@ void GFXFullScreenSurface::present() {
   applyTint();
   GFXMemSurface* shown = lockMode != 0 ? halfBuffer : fullBuffer;
   GFXBitmap* bitmap = shown->getBitmap();
-  presenter->update(bitmap->pixels, bitmap->stride, 0, 0, bitmap->width, bitmap->height, 0, 0, lockMode != 0 ? 2 : 1);
+  presenter->update(bitmap->pixels, bitmap->stride, 0, 0, bitmap->width, bitmap->height, 0, 0,
+                    lockMode != 0 ? 2 : 1);
   presenter->show();
 }
 

@@ -15,7 +15,7 @@ class Presenter;
 }
 
 class GFXFullScreenSurface : public GFXSurface {
-public:
+ public:
   // The display: bound while video runs, with the window full-screen
   // surfaces take over. False when there is no video.
   static bool bindDisplay(plat::WindowHandle window);
@@ -39,14 +39,14 @@ public:
 
   plat::Presenter* getPresenter() const { return presenter; }
 
-private:
+ private:
   GFXFullScreenSurface();
   void applyTint();
 
   GFXScreenTint tint;
   plat::Presenter* presenter = nullptr;
-  GFXMemSurface* fullBuffer = nullptr;   // owned
-  GFXMemSurface* halfBuffer = nullptr;   // owned
+  GFXMemSurface* fullBuffer = nullptr;  // owned
+  GFXMemSurface* halfBuffer = nullptr;  // owned
   uint32_t lockMode = 0;
   GFXMemSurface* lockedBuffer = nullptr;
   int32_t fullWidth = 0, fullHeight = 0;

@@ -52,7 +52,8 @@ void GFXMemSurface::unlockSurface() {
   stride = 0;
 }
 
-void GFXMemSurface::copyFrom(GFXSurface* source, const RectI* sourceRect, const Point2I* destination) {
+void GFXMemSurface::copyFrom(GFXSurface* source, const RectI* sourceRect,
+                             const Point2I* destination) {
   copySurface(this, source, sourceRect, destination);
 }
 

@@ -5,7 +5,7 @@
 #include "gfx/GFXSurface.h"
 
 class GFXMemSurface : public GFXSurface {
-public:
+ public:
   // A surface over a bitmap it does not own (null for a bitmap without pixels).
   static GFXSurface* fromBitmap(GFXBitmap* bitmap);
   // A surface with a bitmap of its own: one spare row before row 0 and one
@@ -30,8 +30,9 @@ public:
   // The copy shared with the window surface: draws a rectangle of the source
   // as an opaque bitmap through the target's drawBitmapRegion entry, under
   // the target's clipping, with the scene-drawing flag off meanwhile.
-  static void copySurface(GFXSurface* target, GFXSurface* source, const RectI* sourceRect, const Point2I* destination);
+  static void copySurface(GFXSurface* target, GFXSurface* source, const RectI* sourceRect,
+                          const Point2I* destination);
 
-private:
+ private:
   GFXMemSurface();
 };

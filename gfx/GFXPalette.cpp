@@ -113,10 +113,12 @@ void GFXPalette::toRGBQuads(uint8_t* out) const {
 }
 
 void GFXPalette::setStandardColours() {
-  static constexpr uint8_t kLow[8][3] = {{0, 0, 0},     {128, 0, 0},   {0, 128, 0},   {128, 128, 0},
-                                         {0, 0, 128},   {128, 0, 128}, {0, 128, 128}, {192, 192, 192}};
-  static constexpr uint8_t kHigh[8][3] = {{128, 128, 128}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
-                                          {0, 0, 255},     {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+  static constexpr uint8_t kLow[8][3] = {{0, 0, 0},     {128, 0, 0},    {0, 128, 0},
+                                         {128, 128, 0}, {0, 0, 128},    {128, 0, 128},
+                                         {0, 128, 128}, {192, 192, 192}};
+  static constexpr uint8_t kHigh[8][3] = {{128, 128, 128}, {255, 0, 0},    {0, 255, 0},
+                                          {255, 255, 0},   {0, 0, 255},    {255, 0, 255},
+                                          {0, 255, 255},   {255, 255, 255}};
   GFXPaletteEntry* colours = records[0].colours;
   for (int i = 0; i < 8; ++i) {
     colours[i].red = kLow[i][0];
@@ -188,9 +190,12 @@ uint64_t GFXPalette::storedTableBytes() const {
   const uint64_t shadeBytes = (uint64_t(hazeLevels) + 1) * shadeLevels * 256;
   for (int i = 0; i < recordCount; ++i) {
     const uint32_t type = records[i].type;
-    if (type == GFXPaletteRecord::Shaded) bytes += shadeBytes + kRemapAndFloatBytes;
-    else if (GFXPaletteRecord::isBlended(type)) bytes += kBlendBytes + kRemapAndFloatBytes;
-    else if (type == GFXPaletteRecord::Plain) bytes += kRemapAndFloatBytes;
+    if (type == GFXPaletteRecord::Shaded)
+      bytes += shadeBytes + kRemapAndFloatBytes;
+    else if (GFXPaletteRecord::isBlended(type))
+      bytes += kBlendBytes + kRemapAndFloatBytes;
+    else if (type == GFXPaletteRecord::Plain)
+      bytes += kRemapAndFloatBytes;
   }
   return bytes;
 }
@@ -225,7 +230,8 @@ bool GFXPalette::layoutTables() {
     }
   }
   for (int i = 0; i < recordCount; ++i) {
-    if (records[i].type == GFXPaletteRecord::Shaded || GFXPaletteRecord::isBlended(records[i].type)) {
+    if (records[i].type == GFXPaletteRecord::Shaded ||
+        GFXPaletteRecord::isBlended(records[i].type)) {
       at = placeRemapAndFloats(records[i], at);
     }
   }

@@ -34,15 +34,19 @@ struct GFXPaletteRecord {
   uint32_t id;    // a bitmap's palette id selects the record with this id
   uint32_t type;  // Type; other values carry no tables
 
-  static bool isBlended(uint32_t type) { return type == Blended || type == Blended6 || type == Blended8; }
+  static bool isBlended(uint32_t type) {
+    return type == Blended || type == Blended6 || type == Blended8;
+  }
   // Types whose tables are stored (type 0's are computed but stored too).
-  static bool hasTables(uint32_t type) { return type == Plain || type == Shaded || isBlended(type); }
+  static bool hasTables(uint32_t type) {
+    return type == Plain || type == Shaded || isBlended(type);
+  }
 };
 
 class GFXPalette {
-public:
+ public:
   static constexpr int kMaxRecords = 16;
-  static constexpr uint32_t kWriteRiff = 0x80000000u;  // write flag: the RIFF form
+  static constexpr uint32_t kWriteRiff = 0x80000000u;              // write flag: the RIFF form
   static constexpr uint32_t kRemapAndFloatBytes = 256 + 4 * 1024;  // 4352
   static constexpr uint32_t kBlendBytes = 256 * 256;
   // Limits of what a file may ask for (the tables grow with 2^shift x haze levels).
@@ -105,7 +109,7 @@ public:
   uint8_t* auxTable = nullptr;  // 1024 bytes, kept and stored only
   uint32_t auxWords[2] = {0, 0};
 
-private:
+ private:
   void reset();  // back to a new palette's state, keeping the stamp
   void freeTables();
   bool readRiff(StreamIO* stream);
@@ -118,7 +122,7 @@ private:
 // One owned palette, loaded by name through the game's file lookup: the
 // game object's and the sky's.
 class GFXPaletteHolder {
-public:
+ public:
   GFXPaletteHolder() = default;
   ~GFXPaletteHolder() { release(); }
   GFXPaletteHolder(const GFXPaletteHolder&) = delete;
@@ -128,6 +132,6 @@ public:
   void release();
   GFXPalette* get() const { return palette_; }
 
-private:
+ private:
   GFXPalette* palette_ = nullptr;
 };

@@ -66,7 +66,8 @@ bool GFXPalette::readRiffBody(StreamIO* stream, uint32_t riffSize) {
   uint8_t words[4];
   if (!stream->read(4, words)) return gfxRefuse(kWhat, "short RIFF data");
   reset();
-  if (!readColours(stream, records[0].colours, entries)) return gfxRefuse(kWhat, "short RIFF colours");
+  if (!readColours(stream, records[0].colours, entries))
+    return gfxRefuse(kWhat, "short RIFF colours");
   // Whatever else the form holds is passed over.
   if (!gfxSkip(stream, riffSize - 12 - dataSize)) return gfxRefuse(kWhat, "short RIFF form");
 
@@ -84,7 +85,8 @@ bool GFXPalette::readRiffBody(StreamIO* stream, uint32_t riffSize) {
   record.blueTable = floats + 512;
   record.alphaTable = floats + 768;
   computePlainTables();
-  for (int c = 0; c < 256; ++c) record.alphaTable[c] = float(record.colours[c].flags) * (1.0f / 255.0f);
+  for (int c = 0; c < 256; ++c)
+    record.alphaTable[c] = float(record.colours[c].flags) * (1.0f / 255.0f);
   return true;
 }
 
@@ -92,8 +94,8 @@ bool GFXPalette::readPpal(StreamIO* stream) {
   reset();
   uint32_t length1 = 0, length2 = 0;
   uint8_t shift = 0;
-  if (!gfxSkip(stream, 24) || !readColours(stream, records[0].colours, 256) || !gfxSkip(stream, 4) ||
-      !gfxReadU32(stream, &length1) || !stream->read(1, &shift)) {
+  if (!gfxSkip(stream, 24) || !readColours(stream, records[0].colours, 256) ||
+      !gfxSkip(stream, 4) || !gfxReadU32(stream, &length1) || !stream->read(1, &shift)) {
     return gfxRefuse(kWhat, "short \"PPAL\" file");
   }
   if (length1 == 0 || shift > kMaxShadeShift) return gfxRefuse(kWhat, "bad \"PPAL\" shade block");
@@ -117,7 +119,8 @@ bool GFXPalette::readPl98(StreamIO* stream) {
       !gfxReadU32(stream, &hazeIndex)) {
     return gfxRefuse(kWhat, "short \"PL98\" header");
   }
-  if (count < 1 || count > uint32_t(kMaxRecords)) return gfxRefuse(kWhat, "record count not 1 to 16");
+  if (count < 1 || count > uint32_t(kMaxRecords))
+    return gfxRefuse(kWhat, "record count not 1 to 16");
   if (shift > kMaxShadeShift || haze > kMaxHazeLevels) {
     return gfxRefuse(kWhat, "shade shift or haze levels out of range");
   }
@@ -138,7 +141,8 @@ bool GFXPalette::readPl98(StreamIO* stream) {
   }
   if (!layoutTables()) return gfxRefuse(kWhat, "no memory for the tables");
   const uint64_t bytes = storedTableBytes();
-  if (bytes > 0 && !stream->read(uint32_t(bytes), tableStart)) return gfxRefuse(kWhat, "short table block");
+  if (bytes > 0 && !stream->read(uint32_t(bytes), tableStart))
+    return gfxRefuse(kWhat, "short table block");
   computePlainTables();
 
   uint8_t auxFlag = 0;

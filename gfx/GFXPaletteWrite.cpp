@@ -62,7 +62,8 @@ bool GFXPalette::writeRiff(StreamIO* stream) const {
 }
 
 bool GFXPalette::writePl98(StreamIO* stream) const {
-  if (recordCount < 1 || recordCount > kMaxRecords) return gfxRefuse("palette", "no records to write");
+  if (recordCount < 1 || recordCount > kMaxRecords)
+    return gfxRefuse("palette", "no records to write");
   bool ok = stream->writeU32(makeTag("PL98")) && stream->writeU32(uint32_t(recordCount)) &&
             stream->writeU32(shadeShift) && stream->writeU32(hazeLevels) &&
             stream->writeU32(hazeColourIndex);

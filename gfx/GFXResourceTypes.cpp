@@ -12,8 +12,8 @@ namespace {
 ResourceTypeGFXBitmap bitmapTypes[] = {ResourceTypeGFXBitmap(".pab"), ResourceTypeGFXBitmap(".dib"),
                                        ResourceTypeGFXBitmap(".bmp"), ResourceTypeGFXBitmap(".png"),
                                        ResourceTypeGFXBitmap(".pbm")};
-ResourceTypeGFXPalette paletteTypes[] = {ResourceTypeGFXPalette(".pal"), ResourceTypeGFXPalette(".ppl"),
-                                         ResourceTypeGFXPalette(".qpl")};
+ResourceTypeGFXPalette paletteTypes[] = {
+    ResourceTypeGFXPalette(".pal"), ResourceTypeGFXPalette(".ppl"), ResourceTypeGFXPalette(".qpl")};
 ResourceTypeGFXBitmapArray bitmapArrayType(".pba");
 ResourceTypeGFXFont fontType(".pft");
 
@@ -23,7 +23,8 @@ ResourceTypeGFXFont fontType(".pft");
       ResourceCache::Bitmap, [](StreamIO& stream) -> void* { return GFXBitmap::load(&stream, 0); },
       [](void* object) { delete static_cast<GFXBitmap*>(object); });
   ResourceCache::setLoader(
-      ResourceCache::BitmapArray, [](StreamIO& stream) -> void* { return GFXBitmapArray::load(&stream, 0); },
+      ResourceCache::BitmapArray,
+      [](StreamIO& stream) -> void* { return GFXBitmapArray::load(&stream, 0); },
       [](void* object) { delete static_cast<GFXBitmapArray*>(object); });
   return true;
 }();
@@ -36,13 +37,19 @@ void* ResourceTypeGFXBitmap::load(StreamIO& stream, uint32_t) {
 
 void ResourceTypeGFXBitmap::destroy(void* object) { delete static_cast<GFXBitmap*>(object); }
 
-void* ResourceTypeGFXPalette::load(StreamIO& stream, uint32_t) { return GFXPalette::load(&stream, 0); }
+void* ResourceTypeGFXPalette::load(StreamIO& stream, uint32_t) {
+  return GFXPalette::load(&stream, 0);
+}
 
 void ResourceTypeGFXPalette::destroy(void* object) { delete static_cast<GFXPalette*>(object); }
 
-void* ResourceTypeGFXBitmapArray::load(StreamIO& stream, uint32_t) { return GFXBitmapArray::load(&stream, 0); }
+void* ResourceTypeGFXBitmapArray::load(StreamIO& stream, uint32_t) {
+  return GFXBitmapArray::load(&stream, 0);
+}
 
-void ResourceTypeGFXBitmapArray::destroy(void* object) { delete static_cast<GFXBitmapArray*>(object); }
+void ResourceTypeGFXBitmapArray::destroy(void* object) {
+  delete static_cast<GFXBitmapArray*>(object);
+}
 
 void* ResourceTypeGFXFont::load(StreamIO& stream, uint32_t) { return GFXFont::load(&stream); }
 

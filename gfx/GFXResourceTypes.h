@@ -8,28 +8,28 @@
 #include "Core/code/ResourceType.h"
 
 class ResourceTypeGFXBitmap : public ResourceType {
-public:
+ public:
   explicit ResourceTypeGFXBitmap(const char* extension) : ResourceType(extension) {}
   void* load(StreamIO& stream, uint32_t size) override;
   void destroy(void* object) override;
 };
 
 class ResourceTypeGFXPalette : public ResourceType {
-public:
+ public:
   explicit ResourceTypeGFXPalette(const char* extension) : ResourceType(extension) {}
   void* load(StreamIO& stream, uint32_t size) override;
   void destroy(void* object) override;
 };
 
 class ResourceTypeGFXBitmapArray : public ResourceType {
-public:
+ public:
   explicit ResourceTypeGFXBitmapArray(const char* extension) : ResourceType(extension) {}
   void* load(StreamIO& stream, uint32_t size) override;
   void destroy(void* object) override;
 };
 
 class ResourceTypeGFXFont : public ResourceType {
-public:
+ public:
   explicit ResourceTypeGFXFont(const char* extension) : ResourceType(extension) {}
   void* load(StreamIO& stream, uint32_t size) override;
   void destroy(void* object) override;

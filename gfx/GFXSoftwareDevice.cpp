@@ -38,7 +38,8 @@ void displayModeCandidates(Vector<GFXDisplayModeCandidate>* out) {
   }
 }
 
-void listSoftwareModes(const Vector<GFXDisplayModeCandidate>& candidates, Vector<GFXModeRecord>* list) {
+void listSoftwareModes(const Vector<GFXDisplayModeCandidate>& candidates,
+                       Vector<GFXModeRecord>* list) {
   list->setSize(0);
   for (const GFXDisplayModeCandidate* c = candidates.data(); c != candidates.end(); ++c) {
     if (keepSoftwareMode(*c, *list)) list->push_back({c->width, c->height, 0});
@@ -116,7 +117,8 @@ void GFXSoftwareDevice::close() {
   if (windowFitted) restoreWindow();
 }
 
-bool GFXSoftwareDevice::setMode(Point2I* wanted, GFXPalette* palette, uint32_t surfaceFlags, bool wantFullScreen) {
+bool GFXSoftwareDevice::setMode(Point2I* wanted, GFXPalette* palette, uint32_t surfaceFlags,
+                                bool wantFullScreen) {
   if (!openMark || wantFullScreen != (fullScreen != 0)) {
     closestResolution(&size, wanted);
     return true;
@@ -183,4 +185,6 @@ void GFXSoftwareDevice::unlock() {
 
 // The lit-texture cache's commands: "flushCache", "enableCacheNoise [level]"
 // and "disableCacheNoise"; any other is ignored.
-void GFXSoftwareDevice::command(int32_t argc, char** argv) { soft::softwareDeviceCommand(argc, argv); }
+void GFXSoftwareDevice::command(int32_t argc, char** argv) {
+  soft::softwareDeviceCommand(argc, argv);
+}

@@ -22,13 +22,14 @@ bool keepSoftwareMode(const GFXDisplayModeCandidate& mode, const Vector<GFXModeR
 // sizes the desktop lists (8-bit frames are scaled, so every size is 8-bit).
 void displayModeCandidates(Vector<GFXDisplayModeCandidate>* out);
 // Empties the list and fills it with the kept candidates, sorted.
-void listSoftwareModes(const Vector<GFXDisplayModeCandidate>& candidates, Vector<GFXModeRecord>* list);
+void listSoftwareModes(const Vector<GFXDisplayModeCandidate>& candidates,
+                       Vector<GFXModeRecord>* list);
 
 // Fills the software entry of the device enumeration; always true.
 bool describeSoftwareDevice(GFXDeviceDesc* descriptor);
 
 class GFXSoftwareDevice : public GFXDevice {
-public:
+ public:
   GFXSoftwareDevice(plat::WindowHandle owner, plat::WindowHandle window);
   ~GFXSoftwareDevice() override;
 
@@ -36,7 +37,10 @@ public:
   bool setResolution(const Point2I* size) override;
   bool open(GFXPalette* palette, uint32_t surfaceFlags) override;
   void close() override;
-  bool setFullScreen(uint8_t on) override { fullScreen = on; return true; }
+  bool setFullScreen(uint8_t on) override {
+    fullScreen = on;
+    return true;
+  }
   void flip(const RectI* rect) override;
   void lock(uint32_t mode) override;
   void unlock() override;
@@ -49,6 +53,6 @@ public:
   static constexpr int32_t kMaxWindowWidth = 1280;
   static constexpr int32_t kMaxWindowHeight = 1024;
 
-private:
+ private:
   bool setMode(Point2I* size, GFXPalette* palette, uint32_t surfaceFlags, bool wantFullScreen);
 };

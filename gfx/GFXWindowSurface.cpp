@@ -80,7 +80,8 @@ bool GFXWindowSurface::setPalette(GFXPalette* newPalette, int32_t first, int32_t
   } else if (newPalette != palette) {
     if (first < 0) first = 0;
     if (count > 256 - first) count = 256 - first;
-    for (int32_t i = first; i < first + count; ++i) palette->records[0].colours[i] = newPalette->records[0].colours[i];
+    for (int32_t i = first; i < first + count; ++i)
+      palette->records[0].colours[i] = newPalette->records[0].colours[i];
   }
   if (!windowAttached || presenter == nullptr) return true;
   // The colours shown are the palette under the gamma; the tint is applied
@@ -107,6 +108,7 @@ void GFXWindowSurface::updateRect(const RectI* rect) {
   presenter->show();
 }
 
-void GFXWindowSurface::copyFrom(GFXSurface* source, const RectI* sourceRect, const Point2I* destination) {
+void GFXWindowSurface::copyFrom(GFXSurface* source, const RectI* sourceRect,
+                                const Point2I* destination) {
   GFXMemSurface::copySurface(this, source, sourceRect, destination);
 }

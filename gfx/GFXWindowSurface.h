@@ -13,11 +13,11 @@ class Presenter;
 }
 
 class GFXWindowSurface : public GFXSurface {
-public:
+ public:
   // attach: show it in the window at once. origin (null: (0, 0)) is where
   // the surface's (0, 0) lands in the picture. Only 8 bits are drawn.
-  static bool create(GFXSurface** out, uint8_t attach, int32_t width, int32_t height, plat::WindowHandle window,
-                     const Point2I* origin, int32_t bits);
+  static bool create(GFXSurface** out, uint8_t attach, int32_t width, int32_t height,
+                     plat::WindowHandle window, const Point2I* origin, int32_t bits);
 
   bool setPalette(GFXPalette* palette, int32_t first, int32_t count, uint8_t flag) override;
   void refreshPalette() override { setPalette(palette, 0, 256, 1); }
@@ -34,7 +34,7 @@ public:
   plat::Presenter* getPresenter() const { return presenter; }
   Point2I getOrigin() const { return origin; }
 
-private:
+ private:
   GFXWindowSurface();
   void sendColours();
 

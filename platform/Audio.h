@@ -40,7 +40,7 @@ struct AudioBufferDesc {
 };
 
 class AudioBuffer {
-public:
+ public:
   virtual ~AudioBuffer() = default;
 
   virtual uint32_t size() const = 0;
@@ -56,19 +56,19 @@ public:
   virtual bool setVolume(int32_t hundredthsDb) = 0;
   virtual bool setPan(int32_t pan) = 0;
   virtual bool setFrequency(uint32_t hz) = 0;
-  virtual bool set3D(const AudioVector& position, const AudioVector& velocity,
-                     float minDistance, float maxDistance) = 0;
+  virtual bool set3D(const AudioVector& position, const AudioVector& velocity, float minDistance,
+                     float maxDistance) = 0;
 };
 
 struct ReverbSetting {
   uint32_t environment = 0;  // the preset it was made from; informative
   float volume = 0;          // 0 to 1
   float decaySeconds = 0;
-  float damping = 0;         // 0: high tones decay as the low ones; 1: much faster
+  float damping = 0;  // 0: high tones decay as the low ones; 1: much faster
 };
 
 class AudioDevice {
-public:
+ public:
   virtual ~AudioDevice() = default;
 
   virtual bool has3D() const = 0;

@@ -55,9 +55,10 @@ struct Efx {
     deleteEffects = reinterpret_cast<LPALDELETEEFFECTS>(alGetProcAddress("alDeleteEffects"));
     effecti = reinterpret_cast<LPALEFFECTI>(alGetProcAddress("alEffecti"));
     effectf = reinterpret_cast<LPALEFFECTF>(alGetProcAddress("alEffectf"));
-    genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(alGetProcAddress("alGenAuxiliaryEffectSlots"));
-    deleteSlots =
-        reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
+    genSlots = reinterpret_cast<LPALGENAUXILIARYEFFECTSLOTS>(
+        alGetProcAddress("alGenAuxiliaryEffectSlots"));
+    deleteSlots = reinterpret_cast<LPALDELETEAUXILIARYEFFECTSLOTS>(
+        alGetProcAddress("alDeleteAuxiliaryEffectSlots"));
     sloti = reinterpret_cast<LPALAUXILIARYEFFECTSLOTI>(alGetProcAddress("alAuxiliaryEffectSloti"));
     return genEffects && deleteEffects && effecti && effectf && genSlots && deleteSlots && sloti;
   }
@@ -76,10 +77,11 @@ struct StaticSamples {
 };
 
 class OpenAlBuffer final : public AudioBuffer {
-public:
+ public:
   static constexpr int kSegments = 4;
 
-  OpenAlBuffer(OpenAlDevice& device, const AudioBufferDesc& desc, std::shared_ptr<StaticSamples> shared);
+  OpenAlBuffer(OpenAlDevice& device, const AudioBufferDesc& desc,
+               std::shared_ptr<StaticSamples> shared);
   ~OpenAlBuffer() override;
 
   bool valid() const { return source_ != 0; }
@@ -102,7 +104,7 @@ public:
   bool set3D(const AudioVector& position, const AudioVector& velocity, float minDistance,
              float maxDistance) override;
 
-private:
+ private:
   uint32_t segmentStart(int segment) const { return segment * segmentSize_; }
   uint32_t segmentEnd(int segment) const {
     return segment == kSegments - 1 ? size_ : (segment + 1) * segmentSize_;
@@ -130,7 +132,7 @@ private:
 };
 
 class OpenAlDevice final : public AudioDevice {
-public:
+ public:
   ~OpenAlDevice() override;
   bool open();
 
@@ -139,15 +141,18 @@ public:
   std::unique_ptr<AudioBuffer> duplicateBuffer(AudioBuffer& original) override;
   bool setOutputFormat(const AudioFormat& format) override;
   AudioFormat outputFormat() const override { return output_; }
-  void setMasterVolume(int32_t hundredthsDb) override { alListenerf(AL_GAIN, gainFromHundredthsDb(hundredthsDb)); }
-  void setListener(const AudioVector& position, const AudioVector& front, const AudioVector& top) override;
+  void setMasterVolume(int32_t hundredthsDb) override {
+    alListenerf(AL_GAIN, gainFromHundredthsDb(hundredthsDb));
+  }
+  void setListener(const AudioVector& position, const AudioVector& front,
+                   const AudioVector& top) override;
   bool setReverb(const ReverbSetting& setting) override;
   bool hasReverb() const override { return slot_ != 0; }
   void commit() override {}  // OpenAL applies each setting as it comes
 
   ALuint reverbSlot() const { return slot_; }
 
-private:
+ private:
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
   Efx efx_;
@@ -204,7 +209,8 @@ OpenAlBuffer::~OpenAlBuffer() {
 }
 
 void OpenAlBuffer::setReverbSend(ALuint slot) {
-  if (slot) alSource3i(source_, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slot), 0, AL_FILTER_NULL);
+  if (slot)
+    alSource3i(source_, AL_AUXILIARY_SEND_FILTER, static_cast<ALint>(slot), 0, AL_FILTER_NULL);
 }
 
 bool OpenAlBuffer::write(uint32_t offset, const uint8_t* bytes, uint32_t count) {
@@ -221,7 +227,8 @@ bool OpenAlBuffer::write(uint32_t offset, const uint8_t* bytes, uint32_t count) 
   uint32_t end = offset + count;  // may pass size_ (wrapped)
   for (int s = 0; s < kSegments; ++s) {
     uint32_t last = segmentEnd(s) - 1;
-    if ((last >= offset && last < end) || (last + size_ >= offset && last + size_ < end)) segmentReady_[s] = true;
+    if ((last >= offset && last < end) || (last + size_ >= offset && last + size_ < end))
+      segmentReady_[s] = true;
   }
   if (playing_) pumpRing();
   return true;
@@ -247,7 +254,8 @@ void OpenAlBuffer::pumpRing() {
     int s = nextToQueue_;
     ALuint buffer = segmentBuffers_[s];
     alBufferData(buffer, alFormatOf(format_), ring_.data() + segmentStart(s),
-                 static_cast<ALsizei>(segmentEnd(s) - segmentStart(s)), static_cast<ALsizei>(format_.rate));
+                 static_cast<ALsizei>(segmentEnd(s) - segmentStart(s)),
+                 static_cast<ALsizei>(format_.rate));
     alSourceQueueBuffers(source_, 1, &buffer);
     queued_.push_back(s);
     segmentReady_[s] = false;
@@ -301,7 +309,8 @@ bool OpenAlBuffer::setPlayPosition(uint32_t offset) {
   if (streaming_) {
     if (!playing_) {
       ringStart_ = offset;
-      nextToQueue_ = static_cast<int>(std::min<uint32_t>(offset / std::max<uint32_t>(1, segmentSize_), kSegments - 1));
+      nextToQueue_ = static_cast<int>(
+          std::min<uint32_t>(offset / std::max<uint32_t>(1, segmentSize_), kSegments - 1));
     }
     return true;
   }
@@ -324,7 +333,8 @@ bool OpenAlBuffer::playPosition(uint32_t* offset) {
     alGetSourcei(source_, AL_BYTE_OFFSET, &byte);
     int s = queued_.front();
     uint32_t length = segmentEnd(s) - segmentStart(s);
-    *offset = segmentStart(s) + std::min<uint32_t>(static_cast<uint32_t>(std::max(byte, 0)), length - 1);
+    *offset =
+        segmentStart(s) + std::min<uint32_t>(static_cast<uint32_t>(std::max(byte, 0)), length - 1);
     return true;
   }
   ALint state = AL_STOPPED;
@@ -366,8 +376,8 @@ bool OpenAlBuffer::setFrequency(uint32_t hz) {
   return true;
 }
 
-bool OpenAlBuffer::set3D(const AudioVector& position, const AudioVector& velocity, float minDistance,
-                         float maxDistance) {
+bool OpenAlBuffer::set3D(const AudioVector& position, const AudioVector& velocity,
+                         float minDistance, float maxDistance) {
   if (!device3D_) return false;
   ALfloat p[3], v[3];
   toAl(position, p);
@@ -411,7 +421,8 @@ bool OpenAlDevice::open() {
 }
 
 std::unique_ptr<AudioBuffer> OpenAlDevice::createBuffer(const AudioBufferDesc& desc) {
-  if (!formatUsable(desc.format) || desc.size == 0 || desc.size % desc.format.blockAlign() != 0) return nullptr;
+  if (!formatUsable(desc.format) || desc.size == 0 || desc.size % desc.format.blockAlign() != 0)
+    return nullptr;
   auto buffer = std::make_unique<OpenAlBuffer>(*this, desc, nullptr);
   if (!buffer->valid()) return nullptr;
   return buffer;
@@ -434,7 +445,8 @@ bool OpenAlDevice::setOutputFormat(const AudioFormat& format) {
   return true;
 }
 
-void OpenAlDevice::setListener(const AudioVector& position, const AudioVector& front, const AudioVector& top) {
+void OpenAlDevice::setListener(const AudioVector& position, const AudioVector& front,
+                               const AudioVector& top) {
   ALfloat p[3], f[3], t[3];
   toAl(position, p);
   toAl(front, f);

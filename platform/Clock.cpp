@@ -1,8 +1,8 @@
 #include "platform/Clock.h"
 
+#include <time.h>
 #include <atomic>
 #include <cerrno>
-#include <time.h>
 
 namespace plat {
 
@@ -33,8 +33,7 @@ uint64_t highResFrequency() { return 1000000000u; }
 
 void sleepMs(uint32_t ms) {
   timespec wait{static_cast<time_t>(ms / 1000), static_cast<long>(ms % 1000) * 1000000L};
-  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {}
 }
 
 }  // namespace plat

@@ -82,7 +82,8 @@ Cursor* systemCursor(SystemCursor kind) {
 }
 
 Cursor* createCursor(const uint32_t* argbPixels, int width, int height, int hotX, int hotY) {
-  if (!argbPixels || width <= 0 || height <= 0 || hotX < 0 || hotY < 0 || hotX >= width || hotY >= height) {
+  if (!argbPixels || width <= 0 || height <= 0 || hotX < 0 || hotY < 0 || hotX >= width ||
+      hotY >= height) {
     return nullptr;
   }
   auto* cursor = new Cursor;

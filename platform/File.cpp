@@ -2,12 +2,12 @@
 
 #include "platform/Path.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace plat {
@@ -150,8 +150,9 @@ namespace {
 // A temporary file beside `target` that takes the target's place on commit,
 // or disappears.
 class Replacement {
-public:
-  explicit Replacement(std::string target) : target_(std::move(target)), temp_(target_ + ".tmp-XXXXXX") {
+ public:
+  explicit Replacement(std::string target)
+      : target_(std::move(target)), temp_(target_ + ".tmp-XXXXXX") {
     fd_ = mkostemp(temp_.data(), O_CLOEXEC);
     // Keep the permissions of the file being replaced; a new file gets the usual ones.
     struct stat old;
@@ -160,7 +161,9 @@ public:
   }
   ~Replacement() { fail(); }
 
-  bool write(const char* data, size_t bytes) { return fd_ >= 0 && (writeAll(fd_, data, bytes) || fail()); }
+  bool write(const char* data, size_t bytes) {
+    return fd_ >= 0 && (writeAll(fd_, data, bytes) || fail());
+  }
 
   bool commit() {
     if (fd_ < 0) return false;
@@ -174,7 +177,9 @@ public:
     }
     // Make the rename itself durable.
     size_t slash = target_.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+    std::string folder = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : target_.substr(0, slash);
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
       fsync(dirFd);
@@ -183,7 +188,7 @@ public:
     return true;
   }
 
-private:
+ private:
   bool fail() {
     if (fd_ >= 0) {
       ::close(fd_);

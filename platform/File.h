@@ -20,7 +20,7 @@ enum class FileCreate {
 enum class SeekFrom { Begin, Current, End };
 
 class File {
-public:
+ public:
   File() = default;
   ~File();
   File(File&& other) noexcept;
@@ -42,7 +42,7 @@ public:
 
   int lastError() const { return error_; }  // errno-style code of the last failure, 0 if none
 
-private:
+ private:
   bool fail(int code) const;       // notes the code, returns false
   int64_t failed(int code) const;  // notes the code, returns -1
 

@@ -19,11 +19,11 @@ struct HapticEffect {
   uint16_t intervalMs = 0;  // between triggers
   int32_t direction = 0;    // polar, hundredths of a degree (0 north, 9000 east)
   // Sine and constant force
-  int16_t level = 0;        // the constant force, -32767 to 32767
+  int16_t level = 0;  // the constant force, -32767 to 32767
   uint16_t periodMs = 0;
   int16_t magnitude = 0;
   int16_t offset = 0;
-  uint16_t phase = 0;       // hundredths of a degree
+  uint16_t phase = 0;  // hundredths of a degree
   uint16_t attackLengthMs = 0, attackLevel = 0, fadeLengthMs = 0, fadeLevel = 0;
   // Spring, per axis (x, y)
   uint16_t rightSaturation[2] = {0, 0}, leftSaturation[2] = {0, 0};
@@ -33,7 +33,7 @@ struct HapticEffect {
 };
 
 class HapticDevice {
-public:
+ public:
   virtual ~HapticDevice() = default;
 
   virtual std::string name() const = 0;

@@ -72,7 +72,7 @@ unsigned int featureOf(HapticEffect::Kind kind) {
 }
 
 class SdlHaptic final : public HapticDevice {
-public:
+ public:
   explicit SdlHaptic(SDL_Haptic* haptic) : haptic_(haptic), features_(SDL_HapticQuery(haptic)) {}
   ~SdlHaptic() override {
     SDL_HapticClose(haptic_);
@@ -83,7 +83,9 @@ public:
     const char* n = SDL_HapticName(SDL_HapticIndex(haptic_));
     return n ? n : "";
   }
-  bool supports(HapticEffect::Kind kind) const override { return (features_ & featureOf(kind)) != 0; }
+  bool supports(HapticEffect::Kind kind) const override {
+    return (features_ & featureOf(kind)) != 0;
+  }
   int createEffect(const HapticEffect& effect) override {
     if (!supports(effect.kind)) return -1;
     SDL_HapticEffect s = toSdl(effect);
@@ -93,7 +95,9 @@ public:
     SDL_HapticEffect s = toSdl(effect);
     return SDL_HapticUpdateEffect(haptic_, id, &s) == 0;
   }
-  bool runEffect(int id, uint32_t iterations) override { return SDL_HapticRunEffect(haptic_, id, iterations) == 0; }
+  bool runEffect(int id, uint32_t iterations) override {
+    return SDL_HapticRunEffect(haptic_, id, iterations) == 0;
+  }
   bool stopEffect(int id) override { return SDL_HapticStopEffect(haptic_, id) == 0; }
   void destroyEffect(int id) override { SDL_HapticDestroyEffect(haptic_, id); }
   bool isEffectPlaying(int id) override {
@@ -114,7 +118,7 @@ public:
     return !(features_ & SDL_HAPTIC_AUTOCENTER) || SDL_HapticSetAutocenter(haptic_, percent) == 0;
   }
 
-private:
+ private:
   SDL_Haptic* haptic_;
   unsigned int features_;
   bool on_ = true;

@@ -127,7 +127,9 @@ void addOnce(std::vector<std::string>& names, std::string_view name) {
   names.emplace_back(name);
 }
 
-bool storable(std::string_view text) { return text.find_first_of("\r\n") == std::string_view::npos; }
+bool storable(std::string_view text) {
+  return text.find_first_of("\r\n") == std::string_view::npos;
+}
 
 }  // namespace
 
@@ -148,7 +150,8 @@ int readIniInt(std::string_view file, std::string_view section, std::string_view
   if (!value) return defaultValue;
   // strtol saturates where atoi would be undefined.
   long number = std::strtol(value->c_str(), nullptr, 10);
-  return static_cast<int>(std::clamp<long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+  return static_cast<int>(
+      std::clamp<long>(number, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 std::vector<std::string> readIniSection(std::string_view file, std::string_view section) {

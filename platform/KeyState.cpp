@@ -51,7 +51,8 @@ int16_t asQuery(uint8_t entry) {
 
 // The side key of a pair from the key data (scan code and extended bit).
 uint32_t sideKey(uint32_t key, intptr_t lParam) {
-  return sideKeyOf(key, static_cast<uint32_t>(lParam >> 16) & 0xFF, (lParam & keydata::Extended) != 0);
+  return sideKeyOf(key, static_cast<uint32_t>(lParam >> 16) & 0xFF,
+                   (lParam & keydata::Extended) != 0);
 }
 
 }  // namespace
@@ -78,11 +79,14 @@ void noteKeyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
       messageKeys.change(key, sideKey(key, lParam), isDown);
       break;
     }
-    case msg::LButtonDown: case msg::LButtonDblClk: messageKeys.set(vk::LButton, true); break;
+    case msg::LButtonDown:
+    case msg::LButtonDblClk: messageKeys.set(vk::LButton, true); break;
     case msg::LButtonUp: messageKeys.set(vk::LButton, false); break;
-    case msg::RButtonDown: case msg::RButtonDblClk: messageKeys.set(vk::RButton, true); break;
+    case msg::RButtonDown:
+    case msg::RButtonDblClk: messageKeys.set(vk::RButton, true); break;
     case msg::RButtonUp: messageKeys.set(vk::RButton, false); break;
-    case msg::MButtonDown: case msg::MButtonDblClk: messageKeys.set(vk::MButton, true); break;
+    case msg::MButtonDown:
+    case msg::MButtonDblClk: messageKeys.set(vk::MButton, true); break;
     case msg::MButtonUp: messageKeys.set(vk::MButton, false); break;
     default: break;
   }

@@ -2,12 +2,12 @@
 
 #include "platform/Path.h"
 
-#include <cerrno>
 #include <fcntl.h>
-#include <string>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <string>
 #include <utility>
 
 namespace plat {

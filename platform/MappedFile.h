@@ -9,7 +9,7 @@
 namespace plat {
 
 class MappedFile {
-public:
+ public:
   MappedFile() = default;
   ~MappedFile();
   MappedFile(MappedFile&& other) noexcept;
@@ -34,7 +34,7 @@ public:
   size_t size() const { return size_; }
   int lastError() const { return error_; }  // errno-style code of the last failure
 
-private:
+ private:
   bool map();
   void unmap();
   bool fail(int code);

@@ -17,8 +17,8 @@ MessageBoxAnswer showMessageBox(std::string_view text, std::string_view caption,
                                 MessageBoxIcon icon = MessageBoxIcon::None);
 
 // Tests answer boxes with a handler; an empty handler restores the default.
-using MessageBoxHandler =
-    std::function<MessageBoxAnswer(std::string_view text, std::string_view caption, MessageBoxButtons)>;
+using MessageBoxHandler = std::function<MessageBoxAnswer(
+    std::string_view text, std::string_view caption, MessageBoxButtons)>;
 void setMessageBoxHandler(MessageBoxHandler handler);
 
 // The answer of a box closed without a choice (Escape or the close button).

@@ -35,7 +35,8 @@ bool focusMovesToOwnWindow(uint32_t losingSdlId) {
   int count = SDL_PeepEvents(waiting, 64, SDL_PEEKEVENT, SDL_WINDOWEVENT, SDL_WINDOWEVENT);
   for (int i = 0; i < count; ++i) {
     const SDL_WindowEvent& e = waiting[i].window;
-    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && e.windowID != losingSdlId && findRecordBySdlId(e.windowID)) {
+    if (e.event == SDL_WINDOWEVENT_FOCUS_GAINED && e.windowID != losingSdlId &&
+        findRecordBySdlId(e.windowID)) {
       return true;
     }
   }
@@ -61,9 +62,7 @@ void windowEvent(const SDL_WindowEvent& e) {
   if (!w) return;
   WindowHandle window = w->handle;
   switch (e.event) {
-    case SDL_WINDOWEVENT_EXPOSED:
-      w->invalid = true;
-      break;
+    case SDL_WINDOWEVENT_EXPOSED: w->invalid = true; break;
     case SDL_WINDOWEVENT_MOVED:
       w->rect.x = e.data1;
       w->rect.y = e.data2;
@@ -108,11 +107,8 @@ void windowEvent(const SDL_WindowEvent& e) {
       }
       break;
     }
-    case SDL_WINDOWEVENT_CLOSE:
-      postInput(window, msg::SysCommand, sc::Close, 0);
-      break;
-    default:
-      break;
+    case SDL_WINDOWEVENT_CLOSE: postInput(window, msg::SysCommand, sc::Close, 0); break;
+    default: break;
   }
 }
 
@@ -133,13 +129,16 @@ void keyEvent(const SDL_KeyboardEvent& e) {
   bool alt = down(vk::Menu) || key == vk::Menu;
   bool control = down(vk::Control);
   bool system = (alt && !control) || key == vk::function(10);
-  uint32_t message = isDown ? (system ? msg::SysKeyDown : msg::KeyDown) : (system ? msg::SysKeyUp : msg::KeyUp);
+  uint32_t message =
+      isDown ? (system ? msg::SysKeyDown : msg::KeyDown) : (system ? msg::SysKeyUp : msg::KeyUp);
 
   intptr_t data = 1 | (static_cast<intptr_t>(code.scanCode & 0xFF) << 16);
   if (code.extended) data |= keydata::Extended;
   if (alt) data |= keydata::AltDown;
-  if (!isDown) data |= keydata::WasDown | keydata::GoingUp;
-  else if (e.repeat) data |= keydata::WasDown;
+  if (!isDown)
+    data |= keydata::WasDown | keydata::GoingUp;
+  else if (e.repeat)
+    data |= keydata::WasDown;
 
   WindowHandle target = keyboardTarget(e.windowID);
   if (target) postInput(target, message, key, data);
@@ -150,7 +149,8 @@ void keyEvent(const SDL_KeyboardEvent& e) {
 // mouse message in the high word.
 void postSetCursor(WindowHandle target, uint32_t mouseMessage) {
   if (captureWindowHandle()) return;
-  postInput(target, msg::SetCursor, target.id, hit::Client | (static_cast<intptr_t>(mouseMessage) << 16));
+  postInput(target, msg::SetCursor, target.id,
+            hit::Client | (static_cast<intptr_t>(mouseMessage) << 16));
 }
 
 // The window a mouse event goes to and the point in its client coordinates.
@@ -182,9 +182,18 @@ void mouseButton(const SDL_MouseButtonEvent& e) {
   bool isDown = e.type == SDL_MOUSEBUTTONDOWN;
   uint32_t key = 0, downMessage = 0;
   switch (e.button) {
-    case SDL_BUTTON_LEFT: key = vk::LButton; downMessage = msg::LButtonDown; break;
-    case SDL_BUTTON_RIGHT: key = vk::RButton; downMessage = msg::RButtonDown; break;
-    case SDL_BUTTON_MIDDLE: key = vk::MButton; downMessage = msg::MButtonDown; break;
+    case SDL_BUTTON_LEFT:
+      key = vk::LButton;
+      downMessage = msg::LButtonDown;
+      break;
+    case SDL_BUTTON_RIGHT:
+      key = vk::RButton;
+      downMessage = msg::RButtonDown;
+      break;
+    case SDL_BUTTON_MIDDLE:
+      key = vk::MButton;
+      downMessage = msg::MButtonDown;
+      break;
     default: return;
   }
   noteAsyncKey(key, key, isDown);
@@ -192,7 +201,8 @@ void mouseButton(const SDL_MouseButtonEvent& e) {
   WindowHandle target = mouseTarget(e.windowID, &x, &y);
   if (!target) return;
   uint32_t message = downMessage + (isDown ? 0 : 1);  // ...Down, ...Up, ...DblClk in a row
-  bool doubleClick = isDown && e.clicks >= 2 && e.clicks % 2 == 0 && (windowClassStyle(target) & cs::DblClks);
+  bool doubleClick =
+      isDown && e.clicks >= 2 && e.clicks % 2 == 0 && (windowClassStyle(target) & cs::DblClks);
   if (doubleClick) message = downMessage + 2;
   postSetCursor(target, message);
   postInput(target, message, mouseKeyFlags(), packPoint(x, y));

@@ -72,7 +72,8 @@ bool takeTimer(Message& out, WindowHandle filter, uint32_t first, uint32_t last,
   if (!inRange(msg::Timer, first, last)) return false;
   uint32_t now = tickMs();
   Message m{kNoWindow, msg::Timer, 0, 0, now};
-  if (!detail::takeDueTimer(filter, remove, now, &m.message, &m.window, &m.wParam, &m.lParam)) return false;
+  if (!detail::takeDueTimer(filter, remove, now, &m.message, &m.window, &m.wParam, &m.lParam))
+    return false;
   out = m;
   return true;
 }
@@ -152,7 +153,8 @@ bool waitMessage(uint32_t timeoutMs) {
     if (peekMessage(ignored, kNoWindow, 0, 0, PeekMode::Keep)) return true;
     uint32_t elapsed = tickMs() - start;
     if (elapsed >= timeoutMs || i >= slices) return false;
-    uint32_t wait = std::min({timeoutMs - elapsed, kSliceMs, std::max<uint32_t>(detail::msUntilNextTimer(tickMs()), 1)});
+    uint32_t wait = std::min(
+        {timeoutMs - elapsed, kSliceMs, std::max<uint32_t>(detail::msUntilNextTimer(tickMs()), 1)});
     sleepMs(wait);
   }
 }
@@ -181,7 +183,8 @@ bool translateMessage(const Message& message) {
   uint32_t charMessage = message.message == msg::SysKeyDown ? msg::SysChar : msg::Char;
   std::lock_guard<std::mutex> lock(queueMutex);
   // The character comes before whatever was queued after its key.
-  posted.push_front(Message{message.window, charMessage, static_cast<unsigned char>(c), message.lParam, message.time});
+  posted.push_front(Message{message.window, charMessage, static_cast<unsigned char>(c),
+                            message.lParam, message.time});
   return true;
 }
 

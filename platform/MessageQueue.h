@@ -21,7 +21,7 @@ struct Message {
   uint32_t message = 0;
   uintptr_t wParam = 0;
   intptr_t lParam = 0;
-  uint32_t time = 0;    // the clock (platform/Clock.h) when it was queued
+  uint32_t time = 0;  // the clock (platform/Clock.h) when it was queued
 };
 
 enum class PeekMode { Keep, Remove };
@@ -32,7 +32,8 @@ bool postMessage(WindowHandle window, uint32_t message, uintptr_t wParam = 0, in
 
 // Calls the window's procedure now and returns its answer; 0 when there is
 // no such window.
-intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
+intptr_t sendMessage(WindowHandle window, uint32_t message, uintptr_t wParam = 0,
+                     intptr_t lParam = 0);
 
 // The quit message (msg::Quit, wParam the exit code) is taken once nothing
 // posted waits; it passes every filter.
@@ -40,11 +41,12 @@ void postQuitMessage(int exitCode);
 
 // Looks for a message for `filter` and its children (null: any, with thread
 // messages), with a number from `first` to `last` (both 0: any).
-bool peekMessage(Message& out, WindowHandle filter = kNoWindow, uint32_t first = 0, uint32_t last = 0,
-                 PeekMode mode = PeekMode::Remove);
+bool peekMessage(Message& out, WindowHandle filter = kNoWindow, uint32_t first = 0,
+                 uint32_t last = 0, PeekMode mode = PeekMode::Remove);
 
 // Waits for a message and takes it; false when it is the quit message.
-bool getMessage(Message& out, WindowHandle filter = kNoWindow, uint32_t first = 0, uint32_t last = 0);
+bool getMessage(Message& out, WindowHandle filter = kNoWindow, uint32_t first = 0,
+                uint32_t last = 0);
 
 // Waits until a message may be waiting or the time is up; true when one waits.
 bool waitMessage(uint32_t timeoutMs);

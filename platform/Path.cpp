@@ -1,11 +1,11 @@
 #include "platform/Path.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <climits>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <cerrno>
+#include <climits>
 
 namespace plat {
 
@@ -48,8 +48,7 @@ std::string findWithoutCase(const std::string& folder, const std::string& name) 
   std::string best;
   while (dirent* entry = readdir(dir)) {
     std::string_view candidate = entry->d_name;
-    if (sameWithoutCase(candidate, name) && (best.empty() || candidate < best))
-      best = candidate;
+    if (sameWithoutCase(candidate, name) && (best.empty() || candidate < best)) best = candidate;
   }
   closedir(dir);
   return best;
@@ -64,8 +63,8 @@ bool statPath(std::string_view path, struct stat& info) {
 std::string resolvePath(std::string_view path) {
   bool absolute = !path.empty() && (path[0] == '/' || path[0] == '\\');
   std::vector<std::string> parts;
-  size_t leadingUps = 0;   // ".." kept at the front of a relative path
-  bool missing = false;    // once a component is missing, the rest are too
+  size_t leadingUps = 0;  // ".." kept at the front of a relative path
+  bool missing = false;   // once a component is missing, the rest are too
   for (std::string& part : splitComponents(path)) {
     if (part == ".") continue;
     if (part == "..") {
@@ -192,7 +191,8 @@ std::vector<FolderEntry> listFolderEntries(std::string_view folder, std::string_
 
 std::vector<std::string> listFolder(std::string_view folder, std::string_view pattern) {
   std::vector<std::string> names;
-  for (FolderEntry& entry : listFolderEntries(folder, pattern)) names.push_back(std::move(entry.name));
+  for (FolderEntry& entry : listFolderEntries(folder, pattern))
+    names.push_back(std::move(entry.name));
   return names;
 }
 

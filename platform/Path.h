@@ -25,7 +25,7 @@ std::string resolvePath(std::string_view path);
 bool makeFolder(std::string_view path);  // creates missing components; true if it exists after
 std::string currentFolder();
 bool setCurrentFolder(std::string_view path);
-bool fileExists(std::string_view path);    // a file (not a folder)
+bool fileExists(std::string_view path);  // a file (not a folder)
 bool folderExists(std::string_view path);
 bool removeFile(std::string_view path);
 

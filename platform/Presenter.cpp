@@ -18,8 +18,8 @@ uint32_t packed(const PresenterColour& c) {
 }
 }  // namespace
 
-void convertIndexed(const uint8_t* from, int32_t fromStride, int w, int h, const uint32_t table[256], uint32_t* to,
-                    int32_t toPitch, int scale) {
+void convertIndexed(const uint8_t* from, int32_t fromStride, int w, int h,
+                    const uint32_t table[256], uint32_t* to, int32_t toPitch, int scale) {
   if (scale == 2) {
     for (int y = 0; y < h; ++y, from += fromStride) {
       uint32_t* first = to + ptrdiff_t(2 * y) * toPitch;
@@ -40,26 +40,30 @@ void convertIndexed(const uint8_t* from, int32_t fromStride, int w, int h, const
   }
 }
 
-Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHeight, bool fullScreen) {
+Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHeight,
+                             bool fullScreen) {
   SDL_Window* sdl = static_cast<SDL_Window*>(sdlWindowOf(window));
   if (sdl == nullptr || canvasWidth < 1 || canvasHeight < 1) return nullptr;
-  if (std::find(windowsInUse.begin(), windowsInUse.end(), sdl) != windowsInUse.end()) return nullptr;
+  if (std::find(windowsInUse.begin(), windowsInUse.end(), sdl) != windowsInUse.end())
+    return nullptr;
   if (SDL_GetRenderer(sdl) != nullptr) return nullptr;  // someone else draws there
-  if (fullScreen && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) return nullptr;
+  if (fullScreen && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    return nullptr;
   // Nearest pixels when the canvas is scaled.
   SDL_SetHintWithPriority(SDL_HINT_RENDER_SCALE_QUALITY, "0", SDL_HINT_OVERRIDE);
   // Without a display (the offscreen and dummy drivers) there is no retrace
   // to wait for: SDL's software renderer draws into the window's memory.
   const bool headless = isHeadlessVideoDriver(videoDriverName());
   if (headless) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_Renderer* renderer = headless ? nullptr : SDL_CreateRenderer(sdl, -1, SDL_RENDERER_PRESENTVSYNC);
+  SDL_Renderer* renderer =
+      headless ? nullptr : SDL_CreateRenderer(sdl, -1, SDL_RENDERER_PRESENTVSYNC);
   if (renderer == nullptr) renderer = SDL_CreateRenderer(sdl, -1, SDL_RENDERER_SOFTWARE);
   if (renderer == nullptr) {
     if (fullScreen) SDL_SetWindowFullscreen(sdl, 0);
     return nullptr;
   }
-  SDL_Texture* texture =
-      SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, canvasWidth, canvasHeight);
+  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_STREAMING, canvasWidth, canvasHeight);
   if (texture == nullptr) {
     SDL_DestroyRenderer(renderer);
     if (fullScreen) SDL_SetWindowFullscreen(sdl, 0);
@@ -80,7 +84,8 @@ Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHei
   int pitch = 0;
   if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
     for (int y = 0; y < canvasHeight; ++y) {
-      uint32_t* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
+      uint32_t* row =
+          reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + ptrdiff_t(y) * pitch);
       std::fill(row, row + canvasWidth, 0xFF000000u);
     }
     SDL_UnlockTexture(texture);
@@ -89,10 +94,13 @@ Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHei
   return presenter;
 }
 
-bool Presenter::windowAlive() const { return isWindow(window_) && sdlWindowOf(window_) == sdlWindow_; }
+bool Presenter::windowAlive() const {
+  return isWindow(window_) && sdlWindowOf(window_) == sdlWindow_;
+}
 
 Presenter::~Presenter() {
-  windowsInUse.erase(std::remove(windowsInUse.begin(), windowsInUse.end(), sdlWindow_), windowsInUse.end());
+  windowsInUse.erase(std::remove(windowsInUse.begin(), windowsInUse.end(), sdlWindow_),
+                     windowsInUse.end());
   // The renderer of a destroyed window cannot be freed safely any more.
   if (!windowAlive()) return;
   SDL_DestroyTexture(texture_);
@@ -104,13 +112,21 @@ void Presenter::setColours(const PresenterColour colours[256]) {
   for (int i = 0; i < 256; ++i) colours_[i] = packed(colours[i]);
 }
 
-void Presenter::update(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h, int toX, int toY,
-                       int scale) {
+void Presenter::update(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h, int toX,
+                       int toY, int scale) {
   if (pixels == nullptr || !windowAlive()) return;
   scale = scale == 2 ? 2 : 1;
   // Clip the target rectangle to the canvas, moving the source with it.
-  if (toX < 0) { x -= toX / scale; w += toX / scale; toX = 0; }
-  if (toY < 0) { y -= toY / scale; h += toY / scale; toY = 0; }
+  if (toX < 0) {
+    x -= toX / scale;
+    w += toX / scale;
+    toX = 0;
+  }
+  if (toY < 0) {
+    y -= toY / scale;
+    h += toY / scale;
+    toY = 0;
+  }
   w = std::min(w, (width_ - toX) / scale);
   h = std::min(h, (height_ - toY) / scale);
   if (w <= 0 || h <= 0) return;
@@ -118,8 +134,8 @@ void Presenter::update(const uint8_t* pixels, int32_t stride, int x, int y, int 
   void* locked = nullptr;
   int pitch = 0;
   if (SDL_LockTexture(texture_, &area, &locked, &pitch) != 0) return;
-  convertIndexed(pixels + ptrdiff_t(y) * stride + x, stride, w, h, colours_, static_cast<uint32_t*>(locked),
-                 pitch / 4, scale);
+  convertIndexed(pixels + ptrdiff_t(y) * stride + x, stride, w, h, colours_,
+                 static_cast<uint32_t*>(locked), pitch / 4, scale);
   SDL_UnlockTexture(texture_);
 }
 
@@ -140,7 +156,8 @@ bool Presenter::show() {
     SDL_RenderSetLogicalSize(renderer_, 0, 0);
     SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetScale(renderer_, 1, 1);
-    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_.data(), w * 4) == 0) {
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, captured_.data(),
+                             w * 4) == 0) {
       capturedWidth_ = w;
       capturedHeight_ = h;
     } else {

@@ -24,7 +24,7 @@ struct PresenterColour {
 };
 
 class Presenter {
-public:
+ public:
   // Null when the window is not a top-level window, already has a presenter,
   // or no renderer can be made. Full screen switches the window to desktop
   // full screen until the presenter is deleted. Delete the presenter before
@@ -38,7 +38,8 @@ public:
   // Converts the rectangle (x, y, w, h) of an 8-bit frame into the canvas
   // with its upper-left corner at (toX, toY), each pixel scale x scale
   // (1 or 2); the rectangle is clipped to the canvas. Shown by the next show.
-  void update(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h, int toX, int toY, int scale = 1);
+  void update(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h, int toX, int toY,
+              int scale = 1);
   // Presents the canvas (waiting for the vertical retrace when vsync is on).
   bool show();
 
@@ -53,7 +54,7 @@ public:
   int capturedWidth() const { return capturedWidth_; }
   int capturedHeight() const { return capturedHeight_; }
 
-private:
+ private:
   Presenter() = default;
   bool windowAlive() const;
 
@@ -75,25 +76,25 @@ std::vector<ScreenSize> displayModeSizes();
 
 // The conversion the presenter uses: w x h 8-bit pixels through the table
 // into 32-bit pixels (pitch in pixels), each pixel scale x scale.
-void convertIndexed(const uint8_t* from, int32_t fromStride, int w, int h, const uint32_t table[256], uint32_t* to,
-                    int32_t toPitch, int scale);
+void convertIndexed(const uint8_t* from, int32_t fromStride, int w, int h,
+                    const uint32_t table[256], uint32_t* to, int32_t toPitch, int scale);
 
 // SDL's own blit from an 8-bit surface with a palette to a 32-bit surface:
 // the reference the conversion is measured against.
 class SdlIndexedBlit {
-public:
+ public:
   SdlIndexedBlit(int width, int height);
   ~SdlIndexedBlit();
   SdlIndexedBlit(const SdlIndexedBlit&) = delete;
   SdlIndexedBlit& operator=(const SdlIndexedBlit&) = delete;
   bool ok() const { return from_ != nullptr && to_ != nullptr; }
   void setColours(const PresenterColour colours[256]);
-  uint8_t* pixels();       // the 8-bit source
+  uint8_t* pixels();  // the 8-bit source
   int32_t stride() const;
-  bool blit();             // 8-bit into 32-bit
+  bool blit();  // 8-bit into 32-bit
   const uint32_t* result() const;
 
-private:
+ private:
   SDL_Surface* from_ = nullptr;
   SDL_Surface* to_ = nullptr;
 };

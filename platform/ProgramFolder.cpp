@@ -1,7 +1,7 @@
 #include "platform/ProgramFolder.h"
 
-#include <climits>
 #include <unistd.h>
+#include <climits>
 
 namespace plat {
 

@@ -3,10 +3,10 @@
 #include "platform/Ini.h"
 #include "platform/Path.h"
 
-#include <cstdlib>
-#include <mutex>
 #include <pwd.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <mutex>
 
 namespace plat {
 

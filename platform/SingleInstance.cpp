@@ -3,12 +3,12 @@
 #include "platform/Path.h"
 #include "platform/Settings.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <fcntl.h>
-#include <string>
 #include <sys/file.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace plat {
 

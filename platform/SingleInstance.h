@@ -9,7 +9,7 @@
 namespace plat {
 
 class SingleInstanceLock {
-public:
+ public:
   SingleInstanceLock() = default;
   ~SingleInstanceLock();
   SingleInstanceLock(const SingleInstanceLock&) = delete;
@@ -25,7 +25,7 @@ public:
   // configuration folder.
   static std::string lockFolder();
 
-private:
+ private:
   int fd_ = -1;
 };
 

@@ -11,7 +11,7 @@ namespace plat {
 constexpr uint32_t kWaitForever = 0xFFFFFFFFu;
 
 class Event {
-public:
+ public:
   enum class Reset {
     Auto,   // a wait that sees it set clears it: one waiter goes on per set
     Manual  // stays set until reset: every waiter goes on
@@ -25,7 +25,7 @@ public:
   bool wait(uint32_t timeoutMs = kWaitForever);  // true when signalled, false on time-out
   bool isSet() const;
 
-private:
+ private:
   friend int waitForAnyEvent(Event* const* events, size_t count, uint32_t timeoutMs);
   bool takeLocked();  // with the event lock held
 
@@ -40,24 +40,24 @@ int waitForAnyEvent(Event* const* events, size_t count, uint32_t timeoutMs);
 
 // A lock the holding thread may take again; each enter needs its leave.
 class CriticalSection {
-public:
+ public:
   void enter() { lock_.lock(); }
   bool tryEnter() { return lock_.try_lock(); }
   void leave() { lock_.unlock(); }
 
-private:
+ private:
   std::recursive_mutex lock_;
 };
 
 // Holds a critical section for the life of the object.
 class CriticalSectionLock {
-public:
+ public:
   explicit CriticalSectionLock(CriticalSection& section) : section_(section) { section_.enter(); }
   ~CriticalSectionLock() { section_.leave(); }
   CriticalSectionLock(const CriticalSectionLock&) = delete;
   CriticalSectionLock& operator=(const CriticalSectionLock&) = delete;
 
-private:
+ private:
   CriticalSection& section_;
 };
 

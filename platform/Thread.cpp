@@ -1,10 +1,10 @@
 #include "platform/Thread.h"
 
+#include <sys/resource.h>
+#include <unistd.h>
 #include <chrono>
 #include <future>
-#include <sys/resource.h>
 #include <system_error>
-#include <unistd.h>
 
 namespace plat {
 
@@ -42,7 +42,9 @@ int Thread::join() {
 
 bool Thread::setPriority(ThreadPriority priority) {
   if (!worker_.joinable() || id_ == 0) return false;
-  int nice = priority == ThreadPriority::Highest ? -10 : priority == ThreadPriority::AboveNormal ? -5 : 0;
+  int nice = priority == ThreadPriority::Highest       ? -10
+             : priority == ThreadPriority::AboveNormal ? -5
+                                                       : 0;
   return setpriority(PRIO_PROCESS, static_cast<id_t>(id_), nice) == 0;
 }
 

@@ -13,7 +13,7 @@ namespace plat {
 enum class ThreadPriority { Normal, AboveNormal, Highest };
 
 class Thread {
-public:
+ public:
   Thread() = default;
   ~Thread();  // joins a thread still running
   Thread(const Thread&) = delete;
@@ -29,7 +29,7 @@ public:
   bool setPriority(ThreadPriority priority);
   uint32_t id() const { return id_; }  // the system's id of the thread, 0 without
 
-private:
+ private:
   std::thread worker_;
   uint32_t id_ = 0;
   int result_ = 0;
@@ -41,7 +41,7 @@ uint32_t currentThreadId();
 // the rhythm (a late call does not shift the later ones, but a timer that
 // falls more than a period behind starts counting again from now).
 class PeriodicTimer {
-public:
+ public:
   PeriodicTimer() = default;
   ~PeriodicTimer();
   PeriodicTimer(const PeriodicTimer&) = delete;
@@ -54,7 +54,7 @@ public:
   void stop();
   bool isRunning() const { return running_.load(); }
 
-private:
+ private:
   void run(uint32_t periodMs);
 
   std::thread worker_;

@@ -131,7 +131,8 @@ bool VideoDecoder::nextFrame(std::vector<uint32_t>& pixels, uint32_t* timeMs) {
     int64_t pts = d.frame->best_effort_timestamp;
     AVStream* stream = d.format->streams[d.stream];
     double seconds = pts == AV_NOPTS_VALUE ? 0.0 : pts * av_q2d(stream->time_base);
-    if (stream->start_time != AV_NOPTS_VALUE) seconds -= stream->start_time * av_q2d(stream->time_base);
+    if (stream->start_time != AV_NOPTS_VALUE)
+      seconds -= stream->start_time * av_q2d(stream->time_base);
     *timeMs = seconds > 0 ? static_cast<uint32_t>(std::llround(seconds * 1000.0)) : 0;
   }
   av_frame_unref(d.frame);
@@ -159,15 +160,17 @@ SDL_Surface* windowSurface(WindowHandle window) {
 
 }  // namespace
 
-bool presentVideoFrame(WindowHandle window, const uint32_t* pixels, int width, int height, const WindowRect& dest) {
+bool presentVideoFrame(WindowHandle window, const uint32_t* pixels, int width, int height,
+                       const WindowRect& dest) {
   SDL_Surface* target = windowSurface(window);
   if (!target || !pixels || width <= 0 || height <= 0) return false;
-  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels), width, height, 32,
-                                                           width * 4, SDL_PIXELFORMAT_XRGB8888);
+  SDL_Surface* source = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(pixels), width, height, 32, width * 4, SDL_PIXELFORMAT_XRGB8888);
   if (!source) return false;
   SDL_Rect to{dest.x, dest.y, dest.width, dest.height};
-  bool drawn = (dest.width == width && dest.height == height ? SDL_BlitSurface(source, nullptr, target, &to)
-                                                              : SDL_BlitScaled(source, nullptr, target, &to)) == 0;
+  bool drawn = (dest.width == width && dest.height == height
+                    ? SDL_BlitSurface(source, nullptr, target, &to)
+                    : SDL_BlitScaled(source, nullptr, target, &to)) == 0;
   SDL_FreeSurface(source);
   return drawn && SDL_UpdateWindowSurface(static_cast<SDL_Window*>(sdlWindowOf(window))) == 0;
 }

@@ -21,7 +21,7 @@ struct VideoInfo {
 bool probeVideo(std::string_view path, VideoInfo* info = nullptr);
 
 class VideoDecoder {
-public:
+ public:
   VideoDecoder();
   ~VideoDecoder();
   VideoDecoder(const VideoDecoder&) = delete;
@@ -37,14 +37,15 @@ public:
 
   struct Impl;  // FFmpeg's side, in VideoPlayer.cpp
 
-private:
+ private:
   std::unique_ptr<Impl> impl_;
   VideoInfo info_;
 };
 
 // Draws `width` x `height` pixels scaled into `dest` (client coordinates)
 // and shows the window's client area; false without a window to draw on.
-bool presentVideoFrame(WindowHandle window, const uint32_t* pixels, int width, int height, const WindowRect& dest);
+bool presentVideoFrame(WindowHandle window, const uint32_t* pixels, int width, int height,
+                       const WindowRect& dest);
 // Fills the client area black and shows it.
 bool clearWindowBlack(WindowHandle window);
 

@@ -84,7 +84,8 @@ WindowRecord* findRecordBySdlId(uint32_t sdlWindowId) {
 WindowHandle windowToPaint(WindowHandle filter) {
   for (auto& [id, record] : windows) {
     const WindowRecord& w = *record;
-    if (w.invalid && w.visible && !w.destroying && (!filter || isWithin(w.handle, filter))) return w.handle;
+    if (w.invalid && w.visible && !w.destroying && (!filter || isWithin(w.handle, filter)))
+      return w.handle;
   }
   return kNoWindow;
 }
@@ -135,7 +136,8 @@ void setActiveTopLevel(WindowHandle window) { active = window; }
 }  // namespace detail
 
 bool registerWindowClass(const WindowClass& windowClass) {
-  if (windowClass.name.empty() || !windowClass.procedure || findClass(windowClass.name)) return false;
+  if (windowClass.name.empty() || !windowClass.procedure || findClass(windowClass.name))
+    return false;
   classes.push_back(windowClass);
   return true;
 }
@@ -151,8 +153,8 @@ bool unregisterWindowClass(std::string_view name) {
   return true;
 }
 
-WindowHandle createWindow(std::string_view className, std::string_view title, uint32_t style,
-                          int x, int y, int clientWidth, int clientHeight, WindowHandle parent) {
+WindowHandle createWindow(std::string_view className, std::string_view title, uint32_t style, int x,
+                          int y, int clientWidth, int clientHeight, WindowHandle parent) {
   WindowClass* windowClass = findClass(className);
   if (!windowClass) return kNoWindow;
   detail::WindowRecord* parentRecord = detail::findRecord(parent);
@@ -171,11 +173,12 @@ WindowHandle createWindow(std::string_view className, std::string_view title, ui
   record->parent = parentRecord ? parent : kNoWindow;
   record->visible = (style & ws::Visible) != 0;
   record->invalid = record->visible;
-  record->state = (style & ws::Maximize) ? detail::ShowState::Maximized
+  record->state = (style & ws::Maximize)   ? detail::ShowState::Maximized
                   : (style & ws::Minimize) ? detail::ShowState::Minimized
                                            : detail::ShowState::Normal;
   if (child) {
-    record->rect = {x == kDefaultPosition ? 0 : x, y == kDefaultPosition ? 0 : y, clientWidth, clientHeight};
+    record->rect = {x == kDefaultPosition ? 0 : x, y == kDefaultPosition ? 0 : y, clientWidth,
+                    clientHeight};
   } else {
     if (!videoStarted()) return kNoWindow;
     int sx = x == kDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
@@ -233,7 +236,8 @@ bool isWindow(WindowHandle window) {
 
 WindowHandle findWindow(std::string_view className) {
   for (auto& [id, record] : windows) {
-    if (!(record->style & ws::Child) && !record->destroying && sameWithoutCase(record->className, className)) {
+    if (!(record->style & ws::Child) && !record->destroying &&
+        sameWithoutCase(record->className, className)) {
       return record->handle;
     }
   }
@@ -283,7 +287,8 @@ intptr_t callWindowProc(WindowProc procedure, WindowHandle window, uint32_t mess
   return procedure ? procedure(window, message, wParam, lParam) : 0;
 }
 
-intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam) {
   switch (message) {
     case msg::SysCommand:
       switch (wParam & 0xFFF0) {
@@ -294,9 +299,7 @@ intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
         default: break;
       }
       return 0;
-    case msg::Close:
-      destroyWindow(window);
-      return 0;
+    case msg::Close: destroyWindow(window); return 0;
     case msg::SysKeyDown:
       if (wParam == vk::function(4) && (lParam & keydata::AltDown)) {
         sendMessage(topLevelWindow(window), msg::SysCommand, sc::Close, 0);
@@ -312,16 +315,12 @@ intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
         setFocus(target);
       }
       return 0;
-    case msg::Paint:
-      validateWindow(window);
-      return 0;
-    case msg::NcHitTest:
-      return hit::Client;
+    case msg::Paint: validateWindow(window); return 0;
+    case msg::NcHitTest: return hit::Client;
     case msg::SetText:
       setWindowText(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
       return 1;
-    default:
-      return 0;
+    default: return 0;
   }
 }
 
@@ -382,7 +381,8 @@ bool moveWindow(WindowHandle window, int x, int y, int clientWidth, int clientHe
   }
   if (resized) w->invalid = w->visible;
   if (moved) sendMessage(window, msg::Move, 0, detail::packPoint(x, y));
-  if (resized) sendMessage(window, msg::Size, size::Restored, detail::packPoint(clientWidth, clientHeight));
+  if (resized)
+    sendMessage(window, msg::Size, size::Restored, detail::packPoint(clientWidth, clientHeight));
   return true;
 }
 

@@ -23,12 +23,13 @@ struct WindowHandle {
 };
 inline constexpr WindowHandle kNoWindow{};
 
-using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+using WindowProc = intptr_t (*)(WindowHandle window, uint32_t message, uintptr_t wParam,
+                                intptr_t lParam);
 
 struct WindowClass {
-  std::string name;            // compared without regard to case
+  std::string name;  // compared without regard to case
   WindowProc procedure = nullptr;
-  uint32_t style = 0;          // cs::*
+  uint32_t style = 0;  // cs::*
 };
 
 // False when the name is taken or there is no procedure.
@@ -44,8 +45,8 @@ inline constexpr int kDefaultPosition = INT_MIN;
 // parent client coordinates for a child). Sends msg::Create (lParam 0); when
 // the procedure answers -1 the window is destroyed again. A visible window
 // starts invalid, so it gets a paint message. Null on failure.
-WindowHandle createWindow(std::string_view className, std::string_view title, uint32_t style,
-                          int x, int y, int clientWidth, int clientHeight,
+WindowHandle createWindow(std::string_view className, std::string_view title, uint32_t style, int x,
+                          int y, int clientWidth, int clientHeight,
                           WindowHandle parent = kNoWindow);
 
 // Sends msg::Destroy, destroys the children, sends msg::NcDestroy and frees
@@ -75,7 +76,8 @@ intptr_t callWindowProc(WindowProc procedure, WindowHandle window, uint32_t mess
 //   Activate: an activated window takes the focus (back to the child that had it);
 //   Paint: validates the window;  NcHitTest: hit::Client;  SetText: sets the title;
 //   anything else: 0.
-intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam);
+intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam);
 
 // Style word (ws::*): Caption gives a frame and title bar, Popup or no
 // Caption none, ThickFrame makes it resizable, Visible shows it. Returns the
@@ -88,7 +90,9 @@ bool setWindowText(WindowHandle window, std::string_view text);
 
 struct WindowRect {
   int x = 0, y = 0, width = 0, height = 0;
-  bool contains(int px, int py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+  bool contains(int px, int py) const {
+    return px >= x && py >= y && px < x + width && py < y + height;
+  }
 };
 // The client rectangle: screen position for a top-level window, parent
 // client position for a child.
@@ -101,7 +105,16 @@ bool setClientSize(WindowHandle window, int clientWidth, int clientHeight);
 bool clientToScreen(WindowHandle window, int* x, int* y);
 bool screenToClient(WindowHandle window, int* x, int* y);
 
-enum class ShowCommand { Hide, Show, ShowNormal, ShowNoActivate, Minimize, ShowMinNoActive, Maximize, Restore };
+enum class ShowCommand {
+  Hide,
+  Show,
+  ShowNormal,
+  ShowNoActivate,
+  Minimize,
+  ShowMinNoActive,
+  Maximize,
+  Restore
+};
 // Returns whether the window was visible before.
 bool showWindow(WindowHandle window, ShowCommand command);
 bool isWindowVisible(WindowHandle window);

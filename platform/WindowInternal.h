@@ -29,8 +29,8 @@ struct WindowRecord {
   bool invalid = false;
   bool destroying = false;
   ShowState state = ShowState::Normal;
-  bool hasKeyboard = false;            // the SDL window has the keyboard focus
-  WindowHandle lastFocus;              // the focus inside it when it was deactivated
+  bool hasKeyboard = false;  // the SDL window has the keyboard focus
+  WindowHandle lastFocus;    // the focus inside it when it was deactivated
   std::map<std::string, intptr_t, std::less<>> properties;
 };
 

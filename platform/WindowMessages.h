@@ -9,41 +9,43 @@ namespace plat {
 
 namespace msg {
 inline constexpr uint32_t Null = 0x0000;
-inline constexpr uint32_t Create = 0x0001;   // sent by createWindow; lParam 0
-inline constexpr uint32_t Destroy = 0x0002;  // sent by destroyWindow, before the children go
-inline constexpr uint32_t Move = 0x0003;     // lParam: client x | y << 16
-inline constexpr uint32_t Size = 0x0005;     // wParam: size::*, lParam: width | height << 16
-inline constexpr uint32_t Activate = 0x0006; // wParam: activate::*
-inline constexpr uint32_t SetFocus = 0x0007; // wParam: the window that lost the focus
-inline constexpr uint32_t KillFocus = 0x0008;// wParam: the window that gets the focus
+inline constexpr uint32_t Create = 0x0001;     // sent by createWindow; lParam 0
+inline constexpr uint32_t Destroy = 0x0002;    // sent by destroyWindow, before the children go
+inline constexpr uint32_t Move = 0x0003;       // lParam: client x | y << 16
+inline constexpr uint32_t Size = 0x0005;       // wParam: size::*, lParam: width | height << 16
+inline constexpr uint32_t Activate = 0x0006;   // wParam: activate::*
+inline constexpr uint32_t SetFocus = 0x0007;   // wParam: the window that lost the focus
+inline constexpr uint32_t KillFocus = 0x0008;  // wParam: the window that gets the focus
 inline constexpr uint32_t Enable = 0x000A;
 inline constexpr uint32_t SetText = 0x000C;
 inline constexpr uint32_t GetText = 0x000D;
-inline constexpr uint32_t Paint = 0x000F;    // while the window is invalid and nothing else waits
-inline constexpr uint32_t Close = 0x0010;    // default processing destroys the window
-inline constexpr uint32_t Quit = 0x0012;     // wParam: the exit code
+inline constexpr uint32_t Paint = 0x000F;  // while the window is invalid and nothing else waits
+inline constexpr uint32_t Close = 0x0010;  // default processing destroys the window
+inline constexpr uint32_t Quit = 0x0012;   // wParam: the exit code
 inline constexpr uint32_t EraseBkgnd = 0x0014;
 inline constexpr uint32_t ShowWindow = 0x0018;
 inline constexpr uint32_t ActivateApp = 0x001C;  // wParam: 1 the program becomes active, 0 not
 inline constexpr uint32_t CancelMode = 0x001F;
-inline constexpr uint32_t SetCursor = 0x0020;  // before a mouse message: wParam the window, lParam hit test | message << 16
+inline constexpr uint32_t SetCursor =
+    0x0020;  // before a mouse message: wParam the window, lParam hit test | message << 16
 inline constexpr uint32_t GetMinMaxInfo = 0x0024;
 inline constexpr uint32_t WindowPosChanged = 0x0047;
-inline constexpr uint32_t DisplayChange = 0x007E;  // wParam: bits per pixel, lParam: width | height << 16
+inline constexpr uint32_t DisplayChange =
+    0x007E;  // wParam: bits per pixel, lParam: width | height << 16
 inline constexpr uint32_t NcDestroy = 0x0082;
 inline constexpr uint32_t NcHitTest = 0x0084;
 inline constexpr uint32_t NcActivate = 0x0086;
 inline constexpr uint32_t GetDlgCode = 0x0087;
-inline constexpr uint32_t KeyDown = 0x0100;    // wParam: virtual key, lParam: key data (below)
+inline constexpr uint32_t KeyDown = 0x0100;  // wParam: virtual key, lParam: key data (below)
 inline constexpr uint32_t KeyUp = 0x0101;
-inline constexpr uint32_t Char = 0x0102;       // made by translateMessage; wParam: the character
-inline constexpr uint32_t SysKeyDown = 0x0104; // a key pressed while Alt is down, and F10
+inline constexpr uint32_t Char = 0x0102;        // made by translateMessage; wParam: the character
+inline constexpr uint32_t SysKeyDown = 0x0104;  // a key pressed while Alt is down, and F10
 inline constexpr uint32_t SysKeyUp = 0x0105;
 inline constexpr uint32_t SysChar = 0x0106;
 inline constexpr uint32_t InitDialog = 0x0110;
 inline constexpr uint32_t Command = 0x0111;
-inline constexpr uint32_t SysCommand = 0x0112; // wParam: sc::*
-inline constexpr uint32_t Timer = 0x0113;      // wParam: timer id, lParam: its callback
+inline constexpr uint32_t SysCommand = 0x0112;  // wParam: sc::*
+inline constexpr uint32_t Timer = 0x0113;       // wParam: timer id, lParam: its callback
 inline constexpr uint32_t HScroll = 0x0114;
 inline constexpr uint32_t VScroll = 0x0115;
 inline constexpr uint32_t EnterIdle = 0x0121;
@@ -58,10 +60,10 @@ inline constexpr uint32_t RButtonDblClk = 0x0206;
 inline constexpr uint32_t MButtonDown = 0x0207;
 inline constexpr uint32_t MButtonUp = 0x0208;
 inline constexpr uint32_t MButtonDblClk = 0x0209;
-inline constexpr uint32_t MouseWheel = 0x020A; // wParam: mk::* | signed delta << 16 (120 a notch)
+inline constexpr uint32_t MouseWheel = 0x020A;  // wParam: mk::* | signed delta << 16 (120 a notch)
 inline constexpr uint32_t QueryNewPalette = 0x030F;
 inline constexpr uint32_t PaletteChanged = 0x0311;
-inline constexpr uint32_t User = 0x0400;       // the first number free for the program's own
+inline constexpr uint32_t User = 0x0400;  // the first number free for the program's own
 }  // namespace msg
 
 // Key data of key messages (lParam): repeat count in bits 0-15, scan code in
@@ -112,18 +114,18 @@ inline constexpr intptr_t Client = 1;
 
 // Window style bits.
 namespace ws {
-inline constexpr uint32_t Popup = 0x80000000;      // no frame and no caption
-inline constexpr uint32_t Child = 0x40000000;      // lives inside its parent's window
+inline constexpr uint32_t Popup = 0x80000000;  // no frame and no caption
+inline constexpr uint32_t Child = 0x40000000;  // lives inside its parent's window
 inline constexpr uint32_t Minimize = 0x20000000;
 inline constexpr uint32_t Visible = 0x10000000;
 inline constexpr uint32_t Disabled = 0x08000000;
 inline constexpr uint32_t ClipSiblings = 0x04000000;
 inline constexpr uint32_t ClipChildren = 0x02000000;
 inline constexpr uint32_t Maximize = 0x01000000;
-inline constexpr uint32_t Caption = 0x00C00000;    // a title bar (with a border)
+inline constexpr uint32_t Caption = 0x00C00000;  // a title bar (with a border)
 inline constexpr uint32_t Border = 0x00800000;
 inline constexpr uint32_t SysMenu = 0x00080000;
-inline constexpr uint32_t ThickFrame = 0x00040000; // resizable
+inline constexpr uint32_t ThickFrame = 0x00040000;  // resizable
 inline constexpr uint32_t MinimizeBox = 0x00020000;
 inline constexpr uint32_t MaximizeBox = 0x00010000;
 }  // namespace ws

@@ -16,7 +16,8 @@ using TimerProc = void (*)(WindowHandle window, uint32_t message, uintptr_t id, 
 // With a window: starts (or restarts) its timer `id` (not 0) and returns id.
 // Without a window: a new timer whose id is returned; `id` naming an
 // existing window-less timer restarts that one. 0 on failure.
-uintptr_t setTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs, TimerProc callback = nullptr);
+uintptr_t setTimer(WindowHandle window, uintptr_t id, uint32_t intervalMs,
+                   TimerProc callback = nullptr);
 bool killTimer(WindowHandle window, uintptr_t id);
 
 }  // namespace plat

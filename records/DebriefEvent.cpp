@@ -3,8 +3,16 @@
 #include "Core/code/LittleEndian.h"
 
 DebriefEvent::DebriefEvent()
-    : whoKind(21), eventCode(31), position(0.0f, 0.0f, 0.0f), who(0), whatClass(23), whatType(0),
-      whatSide(4), what(0), whatState(0), damage(0.0f) {}
+    : whoKind(21),
+      eventCode(31),
+      position(0.0f, 0.0f, 0.0f),
+      who(0),
+      whatClass(23),
+      whatType(0),
+      whatSide(4),
+      what(0),
+      whatState(0),
+      damage(0.0f) {}
 
 bool DebriefEvent::isSameWho(DebriefEvent other) const {
   return whoKind == other.whoKind && who == other.who;

@@ -26,14 +26,14 @@ struct DebriefEvent {
   void encode(uint8_t* out) const;
   void decode(const uint8_t* in);
 
-  uint32_t whoKind;     // DebriefWhoKind; 21 at construction
-  uint32_t eventCode;   // 0 position sample, 24 to 30 the aircraft's events; 31 at construction
-  Point3F position;     // metres
-  uint32_t who;         // slot in the low byte, flight number above
-  uint32_t whatClass;   // object class of the other party; 23 none
+  uint32_t whoKind;    // DebriefWhoKind; 21 at construction
+  uint32_t eventCode;  // 0 position sample, 24 to 30 the aircraft's events; 31 at construction
+  Point3F position;    // metres
+  uint32_t who;        // slot in the low byte, flight number above
+  uint32_t whatClass;  // object class of the other party; 23 none
   uint8_t whatType;
-  uint8_t whatSide;     // 4 at construction
-  uint32_t what;        // the other party: slot in the low byte, flight above
-  uint8_t whatState;    // damage state 0 to 3
+  uint8_t whatSide;   // 4 at construction
+  uint32_t what;      // the other party: slot in the low byte, flight above
+  uint8_t whatState;  // damage state 0 to 3
   float damage;
 };

@@ -22,7 +22,8 @@ FlightDataRecorder::FlightDataRecorder(const FlightDataRecorder& other)
                                                : plat::replaceFileAtomically(target, nullptr, 0);
   if (!copied) records::logRecordError("could not copy the debrief log to %s", target.c_str());
 
-  for (const TrackNode* node = other.trackHead_; node; node = node->next) appendTrackNode(node->position);
+  for (const TrackNode* node = other.trackHead_; node; node = node->next)
+    appendTrackNode(node->position);
 }
 
 FlightDataRecorder::~FlightDataRecorder() {

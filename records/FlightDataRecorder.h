@@ -13,19 +13,19 @@
 #include <string>
 
 class FlightDataRecorder {
-public:
+ public:
   FlightDataRecorder();
   // Copies the other's log to "Debftmp.Dat" and takes that as its own file.
   FlightDataRecorder(const FlightDataRecorder& other);
-  ~FlightDataRecorder();                         // deletes its file
+  ~FlightDataRecorder();                                              // deletes its file
   FlightDataRecorder& operator=(const FlightDataRecorder&) = delete;  // the track has one owner
 
-  void setFileName(const char* name);            // up to 259 characters
+  void setFileName(const char* name);  // up to 259 characters
 
-  void reset();                                  // a new, empty log: recording
+  void reset();  // a new, empty log: recording
   void record(const DebriefEvent& event);
   void stop();
-  void resetAll();                               // stops, closes, empties the track
+  void resetAll();  // stops, closes, empties the track
 
   // 1 with the event filled, 0 at the end (or when the log cannot be read).
   int getFirstDebriefEvent(DebriefEvent& event);
@@ -41,13 +41,13 @@ public:
   bool isReading() const { return reading_ != 0; }
   const Point3F& lastPosition() const { return lastPosition_; }
 
-private:
+ private:
   struct TrackNode {
     Point3F position;
     TrackNode* next;
   };
 
-  std::string filePath() const;                  // data root + file name
+  std::string filePath() const;  // data root + file name
   bool openForReading();
   int readEvent(DebriefEvent& event);
   void feedTrack(const Point3F& position);
@@ -58,7 +58,7 @@ private:
   FileRStream readStream_;
   uint32_t recording_ = 0;
   uint32_t reading_ = 0;
-  TrackNode* trackHead_ = nullptr;               // the anchor: the first sample ever received
+  TrackNode* trackHead_ = nullptr;  // the anchor: the first sample ever received
   TrackNode* trackTail_ = nullptr;
   TrackNode* trackCursor_ = nullptr;
   Point3F lastPosition_;

@@ -18,15 +18,15 @@ struct FlyNowSettings {
   uint8_t pilotsPerFlight;         // in the flights the shell's generators make in Fly Now
   uint8_t spawnedPilotsPerFlight;  // in each flight spawned during the mission
   uint8_t screenSetting2;
-  uint8_t spawnMinutes;            // minutes between timed spawns
+  uint8_t spawnMinutes;  // minutes between timed spawns
   uint32_t screenSetting4;
   uint8_t screenSetting8;
   uint8_t screenSetting9;
-  uint8_t playerAircraftType;      // 47 or more: the shell picks one at random
-  uint8_t spawnAircraftType;       // of the spawned opposing flights
-  uint32_t missionType;            // 0 to 15, the shell's mission generator
+  uint8_t playerAircraftType;  // 47 or more: the shell picks one at random
+  uint8_t spawnAircraftType;   // of the spawned opposing flights
+  uint32_t missionType;        // 0 to 15, the shell's mission generator
   uint32_t screenSetting16;
-  uint32_t flags;                  // FlyNowFlags
+  uint32_t flags;  // FlyNowFlags
 
   // The 24-byte image the shell stores, field by field.
   void encode(uint8_t* out) const;

@@ -65,8 +65,12 @@ const char* flyablePlaneIdentifier(uint32_t type) {
 FlyablePlane::FlyablePlane(AircraftType type, uint32_t planeClassWord, const UTDate& start,
                            const UTDate& end, uint32_t textNumber, const char* planeIdentifier,
                            float planeFactor, uint32_t planeValueWord)
-    : aircraftType(type), classWord(planeClassWord), displayName{}, identifier{},
-      valueWord(planeValueWord), factor(planeFactor) {
+    : aircraftType(type),
+      classWord(planeClassWord),
+      displayName{},
+      identifier{},
+      valueWord(planeValueWord),
+      factor(planeFactor) {
   startOfService = start;
   endOfService = end;
   loadSimString(textNumber, displayName, int(sizeof(displayName)));

@@ -27,11 +27,11 @@ struct FlyablePlane {
                float factor, uint32_t valueWord);
 
   uint32_t aircraftType;
-  uint32_t classWord;                        // 17 for every type; no reader
-  char displayName[kPlaneDisplayNameSize];   // the program's text of the type
-  char identifier[kPlaneIdentifierSize];     // "AC_..."
-  uint32_t valueWord;                        // 0; no reader
-  float factor;                              // 0.25; no reader
+  uint32_t classWord;                       // 17 for every type; no reader
+  char displayName[kPlaneDisplayNameSize];  // the program's text of the type
+  char identifier[kPlaneIdentifierSize];    // "AC_..."
+  uint32_t valueWord;                       // 0; no reader
+  float factor;                             // 0.25; no reader
   UTDate startOfService;
   UTDate endOfService;
 };

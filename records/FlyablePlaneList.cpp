@@ -16,7 +16,10 @@ void setBit(uint32_t* set, uint32_t type) { set[type / 32] |= 1u << (type % 32);
 // The working set starts unnarrowed, so that before any team narrows it the
 // available set alone decides.
 FlyablePlaneList::FlyablePlaneList()
-    : planes_{}, initialised_(0), available_{0, 0}, working_{0xFFFFFFFF, 0xFFFFFFFF},
+    : planes_{},
+      initialised_(0),
+      available_{0, 0},
+      working_{0xFFFFFFFF, 0xFFFFFFFF},
       historical_{0xFFFFFFFF, 0xFFFFFFFF} {}
 
 FlyablePlaneList::~FlyablePlaneList() {
@@ -107,7 +110,9 @@ void FlyablePlaneList::SetAvailableSubset(TeamType team) {
   }
 
   uint32_t limit = records::playerLimit();
-  const uint32_t* teamMask = team == TeamAxis ? kTeamAxisMask : team == TeamAllied ? kTeamAlliedMask : nullptr;
+  const uint32_t* teamMask = team == TeamAxis     ? kTeamAxisMask
+                             : team == TeamAllied ? kTeamAlliedMask
+                                                  : nullptr;
   uint32_t enough = teamMask ? limit / 2 : limit;
   if (distinct >= enough) {
     working_[0] &= taken[0];

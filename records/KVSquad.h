@@ -28,14 +28,14 @@ struct KVSquad {
     return memberCount < kSquadMemberSlots ? memberCount : uint32_t(kSquadMemberSlots);
   }
 
-  int32_t id;              // index in the master list; -1 until the shell sets it
-  uint32_t code;           // 191
-  uint32_t side;           // 4 none
-  uint32_t squadronType;   // SquadronType; 6 at construction
-  uint32_t status;         // SquadronStatus
-  int32_t homeLandmark;    // -1 none
+  int32_t id;             // index in the master list; -1 until the shell sets it
+  uint32_t code;          // 191
+  uint32_t side;          // 4 none
+  uint32_t squadronType;  // SquadronType; 6 at construction
+  uint32_t status;        // SquadronStatus
+  int32_t homeLandmark;   // -1 none
   char name[kSquadNameSize];
-  uint32_t aircraftType;   // 47 none
+  uint32_t aircraftType;                // 47 none
   uint32_t members[kSquadMemberSlots];  // member pilots by list index
   uint32_t memberCount;
 };

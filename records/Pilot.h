@@ -37,18 +37,18 @@ struct Pilot {
   Pilot(const Pilot& other);                // every field but the list index
   Pilot& operator=(const Pilot& other) = default;
 
-  void setName(const char* name);           // cut to 20 characters, always terminated
+  void setName(const char* name);  // cut to 20 characters, always terminated
   float fighterSkill() const { return attributes[0].points + attributes[1].points; }
   float bombingSkill() const { return attributes[2].points + attributes[5].points; }
   bool isMultiplayer() const { return kind == MultiplayerPilot; }
 
   // The record of the pilot files (offsets 0 to 119).
   uint32_t id;
-  uint32_t listIndex;      // the index the master list returned; not set by construction
+  uint32_t listIndex;  // the index the master list returned; not set by construction
   uint32_t squadron;
   int32_t kills;
   uint32_t reserved[3];
-  uint8_t player;          // non-zero for the human player
+  uint8_t player;  // non-zero for the human player
   uint8_t reserved29;
   // Position in its flight, 0 the leader. The simulation writes it when it makes
   // a single-player flight's aircraft; in a network game, where each player
@@ -56,10 +56,10 @@ struct Pilot {
   // when the join is accepted, and it then tells the players' start places apart.
   uint8_t flightSlot;
   char name[kPilotNameSize];
-  uint32_t kind;           // PilotKind
-  uint32_t assigned;       // 1 once the shell put the pilot into a squadron
-  uint32_t aircraftType;   // FlyablePlaneList index; 47 none
-  uint32_t side;           // 4 none
+  uint32_t kind;          // PilotKind
+  uint32_t assigned;      // 1 once the shell put the pilot into a squadron
+  uint32_t aircraftType;  // FlyablePlaneList index; 47 none
+  uint32_t side;          // 4 none
   uint32_t side2;
   PilotAttribute attributes[6];
 

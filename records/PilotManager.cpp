@@ -1,8 +1,8 @@
 #include "records/PilotManager.h"
 
+#include "Core/code/LittleEndian.h"
 #include "platform/File.h"
 #include "records/GameMode.h"
-#include "Core/code/LittleEndian.h"
 #include "records/PointerArray.h"
 #include "records/RecordImages.h"
 #include "records/RecordLog.h"
@@ -179,7 +179,8 @@ bool PilotManager::LoadPilots(plat::File& file) {
   uint32_t growStep = getU32(header + 8);
   uint32_t currentIndex = getU32(header + 12);
   if (version != version_) {
-    records::logRecordError("pilot block of version %u refused (this list reads %u)", version, version_);
+    records::logRecordError("pilot block of version %u refused (this list reads %u)", version,
+                            version_);
     return false;
   }
   int64_t left = file.size() - file.tell();
@@ -193,7 +194,8 @@ bool PilotManager::LoadPilots(plat::File& file) {
   }
 
   std::vector<uint8_t> bytes(size_t(count) * kPilotRecordSize);
-  if (!bytes.empty() && file.read(bytes.data(), bytes.size()) != int64_t(bytes.size())) return false;
+  if (!bytes.empty() && file.read(bytes.data(), bytes.size()) != int64_t(bytes.size()))
+    return false;
 
   // Every record is made before the old list goes, so a failure changes nothing.
   std::vector<std::unique_ptr<Pilot>> loaded;

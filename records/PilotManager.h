@@ -7,28 +7,30 @@
 
 #include <cstdint>
 
-namespace plat { class File; }
+namespace plat {
+class File;
+}
 
 namespace KVShell {
 
 inline constexpr uint32_t kRecordBlockVersion = 1004;
 
 class PilotManager {
-public:
+ public:
   PilotManager(uint32_t version, uint32_t growStep);
-  PilotManager();                                  // version 1004, grow step 5
+  PilotManager();  // version 1004, grow step 5
   ~PilotManager();
-  PilotManager(const PilotManager&) = delete;      // two owners of one array
+  PilotManager(const PilotManager&) = delete;  // two owners of one array
   PilotManager& operator=(const PilotManager&) = delete;
 
-  bool Reset();                                    // the master deletes its pilots
+  bool Reset();  // the master deletes its pilots
   bool SetMasterList(bool master);
   bool IsMasterList() const { return master_ != 0; }
 
-  Pilot* NewPilot(const char* name);               // master only; not added to any list
-  bool DeletePilot(Pilot* pilot);                  // master only; not removed from lists
-  uint32_t AddPilot(Pilot* pilot);                 // the new index; kNoPilotIndex when out of memory
-  void RemovePilot(Pilot* pilot);                  // never frees
+  Pilot* NewPilot(const char* name);  // master only; not added to any list
+  bool DeletePilot(Pilot* pilot);     // master only; not removed from lists
+  uint32_t AddPilot(Pilot* pilot);    // the new index; kNoPilotIndex when out of memory
+  void RemovePilot(Pilot* pilot);     // never frees
 
   Pilot* GetPilot(uint32_t index) const;
   Pilot* GetPlayerPilot() const;
@@ -40,7 +42,7 @@ public:
   uint32_t Version() const { return version_; }
 
   Pilot* FindPilot(uint32_t id) const;
-  Pilot* FindPilotByGuid(uint32_t guid) const;     // multiplayer records only
+  Pilot* FindPilotByGuid(uint32_t guid) const;  // multiplayer records only
   Pilot* GetPlayerWithLowestID() const;
   bool Contains(const Pilot* pilot) const;
 
@@ -52,16 +54,17 @@ public:
   bool LoadPilots(plat::File& file);
 
   // Exchange sorts; equal keys keep their places.
-  void SortByKills();                              // most first
-  void SortByID();                                 // highest first
-  void SortByFighterSkills();                      // best first
-  void SortByBombingSkills();                      // best first
-  void SortByAdjustedKills();                      // most first; network games only
+  void SortByKills();          // most first
+  void SortByID();             // highest first
+  void SortByFighterSkills();  // best first
+  void SortByBombingSkills();  // best first
+  void SortByAdjustedKills();  // most first; network games only
 
   static constexpr uint32_t kNoPilotIndex = 0xFFFFFFFF;
 
-private:
-  template <typename Before> void exchangeSort(Before before);
+ private:
+  template <typename Before>
+  void exchangeSort(Before before);
 
   uint32_t growStep_;
   uint32_t version_;

@@ -41,6 +41,8 @@ const KVShell::Pilot* localPilot() {
 
 uint32_t playerLimit() { return links.playerLimit ? links.playerLimit() : 0; }
 
-std::string dataRoot() { return links.dataRoot ? links.dataRoot() : std::string(ResourceStream::getHDPath()); }
+std::string dataRoot() {
+  return links.dataRoot ? links.dataRoot() : std::string(ResourceStream::getHDPath());
+}
 
 }  // namespace records

@@ -10,7 +10,9 @@
 #include <cstdint>
 #include <string>
 
-namespace KVShell { struct Pilot; }
+namespace KVShell {
+struct Pilot;
+}
 
 namespace records {
 

@@ -1,7 +1,7 @@
 #include "records/SquadManager.h"
 
-#include "platform/File.h"
 #include "Core/code/LittleEndian.h"
+#include "platform/File.h"
 #include "records/PilotManager.h"
 #include "records/PointerArray.h"
 #include "records/RecordImages.h"
@@ -144,7 +144,8 @@ bool SquadManager::LoadSquads(plat::File& file) {
     return false;
   }
   std::vector<uint8_t> bytes(size_t(count) * kSquadRecordSize);
-  if (!bytes.empty() && file.read(bytes.data(), bytes.size()) != int64_t(bytes.size())) return false;
+  if (!bytes.empty() && file.read(bytes.data(), bytes.size()) != int64_t(bytes.size()))
+    return false;
 
   std::vector<std::unique_ptr<KVSquad>> loaded;
   loaded.reserve(count);

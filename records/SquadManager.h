@@ -6,27 +6,29 @@
 
 #include <cstdint>
 
-namespace plat { class File; }
+namespace plat {
+class File;
+}
 
 namespace KVShell {
 
 class SquadManager {
-public:
+ public:
   explicit SquadManager(uint32_t growStep);
-  SquadManager();                                  // grow step 10
+  SquadManager();  // grow step 10
   ~SquadManager();
-  SquadManager(const SquadManager&) = delete;      // two owners of one array
+  SquadManager(const SquadManager&) = delete;  // two owners of one array
   SquadManager& operator=(const SquadManager&) = delete;
 
-  bool Reset();                                    // the master deletes its squadrons
+  bool Reset();  // the master deletes its squadrons
   bool SetMaster(bool master);
   bool IsMaster() const { return master_ != 0; }
   bool IsInitilaized() const { return initialised_ != 0; }
 
-  KVSquad* NewSquad();                             // master only; not added to any list
-  bool DeleteSquad(KVSquad* squad);                // master only
-  uint32_t AddSquad(KVSquad* squad);               // the new index; null adds nothing and gives the capacity
-  void RemoveSquad(KVSquad* squad);                // never frees
+  KVSquad* NewSquad();                // master only; not added to any list
+  bool DeleteSquad(KVSquad* squad);   // master only
+  uint32_t AddSquad(KVSquad* squad);  // the new index; null adds nothing and gives the capacity
+  void RemoveSquad(KVSquad* squad);   // never frees
   KVSquad* GetSquad(uint32_t index) const;
   uint32_t NumSquads() const { return count_; }
   // A squadron of the type, from at most 100 random draws; null when none came up.
@@ -39,7 +41,7 @@ public:
 
   static constexpr uint32_t kNoSquadIndex = 0xFFFFFFFF;
 
-private:
+ private:
   uint32_t growStep_;
   uint32_t capacity_ = 0;
   uint32_t count_ = 0;

@@ -24,11 +24,25 @@ bool isFiledWayPoint(const KVShell::KVWayPoint* wayPoint) {
 }  // namespace
 
 TransData::TransData()
-    : mainWindow(nullptr), gameData(nullptr), reserved(0), quitRequested(0),
-      transportAuthority(nullptr), networkSession(nullptr), networkTransport(nullptr),
-      spawnReference(0), targetManager(nullptr), pilots(KVShell::kRecordBlockVersion, 5),
-      squadrons(10), flights(5), missionLevel(0), gameMode(0), flyNow{}, missionTime(),
-      missionDate(), theatre(0), weather(0) {}
+    : mainWindow(nullptr),
+      gameData(nullptr),
+      reserved(0),
+      quitRequested(0),
+      transportAuthority(nullptr),
+      networkSession(nullptr),
+      networkTransport(nullptr),
+      spawnReference(0),
+      targetManager(nullptr),
+      pilots(KVShell::kRecordBlockVersion, 5),
+      squadrons(10),
+      flights(5),
+      missionLevel(0),
+      gameMode(0),
+      flyNow{},
+      missionTime(),
+      missionDate(),
+      theatre(0),
+      weather(0) {}
 
 TransData::~TransData() {
   ResetWaypoints();
@@ -81,7 +95,8 @@ void TransData::ResetWaypoints() {
   while (wayPointCount > 0) DeleteWaypoint(wayPoints[wayPointCount - 1]);
 }
 
-Point3F TransData::ConvertLatLongToWorld(float latitude, float longitude, float altitudeFeet) const {
+Point3F TransData::ConvertLatLongToWorld(float latitude, float longitude,
+                                         float altitudeFeet) const {
   Point3F world = records::latLongToWorld(theatre, latitude, longitude);
   world.z = altitudeFeet * 0.3048f;  // feet to metres
   return world;

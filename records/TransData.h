@@ -40,7 +40,7 @@ struct TransData {
   // Way points: made, filed and freed only here.
   KVShell::KVWayPoint* NewWPoint();
   void DeleteWaypoint(KVShell::KVWayPoint* wayPoint);
-  void DeleteWaypts(KVShell::KVWayPoint* first);   // the chain through `next`, cycles included
+  void DeleteWaypts(KVShell::KVWayPoint* first);  // the chain through `next`, cycles included
   void ResetWaypoints();
 
   // Metres in this block's theatre of a latitude and longitude in degrees and
@@ -48,34 +48,34 @@ struct TransData {
   Point3F ConvertLatLongToWorld(float latitude, float longitude, float altitudeFeet) const;
 
   static bool IsFriendly(int sideA, int sideB);
-  static bool IsAllied(int side);                  // sides 2 and 3
-  static void* AllocData(int size);                // cleared; null for a size below 1
+  static bool IsAllied(int side);    // sides 2 and 3
+  static void* AllocData(int size);  // cleared; null for a size below 1
   static bool FreeData(void* data);
 
-  void Dispose();                                  // resets the three managers
+  void Dispose();  // resets the three managers
 
   // The game object's block: the one whose game mode the records consult.
   static TransData* current();
 
-  void* mainWindow;                          // the program's window (its platform handle)
+  void* mainWindow;  // the program's window (its platform handle)
   GameData* gameData;
   uint32_t reserved;
-  uint8_t quitRequested;                     // non-zero: leave the program
+  uint8_t quitRequested;  // non-zero: leave the program
   NetTransportAuthority* transportAuthority;
-  NetSession* networkSession;                // of a joined network game
+  NetSession* networkSession;  // of a joined network game
   NetTransport* networkTransport;
-  uint32_t spawnReference;                   // 32768, written before each shell run
+  uint32_t spawnReference;  // 32768, written before each shell run
   MPTargetMgr* targetManager;
-  KVShell::PilotManager pilots;              // version 1004, grow step 5
-  KVShell::SquadManager squadrons;           // grow step 10
-  KVShell::FlightManager flights;            // grow step 5
-  uint32_t missionLevel;                     // 0 to 3; stays 0
-  uint32_t gameMode;                         // 1 Fly Now, 3 network game
+  KVShell::PilotManager pilots;     // version 1004, grow step 5
+  KVShell::SquadManager squadrons;  // grow step 10
+  KVShell::FlightManager flights;   // grow step 5
+  uint32_t missionLevel;            // 0 to 3; stays 0
+  uint32_t gameMode;                // 1 Fly Now, 3 network game
   FlyNowSettings flyNow;
   UTTime missionTime;
   UTDate missionDate;
-  uint32_t theatre;                          // 0 to 4
-  uint32_t weather;                          // wind level 0 to 4
+  uint32_t theatre;  // 0 to 4
+  uint32_t weather;  // wind level 0 to 4
 };
 
 namespace records {

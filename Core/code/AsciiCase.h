@@ -24,7 +24,6 @@ inline bool equalIgnoringCase(const char* a, const char* b, size_t length) {
 // Negative, zero or positive as `a` sorts before, with or after `b`, the
 // folded characters taken as unsigned.
 inline int compareIgnoringCase(const char* a, const char* b) {
-  for (; *a != '\0' && asciiLower(*a) == asciiLower(*b); ++a, ++b) {
-  }
+  for (; *a != '\0' && asciiLower(*a) == asciiLower(*b); ++a, ++b) {}
   return int((unsigned char)asciiLower(*a)) - int((unsigned char)asciiLower(*b));
 }

@@ -20,7 +20,7 @@ struct AssertException {
 };
 
 class AssertLog {
-public:
+ public:
   enum Level : int { Message = 1, Warning = 2, Fatal = 3 };  // any other level is fatal too
   enum Flag : uint32_t {
     NoFile = 1,        // write nothing, and drop messages and warnings
@@ -34,9 +34,9 @@ public:
   // printf rules into a static 1024-byte buffer; longer results are cut.
   static const char* format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 
-  static uint32_t setFlags(uint32_t flags);         // returns the flags stored
-  static FatalHook setFatalHook(FatalHook hook);    // called before a fatal entry is written
-  static void setThrowOnFatal(bool throwOnFatal);   // throw AssertException instead of ending
+  static uint32_t setFlags(uint32_t flags);        // returns the flags stored
+  static FatalHook setFatalHook(FatalHook hook);   // called before a fatal entry is written
+  static void setThrowOnFatal(bool throwOnFatal);  // throw AssertException instead of ending
 
   static uint32_t messageCount();
   static uint32_t warningCount();

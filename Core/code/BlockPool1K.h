@@ -11,7 +11,7 @@
 #include <cstdint>
 
 class BlockPool1K {
-public:
+ public:
   static constexpr uint32_t kMagic = 0xACDCACDC;
 
   struct Block {

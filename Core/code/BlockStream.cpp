@@ -213,8 +213,8 @@ void BlockRWStream::close() {
     // A parent that cannot seek keeps the size 0 in the header.
     headerDone = parent_->getCapability(CanSetPosition) != 0;
     if (headerDone) {
-      sizeWord_ = ((parentPosition_ - headerPosition_ - 8) & kBlockSizeMask) |
-                  (sizeWord_ & kBlockAlign4);
+      sizeWord_ =
+          ((parentPosition_ - headerPosition_ - 8) & kBlockSizeMask) | (sizeWord_ & kBlockAlign4);
       uint8_t header[8];
       storeU32LE(header, tag_);
       storeU32LE(header + 4, sizeWord_);

@@ -21,7 +21,7 @@ constexpr uint32_t blockPaddedSize(uint32_t sizeWord) {
 }
 
 class BlockStream : public StreamIO {
-public:
+ public:
   BlockStream();
 
   uint32_t getTag() const { return tag_; }
@@ -40,10 +40,10 @@ public:
   bool read(uint32_t size, void* buffer) override;
   void* getMemoryPointer() override;
 
-protected:
+ protected:
   bool openHeader(StreamIO* parent);  // reads the header at the parent's position
   bool syncParent();
-  bool clip(uint32_t* size);          // false when nothing is left to move
+  bool clip(uint32_t* size);  // false when nothing is left to move
   bool settleTransfer(bool moved, uint32_t size);
   void detach();
   uint32_t paddedEnd() const { return headerPosition_ + 8 + blockPaddedSize(sizeWord_); }
@@ -56,7 +56,7 @@ protected:
 };
 
 class BlockRStream : public BlockStream {
-public:
+ public:
   ~BlockRStream() override;
   bool open(StreamIO* parent);
   // Opens the block and checks its tag; a wrong tag skips the block.
@@ -66,7 +66,7 @@ public:
 };
 
 class BlockRWStream : public BlockStream {
-public:
+ public:
   ~BlockRWStream() override;
   // Size 0: the size is filled in when the block is closed.
   bool create(StreamIO* parent, uint32_t tag, uint32_t size, bool align4);

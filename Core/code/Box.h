@@ -3,13 +3,13 @@
 
 #include "Core/code/Matrix.h"
 
-struct Box3F
-{
-   Point3F minimum;
-   Point3F maximum;
+struct Box3F {
+  Point3F minimum;
+  Point3F maximum;
 
-   Box3F() = default;                          // unset
-   constexpr Box3F(const Point3F& minimum, const Point3F& maximum) : minimum(minimum), maximum(maximum) {}
+  Box3F() = default;  // unset
+  constexpr Box3F(const Point3F& minimum, const Point3F& maximum)
+      : minimum(minimum), maximum(maximum) {}
 };
 
 // The axis-aligned box holding the box turned by m's rotation (its translation ignored).

@@ -6,7 +6,7 @@
 #include <cstddef>
 
 class ChunkAllocator {
-public:
+ public:
   explicit ChunkAllocator(size_t chunkSize);  // one empty chunk of that size
   ~ChunkAllocator();                          // freeAll()
   ChunkAllocator(const ChunkAllocator&) = delete;
@@ -20,7 +20,7 @@ public:
 
   size_t chunkSize() const { return chunkSize_; }
 
-private:
+ private:
   struct Chunk {
     Chunk* next;
     unsigned char* data;

@@ -101,8 +101,7 @@ bool FileMapping::readBitmapInfo(BitmapInfoHeader* out) const {
 bool FileMapping::openBitmap(const char* fileName, bool writable) {
   if (!open(fileName, writable)) return false;
   BitmapInfoHeader info;
-  if (getU16(view_) != kBitmapSignature || getU32(view_ + 2) != size_ ||
-      !readBitmapInfo(&info)) {
+  if (getU16(view_) != kBitmapSignature || getU32(view_ + 2) != size_ || !readBitmapInfo(&info)) {
     close();
     return false;
   }
@@ -118,7 +117,8 @@ bool FileMapping::createBitmap(const char* fileName, const BitmapInfoHeader& inf
   const int32_t stride = rowStrideFor(info.width, info.bitCount);
   if (stride == 0) return false;
   const uint32_t headerSize = info.bitCount == 8 ? 1078 : 54;
-  const uint64_t fileSize = uint64_t(stride) * uint64_t(std::llabs(int64_t(info.height))) + headerSize;
+  const uint64_t fileSize =
+      uint64_t(stride) * uint64_t(std::llabs(int64_t(info.height))) + headerSize;
   if (fileSize > UINT32_MAX || !create(fileName, uint32_t(fileSize))) return false;
   rowStride_ = stride;
   uint8_t* p = view_;

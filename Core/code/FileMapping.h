@@ -26,7 +26,7 @@ struct BitmapInfoHeader {
 };
 
 class FileMapping {
-public:
+ public:
   FileMapping() = default;
   ~FileMapping();
   FileMapping(const FileMapping&) = delete;
@@ -58,7 +58,7 @@ public:
   // bit count other than 8, 16 or 24, or a width too large.
   static int32_t rowStrideFor(int32_t width, uint32_t bitCount);
 
-private:
+ private:
   void takeView();
 
   plat::MappedFile file_;

@@ -8,7 +8,7 @@
 #include "Core/code/FileStreamBase.h"
 
 class FileRStream : public FileStreamBase {
-public:
+ public:
   FileRStream();
   // Reads through a file that somebody else opened and will close.
   explicit FileRStream(plat::File* file);
@@ -26,7 +26,7 @@ public:
   bool read(uint32_t size, void* buffer) override;
   void close() override;
 
-private:
+ private:
   static constexpr int32_t kBufferSize = 2048;
 
   void emptyBuffer() { bufferStart_ = -1; }

@@ -7,7 +7,7 @@
 #include "Core/code/FileStreamBase.h"
 
 class FileRWStream : public FileStreamBase {
-public:
+ public:
   explicit FileRWStream(bool checkWritable = false);
   FileRWStream(plat::File* file, bool checkWritable);
   // Opens the name for reading and writing.

@@ -4,11 +4,14 @@
 
 #include "Core/code/FileStreamError.h"
 
-FileStreamBase::FileStreamBase(bool checkWritable) : checkWritable_(checkWritable) { status_ = Closed; }
+FileStreamBase::FileStreamBase(bool checkWritable) : checkWritable_(checkWritable) {
+  status_ = Closed;
+}
 
 FileStreamBase::~FileStreamBase() { FileStreamBase::close(); }
 
-bool FileStreamBase::openOwnFile(const char* name, plat::FileAccess access, plat::FileCreate create) {
+bool FileStreamBase::openOwnFile(const char* name, plat::FileAccess access,
+                                 plat::FileCreate create) {
   close();
   if (!ownFile_.open(name, access, create)) {
     status_ = fileErrorStatus(ownFile_.lastError());

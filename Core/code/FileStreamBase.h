@@ -8,7 +8,7 @@
 #include "platform/File.h"
 
 class FileStreamBase : public StreamIO {
-public:
+ public:
   ~FileStreamBase() override;
 
   void attach(plat::File* file);
@@ -21,7 +21,7 @@ public:
   bool write(uint32_t size, const void* data) override;
   void close() override;
 
-protected:
+ protected:
   explicit FileStreamBase(bool checkWritable);
   // Opens `name` as the stream's own file; false with the status set when it fails.
   bool openOwnFile(const char* name, plat::FileAccess access, plat::FileCreate create);
@@ -30,7 +30,7 @@ protected:
   bool failFromFile();
   plat::File* file() const { return file_; }
 
-private:
+ private:
   plat::File ownFile_;
   plat::File* file_ = nullptr;
   bool ownsFile_ = false;

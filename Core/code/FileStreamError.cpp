@@ -15,9 +15,7 @@ int32_t fileErrorStatus(int errorCode) {
     case std::errc::read_only_file_system:
     case std::errc::device_or_resource_busy:
     case std::errc::text_file_busy:
-    case std::errc::no_space_on_device:
-      return StreamIO::Unavailable;
-    default:
-      return StreamIO::Error;
+    case std::errc::no_space_on_device: return StreamIO::Unavailable;
+    default: return StreamIO::Error;
   }
 }

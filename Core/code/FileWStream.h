@@ -6,7 +6,7 @@
 #include "Core/code/FileStreamBase.h"
 
 class FileWStream : public FileStreamBase {
-public:
+ public:
   // checkWritable asks for the writable-folder test, which passes every name
   // while no list of writable folders is set (none is, in this program).
   explicit FileWStream(bool checkWritable = false);

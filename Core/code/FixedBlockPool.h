@@ -10,7 +10,7 @@
 #include <cstddef>
 
 class FixedBlockPool {
-public:
+ public:
   FixedBlockPool(size_t initialBlocks, size_t growthBlocks, size_t payloadSize);
   ~FixedBlockPool();  // frees every chunk: every payload of the pool goes with it
   FixedBlockPool(const FixedBlockPool&) = delete;
@@ -29,7 +29,7 @@ public:
 
   size_t blockSize() const { return blockSize_; }  // the rounded payload size
 
-private:
+ private:
   struct Chunk;
   struct FreeBlock {
     FreeBlock* next;

@@ -19,8 +19,12 @@ struct PositionTables {
   PositionTables() {
     unsigned code = 0;
     for (unsigned symbol = 0; symbol < 64; ++symbol) {
-      unsigned length = symbol < 1 ? 3 : symbol < 4 ? 4 : symbol < 12 ? 5
-                      : symbol < 24 ? 6 : symbol < 48 ? 7 : 8;
+      unsigned length = symbol < 1    ? 3
+                        : symbol < 4  ? 4
+                        : symbol < 12 ? 5
+                        : symbol < 24 ? 6
+                        : symbol < 48 ? 7
+                                      : 8;
       encodeLength[symbol] = uint8_t(length);
       encodeCode[symbol] = uint8_t(code);
       unsigned span = 1u << (8 - length);
@@ -102,8 +106,7 @@ void LZHCoder::update(unsigned symbol) {
     unsigned k = ++freq_[c];
     unsigned l = c + 1;
     if (k > freq_[l]) {
-      while (k > freq_[++l]) {
-      }
+      while (k > freq_[++l]) {}
       --l;
       freq_[c] = freq_[l];
       freq_[l] = uint16_t(k);

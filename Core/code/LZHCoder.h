@@ -9,9 +9,9 @@
 class StreamIO;
 
 class LZHCoder {
-public:
-  static constexpr int kWindowSize = 4096;   // N
-  static constexpr int kLookAhead = 60;      // F
+ public:
+  static constexpr int kWindowSize = 4096;  // N
+  static constexpr int kLookAhead = 60;     // F
   static constexpr int kThreshold = 2;
   static constexpr int kSymbols = 256 - kThreshold + kLookAhead;  // 314
   static constexpr int kTableSize = kSymbols * 2 - 1;             // 627
@@ -39,7 +39,7 @@ public:
   uint16_t frequency(int node) const { return freq_[node]; }
   int codeLength(unsigned symbol) const;  // bits of the symbol's code now
 
-private:
+ private:
   void putCode(int length, unsigned code);  // code left-aligned in 16 bits
   void putByte(uint8_t value);
   void fillInput();

@@ -9,7 +9,7 @@
 #include "Core/code/StreamIO.h"
 
 class LZHRStream : public StreamIO {
-public:
+ public:
   LZHRStream();
   explicit LZHRStream(StreamIO* source);
   ~LZHRStream() override;
@@ -25,7 +25,7 @@ public:
   bool read(uint32_t size, void* buffer) override;
   void close() override;
 
-private:
+ private:
   static constexpr int N = LZHCoder::kWindowSize;
 
   void restart();

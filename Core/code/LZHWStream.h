@@ -11,7 +11,7 @@
 #include "Core/code/StreamIO.h"
 
 class LZHWStream : public StreamIO {
-public:
+ public:
   LZHWStream();
   explicit LZHWStream(StreamIO* destination);
   ~LZHWStream() override;
@@ -28,7 +28,7 @@ public:
   bool read(uint32_t size, void* buffer) override;
   void close() override;
 
-private:
+ private:
   static constexpr int N = LZHCoder::kWindowSize;
   static constexpr int F = LZHCoder::kLookAhead;
   static constexpr int kNil = N;

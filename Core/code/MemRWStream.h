@@ -6,7 +6,7 @@
 #include "Core/code/StreamIO.h"
 
 class MemRWStream : public StreamIO {
-public:
+ public:
   MemRWStream();
   MemRWStream(uint32_t size, void* memory);
   ~MemRWStream() override;
@@ -26,7 +26,7 @@ public:
   void* getMemoryPointer() override;
   void close() override;
 
-private:
+ private:
   bool fail(bool isWrite);
 
   uint8_t* base_ = nullptr;

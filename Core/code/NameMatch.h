@@ -11,7 +11,7 @@ bool matchWildcard(const char* pattern, const char* name, bool exactCase);
 // Collects the names that match a pattern, up to a maximum count. The names
 // are kept as the pointers offered, not copied.
 class NameMatchList {
-public:
+ public:
   explicit NameMatchList(int maximum, const char* pattern = nullptr);
   ~NameMatchList();
   NameMatchList(const NameMatchList&) = delete;
@@ -24,7 +24,7 @@ public:
   std::ptrdiff_t count() const { return names_.count(); }
   const char* at(std::ptrdiff_t i) const { return *names_.at(i); }
 
-private:
+ private:
   char* pattern_ = nullptr;  // lower case
   int maximum_;
   Vector<const char*> names_;

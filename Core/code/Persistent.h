@@ -33,7 +33,7 @@ enum Error : int32_t {
 constexpr uint32_t kMaxNameLength = 128;
 
 class Base {
-public:
+ public:
   virtual ~Base();
 
   // One object read from the stream, or null with the error (0 for an
@@ -50,7 +50,7 @@ public:
 };
 
 class VersionedBase : public Base {
-public:
+ public:
   virtual int32_t read(StreamIO& stream, uint32_t version, uint32_t untaggedVersion);
   virtual int32_t write(StreamIO& stream, uint32_t version, uint32_t untaggedVersion);
   virtual uint32_t getVersion();
@@ -60,19 +60,19 @@ public:
 };
 
 class AbstractClass {
-public:
+ public:
   virtual ~AbstractClass();
   virtual VersionedBase* create() const = 0;
   virtual void dump() const = 0;
   virtual void collectFields() = 0;
   const char* getName() const { return name_; }
 
-protected:
+ protected:
   const char* name_ = "";
 };
 
 class AbstractTaggedClass : public AbstractClass {
-public:
+ public:
   // A name longer than 128 characters is not registered: no file could
   // name it.
   AbstractTaggedClass(const char* name, uint32_t id);
@@ -87,7 +87,7 @@ public:
   bool isRegistered() const { return registered_; }
   const AbstractTaggedClass* getNext() const { return next_; }
 
-private:
+ private:
   friend const AbstractTaggedClass* firstTaggedClass();
   void registerClass();
 
@@ -97,11 +97,11 @@ private:
   bool registered_ = false;
 };
 
-// The static descriptor of T: `static Persistent::TaggedClass<T> descriptor{"QZ::Shape", makeTag("PERS")};`
-// and T::getPersistentClass returns it.
+// The static descriptor of T: `static Persistent::TaggedClass<T> descriptor{"QZ::Shape",
+// makeTag("PERS")};` and T::getPersistentClass returns it.
 template <typename T>
 class TaggedClass : public AbstractTaggedClass {
-public:
+ public:
   TaggedClass(const char* name, uint32_t id) : AbstractTaggedClass(name, id) {}
   VersionedBase* create() const override { return new (std::nothrow) T(); }
 };
@@ -109,7 +109,7 @@ public:
 // A class recognised from its data, stored without a block. None is
 // registered in the program.
 class AbstractUntaggedClass : public AbstractClass {
-public:
+ public:
   using Probe = bool (*)(StreamIO& stream);
   AbstractUntaggedClass(const char* name, uint32_t version, Probe probe);
   ~AbstractUntaggedClass() override;
@@ -122,7 +122,7 @@ public:
   bool probe(StreamIO& stream) const { return probe_(stream); }
   const AbstractUntaggedClass* getNext() const { return next_; }
 
-private:
+ private:
   friend const AbstractUntaggedClass* firstUntaggedClass();
   AbstractUntaggedClass* next_ = nullptr;
   uint32_t version_;
@@ -131,7 +131,7 @@ private:
 
 template <typename T>
 class UntaggedClass : public AbstractUntaggedClass {
-public:
+ public:
   UntaggedClass(const char* name, uint32_t version, Probe probe)
       : AbstractUntaggedClass(name, version, probe) {}
   VersionedBase* create() const override { return new (std::nothrow) T(); }

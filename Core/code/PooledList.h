@@ -8,7 +8,7 @@
 class FixedBlockPool;
 
 class PooledList {
-public:
+ public:
   explicit PooledList(FixedBlockPool* pool);  // shared with other lists, not owned
   PooledList(size_t initialBlocks, size_t growthBlocks, size_t payloadSize);  // owns its pool
   // An owned pool goes, and every item with it; on a shared pool, clear().
@@ -20,15 +20,15 @@ public:
   void freeItem(void* item);   // back to the pool
   void pushFront(void* item);  // before the head, and becomes the head
   std::ptrdiff_t insertAfter(void* item, void* existing);  // returns the count
-  void remove(void* item);     // unlinks and clears its links; the item stays allocated
-  void clear();                // unlinks and frees every item
+  void remove(void* item);  // unlinks and clears its links; the item stays allocated
+  void clear();             // unlinks and frees every item
 
   void* head() const;
   void* next(void* item) const;  // circular: the head follows the tail
   void* prev(void* item) const;
   std::ptrdiff_t count() const { return count_; }
 
-private:
+ private:
   struct Link {
     Link* next;
     Link* prev;

@@ -7,8 +7,8 @@
 class FixedBlockPool;
 
 class PooledQueue {
-public:
-  explicit PooledQueue(FixedBlockPool* pool);  // shared, not owned
+ public:
+  explicit PooledQueue(FixedBlockPool* pool);                                  // shared, not owned
   PooledQueue(size_t initialBlocks, size_t growthBlocks, size_t payloadSize);  // owns its pool
   ~PooledQueue();  // deletes the pool when it owns it
   PooledQueue(const PooledQueue&) = delete;
@@ -17,11 +17,11 @@ public:
   void* allocItem();          // a payload with a cleared link; null without pool or memory
   void freeItem(void* item);  // back to the pool
   void pushBack(void* item);
-  void* popFront();           // null when empty; the caller frees the item
+  void* popFront();  // null when empty; the caller frees the item
   void* peekFront() const;
-  void clear();               // unlinks every item and returns it to the pool
+  void clear();  // unlinks every item and returns it to the pool
 
-private:
+ private:
   struct Link {
     Link* next;
   };

@@ -7,7 +7,7 @@
 #include "Core/code/StreamIO.h"
 
 class RLERStream : public StreamIO {
-public:
+ public:
   RLERStream();
   explicit RLERStream(StreamIO* source);
 
@@ -22,7 +22,7 @@ public:
   bool read(uint32_t size, void* buffer) override;
   void close() override;
 
-private:
+ private:
   bool failFromSource();
   void restart();
 

@@ -8,7 +8,7 @@
 #include "Core/code/StreamIO.h"
 
 class RLEWStream : public StreamIO {
-public:
+ public:
   RLEWStream();
   explicit RLEWStream(StreamIO* destination);
   ~RLEWStream() override;
@@ -24,7 +24,7 @@ public:
   bool read(uint32_t size, void* buffer) override;
   void close() override;
 
-private:
+ private:
   bool emitRun();
   bool writeLiterals();
   bool writeToDestination(uint32_t size, const void* data);

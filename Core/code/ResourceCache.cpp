@@ -25,8 +25,8 @@ void* loadPersistent(StreamIO& stream) {
 void destroyPersistent(void* object) { delete static_cast<Persistent::Base*>(object); }
 
 struct CacheState {
-  SimpleVector<Entry> lists[4] = {SimpleVector<Entry>(5), SimpleVector<Entry>(5), SimpleVector<Entry>(5),
-                                  SimpleVector<Entry>(5)};
+  SimpleVector<Entry> lists[4] = {SimpleVector<Entry>(5), SimpleVector<Entry>(5),
+                                  SimpleVector<Entry>(5), SimpleVector<Entry>(5)};
   Loader loaders[5] = {{nullptr, nullptr},
                        {loadPersistent, destroyPersistent},
                        {loadPersistent, destroyPersistent},
@@ -99,7 +99,8 @@ bool insert(uint32_t loadType, const char* base, void* object) {
   bool found = false;
   const std::ptrdiff_t at = search(list, base, &found);
   if (!list.increment()) return false;
-  std::memmove(static_cast<void*>(list.at(at) + 1), list.at(at), size_t(list.count() - 1 - at) * sizeof(Entry));
+  std::memmove(static_cast<void*>(list.at(at) + 1), list.at(at),
+               size_t(list.count() - 1 - at) * sizeof(Entry));
   Entry* e = list.at(at);
   *e = Entry{object, {}, 1, loadType, 0, 0};
   std::memcpy(e->name, base, std::strlen(base) + 1);

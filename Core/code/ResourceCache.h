@@ -12,7 +12,7 @@
 class StreamIO;
 
 class ResourceCache {
-public:
+ public:
   enum LoadType : uint32_t { Shape = 1, MaterialList = 2, Bitmap = 3, BitmapArray = 4 };
   static constexpr uint32_t kMaxName = 15;
   static constexpr uint32_t kDeferMs = 10000;
@@ -36,7 +36,8 @@ public:
   static void* get(const char* name, bool addReference);
   static Entry* find(const char* name);
   static bool add(uint32_t loadType, const char* name, void* object);
-  static void* release(const char* name);  // the object at the last reference, for the caller to destroy
+  static void* release(
+      const char* name);  // the object at the last reference, for the caller to destroy
   static void releaseDeferred(const char* name);
   static void purgeExpired();
   static void flush();

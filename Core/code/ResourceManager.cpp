@@ -195,7 +195,8 @@ void ResourceManager::grow() {
   delete[] old;
 }
 
-ResourceObject* ResourceManager::findOrCreate(const Key& key, const char* path, const char* fileName) {
+ResourceObject* ResourceManager::findOrCreate(const Key& key, const char* path,
+                                              const char* fileName) {
   for (ResourceObject* r = buckets_[bucketOf(key)]; r != nullptr; r = r->chainNext) {
     if (r->directoryId == key.directoryId && r->fileId == key.fileId && r->path == path &&
         r->fileName == fileName) {
@@ -236,7 +237,8 @@ void ResourceManager::linkUnlockedNewest(ResourceObject* resource) {
 }
 
 void ResourceManager::destroyObject(ResourceObject* resource) {
-  if (resource->object != nullptr && resource->type != nullptr) resource->type->destroy(resource->object);
+  if (resource->object != nullptr && resource->type != nullptr)
+    resource->type->destroy(resource->object);
   resource->object = nullptr;
 }
 
@@ -301,8 +303,9 @@ void ResourceManager::scanRoot(const char* root, char* subfolder, size_t subfold
       if (entry.name.empty() || entry.name[0] == '.') continue;
       const size_t extra = entry.name.size() + (subfolderLength > 0 ? 1 : 0);
       if (subfolderLength + extra > kMaxPath) {
-        AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
-                          AssertLog::format("folder name too long, not scanned: %s", entry.name.c_str()));
+        AssertLog::report(
+            AssertLog::Warning, __FILE__, __LINE__,
+            AssertLog::format("folder name too long, not scanned: %s", entry.name.c_str()));
         continue;
       }
       size_t length = subfolderLength;
@@ -341,7 +344,8 @@ bool ResourceManager::addVolume(const char* name) {
     return true;
   }
   ResourceObject* file = lookup(key);
-  if (file == nullptr || file->flags != ResourceObject::LooseFile || file->type != nullptr) return false;
+  if (file == nullptr || file->flags != ResourceObject::LooseFile || file->type != nullptr)
+    return false;
 
   ResourceVolume* volume = new ResourceVolume;
   volume->folder = file->path;
@@ -364,8 +368,9 @@ bool ResourceManager::addVolume(const char* name) {
     } else if (entry->compression == kVolumeLzh) {
       flags |= ResourceObject::LZHMember;
     } else if (entry->compression != kVolumeStored || entry->blockOffset > UINT32_MAX - 8) {
-      AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
-                        AssertLog::format("volume %s: member %s skipped", path.c_str(), entry->name));
+      AssertLog::report(
+          AssertLog::Warning, __FILE__, __LINE__,
+          AssertLog::format("volume %s: member %s skipped", path.c_str(), entry->name));
       continue;
     }
     Key member;
@@ -425,11 +430,13 @@ void* ResourceManager::loadObject(ResourceObject* r) {
   // run into the next member, and a decoder's rewind stops at the member.
   BlockRStream block;
   if (!openMemberBlock(file, *r, block)) {
-    AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
-                      AssertLog::format("volume member %s has no block in %s", r->fileId, path.c_str()));
+    AssertLog::report(
+        AssertLog::Warning, __FILE__, __LINE__,
+        AssertLog::format("volume member %s has no block in %s", r->fileId, path.c_str()));
     return nullptr;
   }
-  return useMember(block, r->flags, [r](StreamIO& member) { return r->type->load(member, r->size); });
+  return useMember(block, r->flags,
+                   [r](StreamIO& member) { return r->type->load(member, r->size); });
 }
 
 ResourceObject* ResourceManager::lock(const char* name) {
@@ -438,7 +445,8 @@ ResourceObject* ResourceManager::lock(const char* name) {
   ++r->lockCount;
   unlinkUnlocked(r);
   if (r->isLoaded()) return r;
-  if ((r->flags & (ResourceObject::VolumeMember | ResourceObject::LooseFile)) == 0 || r->type == nullptr) {
+  if ((r->flags & (ResourceObject::VolumeMember | ResourceObject::LooseFile)) == 0 ||
+      r->type == nullptr) {
     --r->lockCount;
     return nullptr;
   }
@@ -449,7 +457,8 @@ ResourceObject* ResourceManager::lock(const char* name) {
 void ResourceManager::unlock(ResourceObject* r, uint32_t delayMs) {
   if (r == nullptr || r->lockCount <= 0) return;
   if (--r->lockCount > 0) return;
-  if (delayMs == 0) delayMs = r->type != nullptr ? r->type->getPurgeDelay() : ResourceType::kDefaultPurgeDelayMs;
+  if (delayMs == 0)
+    delayMs = r->type != nullptr ? r->type->getPurgeDelay() : ResourceType::kDefaultPurgeDelayMs;
   const uint32_t until = plat::tickMs() + delayMs;
   if (signedBefore(r->expiry, until)) r->expiry = until;
   linkUnlockedNewest(r);
@@ -528,8 +537,9 @@ const uint8_t* ResourceManager::getResourceMemory(const char* name) {
     if (decoded == nullptr) return nullptr;
     MemRWStream source;
     source.attachReadOnly(stored, image + r->offset);
-    if (r->size > 0 &&
-        !useMember(source, r->flags, [&](StreamIO& member) { return member.read(r->size, decoded.get()); })) {
+    if (r->size > 0 && !useMember(source, r->flags, [&](StreamIO& member) {
+          return member.read(r->size, decoded.get());
+        })) {
       AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
                         AssertLog::format("volume member %s cannot be decoded", r->fileId));
       return nullptr;
@@ -611,7 +621,8 @@ namespace {
 
 // "folder\file", or the file alone without a folder; false when it does not fit.
 bool resourceName(const ResourceObject* r, char* out, size_t size) {
-  const std::string name = r->directoryId != nullptr ? joinPath(r->directoryId, r->fileId) : std::string(r->fileId);
+  const std::string name =
+      r->directoryId != nullptr ? joinPath(r->directoryId, r->fileId) : std::string(r->fileId);
   if (name.size() >= size) return false;
   std::memcpy(out, name.c_str(), name.size() + 1);
   return true;
@@ -659,7 +670,8 @@ bool isInWritableDirectory(const char* list, const char* fileName) {
   std::string folder = slash == std::string::npos ? std::string(".") : name.substr(0, slash);
   const std::string& current = capturedFolder();
   auto equalFolded = [](const std::string& a, size_t at, const std::string& b, size_t length) {
-    return a.size() >= at + length && b.size() >= length && equalIgnoringCase(a.data() + at, b.data(), length);
+    return a.size() >= at + length && b.size() >= length &&
+           equalIgnoringCase(a.data() + at, b.data(), length);
   };
   if (!current.empty() && equalFolded(folder, 0, current, current.size())) {
     folder = folder.substr(current.size());
@@ -671,7 +683,8 @@ bool isInWritableDirectory(const char* list, const char* fileName) {
   while (start <= entries.size()) {
     size_t end = entries.find(';', start);
     if (end == std::string::npos) end = entries.size();
-    if (end - start == folder.size() && equalFolded(entries, start, folder, folder.size())) return true;
+    if (end - start == folder.size() && equalFolded(entries, start, folder, folder.size()))
+      return true;
     start = end + 1;
   }
   return false;

@@ -61,7 +61,7 @@ struct ResourceObject {
 };
 
 class ResourceManager {
-public:
+ public:
   ResourceManager();
   ~ResourceManager();
   ResourceManager(const ResourceManager&) = delete;
@@ -106,7 +106,7 @@ public:
   size_t bucketCount() const { return bucketCount_; }
   size_t resourceCount() const { return count_; }
 
-private:
+ private:
   struct Key {
     const char* directoryId;
     const char* fileId;
@@ -145,7 +145,7 @@ bool isInWritableDirectory(const char* list, const char* fileName);
 
 // Holds one locked resource.
 class ResourceHandle {
-public:
+ public:
   ResourceHandle() = default;
   explicit ResourceHandle(ResourceObject* resource) : resource_(resource) {}
   ResourceHandle(const ResourceHandle&) = delete;
@@ -157,14 +157,14 @@ public:
   void unlock() { release(0); }
   void assign(ResourceObject* resource);
 
-private:
+ private:
   ResourceObject* resource_ = nullptr;
 };
 
 // A handle whose object is a T.
 template <typename T>
 class Resource : public ResourceHandle {
-public:
+ public:
   using ResourceHandle::ResourceHandle;
   T* getObject() const { return static_cast<T*>(ResourceHandle::getObject()); }
   T* operator->() const { return getObject(); }

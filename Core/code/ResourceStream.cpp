@@ -123,7 +123,8 @@ std::string joinFolder(const std::string& folder, const char* name) {
 
 // The path of the first folder of the list holding a file (not a folder) of
 // that name, each folder taken relative to `root`.
-std::string locate(const char* name, const std::vector<std::string>& list, const std::string& root) {
+std::string locate(const char* name, const std::vector<std::string>& list,
+                   const std::string& root) {
   for (const std::string& folder : list) {
     const std::string path = joinFolder(root + folder, name);
     if (!path.empty() && plat::fileExists(path)) return path;
@@ -136,9 +137,7 @@ bool nameFits(const char* name) {
 }
 
 // The disc is in while the CD root still holds the marker file.
-bool discPresent(const LookupState& s) {
-  return plat::fileExists(s.cdDriveRoot + kCDMarker);
-}
+bool discPresent(const LookupState& s) { return plat::fileExists(s.cdDriveRoot + kCDMarker); }
 
 }  // namespace
 
@@ -189,8 +188,9 @@ bool ResourceStream::searchCD(const char* name) {
   LookupState& s = lookup();
   if (!s.cdDriveRoot.empty()) {
     while (!discPresent(s)) {
-      const plat::MessageBoxAnswer answer = plat::showMessageBox(
-          kDiscText, kDiscCaption, plat::MessageBoxButtons::RetryCancel, plat::MessageBoxIcon::Error);
+      const plat::MessageBoxAnswer answer =
+          plat::showMessageBox(kDiscText, kDiscCaption, plat::MessageBoxButtons::RetryCancel,
+                               plat::MessageBoxIcon::Error);
       if (answer != plat::MessageBoxAnswer::Retry) return false;
     }
   }
@@ -224,7 +224,9 @@ void ResourceStream::close() {
   status_ = Closed;
 }
 
-uint32_t ResourceStream::getSize() { return memberSource_ != nullptr ? memberSize_ : FileRStream::getSize(); }
+uint32_t ResourceStream::getSize() {
+  return memberSource_ != nullptr ? memberSize_ : FileRStream::getSize();
+}
 
 uint32_t ResourceStream::getPosition() {
   return memberSource_ != nullptr ? memberSource_->getPosition() : FileRStream::getPosition();
@@ -364,7 +366,8 @@ void ResourceStream::removeSearchPath(const char* folder) {
 }
 
 bool ResourceStream::findInList(const char* name, List list, char* path, size_t size) {
-  if (!nameFits(name) || path == nullptr || size == 0 || list < FirstList || list > CDList) return false;
+  if (!nameFits(name) || path == nullptr || size == 0 || list < FirstList || list > CDList)
+    return false;
   const std::string found = locate(name, lookup().lists[list], "");
   if (found.empty()) return false;
   std::string current = plat::currentFolder();

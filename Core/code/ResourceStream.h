@@ -17,7 +17,7 @@
 class VolumeRStream;
 
 class ResourceStream : public FileRStream {
-public:
+ public:
   enum List { FirstList = 0, SecondList = 1, CDList = 2 };
   static constexpr int kSlotCount = 7;
   static constexpr size_t kMaxPath = 259;  // longer names and paths are refused
@@ -61,7 +61,7 @@ public:
   // never calls it; tests do.
   static void resetLookup();
 
-private:
+ private:
   bool searchList(const char* name, List list, const char* root);
   bool openMember(const char* name);
   bool searchCD(const char* name);

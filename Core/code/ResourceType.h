@@ -9,7 +9,7 @@
 class StreamIO;
 
 class ResourceType {
-public:
+ public:
   static constexpr uint32_t kDefaultPurgeDelayMs = 300000;
 
   explicit ResourceType(const char* extension);  // such as ".dat"
@@ -31,7 +31,7 @@ public:
   static ResourceType* find(uint32_t key);
   static ResourceType* first();
 
-private:
+ private:
   uint32_t key_;
   uint32_t purgeDelay_ = kDefaultPurgeDelayMs;
   ResourceType* next_ = nullptr;
@@ -46,7 +46,7 @@ struct RawData {
 
 // ".dat": a raw-data record whose bytes are freed with it.
 class ResourceTypeRawData : public ResourceType {
-public:
+ public:
   explicit ResourceTypeRawData(const char* extension) : ResourceType(extension) {}
   void* load(StreamIO& stream, uint32_t size) override;
   void destroy(void* object) override;
@@ -54,7 +54,7 @@ public:
 
 // ".sdt": the same record, never freed.
 class ResourceTypeStaticRawData : public ResourceTypeRawData {
-public:
+ public:
   explicit ResourceTypeStaticRawData(const char* extension) : ResourceTypeRawData(extension) {}
   void destroy(void*) override {}
 };

@@ -14,7 +14,7 @@
 
 template <typename T>
 class SimpleVector {
-public:
+ public:
   explicit SimpleVector(int growth = 5);
   ~SimpleVector();
   SimpleVector(const SimpleVector&) = delete;
@@ -31,7 +31,7 @@ public:
   std::ptrdiff_t count() const { return count_; }
   std::ptrdiff_t capacity() const { return capacity_; }
 
-private:
+ private:
   static_assert(std::is_trivially_copyable_v<T>, "SimpleVector moves its elements as bytes");
 
   std::ptrdiff_t count_ = 0;

@@ -119,7 +119,7 @@ bool StreamIO::readLongString(char** text) {
     return false;
   }
   if (count == 0) {
-    delete[] *text;
+    delete[] * text;
     *text = nullptr;
     return true;
   }
@@ -152,7 +152,7 @@ bool StreamIO::readLongString(char** text) {
   std::memcpy(result, temporary, length);
   result[length] = '\0';
   delete[] temporary;
-  delete[] *text;
+  delete[] * text;
   *text = result;
   return true;
 }

@@ -7,7 +7,7 @@
 #include "Core/code/LittleEndian.h"
 
 class StreamIO {
-public:
+ public:
   // The status word, shared by every stream.
   enum Status : int32_t {
     Ready = 0,
@@ -16,7 +16,7 @@ public:
     Error = 3,             // any other failure
     IllegalOperation = 4,  // the stream cannot do this
     Closed = 5,
-    Detached = 6           // a filter or volume stream with nothing under it
+    Detached = 6  // a filter or volume stream with nothing under it
   };
 
   // Arguments of getCapability; answers are 1 for yes, 0 for no.
@@ -25,7 +25,7 @@ public:
     CanWrite = 1,
     CanRead = 2,
     CanSetPosition = 3,
-    Transforms = 4,        // a filter over another stream
+    Transforms = 4,  // a filter over another stream
     MemoryAttached = 5
   };
 
@@ -79,7 +79,7 @@ public:
   // could not be read.
   const char* readInternedString(bool exactCase);
 
-protected:
+ protected:
   uint32_t lastCount_ = 0;
   int32_t status_ = Ready;
 };

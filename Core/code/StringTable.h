@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class StringTable {
-public:
+ public:
   StringTable();
   ~StringTable();
   StringTable(const StringTable&) = delete;
@@ -28,7 +28,7 @@ public:
   size_t bucketCount() const { return bucketCount_; }
   size_t count() const { return count_; }
 
-private:
+ private:
   struct Entry {
     const char* text;
     Entry* next;

@@ -24,7 +24,8 @@ int boundedFormat(char* buffer, size_t size, const char* format, ...) {
   return written;
 }
 
-bool waitForAnyObject(uint32_t* index, uint32_t timeoutMs, uint32_t count, plat::Event* const* events) {
+bool waitForAnyObject(uint32_t* index, uint32_t timeoutMs, uint32_t count,
+                      plat::Event* const* events) {
   if (events == nullptr || count == 0) return false;
   const int signalled = plat::waitForAnyEvent(events, count, timeoutMs);
   if (signalled < 0) return false;

@@ -17,7 +17,8 @@ int boundedFormat(char* buffer, size_t size, const char* format, ...)
 int boundedFormatV(char* buffer, size_t size, const char* format, va_list arguments);
 
 // True with the index of the signalled event; false on time-out or failure.
-bool waitForAnyObject(uint32_t* index, uint32_t timeoutMs, uint32_t count, plat::Event* const* events);
+bool waitForAnyObject(uint32_t* index, uint32_t timeoutMs, uint32_t count,
+                      plat::Event* const* events);
 
 // sqrt(x * x + y * y) in double precision.
 float mHypotF(float x, float y);

@@ -13,7 +13,7 @@
 #include <cstdint>
 
 class ThreadBase {
-public:
+ public:
   ThreadBase();
   virtual ~ThreadBase();  // stop()
 
@@ -28,14 +28,14 @@ public:
   uint32_t threadId() const { return thread_.id(); }
   int exitCode() const { return exitCode_; }  // of the last thread stopped
 
-protected:
+ protected:
   plat::Event& stopEvent() { return stopEvent_; }
 
   // 0 normal, 1 above normal, 2 and more the highest normal priority;
   // raising it is best effort, as an ordinary user may lack the right.
   int32_t priority_ = 0;
 
-private:
+ private:
   plat::Thread thread_;
   plat::Event stopEvent_;
   int exitCode_ = 0;

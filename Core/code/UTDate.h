@@ -10,7 +10,7 @@
 #include <cstdint>
 
 class UTDate {
-public:
+ public:
   UTDate();
   UTDate(int month, int day, int year);
 
@@ -36,7 +36,7 @@ public:
   int operator>(const UTDate& other) const;
   int operator>=(const UTDate& other) const;
 
-private:
+ private:
   uint32_t dayNumber_;
 };
 

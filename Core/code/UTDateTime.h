@@ -8,7 +8,7 @@
 #include <cstddef>
 
 class UTDateTime {
-public:
+ public:
   UTDateTime();  // both words 0
 
   UTDate date;

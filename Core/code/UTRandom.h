@@ -6,7 +6,7 @@
 #include <cstdint>
 
 class UTRandom {
-public:
+ public:
   static constexpr uint32_t kDefaultSeed = 33655;
 
   explicit UTRandom(uint32_t seed = kDefaultSeed);
@@ -20,7 +20,7 @@ public:
 
   uint32_t seed() const { return seed_; }
 
-private:
+ private:
   static constexpr int kWords = 250;
   uint32_t congruentialStep();
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 
 class UTTime {
-public:
+ public:
   static constexpr int32_t kMsPerDay = 86400000;
 
   UTTime();
@@ -51,7 +51,7 @@ public:
   int operator>(const UTTime& other) const;
   int operator>=(const UTTime& other) const;
 
-private:
+ private:
   int32_t milliseconds_;
 };
 

@@ -17,7 +17,7 @@
 
 template <typename T>
 class Vector {
-public:
+ public:
   explicit Vector(int growth = 5);
   ~Vector();
   Vector(const Vector&) = delete;
@@ -27,20 +27,18 @@ public:
   // the storage. False when the heap fails (the vector is then unchanged) or
   // when the storage is not the vector's own.
   bool setSize(std::ptrdiff_t n);
-  bool increment();                 // count + 1, growing when needed
-  bool push_back(const T& value);   // false (nothing stored) when growth fails
+  bool increment();                // count + 1, growing when needed
+  bool push_back(const T& value);  // false (nothing stored) when growth fails
   bool pushCopy(const T* value);
   bool insertAt(std::ptrdiff_t i);  // opens element i, moving i .. up by one
   T* push_front(const T& value);    // element 0, or null when growth fails
   void erase(std::ptrdiff_t i);     // moves the elements after i down by one
   // The element at that address (a template, so that erase(0) takes the index).
   template <typename P>
-    requires std::is_same_v<P, T*>
-  void erase(P element) {
-    erase(element - elements_);
-  }
+  requires std::is_same_v<P, T*>
+  void erase(P element) { erase(element - elements_); }
   void pop_front();
-  std::ptrdiff_t pop_back();        // count - 1 unless empty; the new count
+  std::ptrdiff_t pop_back();  // count - 1 unless empty; the new count
 
   T* at(std::ptrdiff_t i) const;
   T* data() const { return elements_; }
@@ -55,7 +53,7 @@ public:
   // any storage of its own first and will never write or free these.
   void setForeignStorage(T* elements, std::ptrdiff_t count);
 
-private:
+ private:
   static_assert(std::is_trivially_copyable_v<T>, "Vector moves its elements as bytes");
   static constexpr uint16_t kOwnsStorage = 1;
 
@@ -69,7 +67,7 @@ private:
 // A vector of pointers with the usual growth step.
 template <typename T>
 class PointerVector : public Vector<T*> {
-public:
+ public:
   PointerVector() : Vector<T*>(5) {}
 };
 

@@ -106,9 +106,7 @@ bool VolumeRStream::openItemName(const char* name, bool preferLoose) {
   return !loose.empty() && openLoose(loose);
 }
 
-StreamIO* VolumeRStream::getItemStreamId(uint32_t id) {
-  return openItemId(id) ? item_ : nullptr;
-}
+StreamIO* VolumeRStream::getItemStreamId(uint32_t id) { return openItemId(id) ? item_ : nullptr; }
 
 StreamIO* VolumeRStream::getItemStreamName(const char* name, bool preferLoose) {
   return openItemName(name, preferLoose) ? item_ : nullptr;

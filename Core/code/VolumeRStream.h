@@ -12,7 +12,7 @@
 #include "Core/code/VolumeStream.h"
 
 class VolumeRStream : public VolumeStream {
-public:
+ public:
   VolumeRStream();
   ~VolumeRStream() override;
 
@@ -38,7 +38,7 @@ public:
   // record of an extension.
   void setLoosePath(const char* extension, const char* folders);
 
-private:
+ private:
   struct LoosePath {
     char* extension;  // null: any extension
     char* folders;

@@ -14,7 +14,7 @@
 #include "Core/code/VolumeStream.h"
 
 class VolumeRWStream : public VolumeStream {
-public:
+ public:
   VolumeRWStream();
   ~VolumeRWStream() override;
 
@@ -46,7 +46,7 @@ public:
   bool openItemId(uint32_t id) override;
   bool openItemName(const char* name, bool preferLoose) override;
 
-private:
+ private:
   bool createItem(uint32_t id, const char* name, uint8_t compression, uint32_t size);
   bool mapImage();
   void releaseImage();
@@ -57,6 +57,6 @@ private:
   RLEWStream runLengthWriter_;
   LZHWStream lzhWriter_;
   std::string fileName_;
-  bool writing_ = false;       // the open member is being written
-  VolumeEntry pending_;        // its entry, added to the directory once it is complete
+  bool writing_ = false;  // the open member is being written
+  VolumeEntry pending_;   // its entry, added to the directory once it is complete
 };

@@ -96,9 +96,10 @@ const VolumeEntry* VolumeStream::findByName(const char* name) const {
   }
   const int32_t* first = nameIndex_.data();
   const int32_t* last = nameIndex_.end();
-  const int32_t* found = std::lower_bound(first, last, name, [this](int32_t index, const char* key) {
-    return compareNames(entries_.at(index)->name, key) < 0;
-  });
+  const int32_t* found =
+      std::lower_bound(first, last, name, [this](int32_t index, const char* key) {
+        return compareNames(entries_.at(index)->name, key) < 0;
+      });
   if (found == last || compareNames(entries_.at(*found)->name, name) != 0) {
     return nullptr;
   }
@@ -309,8 +310,8 @@ bool VolumeStream::copyTo(const char* fileName) {
                                   : target->createItemId(entry.id, entry.compression, room));
     buffer.resize(entry.size);
     // A member that cannot be read in full is not copied as if it had been.
-    bool copied = created && read(entry.size, buffer.data()) &&
-                  target->write(entry.size, buffer.data());
+    bool copied =
+        created && read(entry.size, buffer.data()) && target->write(entry.size, buffer.data());
     ok = copied && target->getStatus() == Ready;
     ok = target->closeItem() && ok;
     closeItemStream();

@@ -21,7 +21,7 @@
 class NameMatchList;
 
 class VolumeStream : public StreamIO {
-public:
+ public:
   VolumeStream();
   ~VolumeStream() override;
 
@@ -61,7 +61,7 @@ public:
   // Case-insensitive order of names: ASCII letters folded to lower case.
   static int compareNames(const char* a, const char* b);
 
-protected:
+ protected:
   // Reads the directory from the memory image (after the file is mapped):
   // true when the magic, "vols" and "voli" were all read in full. Refuses
   // names, counts and offsets that do not fit the file.

@@ -23,7 +23,8 @@ struct Scene {
   std::vector<uint8_t> remap = std::vector<uint8_t>(256), blend = std::vector<uint8_t>(65536);
   Scene() {
     for (int y = 0; y < kSide; ++y)
-      for (int x = 0; x < kSide; ++x) bitmap->row(y)[x] = uint8_t((x * 7 + y * 3) % 5 == 0 ? 0 : x ^ y);
+      for (int x = 0; x < kSide; ++x)
+        bitmap->row(y)[x] = uint8_t((x * 7 + y * 3) % 5 == 0 ? 0 : x ^ y);
     for (int i = 0; i < 256; ++i) remap[i] = uint8_t(255 - i);
     for (int i = 0; i < 65536; ++i) blend[i] = uint8_t(((i >> 8) + (i & 255)) / 2);
     palette.records[0].remapTable = remap.data();
@@ -53,7 +54,8 @@ void BM_Memcpy(benchmark::State& state) {
   Scene scene;
   uint8_t* to = scene.surface->pixels + 17 * scene.surface->stride + 13;
   for (auto _ : state) {
-    for (int y = 0; y < kSide; ++y) std::memcpy(to + y * scene.surface->stride, scene.bitmap->row(y), kSide);
+    for (int y = 0; y < kSide; ++y)
+      std::memcpy(to + y * scene.surface->stride, scene.bitmap->row(y), kSide);
     benchmark::ClobberMemory();
   }
   state.SetBytesProcessed(int64_t(state.iterations()) * kSide * kSide);

@@ -22,7 +22,8 @@ void BM_PresenterConvert(benchmark::State& state) {
   plat::PresenterColour c[256];
   colours(c);
   uint32_t table[256];
-  for (int i = 0; i < 256; ++i) table[i] = 0xFF000000u | (c[i].red << 16) | (c[i].green << 8) | c[i].blue;
+  for (int i = 0; i < 256; ++i)
+    table[i] = 0xFF000000u | (c[i].red << 16) | (c[i].green << 8) | c[i].blue;
   for (auto _ : state) {
     plat::convertIndexed(frame.data(), kWidth, kWidth, kHeight, table, out.data(), kWidth, 1);
     benchmark::ClobberMemory();

@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     RectI box{};
     font->getCharMetrics(c, &sheet, &box, nullptr);
     // The glyph's box lies inside its sheet.
-    if (sheet == nullptr || box.x0 < 0 || box.y0 < 0 || box.x1 >= sheet->width || box.y1 >= sheet->height) {
+    if (sheet == nullptr || box.x0 < 0 || box.y0 < 0 || box.x1 >= sheet->width ||
+        box.y1 >= sheet->height) {
       if (!(sheet != nullptr && (box.x1 < box.x0 || box.y1 < box.y0))) std::abort();
     }
   }

@@ -3,19 +3,20 @@
 
 #include "platform/Ini.h"
 
+#include <unistd.h>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
 std::string fuzzFile() {
   // tmpfs where there is one: the write flushes to the disk.
   static const std::string path = (access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                                  std::string("/ulmara-fuzz-ini-") + std::to_string(getpid()) + ".ini";
+                                  std::string("/ulmara-fuzz-ini-") + std::to_string(getpid()) +
+                                  ".ini";
   return path;
 }
 

@@ -57,7 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   plat::File in;
   if (in.open(campaign, plat::FileAccess::Read, plat::FileCreate::OpenExisting)) {
     if (block.pilots.LoadPilots(in)) {
-      for (uint32_t i = 0; i < block.pilots.NumPilots(); ++i) (void)block.pilots.GetPilot(i)->name[20];
+      for (uint32_t i = 0; i < block.pilots.NumPilots(); ++i)
+        (void)block.pilots.GetPilot(i)->name[20];
       block.pilots.SortByFighterSkills();
       block.pilots.SortByAdjustedKills();
       (void)block.pilots.GetCurrentPilot();
@@ -73,9 +74,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!writeFile(folder + "Debrief.Dat", data, size)) return 0;
   FlightDataRecorder recorder;
   DebriefEvent event;
-  for (int more = recorder.getFirstDebriefEvent(event); more; more = recorder.getNextDebriefEvent(event)) {
-  }
-  for (int more = recorder.getLastDebriefEvent(event); more; more = recorder.getPrevDebriefEvent(event)) {
-  }
+  for (int more = recorder.getFirstDebriefEvent(event); more;
+       more = recorder.getNextDebriefEvent(event)) {}
+  for (int more = recorder.getLastDebriefEvent(event); more;
+       more = recorder.getPrevDebriefEvent(event)) {}
   return 0;
 }

@@ -14,7 +14,7 @@ namespace {
 
 // A class that reads a counted list, as the real ones do.
 class ListObject : public Persistent::VersionedBase {
-public:
+ public:
   static Persistent::TaggedClass<ListObject> descriptor;
   const Persistent::AbstractClass* getPersistentClass() const override { return &descriptor; }
   int32_t read(StreamIO& s, uint32_t, uint32_t) override {
@@ -32,7 +32,7 @@ public:
 Persistent::TaggedClass<ListObject> ListObject::descriptor{"Fuzz::List", makeTag("PERS")};
 
 class WordObject : public Persistent::VersionedBase {
-public:
+ public:
   static Persistent::TaggedClass<WordObject> descriptor;
   const Persistent::AbstractClass* getPersistentClass() const override { return &descriptor; }
   int32_t read(StreamIO& s, uint32_t, uint32_t) override {

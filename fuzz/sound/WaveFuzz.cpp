@@ -21,7 +21,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   manager.setSoundSource([bytes](const std::string&) { return Sfx::soundBytesOf(bytes); });
   if (!manager.attachDevice(std::make_unique<sfxtest::FakeDevice>(log, false), false)) std::abort();
   manager.restorePrimary();
-  const uint32_t flags[] = {0, Sfx::VoiceFlag::Streaming | Sfx::VoiceFlag::Looping, Sfx::VoiceFlag::Streaming};
+  const uint32_t flags[] = {0, Sfx::VoiceFlag::Streaming | Sfx::VoiceFlag::Looping,
+                            Sfx::VoiceFlag::Streaming};
   TMat3F at;
   at.identity();
   for (uint32_t g = 0; g < 3; ++g) {
@@ -29,11 +30,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     group.id = g;
     group.flags = flags[g];
     manager.addGroup(group);
-    manager.play("fuzz" + std::to_string(g) + ".wav", 1.0f, manager.findGroup(g), at, Point3F{0, 0, 0});
+    manager.play("fuzz" + std::to_string(g) + ".wav", 1.0f, manager.findGroup(g), at,
+                 Point3F{0, 0, 0});
   }
   for (int pass = 0; pass < 8; ++pass) {
     for (auto& buffer : log->buffers)
-      if (buffer->desc.size) buffer->position = (buffer->position + buffer->desc.size / 3 + 1) % buffer->desc.size;
+      if (buffer->desc.size)
+        buffer->position = (buffer->position + buffer->desc.size / 3 + 1) % buffer->desc.size;
     manager.workerPass();
     manager.update();
   }

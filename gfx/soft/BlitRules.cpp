@@ -42,8 +42,8 @@ BlitTables chooseBlitRule(const GFXSurface* surface, const GFXBitmap* bitmap) {
 }
 
 bool isDrawableBitmap(const GFXBitmap* bitmap) {
-  return bitmap != nullptr && bitmap->pixels != nullptr && bitmap->bitDepth == 8 && bitmap->width > 0 &&
-         bitmap->height > 0 && bitmap->stride >= bitmap->width;
+  return bitmap != nullptr && bitmap->pixels != nullptr && bitmap->bitDepth == 8 &&
+         bitmap->width > 0 && bitmap->height > 0 && bitmap->stride >= bitmap->width;
 }
 
 }  // namespace soft

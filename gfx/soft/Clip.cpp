@@ -14,7 +14,8 @@ bool intersectRect(RectI* a, const RectI* b) {
 }
 
 void unionRect(const RectI* a, const RectI* b, RectI* out) {
-  RectI r(std::min(a->x0, b->x0), std::min(a->y0, b->y0), std::max(a->x1, b->x1), std::max(a->y1, b->y1));
+  RectI r(std::min(a->x0, b->x0), std::min(a->y0, b->y0), std::max(a->x1, b->x1),
+          std::max(a->y1, b->y1));
   *out = r;
 }
 
@@ -116,9 +117,10 @@ bool clipBlit(RectI* source, const RectI* bounds, RectI* destination, const Rect
 // the right when mirrored horizontally, so the skips are the pixels clipped
 // where the walk starts: a clipped blit then samples the same source pixels
 // as the unclipped one.
-bool clipStretch(RectI* source, RectI* destination, const RectI* clip, int32_t* skipX, int32_t* skipY,
-                 uint32_t mirror) {
-  const int64_t sw = int64_t(source->x1) - source->x0 + 1, sh = int64_t(source->y1) - source->y0 + 1;
+bool clipStretch(RectI* source, RectI* destination, const RectI* clip, int32_t* skipX,
+                 int32_t* skipY, uint32_t mirror) {
+  const int64_t sw = int64_t(source->x1) - source->x0 + 1,
+                sh = int64_t(source->y1) - source->y0 + 1;
   const int64_t dw = int64_t(destination->x1) - destination->x0 + 1;
   const int64_t dh = int64_t(destination->y1) - destination->y0 + 1;
   if (dw <= 0 || dh <= 0) return false;
@@ -145,6 +147,6 @@ bool clipStretch(RectI* source, RectI* destination, const RectI* clip, int32_t* 
     source->y0 += int32_t(sh * k / dh);
     destination->y0 = clip->y0;
   }
-  return source->x0 <= source->x1 && source->y0 <= source->y1 && destination->x0 <= destination->x1 &&
-         destination->y0 <= destination->y1;
+  return source->x0 <= source->x1 && source->y0 <= source->y1 &&
+         destination->x0 <= destination->x1 && destination->y0 <= destination->y1;
 }

@@ -21,5 +21,5 @@ bool clipBlit(RectI* source, const RectI* sourceBounds, RectI* destination, cons
 // proportion; skipX and skipY receive the destination pixels skipped at the
 // start of a row and column (the caller starts them at 0). True when
 // something is left to draw.
-bool clipStretch(RectI* source, RectI* destination, const RectI* clip, int32_t* skipX, int32_t* skipY,
-                 uint32_t mirror);
+bool clipStretch(RectI* source, RectI* destination, const RectI* clip, int32_t* skipX,
+                 int32_t* skipY, uint32_t mirror);

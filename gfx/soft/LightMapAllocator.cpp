@@ -34,7 +34,8 @@ LightMap* LightMapAllocator::allocate(int32_t cells) {
       stack.push_back(map);
       blocks_.push_back({map, false});
     }
-    std::sort(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) { return std::less<>()(a.map, b.map); });
+    std::sort(blocks_.begin(), blocks_.end(),
+              [](const Block& a, const Block& b) { return std::less<>()(a.map, b.map); });
     chunks_[size_t(c)].push_back(std::move(chunk));
     blocksAllocated_ += kChunkBlocks;
   }

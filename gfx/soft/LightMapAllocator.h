@@ -13,7 +13,7 @@
 struct LightMap {
   uint8_t columns;
   uint8_t rows;
-  uint8_t originX;    // in texels at detail 0
+  uint8_t originX;  // in texels at detail 0
   uint8_t originY;
   uint8_t spare;
   uint8_t sizeClass;  // set by the allocator

@@ -100,9 +100,10 @@ int32_t LitTextureCache::takeEntry(int32_t key1, int32_t key2, int32_t lightShif
   return e;
 }
 
-void LitTextureCache::createLitTexture(int32_t fullWidth, int32_t key1, int32_t key2, int32_t fullHeight,
-                                       int32_t offsetX, int32_t offsetY, int32_t lightShift, LightMap* map,
-                                       const LitSource* source, int32_t detail) {
+void LitTextureCache::createLitTexture(int32_t fullWidth, int32_t key1, int32_t key2,
+                                       int32_t fullHeight, int32_t offsetX, int32_t offsetY,
+                                       int32_t lightShift, LightMap* map, const LitSource* source,
+                                       int32_t detail) {
   Entry& x = entries_[size_t(takeEntry(key1, key2, lightShift, map))];
   x.fullWidth = fullWidth, x.fullHeight = fullHeight;
   x.offsetX = offsetX, x.offsetY = offsetY;
@@ -115,8 +116,9 @@ void LitTextureCache::createLitTexture(int32_t fullWidth, int32_t key1, int32_t 
   x.build = fast ? Build::kFast : Build::kGeneral;
 }
 
-void LitTextureCache::createGeneratedTexture(GFXTextureGenerator generator, int32_t key1, int32_t key2,
-                                             int32_t width, int32_t, int32_t lightShift, LightMap* map) {
+void LitTextureCache::createGeneratedTexture(GFXTextureGenerator generator, int32_t key1,
+                                             int32_t key2, int32_t width, int32_t,
+                                             int32_t lightShift, LightMap* map) {
   Entry& x = entries_[size_t(takeEntry(key1, key2, lightShift, map))];
   x.fixedSize = true;
   x.generator = generator;
@@ -126,7 +128,8 @@ void LitTextureCache::createGeneratedTexture(GFXTextureGenerator generator, int3
 }
 
 bool LitTextureCache::findLitTexture(int32_t key1, int32_t key2) {
-  for (int32_t e = buckets_[size_t(bucketOf(key1, key2))]; e >= 0; e = entries_[size_t(e)].hashNext) {
+  for (int32_t e = buckets_[size_t(bucketOf(key1, key2))]; e >= 0;
+       e = entries_[size_t(e)].hashNext) {
     if (entries_[size_t(e)].key1 == key1 && entries_[size_t(e)].key2 == key2) {
       makeNewest(e);
       current_ = e;
@@ -137,7 +140,9 @@ bool LitTextureCache::findLitTexture(int32_t key1, int32_t key2) {
   return false;
 }
 
-LightMap* LitTextureCache::getLightMap() const { return current_ >= 0 ? entries_[size_t(current_)].map : nullptr; }
+LightMap* LitTextureCache::getLightMap() const {
+  return current_ >= 0 ? entries_[size_t(current_)].map : nullptr;
+}
 
 void LitTextureCache::setLightMap(int32_t lightShift, LightMap* map) {
   if (current_ < 0) return;
@@ -246,8 +251,8 @@ void LitTextureCache::build(Entry& x, const PaletteView& palette) {
   const int32_t d = std::min(x.detail, src.levels - 1);
   const uint8_t* pixels = src.pixels[d];
   if (!pixels) return;
-  light(x, record->shade, palette.shadeShift, pixels, std::max(src.width >> d, 1), std::max(src.height >> d, 1),
-        std::max(src.stride >> d, 1), d, noiseStart(src.id), true);
+  light(x, record->shade, palette.shadeShift, pixels, std::max(src.width >> d, 1),
+        std::max(src.height >> d, 1), std::max(src.stride >> d, 1), d, noiseStart(src.id), true);
 }
 
 // The generator draws into a bitmap over the block; the block is then lit
@@ -267,11 +272,12 @@ void LitTextureCache::buildGenerated(Entry& x, const PaletteView& palette) {
   x.generatedPaletteId = paletteId;
   const PaletteTables* record = palette.find(paletteId);
   if (!record || !record->shade) return;
-  light(x, record->shade, palette.shadeShift, block, x.width, x.height, x.width, 0, noiseStart(x.key1), false);
+  light(x, record->shade, palette.shadeShift, block, x.width, x.height, x.width, 0,
+        noiseStart(x.key1), false);
 }
 
-void LitTextureCache::light(Entry& x, const uint8_t* T, int32_t s, const uint8_t* pixels, int32_t w, int32_t h,
-                            int32_t rowLength, int32_t d, int32_t index, bool wrap) {
+void LitTextureCache::light(Entry& x, const uint8_t* T, int32_t s, const uint8_t* pixels, int32_t w,
+                            int32_t h, int32_t rowLength, int32_t d, int32_t index, bool wrap) {
   const LightMap& map = *x.map;
   const bool fast = x.build != Build::kGeneral;
   const int32_t c = std::max(x.lightShift - d, 0);
@@ -295,7 +301,8 @@ void LitTextureCache::light(Entry& x, const uint8_t* T, int32_t s, const uint8_t
   const int32_t side = 1 << c;
   for (int32_t j = 0; j + 1 < rows; ++j) {
     for (int32_t i = 0; i + 1 < map.columns; ++i) {
-      const int32_t l00 = level(i, j), l01 = level(i + 1, j), l10 = level(i, j + 1), l11 = level(i + 1, j + 1);
+      const int32_t l00 = level(i, j), l01 = level(i + 1, j), l10 = level(i, j + 1),
+                    l11 = level(i + 1, j + 1);
       const int32_t px = (i << c) - ox, py = (j << c) - oy;
       int32_t left = l00, right = l01;
       const int32_t leftStep = step(l10 - l00), rightStep = step(l11 - l01);
@@ -307,8 +314,9 @@ void LitTextureCache::light(Entry& x, const uint8_t* T, int32_t s, const uint8_t
           if (tx < 0 || tx >= x.width) continue;
           const int32_t v = std::clamp(value + noise_[index], 0, maxValue);
           if (++index == kNoiseValues) index = 0;
-          const uint8_t texel = wrap ? pixels[((ty + yo) & (h - 1)) * rowLength + ((tx + xo) & (w - 1))]
-                                     : pixels[ty * rowLength + tx];
+          const uint8_t texel =
+              wrap ? pixels[((ty + yo) & (h - 1)) * rowLength + ((tx + xo) & (w - 1))]
+                   : pixels[ty * rowLength + tx];
           block[ty * x.width + tx] = T[((v >> (8 - s)) & ~255) + texel];
         }
       }

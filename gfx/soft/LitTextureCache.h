@@ -35,14 +35,14 @@ class LitTextureCache {
 
   explicit LitTextureCache(LightMapAllocator& allocator = lightMapAllocator());
 
-  void createLitTexture(int32_t fullWidth, int32_t key1, int32_t key2, int32_t fullHeight, int32_t offsetX,
-                        int32_t offsetY, int32_t lightShift, LightMap* map, const LitSource* source,
-                        int32_t detail);
+  void createLitTexture(int32_t fullWidth, int32_t key1, int32_t key2, int32_t fullHeight,
+                        int32_t offsetX, int32_t offsetY, int32_t lightShift, LightMap* map,
+                        const LitSource* source, int32_t detail);
   // A square entry of width x width texels whose base texture the generator
   // draws into the block itself (called with key1 and key2) before it is lit
   // there. `height` is taken as the width: the generator's bitmap is square.
-  void createGeneratedTexture(GFXTextureGenerator generator, int32_t key1, int32_t key2, int32_t width,
-                              int32_t height, int32_t lightShift, LightMap* map);
+  void createGeneratedTexture(GFXTextureGenerator generator, int32_t key1, int32_t key2,
+                              int32_t width, int32_t height, int32_t lightShift, LightMap* map);
   bool findLitTexture(int32_t key1, int32_t key2);
   LightMap* getLightMap() const;
   void setLightMap(int32_t lightShift, LightMap* map);
@@ -75,7 +75,7 @@ class LitTextureCache {
     Build build = Build::kGeneral;
     GFXTextureGenerator generator = nullptr;
     int32_t generatedPaletteId = -1;  // left by the generator in its bitmap
-    int32_t block = -1;  // offset in the pool
+    int32_t block = -1;               // offset in the pool
     int32_t generation = 0;
     LightMap* map = nullptr;
   };
@@ -90,8 +90,8 @@ class LitTextureCache {
   void buildGenerated(Entry& e, const PaletteView& palette);
   // Lights the block from `pixels` (w x h texels, rows of rowLength; read
   // wrapped by masks, or at the block's own positions when !wrap).
-  void light(Entry& e, const uint8_t* T, int32_t shadeShift, const uint8_t* pixels, int32_t w, int32_t h,
-             int32_t rowLength, int32_t d, int32_t noiseIndex, bool wrap);
+  void light(Entry& e, const uint8_t* T, int32_t shadeShift, const uint8_t* pixels, int32_t w,
+             int32_t h, int32_t rowLength, int32_t d, int32_t noiseIndex, bool wrap);
   int32_t noiseStart(int32_t phase) const;
 
   LightMapAllocator& allocator_;

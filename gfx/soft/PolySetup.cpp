@@ -29,9 +29,11 @@ bool setupTriangle(const ScreenVertex* v, int32_t, PolygonGradients& g) {
   for (int i = 0; i < 3; ++i) f[i] = v[i].q;
   if (!trianglePlaneOf(v, f, g.depth)) return false;
   if constexpr (Textured) {
-    for (int i = 0; i < 3; ++i) f[i] = double(v[i].u) * (Perspective ? double(v[i].q) : 1.0) * 65536.0;
+    for (int i = 0; i < 3; ++i)
+      f[i] = double(v[i].u) * (Perspective ? double(v[i].q) : 1.0) * 65536.0;
     trianglePlaneOf(v, f, g.u);
-    for (int i = 0; i < 3; ++i) f[i] = double(v[i].v) * (Perspective ? double(v[i].q) : 1.0) * 65536.0;
+    for (int i = 0; i < 3; ++i)
+      f[i] = double(v[i].v) * (Perspective ? double(v[i].q) : 1.0) * 65536.0;
     trianglePlaneOf(v, f, g.v);
   }
   if constexpr (S != kNoShade) {

@@ -20,7 +20,7 @@ struct PolygonGradients {
   Plane depth;  // q = 1/w, larger is nearer
   Plane u;      // u * 65536 (times q in the perspective set-ups)
   Plane v;
-  Plane shade;  // shade-table row in 16.16
+  Plane shade;                // shade-table row in 16.16
   float maximumShade = 0.0f;  // (shade levels << 16) - 256
 };
 

@@ -42,21 +42,13 @@ void RenderState::updateShadeBits() {
   if (palette_) maximumShade_ = float((palette_->shadeLevels() << 16) - 256);
   recomputeColourTable();
   switch (shadeSource_ | fogSource_) {
-    case 9:
-      fillState_ &= ~(kShadePerVertex | kFogPerVertex | kColourRow);
-      break;
+    case 9: fillState_ &= ~(kShadePerVertex | kFogPerVertex | kColourRow); break;
     case 10:
     case 17:
-    case 18:
-      fillState_ = (fillState_ & ~(kShadePerVertex | kFogPerVertex)) | kColourRow;
-      break;
+    case 18: fillState_ = (fillState_ & ~(kShadePerVertex | kFogPerVertex)) | kColourRow; break;
     case 12:
-    case 20:
-      fillState_ = (fillState_ & ~(kFogPerVertex | kColourRow)) | kShadePerVertex;
-      break;
-    case 33:
-      fillState_ = (fillState_ & ~(kShadePerVertex | kColourRow)) | kFogPerVertex;
-      break;
+    case 20: fillState_ = (fillState_ & ~(kFogPerVertex | kColourRow)) | kShadePerVertex; break;
+    case 33: fillState_ = (fillState_ & ~(kShadePerVertex | kColourRow)) | kFogPerVertex; break;
     default:  // per-vertex shade with per-vertex or constant fog: the bits stay
       break;
   }
@@ -64,7 +56,8 @@ void RenderState::updateShadeBits() {
 }
 
 void RenderState::updateNeedsTriangles() {
-  needsTriangles_ = shadeSource_ == 4 || fogSource_ == 32 || (fillMode_ != 0 && !perspectiveOption_);
+  needsTriangles_ =
+      shadeSource_ == 4 || fogSource_ == 32 || (fillMode_ != 0 && !perspectiveOption_);
 }
 
 void RenderState::recomputeColourTable() {
@@ -124,7 +117,9 @@ void RenderState::setFillColorIndex(uint8_t colour, int32_t paletteId) {
     fillColour_ = colour;
 }
 
-void RenderState::setShadeColor(const float* rgb) { setShadeLevel(0.22f * rgb[0] + 0.67f * rgb[1] + 0.11f * rgb[2]); }
+void RenderState::setShadeColor(const float* rgb) {
+  setShadeLevel(0.22f * rgb[0] + 0.67f * rgb[1] + 0.11f * rgb[2]);
+}
 
 void RenderState::setShadeLevel(float level) {
   shadeLevel_ = std::clamp(level, 0.0f, 1.0f);
@@ -189,7 +184,9 @@ void RenderState::setTextureOption(uint8_t perspective) {
   updateNeedsTriangles();
 }
 
-void RenderState::enableTextureOption(uint8_t sorterQuality) { sorterQuality_ = sorterQuality != 0; }
+void RenderState::enableTextureOption(uint8_t sorterQuality) {
+  sorterQuality_ = sorterQuality != 0;
+}
 
 void RenderState::setTextureWrap(uint8_t on) {
   if (bool(on) == wrap_) return;
@@ -217,12 +214,15 @@ void RenderState::end3D() {
 }
 
 bool RenderState::acceptVertex(const float* xyq, const float* uv) const {
-  if (!(xyq[0] >= -0.5f && xyq[1] >= -0.5f && xyq[0] <= float(width_) && xyq[1] <= float(height_))) return false;
-  if (fillMode_ != 0 && uv && !(uv[0] >= 0.0f && uv[0] <= 1.0f && uv[1] >= 0.0f && uv[1] <= 1.0f)) return false;
+  if (!(xyq[0] >= -0.5f && xyq[1] >= -0.5f && xyq[0] <= float(width_) && xyq[1] <= float(height_)))
+    return false;
+  if (fillMode_ != 0 && uv && !(uv[0] >= 0.0f && uv[0] <= 1.0f && uv[1] >= 0.0f && uv[1] <= 1.0f))
+    return false;
   return true;
 }
 
-void RenderState::addVertex(const float* xyq, const float* uv, const float* colour, int32_t edgeKey) {
+void RenderState::addVertex(const float* xyq, const float* uv, const float* colour,
+                            int32_t edgeKey) {
   const bool accepted = acceptVertex(xyq, uv);
   if (count_ == 3 && needsTriangles_) {
     const int32_t aside = vertices_[2].edgeKey;

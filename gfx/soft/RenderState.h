@@ -62,9 +62,10 @@ class RenderState {
   // The surface being drawn on (locked pixels, width x height) and its
   // palette; vertices are accepted against the surface's size and pixels
   // written only inside the clip box (the whole surface without one).
-  void setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height, const PaletteView* palette);
-  void setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height, const PaletteView* palette,
-                 const ClipBox& clip);
+  void setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
+                 const PaletteView* palette);
+  void setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
+                 const PaletteView* palette, const ClipBox& clip);
 
   void setShadeSource(int32_t source);  // 1 none, 2 constant, 4 per vertex
   void setFogSource(int32_t source);    // 8 none, 16 constant, 32 per vertex
@@ -93,7 +94,8 @@ class RenderState {
   void addVertex(const float* xyq, const float* uv, const float* colour, int32_t edgeKey);
   void drawPoly();
   // Sorted point and rectangle (depth modes 1 to 4).
-  void sortedRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth, uint8_t colour);
+  void sortedRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth,
+                  uint8_t colour);
 
   // Forgets the current palette record (the surface's palette changed).
   void resetPaletteTables() { record_ = nullptr; }

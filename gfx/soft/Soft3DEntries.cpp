@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "Core/code/Point.h"
+#include "Core/code/Rect.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXDeviceManager.h"
 #include "gfx/GFXPalette.h"
@@ -10,8 +12,6 @@
 #include "gfx/soft/SoftEntries.h"
 #include "gfx/soft/SoftwareTable.h"
 #include "gfx/soft/SpanSorter.h"
-#include "Core/code/Point.h"
-#include "Core/code/Rect.h"
 
 // The 3-D entries of the software drawing table: thin adapters from the
 // surface, its palette and its bitmaps to the rasteriser's render state.
@@ -37,7 +37,8 @@ const PaletteView* paletteViewOf(const GFXPalette* palette) {
       const GFXPaletteRecord& r = palette->records[i];
       binding.records[i] = {int32_t(r.id), r.shadeTable, r.hazeTable, r.blendTable};
     }
-    binding.view = {binding.records, count, int32_t(palette->shadeShift), int32_t(palette->hazeLevels)};
+    binding.view = {binding.records, count, int32_t(palette->shadeShift),
+                    int32_t(palette->hazeLevels)};
     renderState().resetPaletteTables();
   }
   return &binding.view;
@@ -72,7 +73,8 @@ const LitSource* litSourceOf(const GFXBitmap* b) {
   s.paletteId = b->paletteIndex;
   s.width = b->width, s.height = b->height, s.stride = b->stride;
   s.levels = std::clamp(b->detailCount, 1, LitSource::kMaxLevels);
-  for (int32_t i = 0; i < LitSource::kMaxLevels; ++i) s.pixels[i] = i < s.levels ? b->levelPixels[i] : nullptr;
+  for (int32_t i = 0; i < LitSource::kMaxLevels; ++i)
+    s.pixels[i] = i < s.levels ? b->levelPixels[i] : nullptr;
   if (!s.pixels[0]) s.pixels[0] = b->pixels;
   return &s;
 }
@@ -129,7 +131,8 @@ void addVertexTex(GFXSurface*, const Point3F* p, const float* uv, uint32_t key) 
 void addVertexColor(GFXSurface*, const Point3F* p, const float* colour, uint32_t key) {
   renderState().addVertex(&p->x, nullptr, colour, int32_t(key));
 }
-void addVertexFull(GFXSurface*, const Point3F* p, const float* uv, const float* colour, uint32_t key) {
+void addVertexFull(GFXSurface*, const Point3F* p, const float* uv, const float* colour,
+                   uint32_t key) {
   renderState().addVertex(&p->x, uv, colour, int32_t(key));
 }
 void drawPoly(GFXSurface* s) {
@@ -148,8 +151,14 @@ void setShadeColor(GFXSurface*, const float* rgb) { renderState().setShadeColor(
 void setShadeLevel(GFXSurface*, float v) { renderState().setShadeLevel(v); }
 void setFogLevel(GFXSurface*, float v) { renderState().setFogLevel(v); }
 void setTransparency(GFXSurface*, uint8_t on) { renderState().setTransparency(on); }
-void setTexture(GFXSurface* s, GFXBitmap* b) { bindTarget(s); renderState().setTexture(textureOf(b)); }
-void setFillMode(GFXSurface* s, uint32_t m) { bindTarget(s); renderState().setFillMode(int32_t(m)); }
+void setTexture(GFXSurface* s, GFXBitmap* b) {
+  bindTarget(s);
+  renderState().setTexture(textureOf(b));
+}
+void setFillMode(GFXSurface* s, uint32_t m) {
+  bindTarget(s);
+  renderState().setFillMode(int32_t(m));
+}
 void setTextureOption(GFXSurface*, uint8_t v) { renderState().setTextureOption(v); }
 void enableTextureOption(GFXSurface*, uint8_t v) { renderState().enableTextureOption(v); }
 void setTextureWrap(GFXSurface*, uint8_t v) { renderState().setTextureWrap(v); }
@@ -157,23 +166,29 @@ void setZMode(GFXSurface*, int32_t m) { renderState().setZMode(m); }
 uint32_t getFogSource(GFXSurface*) { return uint32_t(renderState().fogSource()); }
 float getFogLevel(GFXSurface*) { return renderState().fogLevel(); }
 
-void createLitTexture(GFXSurface*, int32_t fullWidth, uint32_t key1, uint32_t key2, int32_t fullHeight,
-                      int32_t offsetX, int32_t offsetY, int32_t lightShift, LightMap* map, GFXBitmap* source,
-                      int32_t detail) {
-  litTextureCache().createLitTexture(fullWidth, int32_t(key1), int32_t(key2), fullHeight, offsetX, offsetY,
-                                     lightShift, map, litSourceOf(source), detail);
+void createLitTexture(GFXSurface*, int32_t fullWidth, uint32_t key1, uint32_t key2,
+                      int32_t fullHeight, int32_t offsetX, int32_t offsetY, int32_t lightShift,
+                      LightMap* map, GFXBitmap* source, int32_t detail) {
+  litTextureCache().createLitTexture(fullWidth, int32_t(key1), int32_t(key2), fullHeight, offsetX,
+                                     offsetY, lightShift, map, litSourceOf(source), detail);
 }
-void createGeneratedTexture(GFXSurface*, GFXTextureGenerator generator, uint32_t key1, uint32_t key2,
-                            int32_t width, int32_t height, int32_t lightShift, LightMap* map) {
-  litTextureCache().createGeneratedTexture(generator, int32_t(key1), int32_t(key2), width, height, lightShift, map);
+void createGeneratedTexture(GFXSurface*, GFXTextureGenerator generator, uint32_t key1,
+                            uint32_t key2, int32_t width, int32_t height, int32_t lightShift,
+                            LightMap* map) {
+  litTextureCache().createGeneratedTexture(generator, int32_t(key1), int32_t(key2), width, height,
+                                           lightShift, map);
 }
 bool findLitTexture(GFXSurface*, uint32_t key1, uint32_t key2) {
   return litTextureCache().findLitTexture(int32_t(key1), int32_t(key2));
 }
 LightMap* allocLightMap(GFXSurface*, int32_t cells) { return lightMapAllocator().allocate(cells); }
 LightMap* getLightMap(GFXSurface*) { return litTextureCache().getLightMap(); }
-void setLightMap(GFXSurface*, int32_t shift, LightMap* map) { litTextureCache().setLightMap(shift, map); }
-void setLitTextureSource(GFXSurface*, GFXBitmap* b) { litTextureCache().setLitTextureSource(litSourceOf(b)); }
+void setLightMap(GFXSurface*, int32_t shift, LightMap* map) {
+  litTextureCache().setLightMap(shift, map);
+}
+void setLitTextureSource(GFXSurface*, GFXBitmap* b) {
+  litTextureCache().setLitTextureSource(litSourceOf(b));
+}
 void setLitTextureDetail(GFXSurface*, int32_t v) { litTextureCache().setLitTextureDetail(v); }
 void setLitTextureSize(GFXSurface*, int32_t v) { litTextureCache().setLitTextureSize(v); }
 void flushTextureCache(GFXSurface*) { litTextureCache().flush(); }

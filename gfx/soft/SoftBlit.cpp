@@ -47,16 +47,17 @@ void drawBitmap(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at, uint3
   drawBitmapRegion(surface, bitmap, &whole, at, mirror);
 }
 
-void drawBitmapRegion(GFXSurface* surface, GFXBitmap* bitmap, const RectI* sourceRect, const Point2I* at,
-                      uint32_t mirror) {
+void drawBitmapRegion(GFXSurface* surface, GFXBitmap* bitmap, const RectI* sourceRect,
+                      const Point2I* at, uint32_t mirror) {
   if (!isDrawableBitmap(bitmap)) return;
   RectI source = *sourceRect;
-  if (!withinReach(at->x) || !withinReach(at->y) || !withinReach(source.x0) || !withinReach(source.x1) ||
-      !withinReach(source.y0) || !withinReach(source.y1)) {
+  if (!withinReach(at->x) || !withinReach(at->y) || !withinReach(source.x0) ||
+      !withinReach(source.x1) || !withinReach(source.y0) || !withinReach(source.y1)) {
     return;
   }
   RectI& destination = surface->lastRect;
-  destination = RectI(at->x, at->y, at->x + (source.x1 - source.x0), at->y + (source.y1 - source.y0));
+  destination =
+      RectI(at->x, at->y, at->x + (source.x1 - source.x0), at->y + (source.y1 - source.y0));
   RectI bounds;
   if (!surface->drawableRect(&bounds)) return;
   const RectI bitmapBounds(0, 0, bitmap->width - 1, bitmap->height - 1);

@@ -16,10 +16,10 @@ void drawLine(GFXSurface* surface, const Point2I* from, const Point2I* to, uint8
 void drawRect(GFXSurface* surface, const RectI* rect, uint8_t colour);
 void fillRect(GFXSurface* surface, const RectI* rect, float depth, uint8_t colour);
 void drawBitmap(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at, uint32_t mirror);
-void drawBitmapRegion(GFXSurface* surface, GFXBitmap* bitmap, const RectI* source, const Point2I* at,
-                      uint32_t mirror);
-void drawBitmapStretch(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at, const Point2I* extent,
-                       uint32_t mirror);
+void drawBitmapRegion(GFXSurface* surface, GFXBitmap* bitmap, const RectI* source,
+                      const Point2I* at, uint32_t mirror);
+void drawBitmapStretch(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at,
+                       const Point2I* extent, uint32_t mirror);
 
 // Fills n bytes with a colour.
 void fillBytes(uint8_t* to, int32_t n, uint8_t colour);

@@ -93,7 +93,8 @@ void drawLine(GFXSurface* surface, const Point2I* from, const Point2I* to, uint8
   if (!surface->drawableRect(&bounds)) return;
   Point2I p = *from, q = *to;
   if (!clipLine(&p, &q, &bounds)) return;
-  surface->lastRect = RectI(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+  surface->lastRect =
+      RectI(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
   Point2I a = p, b = q;
   if (q.y < p.y) std::swap(a, b);
   RunWriter out{surface, bounds, colour, surface->pixels + a.y * surface->stride};

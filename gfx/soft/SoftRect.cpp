@@ -31,7 +31,8 @@ void fillRect(GFXSurface* surface, const RectI* rect, float, uint8_t colour) {
   RectI r = *rect;
   if (!intersectRect(&r, &bounds)) return;
   uint8_t* row = surface->pixels + r.y0 * surface->stride + r.x0;
-  for (int32_t y = r.y0; y <= r.y1; ++y, row += surface->stride) fillBytes(row, r.x1 - r.x0 + 1, colour);
+  for (int32_t y = r.y0; y <= r.y1; ++y, row += surface->stride)
+    fillBytes(row, r.x1 - r.x0 + 1, colour);
 }
 
 }  // namespace soft

@@ -29,13 +29,13 @@ Steps stepsFor(int32_t sourceSize, int32_t extent) {
 
 struct StretchJob {
   const uint8_t* rowStart;
-  ptrdiff_t rowStep;      // bytes per source row, negative when mirrored vertically
+  ptrdiff_t rowStep;  // bytes per source row, negative when mirrored vertically
   Steps columns, rows;
-  uint32_t columnStart;   // accumulator values at the start of a row and of the rows
+  uint32_t columnStart;  // accumulator values at the start of a row and of the rows
   uint32_t rowAccumulator;
-  uint8_t* to;            // first destination pixel of the first row
-  int32_t toStep;         // +1, or -1 when mirrored horizontally
-  ptrdiff_t toAdvance;    // from after a row to the next row's first pixel
+  uint8_t* to;          // first destination pixel of the first row
+  int32_t toStep;       // +1, or -1 when mirrored horizontally
+  ptrdiff_t toAdvance;  // from after a row to the next row's first pixel
   int32_t w, h;
 };
 
@@ -62,8 +62,8 @@ void stretchRows(const Rule& rule, StretchJob job) {
 
 }  // namespace
 
-void drawBitmapStretch(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at, const Point2I* extent,
-                       uint32_t mirror) {
+void drawBitmapStretch(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at,
+                       const Point2I* extent, uint32_t mirror) {
   if (!isDrawableBitmap(bitmap)) return;
   if (extent->x < 1 || extent->y < 1 || extent->x > kMaxExtent || extent->y > kMaxExtent) return;
   if (!withinReach(at->x) || !withinReach(at->y)) return;
@@ -82,7 +82,8 @@ void drawBitmapStretch(GFXSurface* surface, GFXBitmap* bitmap, const Point2I* at
   job.w = destination.x1 - destination.x0 + 1;
   job.h = destination.y1 - destination.y0 + 1;
   job.rowStep = (mirror & 2) ? -ptrdiff_t(bitmap->stride) : ptrdiff_t(bitmap->stride);
-  job.rowStart = bitmap->pixels + ptrdiff_t((mirror & 2) ? source.y1 : source.y0) * bitmap->stride + source.x0;
+  job.rowStart =
+      bitmap->pixels + ptrdiff_t((mirror & 2) ? source.y1 : source.y0) * bitmap->stride + source.x0;
   job.columns = stepsFor(bw, extent->x);
   job.rows = stepsFor(bh, extent->y);
   job.columnStart = uint32_t(uint64_t(job.columns.fraction) * uint64_t(skipX));

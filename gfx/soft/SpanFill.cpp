@@ -1,8 +1,8 @@
 #include "gfx/soft/SpanFill.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace soft {
@@ -62,7 +62,8 @@ void prepareTextured(FillContext& c, const PolygonGradients& g, const FillInputs
 // Shade start and step for a span, kept so that every pixel's row lies in
 // 0 .. maxShade >> 16 (the step's truncation would otherwise let the last
 // pixels of a long span drift past either end of the table).
-inline void shadeForSpan(const FillContext& c, int32_t y, int32_t x, int32_t n, int32_t& s, int32_t& ds) {
+inline void shadeForSpan(const FillContext& c, int32_t y, int32_t x, int32_t n, int32_t& s,
+                         int32_t& ds) {
   s = std::clamp(truncToInt(c.g.shade.at(x, y)), 0, c.maxShade);
   ds = c.ds;
   if (n > 1) {
@@ -106,15 +107,16 @@ inline void put(const FillContext& c, uint8_t* d, uint8_t t, int32_t s) {
 template <bool Wrap>
 inline uint8_t texel(const FillContext& c, int32_t u, int32_t v) {
   if constexpr (Wrap)
-    return c.texture[(((uint32_t(v) >> 16) & c.maskV) << c.shiftV) + ((uint32_t(u) >> 16) & c.maskU)];
+    return c
+        .texture[(((uint32_t(v) >> 16) & c.maskV) << c.shiftV) + ((uint32_t(u) >> 16) & c.maskU)];
   else
     return c.texture[std::ptrdiff_t(v >> 16) * c.stride + (u >> 16)];
 }
 
 // Draws m pixels from (u, v) stepping (du, dv); returns the shade after them.
 template <Rule R, bool Transparent, bool Wrap>
-inline int32_t run(const FillContext& c, uint8_t* d, int32_t m, int32_t u, int32_t v, int32_t du, int32_t dv,
-                   int32_t s, int32_t ds) {
+inline int32_t run(const FillContext& c, uint8_t* d, int32_t m, int32_t u, int32_t v, int32_t du,
+                   int32_t dv, int32_t s, int32_t ds) {
   for (int32_t i = 0; i < m; ++i) {
     put<R, Transparent>(c, d + i, texel<Wrap>(c, u, v), s);
     u += du;
@@ -128,8 +130,8 @@ template <Rule R, bool Transparent>
 void spanAffine(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* row) {
   int32_t s = 0, ds = 0;
   if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
-  run<R, Transparent, false>(c, row + x, n, truncToInt(c.g.u.at(x, y)), truncToInt(c.g.v.at(x, y)), c.du, c.dv, s,
-                             ds);
+  run<R, Transparent, false>(c, row + x, n, truncToInt(c.g.u.at(x, y)), truncToInt(c.g.v.at(x, y)),
+                             c.du, c.dv, s, ds);
 }
 
 template <Rule R, bool Transparent, bool Wrap>
@@ -184,20 +186,28 @@ struct Dispatch {
     set({2}, {prepareTextured, spanAffine<Plain, false>, "affine texture"});
     set({66}, {prepareTextured, spanAffine<Plain, true>, "affine transparent texture"});
     set({18}, {prepareTextured, spanAffine<ColourRow, false>, "affine colour-row texture"});
-    set({82}, {prepareTextured, spanAffine<ColourRow, true>, "affine transparent colour-row texture"});
+    set({82},
+        {prepareTextured, spanAffine<ColourRow, true>, "affine transparent colour-row texture"});
     set({34, 50}, {prepareTextured, spanAffine<Translucent, false>, "affine translucent texture"});
     set({3, 10}, {prepareTextured, spanAffine<Shaded, false>, "affine shaded texture"});
     set({67, 74}, {prepareTextured, spanAffine<Shaded, true>, "affine shaded transparent texture"});
     set({6}, {prepareTextured, spanPerspective<Plain, false, false>, "perspective texture"});
-    set({22}, {prepareTextured, spanPerspective<ColourRow, false, false>, "perspective colour-row texture"});
-    set({38, 54}, {prepareTextured, spanPerspective<Translucent, false, false>, "perspective translucent texture"});
-    set({7, 14}, {prepareTextured, spanPerspective<Shaded, false, false>, "perspective shaded texture"});
-    set({71, 78}, {prepareTextured, spanPerspective<Shaded, true, false>, "perspective shaded transparent texture"});
-    set({86},
-        {prepareTextured, spanPerspective<ColourRow, true, false>, "perspective transparent colour-row texture"});
-    set({134}, {prepareTextured, spanPerspective<Plain, false, true>, "perspective wrapped texture"});
-    set({70, 198}, {prepareTextured, spanPerspective<Plain, true, true>, "perspective wrapped transparent texture"});
-    set({150}, {prepareTextured, spanPerspective<ColourRow, false, true>, "perspective wrapped colour-row texture"});
+    set({22}, {prepareTextured, spanPerspective<ColourRow, false, false>,
+               "perspective colour-row texture"});
+    set({38, 54}, {prepareTextured, spanPerspective<Translucent, false, false>,
+                   "perspective translucent texture"});
+    set({7, 14},
+        {prepareTextured, spanPerspective<Shaded, false, false>, "perspective shaded texture"});
+    set({71, 78}, {prepareTextured, spanPerspective<Shaded, true, false>,
+                   "perspective shaded transparent texture"});
+    set({86}, {prepareTextured, spanPerspective<ColourRow, true, false>,
+               "perspective transparent colour-row texture"});
+    set({134},
+        {prepareTextured, spanPerspective<Plain, false, true>, "perspective wrapped texture"});
+    set({70, 198}, {prepareTextured, spanPerspective<Plain, true, true>,
+                    "perspective wrapped transparent texture"});
+    set({150}, {prepareTextured, spanPerspective<ColourRow, false, true>,
+                "perspective wrapped colour-row texture"});
     set({214}, {prepareTextured, spanPerspective<ColourRow, true, true>,
                 "perspective wrapped transparent colour-row texture"});
   }

@@ -1,8 +1,8 @@
 #include "gfx/soft/SpanSorter.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cmath>
+#include <cstddef>
 
 namespace soft {
 
@@ -79,7 +79,8 @@ bool SpanSorter::takeChunk(Record& r) {
   return true;
 }
 
-void SpanSorter::addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens, int32_t key) {
+void SpanSorter::addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens,
+                         int32_t key) {
   const int32_t top = ceilFixed16(ya), bottom = ceilFixed16(yb);
   const int32_t first = std::max(top, top_);
   if (first >= height_ || bottom <= first) return;
@@ -87,7 +88,8 @@ void SpanSorter::addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int
     // A neighbour already made this edge: take its free side.
     for (int32_t e = buckets_[size_t(first)]; e >= 0; e = edges_[size_t(e)].next) {
       Edge& found = edges_[size_t(e)];
-      if (found.key != key || found.xa != xa || found.ya != ya || found.xb != xb || found.yb != yb) continue;
+      if (found.key != key || found.xa != xa || found.ya != ya || found.xb != xb || found.yb != yb)
+        continue;
       int32_t& side = opens ? found.opens : found.closes;
       if (side < 0) {
         side = record;
@@ -107,8 +109,9 @@ void SpanSorter::addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int
   edges_.push_back(e);
 }
 
-bool SpanSorter::addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup, float maximumShade,
-                            const FillInputs& fill, uint32_t fillState, bool afterOpaque) {
+bool SpanSorter::addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup,
+                            float maximumShade, const FillInputs& fill, uint32_t fillState,
+                            bool afterOpaque) {
   ++stats_.polygonsSubmitted;
   bool usable = allocated_ && n >= 3 && n <= 100;
   for (int32_t i = 0; usable && i < n; ++i) usable = usableVertex(v[i]);
@@ -137,7 +140,8 @@ bool SpanSorter::addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup
   return true;
 }
 
-void SpanSorter::addRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth, uint8_t colour) {
+void SpanSorter::addRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth,
+                         uint8_t colour) {
   ++stats_.polygonsSubmitted;
   left = std::max(left, left_);
   top = std::max(top, top_);
@@ -166,7 +170,8 @@ double SpanSorter::depthAt(int32_t record, int32_t x) const {
 
 // The first column in (x0, x1] at which depth(a) - depth(b) turns negative
 // (wantNegative) or stops being negative; depth(a) - depth(b) is linear.
-int32_t SpanSorter::crossing(int32_t a, int32_t b, int32_t x0, int32_t x1, bool wantNegative) const {
+int32_t SpanSorter::crossing(int32_t a, int32_t b, int32_t x0, int32_t x1,
+                             bool wantNegative) const {
   auto reached = [&](int32_t x) {
     const double d = depthAt(a, x) - depthAt(b, x);
     return wantNegative ? d < 0.0 : d >= 0.0;
@@ -255,7 +260,8 @@ void SpanSorter::translucentPass(int32_t s, int32_t y) {
       }
     }
   }
-  std::stable_sort(pending_.begin(), pending_.end(), [](const Node& a, const Node& b) { return a.left < b.left; });
+  std::stable_sort(pending_.begin(), pending_.end(),
+                   [](const Node& a, const Node& b) { return a.left < b.left; });
 }
 
 void SpanSorter::resolveRow(int32_t y) {
@@ -350,7 +356,8 @@ void SpanSorter::resolveRow(int32_t y) {
         int32_t piece = -1;
         if (N.right > S.right) {
           --piecesLeft_;
-          piece = newNode(nodes_[size_t(s)].right, nodes_[size_t(n)].right, nodes_[size_t(n)].record);
+          piece =
+              newNode(nodes_[size_t(s)].right, nodes_[size_t(n)].right, nodes_[size_t(n)].record);
         }
         nodes_[size_t(s)].left = xc;
         nodes_[size_t(n)].right = xc;
@@ -372,7 +379,8 @@ void SpanSorter::drawRecord(Record& r, uint8_t* pixels, int32_t stride) {
   for (int32_t i = 0; i < r.spanCount; ++i) {
     if (at % kChunkWords == kChunkWords - 1) at = int32_t(spans_[size_t(at)]);
     const uint32_t word = spans_[size_t(at++)];
-    const int32_t y = int32_t(word >> 22), x = int32_t((word >> 11) & 2047), n = int32_t(word & 2047);
+    const int32_t y = int32_t(word >> 22), x = int32_t((word >> 11) & 2047),
+                  n = int32_t(word & 2047);
     r.filler->span(context, y, x, n, pixels + std::ptrdiff_t(y) * stride);
   }
   ++stats_.polygonsDrawn;

@@ -45,11 +45,12 @@ class SpanSorter {
   // Records a polygon with the set-up for its state; false when it is
   // rejected (refused vertices, back-facing or degenerate). `afterOpaque`:
   // translucent or transparent, drawn after the opaque polygons.
-  bool addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup, float maximumShade, const FillInputs& fill,
-                  uint32_t fillState, bool afterOpaque);
+  bool addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup, float maximumShade,
+                  const FillInputs& fill, uint32_t fillState, bool afterOpaque);
   // Records a solid rectangle (corners inclusive) at one depth, clipped to
   // the clip box; a point is a one-pixel rectangle.
-  void addRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth, uint8_t colour);
+  void addRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth,
+               uint8_t colour);
   void countSubmitted() { ++stats_.polygonsSubmitted; }
   // A polygon refused before it reached the sorter (a vertex outside the
   // surface, fewer than three vertices).
@@ -92,7 +93,8 @@ class SpanSorter {
 
   int32_t newRecord(bool afterOpaque);
   bool takeChunk(Record& r);
-  void addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens, int32_t key);
+  void addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens,
+               int32_t key);
   void resolveRow(int32_t y);
   void translucentPass(int32_t s, int32_t y);
   void emit(int32_t record, int32_t x0, int32_t x1, int32_t y);
@@ -104,7 +106,8 @@ class SpanSorter {
 
   bool allocated_ = false;
   bool behindAll_ = false;
-  int32_t left_ = 0, top_ = 0, width_ = 0, height_ = 0;  // the clip box; width_, height_ its right, bottom
+  int32_t left_ = 0, top_ = 0, width_ = 0,
+          height_ = 0;  // the clip box; width_, height_ its right, bottom
   Stats stats_;
 
   std::vector<Record> records_;

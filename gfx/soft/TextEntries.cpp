@@ -32,8 +32,9 @@ int32_t scaled(int64_t value, int32_t scale) { return int32_t(value * scale / kO
 // own, stretched to the scaled size.
 void drawScaledGlyph(GFXSurface* surface, GFXBitmap* sheet, const RectI& glyph, const Point2I& at,
                      const GFXFont* font) {
-  if (sheet == nullptr || sheet->pixels == nullptr || glyph.x0 < 0 || glyph.y0 < 0 || glyph.x1 >= sheet->width ||
-      glyph.y1 >= sheet->height || glyph.x1 < glyph.x0 || glyph.y1 < glyph.y0) {
+  if (sheet == nullptr || sheet->pixels == nullptr || glyph.x0 < 0 || glyph.y0 < 0 ||
+      glyph.x1 >= sheet->width || glyph.y1 >= sheet->height || glyph.x1 < glyph.x0 ||
+      glyph.y1 < glyph.y0) {
     return;
   }
   GFXBitmap view;
@@ -70,7 +71,8 @@ int32_t gfxDrawText(GFXSurface* surface, GFXFont* font, const Point2I* position,
     surface->lastRect = kNothing;
     if (plain) {
       const Point2I at(pen, position->y + rise);
-      if (sheet != nullptr) surface->functionTable->drawBitmapRegion(surface, sheet, &glyph, &at, 0);
+      if (sheet != nullptr)
+        surface->functionTable->drawBitmapRegion(surface, sheet, &glyph, &at, 0);
       pen += (fixed ? font->width : glyphWidth) + font->spacing;
     } else {
       const Point2I at(pen, position->y + scaled(rise, font->yScale));
@@ -96,8 +98,10 @@ int32_t gfxDrawTextAligned(GFXSurface* surface, GFXFont* font, const RectI* box,
   if (fit) {
     // An empty string or a font without height keeps its scale.
     const int32_t stringWidth = font->getStringWidth(text);
-    if (stringWidth > 0) font->xScale = int32_t(int64_t(box->x1 - box->x0 + 1) * kOne / stringWidth);
-    if (font->height > 0) font->yScale = int32_t(int64_t(box->y1 - box->y0 + 1) * kOne / font->height);
+    if (stringWidth > 0)
+      font->xScale = int32_t(int64_t(box->x1 - box->x0 + 1) * kOne / stringWidth);
+    if (font->height > 0)
+      font->yScale = int32_t(int64_t(box->y1 - box->y0 + 1) * kOne / font->height);
   }
   Point2I at(box->x0, box->y0);
   const int32_t w = font->getStringWidth(text);
@@ -113,11 +117,13 @@ int32_t gfxDrawTextAligned(GFXSurface* surface, GFXFont* font, const RectI* box,
   }
   switch (font->alignFlags & 0x38) {
     case 0x20:
-      at.y = font->yScale == kOne ? box->y1 - font->baseline + 1 : box->y1 - scaled(font->baseline - 1, font->yScale);
+      at.y = font->yScale == kOne ? box->y1 - font->baseline + 1
+                                  : box->y1 - scaled(font->baseline - 1, font->yScale);
       break;
     case 8:
-      at.y = font->yScale == kOne ? box->y0 + (box->y1 - font->baseline - box->y0) / 2
-                                  : box->y0 + (box->y1 - scaled(font->baseline - 1, font->yScale) - box->y0) / 2;
+      at.y = font->yScale == kOne
+                 ? box->y0 + (box->y1 - font->baseline - box->y0) / 2
+                 : box->y0 + (box->y1 - scaled(font->baseline - 1, font->yScale) - box->y0) / 2;
       break;
     default: break;
   }

@@ -31,7 +31,8 @@ std::unique_ptr<GFXFont> smallFont() {
     uint8_t x, w, h;
     int8_t offset;
     uint8_t colour;
-  } glyphs[4] = {{' ', 0, 2, 3, 0, 0}, {'A', 2, 2, 3, 0, 1}, {'B', 4, 3, 3, 0, 2}, {'C', 7, 1, 2, 1, 3}};
+  } glyphs[4] = {
+      {' ', 0, 2, 3, 0, 0}, {'A', 2, 2, 3, 0, 1}, {'B', 4, 3, 3, 0, 2}, {'C', 7, 1, 2, 1, 3}};
   for (int i = 0; i < 4; ++i) {
     font->glyphs[i] = {0, glyphs[i].x, 0, glyphs[i].w, glyphs[i].h, glyphs[i].offset, {0, 0}};
     font->characterMap[glyphs[i].c - ' '] = int16_t(i);
@@ -57,10 +58,22 @@ TEST_F(SoftwareDisplayDrawing, WrappedTextDrawsTheFontsGlyphsWhereTheLinesBelong
     size_t drawnUpTo;
   };
   const std::vector<Case> cases = {
-      {"a blank break keeps the blank on the first line", RectI(100, 50, 108, 90), "AB CA", {"AB ", "CA"}, 5},
-      {"CR LF ends the line and is drawn as blanks", RectI(10, 10, 300, 90), "AB\r\nCA", {"AB  ", "CA"}, 6},
+      {"a blank break keeps the blank on the first line",
+       RectI(100, 50, 108, 90),
+       "AB CA",
+       {"AB ", "CA"},
+       5},
+      {"CR LF ends the line and is drawn as blanks",
+       RectI(10, 10, 300, 90),
+       "AB\r\nCA",
+       {"AB  ", "CA"},
+       6},
       {"lines stop at the lower edge", RectI(10, 10, 18, 17), "AB AB AB", {"AB ", "AB "}, 6},
-      {"a line running off the surface is clipped", RectI(792, 596, 900, 700), "ABCABC", {"ABCABC"}, 6},
+      {"a line running off the surface is clipped",
+       RectI(792, 596, 900, 700),
+       "ABCABC",
+       {"ABCABC"},
+       6},
   };
   auto font = smallFont();
   for (int32_t mode : {kDisplayWindowed, kDisplayFullScreen}) {

@@ -14,15 +14,16 @@ namespace displaytest {
 using Log = std::vector<std::string>;
 
 class FakeSurface : public DisplaySurface {
-public:
-  FakeSurface(Log& log, std::string name, int32_t w, int32_t h) : log_(log), name_(std::move(name)), w_(w), h_(h) {}
+ public:
+  FakeSurface(Log& log, std::string name, int32_t w, int32_t h)
+      : log_(log), name_(std::move(name)), w_(w), h_(h) {}
   int32_t width() const override { return w_; }
   int32_t height() const override { return h_; }
   void lock() override { ++locks; }
   void unlock() override { --locks; }
   void setClipRect(int32_t x0, int32_t y0, int32_t x1, int32_t y1) override {
-    log_.push_back(name_ + " clip " + std::to_string(x0) + "," + std::to_string(y0) + "-" + std::to_string(x1) +
-                   "," + std::to_string(y1));
+    log_.push_back(name_ + " clip " + std::to_string(x0) + "," + std::to_string(y0) + "-" +
+                   std::to_string(x1) + "," + std::to_string(y1));
   }
   const MenuPalette* palette() const override { return palette_; }
   void setPalette(const MenuPalette* palette) override {
@@ -34,14 +35,15 @@ public:
   void fill(uint8_t) override {}
   void fillRect(const RectI& r, uint8_t colour) override {
     log_.push_back(name_ + " fill " + std::to_string(r.x0) + "," + std::to_string(r.y0) + "-" +
-                   std::to_string(r.x1) + "," + std::to_string(r.y1) + " " + std::to_string(colour));
+                   std::to_string(r.x1) + "," + std::to_string(r.y1) + " " +
+                   std::to_string(colour));
   }
   void drawBitmap(GFXBitmap*, Point2I at) override {
     log_.push_back(name_ + " bitmap at " + std::to_string(at.x) + "," + std::to_string(at.y));
   }
   void drawBitmapStretch(GFXBitmap*, Point2I at, Point2I extent) override {
-    log_.push_back(name_ + " stretch at " + std::to_string(at.x) + "," + std::to_string(at.y) + " " +
-                   std::to_string(extent.x) + "x" + std::to_string(extent.y));
+    log_.push_back(name_ + " stretch at " + std::to_string(at.x) + "," + std::to_string(at.y) +
+                   " " + std::to_string(extent.x) + "x" + std::to_string(extent.y));
   }
   void drawTextLine(int32_t, int32_t, const DisplayTextFont&, const char*, size_t) override {}
   bool copyToRGB24(std::vector<uint8_t>& out) override {
@@ -53,7 +55,7 @@ public:
   uint32_t flags = 0;
   std::vector<uint8_t> pixels;
 
-private:
+ private:
   Log& log_;
   std::string name_;
   int32_t w_, h_;
@@ -61,7 +63,7 @@ private:
 };
 
 class FakeDevice : public DisplayDevice {
-public:
+ public:
   FakeDevice(Log& log, std::string name, bool givesSurface, bool only640)
       : log_(log), name_(std::move(name)), givesSurface_(givesSurface), only640_(only640) {}
   bool setResolution(int32_t width, int32_t height) override {
@@ -80,13 +82,15 @@ public:
     if (surface_) log_.push_back(name_ + " close");
     surface_.reset();
   }
-  void setFullScreen(bool on) override { log_.push_back(name_ + (on ? " full screen" : " windowed")); }
+  void setFullScreen(bool on) override {
+    log_.push_back(name_ + (on ? " full screen" : " windowed"));
+  }
   DisplaySurface* surface() override { return surface_.get(); }
   void flip() override { log_.push_back(name_ + " flip"); }
   FakeSurface* fakeSurface() { return surface_.get(); }
   const std::string& name() const { return name_; }
 
-private:
+ private:
   Log& log_;
   std::string name_;
   bool givesSurface_;
@@ -105,19 +109,22 @@ struct FakeSetup {
 };
 
 class FakeManager : public DisplayDeviceManager {
-public:
+ public:
   FakeManager(Log& log, const FakeSetup& setup) : log_(log), setup_(setup) {
     int32_t n = 0;
-    if (setup.software) records_.push_back({n++, 0, "Software", {{640, 480}, {800, 600}, {1024, 768}}});
+    if (setup.software)
+      records_.push_back({n++, 0, "Software", {{640, 480}, {800, 600}, {1024, 768}}});
     if (setup.glide) records_.push_back({n++, 0, "Glide", {{640, 480}}});
     if (setup.openGL) records_.push_back({n++, 0, "OpenGL", {{640, 480}, {1280, 1024}}});
   }
   const std::vector<DisplayDeviceRecord>& records() const override { return records_; }
-  DisplayDevice* createDevice(const DisplayDeviceRecord& record, plat::WindowHandle, plat::WindowHandle) override {
+  DisplayDevice* createDevice(const DisplayDeviceRecord& record, plat::WindowHandle,
+                              plat::WindowHandle) override {
     std::string name = record.name;
     if (name == "Software") name = created_++ == 0 ? "soft-window" : "soft-full";
     const bool software = record.name == "Software";
-    devices_.push_back(std::make_unique<FakeDevice>(log_, name, !software || setup_.softwareSurface, setup_.only640));
+    devices_.push_back(std::make_unique<FakeDevice>(log_, name, !software || setup_.softwareSurface,
+                                                    setup_.only640));
     return devices_.back().get();
   }
   void destroyDevice(DisplayDevice* device) override {
@@ -126,7 +133,7 @@ public:
 
   std::vector<DisplayDeviceRecord> records_;
 
-private:
+ private:
   Log& log_;
   FakeSetup setup_;
   int created_ = 0;
@@ -134,7 +141,7 @@ private:
 };
 
 class FakeWindow : public DisplayWindow {
-public:
+ public:
   explicit FakeWindow(Log& log) : log_(log) {}
   int32_t screenWidth() override { return screenW; }
   int32_t screenHeight() override { return screenH; }
@@ -144,17 +151,18 @@ public:
     log_.push_back(on ? "window popup" : "window caption");
   }
   void show(plat::ShowCommand command) override {
-    static const char* names[] = {"hide", "show", "normal", "no-activate", "minimize", "min-no-active",
-                                  "maximize", "restore"};
+    static const char* names[] = {"hide",     "show",          "normal",   "no-activate",
+                                  "minimize", "min-no-active", "maximize", "restore"};
     log_.push_back(std::string("window ") + names[static_cast<int>(command)]);
     if (command == plat::ShowCommand::Minimize) minimized = true;
-    if (command == plat::ShowCommand::Restore || command == plat::ShowCommand::ShowNormal) minimized = false;
+    if (command == plat::ShowCommand::Restore || command == plat::ShowCommand::ShowNormal)
+      minimized = false;
     maximized = command == plat::ShowCommand::Maximize;
   }
   void place(int32_t x, int32_t y, int32_t w, int32_t h) override {
     rect = {x, y, w, h};
-    log_.push_back("window at " + std::to_string(x) + "," + std::to_string(y) + " " + std::to_string(w) + "x" +
-                   std::to_string(h));
+    log_.push_back("window at " + std::to_string(x) + "," + std::to_string(y) + " " +
+                   std::to_string(w) + "x" + std::to_string(h));
   }
   plat::WindowRect clientRect() override {
     if (maximized) return {0, 0, screenW, screenH - 40};
@@ -162,14 +170,20 @@ public:
   }
   void fillBlack() override {}
   void update() override { log_.push_back("window update"); }
-  plat::Cursor* loadCursor(int kind) override { return reinterpret_cast<plat::Cursor*>(&cursorSlots[kind]); }
+  plat::Cursor* loadCursor(int kind) override {
+    return reinterpret_cast<plat::Cursor*>(&cursorSlots[kind]);
+  }
   void freeCursor(plat::Cursor* c) override {
     for (int i = 0; i < 5; ++i) {
-      if (c == reinterpret_cast<const plat::Cursor*>(&cursorSlots[i])) log_.push_back("free cursor " + std::to_string(i));
+      if (c == reinterpret_cast<const plat::Cursor*>(&cursorSlots[i]))
+        log_.push_back("free cursor " + std::to_string(i));
     }
   }
   plat::Cursor* cursor() override { return current; }
-  void setCursor(plat::Cursor* c) override { current = c; ++cursorChanges; }
+  void setCursor(plat::Cursor* c) override {
+    current = c;
+    ++cursorChanges;
+  }
   plat::WindowHandle handle() override { return plat::WindowHandle{7}; }
   int cursorKindShown() const {
     for (int i = 0; i < 5; ++i) {
@@ -185,7 +199,7 @@ public:
   int cursorChanges = 0;
   char cursorSlots[5] = {};
 
-private:
+ private:
   Log& log_;
 };
 

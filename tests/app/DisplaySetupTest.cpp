@@ -26,7 +26,18 @@ DisplayDeviceManager* makeManager() {
   return gManager.get();
 }
 
-enum class Step { Init, Menu, Sim, Deactivate, Activate, Maximize, Restore, Minimize, Toggle, Idle };
+enum class Step {
+  Init,
+  Menu,
+  Sim,
+  Deactivate,
+  Activate,
+  Maximize,
+  Restore,
+  Minimize,
+  Toggle,
+  Idle
+};
 
 struct Expect {
   int32_t width, height, mode;
@@ -46,7 +57,7 @@ struct SequenceCase {
 };
 
 class DisplaySetup : public ::testing::Test {
-protected:
+ protected:
   void start(const FakeSetup& setup, int32_t screenW, int32_t screenH) {
     log.clear();
     gLog = &log;
@@ -92,7 +103,8 @@ protected:
   }
   std::string lastOpened() const {
     for (auto it = log.rbegin(); it != log.rend(); ++it) {
-      if (it->ends_with(" open") || it->ends_with(" open with palette")) return it->substr(0, it->find(' '));
+      if (it->ends_with(" open") || it->ends_with(" open with palette"))
+        return it->substr(0, it->find(' '));
     }
     return "";
   }
@@ -111,43 +123,150 @@ TEST_F(DisplaySetup, EventSequencesEndInTheExpectedDisplay) {
   const DisplaySize menu{800, 600, 1};
   using S = Step;
   const std::vector<SequenceCase> cases = {
-      {"the menus open in a centred window", software, 1280, 1024, menu, {640, 480, 0}, {S::Init},
+      {"the menus open in a centred window",
+       software,
+       1280,
+       1024,
+       menu,
+       {640, 480, 0},
+       {S::Init},
        {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
-      {"the simulation opens full screen", software, 1280, 1024, menu, {1024, 768, 0}, {S::Init, S::Sim},
+      {"the simulation opens full screen",
+       software,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 0},
+       {S::Init, S::Sim},
        {1024, 768, 0, "soft-full", true, {0, 0, 1024, 768}, {0, 0}}},
-      {"back to the menus after a flight", software, 1280, 1024, menu, {1024, 768, 0}, {S::Init, S::Sim, S::Menu},
+      {"back to the menus after a flight",
+       software,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 0},
+       {S::Init, S::Sim, S::Menu},
        {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
-      {"a window as large as the desktop is a popup", software, 1024, 768, {1024, 768, 1}, {640, 480, 0},
-       {S::Init}, {1024, 768, 1, "soft-window", true, {0, 0, 1024, 768}, {0, 0}}},
-      {"below 640 x 480 full screen the window stays 640 x 480", software, 1280, 1024, menu, {320, 200, 0},
-       {S::Init, S::Sim}, {320, 200, 0, "soft-full", true, {0, 0, 640, 480}, {0, 0}}},
-      {"full screen losing the focus drops to a 640 x 480 window", software, 1280, 1024, menu, {1024, 768, 0},
-       {S::Init, S::Sim, S::Deactivate}, {640, 480, 1, "soft-window", false, {320, 272, 640, 480}, {0, 0}}},
-      {"and comes back full screen at its size", software, 1280, 1024, menu, {1024, 768, 0},
-       {S::Init, S::Sim, S::Deactivate, S::Activate}, {1024, 768, 0, "soft-full", true, {0, 0, 1024, 768}, {0, 0}}},
-      {"deactivating twice saves the full-screen size once", software, 1280, 1024, menu, {1024, 768, 0},
+      {"a window as large as the desktop is a popup",
+       software,
+       1024,
+       768,
+       {1024, 768, 1},
+       {640, 480, 0},
+       {S::Init},
+       {1024, 768, 1, "soft-window", true, {0, 0, 1024, 768}, {0, 0}}},
+      {"below 640 x 480 full screen the window stays 640 x 480",
+       software,
+       1280,
+       1024,
+       menu,
+       {320, 200, 0},
+       {S::Init, S::Sim},
+       {320, 200, 0, "soft-full", true, {0, 0, 640, 480}, {0, 0}}},
+      {"full screen losing the focus drops to a 640 x 480 window",
+       software,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 0},
+       {S::Init, S::Sim, S::Deactivate},
+       {640, 480, 1, "soft-window", false, {320, 272, 640, 480}, {0, 0}}},
+      {"and comes back full screen at its size",
+       software,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 0},
+       {S::Init, S::Sim, S::Deactivate, S::Activate},
+       {1024, 768, 0, "soft-full", true, {0, 0, 1024, 768}, {0, 0}}},
+      {"deactivating twice saves the full-screen size once",
+       software,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 0},
        {S::Init, S::Sim, S::Deactivate, S::Deactivate, S::Activate, S::Activate},
        {1024, 768, 0, "soft-full", true, {0, 0, 1024, 768}, {0, 0}}},
-      {"a window losing the focus stays as it is", software, 1280, 1024, menu, {640, 480, 0},
-       {S::Init, S::Deactivate, S::Activate}, {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
-      {"maximised, the picture is centred in the client area", software, 1280, 1024, menu, {640, 480, 0},
-       {S::Init, S::Maximize}, {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {240, 192}}},
-      {"restored after maximising, the window is centred again", software, 1280, 1024, menu, {640, 480, 0},
-       {S::Init, S::Maximize, S::Restore}, {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
-      {"maximised at the desktop size it becomes a popup", software, 800, 600, {800, 600, 1}, {640, 480, 0},
-       {S::Init, S::Maximize}, {800, 600, 1, "soft-window", true, {0, 0, 800, 600}, {0, 0}}},
-      {"the menus toggled to full screen keep their size", software, 1280, 1024, menu, {640, 480, 0},
-       {S::Init, S::Toggle, S::Idle}, {800, 600, 0, "soft-full", true, {0, 0, 800, 600}, {0, 0}}},
-      {"OpenGL without a device falls back to software full screen", software, 1280, 1024, menu,
-       {1024, 768, 5}, {S::Init, S::Sim}, {1024, 768, 5, "soft-full", false, {128, 128, 1024, 768}, {0, 0}}},
-      {"OpenGL with its device", withGL, 1280, 1024, menu, {1024, 768, 5}, {S::Init, S::Sim},
+      {"a window losing the focus stays as it is",
+       software,
+       1280,
+       1024,
+       menu,
+       {640, 480, 0},
+       {S::Init, S::Deactivate, S::Activate},
+       {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
+      {"maximised, the picture is centred in the client area",
+       software,
+       1280,
+       1024,
+       menu,
+       {640, 480, 0},
+       {S::Init, S::Maximize},
+       {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {240, 192}}},
+      {"restored after maximising, the window is centred again",
+       software,
+       1280,
+       1024,
+       menu,
+       {640, 480, 0},
+       {S::Init, S::Maximize, S::Restore},
+       {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
+      {"maximised at the desktop size it becomes a popup",
+       software,
+       800,
+       600,
+       {800, 600, 1},
+       {640, 480, 0},
+       {S::Init, S::Maximize},
+       {800, 600, 1, "soft-window", true, {0, 0, 800, 600}, {0, 0}}},
+      {"the menus toggled to full screen keep their size",
+       software,
+       1280,
+       1024,
+       menu,
+       {640, 480, 0},
+       {S::Init, S::Toggle, S::Idle},
+       {800, 600, 0, "soft-full", true, {0, 0, 800, 600}, {0, 0}}},
+      {"OpenGL without a device falls back to software full screen",
+       software,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 5},
+       {S::Init, S::Sim},
+       {1024, 768, 5, "soft-full", false, {128, 128, 1024, 768}, {0, 0}}},
+      {"OpenGL with its device",
+       withGL,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 5},
+       {S::Init, S::Sim},
        {1024, 768, 5, "OpenGL", false, {128, 128, 1024, 768}, {0, 0}}},
-      {"OpenGL losing the focus is minimised", withGL, 1280, 1024, menu, {1024, 768, 5},
-       {S::Init, S::Sim, S::Deactivate}, {1024, 768, 5, "OpenGL", false, {128, 128, 1024, 768}, {0, 0}}},
-      {"a device without a surface at the size reopens at 640 x 480", only640, 1280, 1024, menu, {1024, 768, 0},
-       {S::Init, S::Sim}, {640, 480, 0, "soft-full", true, {0, 0, 640, 480}, {0, 0}}},
-      {"a minimised window is not moved", software, 1280, 1024, menu, {640, 480, 0},
-       {S::Init, S::Minimize, S::Maximize}, {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
+      {"OpenGL losing the focus is minimised",
+       withGL,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 5},
+       {S::Init, S::Sim, S::Deactivate},
+       {1024, 768, 5, "OpenGL", false, {128, 128, 1024, 768}, {0, 0}}},
+      {"a device without a surface at the size reopens at 640 x 480",
+       only640,
+       1280,
+       1024,
+       menu,
+       {1024, 768, 0},
+       {S::Init, S::Sim},
+       {640, 480, 0, "soft-full", true, {0, 0, 640, 480}, {0, 0}}},
+      {"a minimised window is not moved",
+       software,
+       1280,
+       1024,
+       menu,
+       {640, 480, 0},
+       {S::Init, S::Minimize, S::Maximize},
+       {800, 600, 1, "soft-window", false, {240, 212, 800, 600}, {0, 0}}},
   };
   for (const SequenceCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -285,9 +404,9 @@ TEST_F(DisplaySetup, ShutDownDestroysEveryDevice) {
   ASSERT_TRUE(syInitDisplay());
   log.clear();
   syShutdownDisplay();
-  EXPECT_EQ(log, (Log{"soft-window close", "destroy soft-window", "destroy soft-full", "destroy Glide",
-                      "destroy OpenGL", "free cursor 0", "free cursor 1", "free cursor 2", "free cursor 3",
-                      "free cursor 4"}));
+  EXPECT_EQ(log, (Log{"soft-window close", "destroy soft-window", "destroy soft-full",
+                      "destroy Glide", "destroy OpenGL", "free cursor 0", "free cursor 1",
+                      "free cursor 2", "free cursor 3", "free cursor 4"}));
   EXPECT_EQ(syGetDisplaySurface(), nullptr);
   EXPECT_EQ(window->current, nullptr);  // no freed image stays shown
 
@@ -308,7 +427,11 @@ TEST_F(DisplaySetup, EnteringAFlightTakesTheSimulationDisplayFromThePreferences)
       {"full screen at the shell's resolution", 1024, 768, 0, {1024, 768, 0}, "soft-full"},
       {"a zero size means 640 x 480", 0, 0, 0, {640, 480, 0}, "soft-full"},
       {"windowed", 640, 480, 1, {640, 480, 1}, "soft-window"},
-      {"Glide without its device keeps the mode on the software renderer", 800, 600, 4, {800, 600, 4},
+      {"Glide without its device keeps the mode on the software renderer",
+       800,
+       600,
+       4,
+       {800, 600, 4},
        "soft-full"},
   };
   for (const Case& c : cases) {

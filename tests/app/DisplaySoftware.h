@@ -78,7 +78,7 @@ inline std::unique_ptr<GFXMemSurface> referenceSurface(const DisplaySurface& dis
 }
 
 class SoftwareDisplay : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(plat::startVideo()) << plat::videoError();
     ASSERT_EQ(plat::videoDriverName(), "offscreen");

@@ -29,7 +29,7 @@ struct HapticLog {
 };
 
 class FakeHaptic final : public plat::HapticDevice {
-public:
+ public:
   explicit FakeHaptic(std::shared_ptr<HapticLog> log) : log_(std::move(log)) {}
   ~FakeHaptic() override { log_->closed = true; }
   std::string name() const override { return "fake"; }
@@ -71,12 +71,12 @@ public:
     return true;
   }
 
-private:
+ private:
   std::shared_ptr<HapticLog> log_;
 };
 
 class FFTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     log = std::make_shared<HapticLog>();
     joystick = FFSidewinder::Create(std::make_unique<FakeHaptic>(log));
@@ -110,8 +110,10 @@ TEST_F(FFTest, CreateStartsACentringSpringWithTheActuatorsOff) {
 TEST(FFJoystickTest, NoDeviceMakesNoJoystick) { EXPECT_EQ(FFSidewinder::Create(nullptr), nullptr); }
 
 TEST_F(FFTest, SettersClampAndScaleToHundredths) {
-  FFConstantForceEffect* force = joystick->CreateConstantForceEffect(kFFInfinite, 0, 50, 0, 0, 0, 0, kFFNoTrigger);
-  FFPeriodicEffect* sine = joystick->CreatePeriodicEffect(1, 10, 0, 50, 0, 0, 0, 0, 0, kFFNoTrigger);
+  FFConstantForceEffect* force =
+      joystick->CreateConstantForceEffect(kFFInfinite, 0, 50, 0, 0, 0, 0, kFFNoTrigger);
+  FFPeriodicEffect* sine =
+      joystick->CreatePeriodicEffect(1, 10, 0, 50, 0, 0, 0, 0, 0, kFFNoTrigger);
   ASSERT_TRUE(force && sine);
   force->SetGain(0);
   EXPECT_EQ(force->GetGain(), 1);
@@ -181,17 +183,25 @@ INSTANTIATE_TEST_SUITE_P(
     FF, FFEffectKinds,
     ::testing::Values(
         KindCase{"ConstantForce",
-                 [](FFSidewinder& j) { return j.CreateConstantForceEffect(kFFInfinite, 270, 100, 0, 0, 0, 0, -1); },
+                 [](FFSidewinder& j) {
+                   return j.CreateConstantForceEffect(kFFInfinite, 270, 100, 0, 0, 0, 0, -1);
+                 },
                  HapticEffect::Kind::Constant, 27000, plat::kHapticInfinity, 0, 32767, 0},
         KindCase{"HalfForceForTwoSeconds",
-                 [](FFSidewinder& j) { return j.CreateConstantForceEffect(2000000, 90, -50, 0, 0, 0, 0, -1); },
+                 [](FFSidewinder& j) {
+                   return j.CreateConstantForceEffect(2000000, 90, -50, 0, 0, 0, 0, -1);
+                 },
                  HapticEffect::Kind::Constant, 9000, 2000, 0, -16383, 0},
         KindCase{"Sine",
-                 [](FFSidewinder& j) { return j.CreatePeriodicEffect(1, 10, 180, 100, 0, 0, 0, 0, 0, -1); },
+                 [](FFSidewinder& j) {
+                   return j.CreatePeriodicEffect(1, 10, 180, 100, 0, 0, 0, 0, 0, -1);
+                 },
                  HapticEffect::Kind::Sine, 18000, plat::kHapticInfinity, 0, 32767, 100},
         KindCase{"BuiltInEffectIsAShortShake",
-                 [](FFSidewinder& j) { return j.CreateROMEffect("{E84CD1A3-81FA-11D0-94AB-0080C74C7E95}", 0,
-                                                                kFFInfinite, 100, -1); },
+                 [](FFSidewinder& j) {
+                   return j.CreateROMEffect("{E84CD1A3-81FA-11D0-94AB-0080C74C7E95}", 0,
+                                            kFFInfinite, 100, -1);
+                 },
                  HapticEffect::Kind::Sine, 0, 200, 0, 32767, 20},
         KindCase{"SlotSineTriggeredByItsButton",
                  [](FFSidewinder& j) {
@@ -209,7 +219,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FFTest, TenLiveEffectsAtMostAndAReleaseMakesRoom) {
   std::vector<FFEffect*> made;
-  for (int i = 0; i < 10; ++i) made.push_back(joystick->CreatePeriodicEffect(1, 10, 0, 100, 0, 0, 0, 0, 0, -1));
+  for (int i = 0; i < 10; ++i)
+    made.push_back(joystick->CreatePeriodicEffect(1, 10, 0, 100, 0, 0, 0, 0, 0, -1));
   for (FFEffect* e : made) ASSERT_NE(e, nullptr);
   EXPECT_EQ(joystick->CreateConstantForceEffect(kFFInfinite, 0, 100, 0, 0, 0, 0, -1), nullptr);
   EXPECT_EQ(joystick->CreateROMEffect("x", 0, kFFInfinite, 100, -1), nullptr);
@@ -276,7 +287,8 @@ TEST(FFFlight, SevenEffectsPerFlightOnOneJoystickForTheProgram) {
   for (int n = 0; n < kFFFlightEffects; ++n) ASSERT_NE(ffFlightEffect(n), nullptr) << n;
   EXPECT_EQ(ffJoystick()->liveEffects(), 7u);
   const int32_t directions[] = {0, 0, 27000, 18000, 27000, 18000, 0};
-  for (int n = 0; n < kFFFlightEffects; ++n) EXPECT_EQ(ffFlightEffect(n)->GetDirection(), directions[n]) << n;
+  for (int n = 0; n < kFFFlightEffects; ++n)
+    EXPECT_EQ(ffFlightEffect(n)->GetDirection(), directions[n]) << n;
 
   std::vector<int> ids;
   for (const auto& [id, effect] : log->effects) ids.push_back(id);

@@ -90,19 +90,22 @@ TEST(GameGlobals, AChanceTestDrawsOneValue) {
   twin.random();
   EXPECT_EQ(game.random(), twin.random());
   game.seedRandom(1, 1, 1);
-  EXPECT_TRUE(game.randomChance(2.0f));   // 544 / 65536 is below 1 / 3
-  game.seedRandom(11717, 25435, 1);        // next value (65536 + 182) low 16 bits / 65536 = 0.0028
+  EXPECT_TRUE(game.randomChance(2.0f));  // 544 / 65536 is below 1 / 3
+  game.seedRandom(11717, 25435, 1);      // next value (65536 + 182) low 16 bits / 65536 = 0.0028
   EXPECT_TRUE(game.randomChance(99.0f));
   game.seedRandom(11717, 25435, 1);
   EXPECT_FALSE(game.randomChance(999.0f));
-  game.seedRandom(32770, 32778, 32782);    // next seeds 32592, 32596, 32601: value near 0.49
+  game.seedRandom(32770, 32778, 32782);  // next seeds 32592, 32596, 32601: value near 0.49
   EXPECT_FALSE(game.randomChance(2.0f));
 }
 
 TEST(GameGlobals, SeasonsFollowTheMissionDate) {
-  struct Case { int month, day; uint8_t season; };
-  const Case cases[] = {{3, 20, 0}, {3, 19, 2}, {9, 19, 0}, {9, 20, 1}, {12, 20, 1},
-                        {12, 21, 2}, {1, 1, 2}, {6, 1, 0}, {11, 30, 1}};
+  struct Case {
+    int month, day;
+    uint8_t season;
+  };
+  const Case cases[] = {{3, 20, 0},  {3, 19, 2}, {9, 19, 0}, {9, 20, 1}, {12, 20, 1},
+                        {12, 21, 2}, {1, 1, 2},  {6, 1, 0},  {11, 30, 1}};
   for (const Case& c : cases) {
     EXPECT_EQ(GameGlobals::seasonOf(c.month, c.day), c.season) << c.month << "/" << c.day;
   }

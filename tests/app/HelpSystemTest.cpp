@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 // A game folder with the help page, a desktop and a stand-in opener on the
 // PATH; the launcher records what would start, so nothing ever does.
 class Help : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     folder.write("data/help/ulmara-help.html", "<html></html>");
     folder.write("bin/xdg-open", "#!/bin/sh\n");

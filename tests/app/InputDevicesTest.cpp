@@ -17,11 +17,11 @@ TEST(InputDevicesTest, WindowMessagesGoToTheDevicesUntilOneConsumesThem) {
   resetInputState();
   ASSERT_TRUE(ioInit());
   EXPECT_TRUE(ioHandleWindowMessage(msg::KeyDown, 'G', 1));
-  EXPECT_FALSE(ioHandleWindowMessage(msg::SysKeyDown, plat::vk::function(4),
-                                     1 | plat::keydata::AltDown));
+  EXPECT_FALSE(
+      ioHandleWindowMessage(msg::SysKeyDown, plat::vk::function(4), 1 | plat::keydata::AltDown));
   EXPECT_FALSE(ioHandleWindowMessage(msg::Paint, 0, 0));
   EXPECT_FALSE(ioHandleWindowMessage(msg::MouseMove, 0, 0));  // no display surface
-  ioPollDevices();  // no joystick: nothing
+  ioPollDevices();                                            // no joystick: nothing
   ioResetJoystick();
   ASSERT_EQ(evEventQueue().size(), 2u);
   EXPECT_EQ(evEventQueue().peek()->code, io::kKeyDown);

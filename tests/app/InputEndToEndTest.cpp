@@ -33,7 +33,7 @@ bool area(MouseArea& out) {
 }
 
 class FixedJoystick : public JoystickReader {
-public:
+ public:
   int count() override { return 1; }
   bool caps(int, plat::JoystickCaps& out) override {
     out = plat::JoystickCaps{};
@@ -93,18 +93,31 @@ TEST(InputEndToEndTest, DevicesInputReachesTheHandlersThroughTheDefaultContexts)
       {"Ctrl+S released", flight, true, key(msg::KeyUp, 'S', up), {0x98}},
       {"fire button", flight, false, joystickPoll(1, plat::kPovCentred), {0x1B, 0x1C, 0x22}},
       {"fire button held", flight, false, joystickPoll(1, plat::kPovCentred), {0x1B, 0x1C, 0x22}},
-      {"fire button released", flight, false, joystickPoll(0, plat::kPovCentred), {0x1B, 0x1C, 0x23}},
+      {"fire button released",
+       flight,
+       false,
+       joystickPoll(0, plat::kPovCentred),
+       {0x1B, 0x1C, 0x23}},
       {"hat up with Ctrl", flight, true, joystickPoll(0, 0), {0x1B, 0x1C, 0x3D}},
       {"hat back to centre", flight, false, joystickPoll(0, plat::kPovCentred), {0x1B, 0x1C, 0x46}},
       {"F1 released: help", menus, false, key(msg::KeyUp, vk::function(1), up), {0x18}},
       {"a typed key", menus, false, key(msg::KeyDown, 'A', 1), {0x50F}},
-      {"left button down", menus, false,
-       [&] { mouse.HandleMessage(msg::LButtonDown, plat::mk::LButton, (300 << 16) | 400); }, {}},
+      {"left button down",
+       menus,
+       false,
+       [&] { mouse.HandleMessage(msg::LButtonDown, plat::mk::LButton, (300 << 16) | 400); },
+       {}},
       {"left button held", menus, false, [&] { mouse.Poll(); }, {0x08}},
-      {"left button up", flightMenus, false,
-       [&] { mouse.HandleMessage(msg::LButtonUp, 0, (300 << 16) | 400); }, {0x02}},
-      {"pointer moves", flightMenus, false,
-       [&] { mouse.HandleMessage(msg::MouseMove, 0, (150 << 16) | 200); }, {0x01, 0x00}},
+      {"left button up",
+       flightMenus,
+       false,
+       [&] { mouse.HandleMessage(msg::LButtonUp, 0, (300 << 16) | 400); },
+       {0x02}},
+      {"pointer moves",
+       flightMenus,
+       false,
+       [&] { mouse.HandleMessage(msg::MouseMove, 0, (150 << 16) | 200); },
+       {0x01, 0x00}},
   };
   for (const Step& step : steps) {
     for (uint32_t id : evActiveContextIds()) evDeactivateContext(id);

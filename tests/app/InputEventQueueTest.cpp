@@ -32,7 +32,7 @@ struct RecordingObject : InputEventHandler {
 };
 
 class InputEventQueueTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     resetInputState();
     gReceived.clear();
@@ -132,9 +132,9 @@ TEST_F(InputEventQueueTest, DispatchRemapsEachEventAndCallsItsHandlerOrDropsIt) 
   evEnableDispatch();
 
   evPostEvent(keyEvent(io::kKeyUp, 'G', 128));
-  evPostEvent(keyEvent(io::kKeyUp, 'H', 128));   // no mapping: dropped
+  evPostEvent(keyEvent(io::kKeyUp, 'H', 128));  // no mapping: dropped
   evPostEvent(keyEvent(io::kJoystickAxis, 0, 0));
-  evPostEvent(keyEvent(io::kKeyUp, 'G', 132));   // Ctrl held: no mapping
+  evPostEvent(keyEvent(io::kKeyUp, 'G', 132));  // Ctrl held: no mapping
   evDispatchEvents();
 
   ASSERT_EQ(gReceived.size(), 1u);

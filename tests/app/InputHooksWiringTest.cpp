@@ -16,8 +16,8 @@ int count(const InputEvent&) { return ++gCalls; }
 TEST(InputHooksWiringTest, TheMainLoopsCallsReachTheDevicesAndTheHandlers) {
   resetInputState();
   ASSERT_TRUE(inputInit());
-  EXPECT_TRUE(inputHandleWindowMessage(plat::msg::KeyUp, 'G', 1 | plat::keydata::WasDown |
-                                                                  plat::keydata::GoingUp));
+  EXPECT_TRUE(inputHandleWindowMessage(plat::msg::KeyUp, 'G',
+                                       1 | plat::keydata::WasDown | plat::keydata::GoingUp));
   inputPoll();
   evBeginContext(3);
   evMapKeyEvent(0x01006000, 128, 'G', 0xFF10013A, false);

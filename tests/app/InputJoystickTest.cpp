@@ -20,7 +20,7 @@ struct Script {
 };
 
 class ScriptedReader : public JoystickReader {
-public:
+ public:
   explicit ScriptedReader(Script& script) : script_(script) {}
   int count() override { return script_.count; }
   bool caps(int index, plat::JoystickCaps& out) override {
@@ -34,7 +34,7 @@ public:
     return true;
   }
 
-private:
+ private:
   Script& script_;
 };
 
@@ -67,7 +67,7 @@ std::vector<std::pair<uint32_t, uint32_t>> poll(DVCorvaneJoystick& joystick, Inp
 using Events = std::vector<std::pair<uint32_t, uint32_t>>;
 
 class InputJoystickTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     script.caps[0] = capsOf(2, 8);
     script.caps[1] = capsOf(2, 4);

@@ -45,14 +45,19 @@ TEST(InputKeyboardTest, KeyMessagesBecomeKeyEventsWithTheirFlags) {
   const intptr_t up = WasDown | GoingUp;
   const Case cases[] = {
       {"first press", msg::KeyDown, 'A', 1, false, false, true, io::kKeyDown, 64, 1.0f, 'a'},
-      {"auto-repeat", msg::KeyDown, 'A', 1 | WasDown, false, false, true, io::kKeyDown, 0, 1.0f, 'a'},
+      {"auto-repeat", msg::KeyDown, 'A', 1 | WasDown, false, false, true, io::kKeyDown, 0, 1.0f,
+       'a'},
       {"with Shift", msg::KeyDown, 'A', 1, false, true, true, io::kKeyDown, 64 | 16, 1.0f, 'A'},
       {"release", msg::KeyUp, 'A', up, false, false, true, io::kKeyUp, 128, 0.0f, 'a'},
-      {"release with Ctrl", msg::KeyUp, 'S', up, true, false, true, io::kKeyUp, 128 | 4, 0.0f, 0x13},
-      {"Ctrl itself down", msg::KeyDown, vk::Control, 1, true, false, true, io::kKeyDown, 64 | 4, 1.0f, 0},
+      {"release with Ctrl", msg::KeyUp, 'S', up, true, false, true, io::kKeyUp, 128 | 4, 0.0f,
+       0x13},
+      {"Ctrl itself down", msg::KeyDown, vk::Control, 1, true, false, true, io::kKeyDown, 64 | 4,
+       1.0f, 0},
       {"Ctrl itself up", msg::KeyUp, vk::Control, up, false, false, true, io::kKeyUp, 128, 0.0f, 0},
-      {"Shift itself down", msg::KeyDown, vk::Shift, 1, false, false, true, io::kKeyDown, 64 | 16, 1.0f, 0},
-      {"Alt+M up", msg::SysKeyUp, 'M', up | AltDown, false, false, true, io::kKeyUp, 129, 0.0f, 'm'},
+      {"Shift itself down", msg::KeyDown, vk::Shift, 1, false, false, true, io::kKeyDown, 64 | 16,
+       1.0f, 0},
+      {"Alt+M up", msg::SysKeyUp, 'M', up | AltDown, false, false, true, io::kKeyUp, 129, 0.0f,
+       'm'},
       {"plain F4", msg::KeyDown, vk::function(4), 1, false, false, true, io::kKeyDown, 64, 1.0f, 0},
       {"Alt+F4 goes on", msg::SysKeyDown, vk::function(4), 1 | AltDown, false, false, false,
        io::kKeyDown, 65, 1.0f, 0},
@@ -79,8 +84,7 @@ TEST(InputKeyboardTest, OtherMessagesAndAFullQueueAreNotConsumed) {
   EXPECT_FALSE(keyboard.HandleMessage(msg::Char, 'a', 1));
   EXPECT_FALSE(keyboard.HandleMessage(msg::MouseMove, 0, 0));
   EXPECT_EQ(queue.size(), 0u);
-  while (queue.post(InputEvent{})) {
-  }
+  while (queue.post(InputEvent{})) {}
   EXPECT_FALSE(keyboard.HandleMessage(msg::KeyDown, 'A', 1));
 }
 
@@ -95,7 +99,7 @@ intptr_t point(int x, int y) {
 }
 
 class InputMouseTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { ioSetMouseAreaSource(area); }
   void TearDown() override { ioSetMouseAreaSource(nullptr); }
   InputEventQueue queue;
@@ -125,8 +129,7 @@ TEST_F(InputMouseTest, WithOneFreeRecordOnlyXIsPosted) {
   const std::vector<InputEvent> events = drain(queue);
   EXPECT_EQ(events.back().code, io::kMouseMoveX);
   EXPECT_EQ(events.size(), InputEventQueue::kCapacity);
-  while (queue.post(InputEvent{})) {
-  }
+  while (queue.post(InputEvent{})) {}
   EXPECT_FALSE(mouse.HandleMessage(msg::MouseMove, 0, point(10, 20)));  // a full queue
 }
 

@@ -38,7 +38,7 @@ Binding bindingOf(const PlayerInputMap& map, uint32_t index, uint32_t slot) {
 }
 
 class PlayerInputMapTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { resetInputState(); }
 };
 
@@ -75,9 +75,15 @@ TEST_F(PlayerInputMapTest, DefaultBindingsOfAllActions) {
       {0x28, {rel('A', Shift), none}},
       {0x29, {rel('A', Alt), none}},
       {0x2A, {rel('A', Ctrl), none}},
-      {0x70, {rel('1'), none}}, {0x71, {rel('2'), none}}, {0x72, {rel('3'), none}},
-      {0x73, {rel('4'), none}}, {0x74, {rel('5'), none}}, {0x75, {rel('6'), none}},
-      {0x76, {rel('7'), none}}, {0x77, {rel('8'), none}}, {0x78, {rel('9'), none}},
+      {0x70, {rel('1'), none}},
+      {0x71, {rel('2'), none}},
+      {0x72, {rel('3'), none}},
+      {0x73, {rel('4'), none}},
+      {0x74, {rel('5'), none}},
+      {0x75, {rel('6'), none}},
+      {0x76, {rel('7'), none}},
+      {0x77, {rel('8'), none}},
+      {0x78, {rel('9'), none}},
       {0x79, {rel('0'), none}},
       {0x7A, {rel(0x6D), none}},
       {0x7B, {rel(0x6B), none}},
@@ -214,7 +220,7 @@ TEST_F(PlayerInputMapTest, EntriesMadeForEachKindOfInput) {
   map.MapEventTo(kKb, 128, 16, 'K', id, false, false);
   map.MapEventTo(kKb, 64, 0, 'L', id, false, false);
   map.MapEventTo(0x02000000, 0, 0, 0x1001, id, false, false);
-  map.MapEventTo(kHat, 0, 4, 0x8002, id, false, false);  // hat right with Ctrl
+  map.MapEventTo(kHat, 0, 4, 0x8002, id, false, false);         // hat right with Ctrl
   map.MapEventTo(kHat, 0, 0, 0x8004, 0xFFFFFFFF, true, false);  // no action: no entry
   evEndContext();
   const std::vector<RemapEntry> expected = {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <array>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 #include "app/Preferences.h"
 #include "app/PreferencesSoundMute.h"
@@ -37,7 +37,7 @@ std::string bytesOf(const Table& table) {
 }
 
 class Preferences : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     resetPreferences();
     defaults = currentTable();
@@ -67,18 +67,18 @@ protected:
 
 TEST_F(Preferences, DefaultsAreTheGamesStartingValues) {
   const std::pair<uint32_t, uint32_t> expected[] = {
-      {0, 0},    {1, 100},  {10, 100}, {12, 1},   {13, 1},  {16, 0},   {19, 1},  {22, 100},
-      {30, 1},   {33, 0},   {35, 1},   {43, 256}, {44, 256}, {48, 5},  {49, 13}, {50, 640},
-      {51, 480}, {52, 1},   {53, 640}, {54, 480}, {55, 1},  {57, 0},   {63, 62}, {68, 1},
-      {69, 7}};
-  for (const auto& [index, value] : expected) EXPECT_EQ(defaults[index], value) << "preference " << index;
+      {0, 0},    {1, 100},  {10, 100}, {12, 1},   {13, 1},  {16, 0},  {19, 1},   {22, 100}, {30, 1},
+      {33, 0},   {35, 1},   {43, 256}, {44, 256}, {48, 5},  {49, 13}, {50, 640}, {51, 480}, {52, 1},
+      {53, 640}, {54, 480}, {55, 1},   {57, 0},   {63, 62}, {68, 1},  {69, 7}};
+  for (const auto& [index, value] : expected)
+    EXPECT_EQ(defaults[index], value) << "preference " << index;
 }
 
 TEST_F(Preferences, FloatsAreHundredthsTruncated) {
   setPreferenceUInt32(PREF_FIELD_OF_VIEW, 62);
   EXPECT_FLOAT_EQ(getPreferenceFloat(PREF_FIELD_OF_VIEW), 0.62f);
-  const std::pair<float, uint32_t> cases[] = {
-      {0.625f, 62}, {1.999f, 199}, {1.0f, 100}, {0.0f, 0}, {-0.5f, 0}, {1e10f, 0xFFFFFFFF}};
+  const std::pair<float, uint32_t> cases[] = {{0.625f, 62}, {1.999f, 199}, {1.0f, 100},
+                                              {0.0f, 0},    {-0.5f, 0},    {1e10f, 0xFFFFFFFF}};
   for (const auto& [value, stored] : cases) {
     setPreferenceFloat(PREF_SOUND_LEVEL, value);
     EXPECT_EQ(getPreferenceUInt32(PREF_SOUND_LEVEL), stored) << value;
@@ -160,9 +160,9 @@ TEST_F(Preferences, SwitchesSetTheSimulationDisplayOncePerRun) {
 TEST_F(Preferences, ValuesOutOfTheirRangeFallBackToTheirDefaults) {
   Table file = stored();
   const std::pair<uint32_t, uint32_t> bad[] = {
-      {PREF_GROUND_DETAIL, 101}, {PREF_WIND_LEVEL, 0},     {PREF_WIND_LEVEL, 6},
-      {PREF_VIEW_MODE, 3},       {PREF_SOUND_LEVEL, 500},  {PREF_SIM_WIDTH, 100},
-      {PREF_SIM_WIDTH, 100000},  {PREF_SIM_HEIGHT, 0},     {PREF_SIM_DISPLAY_MODE, 2},
+      {PREF_GROUND_DETAIL, 101},  {PREF_WIND_LEVEL, 0},     {PREF_WIND_LEVEL, 6},
+      {PREF_VIEW_MODE, 3},        {PREF_SOUND_LEVEL, 500},  {PREF_SIM_WIDTH, 100},
+      {PREF_SIM_WIDTH, 100000},   {PREF_SIM_HEIGHT, 0},     {PREF_SIM_DISPLAY_MODE, 2},
       {PREF_SIM_DISPLAY_MODE, 6}, {PREF_FIELD_OF_VIEW, 49}, {PREF_FIELD_OF_VIEW, 76}};
   for (const auto& [index, value] : bad) {
     SCOPED_TRACE(index * 1000000 + value);
@@ -202,7 +202,7 @@ TEST_F(Preferences, SaveWritesTheTableAsLittleEndianWordsAndCreatesTheFolder) {
 // Runs the rest of a test as an ordinary user, so that a read-only folder
 // keeps out even a test run as root.
 class UnprivilegedInFolder {
-public:
+ public:
   explicit UnprivilegedInFolder(const std::string& folder) {
     if (geteuid() != 0) return;
     constexpr uid_t kNobody = 65534;
@@ -220,7 +220,7 @@ public:
     EXPECT_EQ(setegid(0), 0);
   }
 
-private:
+ private:
   bool dropped_ = false;
 };
 

@@ -23,7 +23,7 @@ InputEvent keyEvent(uint32_t code, uint32_t flags, uint32_t key, uint32_t charac
 uint32_t remapped(InputEvent event) { return evRemapEvent(event) ? event.code : 0; }
 
 class RemapContextsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { resetInputState(); }
 };
 

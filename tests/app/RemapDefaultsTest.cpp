@@ -20,7 +20,7 @@ int record(const InputEvent& event) {
 }
 
 class RemapDefaultsTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     resetInputState();
     gDelivered.clear();
@@ -46,7 +46,7 @@ TEST_F(RemapDefaultsTest, RawInputReachesTheHandlersOfTheFlightAndMenuContexts) 
   struct Case {
     std::vector<uint32_t> contexts;  // in activation order
     Raw raw;
-    uint32_t expected;               // game event index, 0 for none
+    uint32_t expected;  // game event index, 0 for none
   };
   const uint32_t none = 0;
   const Case cases[] = {

@@ -14,7 +14,7 @@
 namespace {
 
 class RemapFileTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { resetInputState(); }
 };
 
@@ -52,7 +52,8 @@ TEST_F(RemapFileTest, ABadFileLeavesTheContextsAsTheyWere) {
   evMapKeyEvent(io::kKeyUp, 128, 'S', io::gameEvent(0x0D), false);
   evEndContext();
   const auto before = allContexts();
-  const std::string entry = u32s({io::kKeyUp, io::gameEvent(0x0C), 128, 'P'}) + std::string("\1\0\0\0", 4);
+  const std::string entry =
+      u32s({io::kKeyUp, io::gameEvent(0x0C), 128, 'P'}) + std::string("\1\0\0\0", 4);
   const std::string good = "RMAP" + u32s({4, 1}) + entry + u32s({0});
   struct Case {
     const char* what;
@@ -64,7 +65,8 @@ TEST_F(RemapFileTest, ABadFileLeavesTheContextsAsTheyWere) {
       {"no end mark", good.substr(0, good.size() - 4)},
       {"count past the end", "RMAP" + u32s({4, 2}) + entry + u32s({0})},
       {"huge count", "RMAP" + u32s({4, 0x40000000}) + entry + u32s({0})},
-      {"bad entry kind", "RMAP" + u32s({4, 1}) + entry.substr(0, 16) + std::string("\2\0\0\0", 4) + u32s({0})},
+      {"bad entry kind",
+       "RMAP" + u32s({4, 1}) + entry.substr(0, 16) + std::string("\2\0\0\0", 4) + u32s({0})},
       {"a context twice", "RMAP" + u32s({4, 0, 4, 0, 0})},
       {"bytes after the end", good + "x"},
   };

@@ -36,7 +36,7 @@ struct RecordingRoom : RMRoomBase {
 using Log = std::vector<std::string>;
 
 class RoomManager : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     rmSetRoomTable({&intro, &start, &shell, &sim, &quit});
     roomLog.clear();
@@ -71,7 +71,8 @@ TEST_F(RoomManager, ChainedRequestsFromEnterAreFollowedInOnePass) {
   intro.onEnter = [] { rmRequestRoom(kRoomStart); };
   start.onEnter = [] { rmRequestRoom(kRoomShell); };
   idle();
-  EXPECT_EQ(roomLog, (Log{"enter intro", "exit intro", "enter start", "exit start", "enter shell"}));
+  EXPECT_EQ(roomLog,
+            (Log{"enter intro", "exit intro", "enter start", "exit start", "enter shell"}));
   EXPECT_TRUE(rmInRoom(kRoomShell));
   EXPECT_FALSE(rmSwitchPending());
 }
@@ -99,8 +100,8 @@ TEST_F(RoomManager, AQuitFlagAsksForTheQuitRoomOnceAndItsFrameRuns) {
   idle();
   idle();
   idle();
-  EXPECT_EQ(roomLog, (Log{"frame sim", "exit sim", "enter shell", "frame shell", "exit shell", "enter quit",
-                          "frame quit", "frame quit"}));
+  EXPECT_EQ(roomLog, (Log{"frame sim", "exit sim", "enter shell", "frame shell", "exit shell",
+                          "enter quit", "frame quit", "frame quit"}));
   // Quitting while quitting: the quit room is not requested again.
   EXPECT_EQ(rmRequestRoom(kRoomQuit), kRoomQuit);
   EXPECT_FALSE(rmSwitchPending());
@@ -155,9 +156,14 @@ TEST_F(RoomManager, LoadingProgressDrawsOnlyWholePercentsThatGrew) {
   idle();
   rmSetProgressDrawer(kRoomStart, recordDraw);
   drawCount = 0;
-  struct Step { bool reset; float percent; int draws; };
-  const Step steps[] = {{false, 10.0f, 1}, {false, 9.9995f, 1}, {false, 10.5f, 1}, {false, 11.0f, 2},
-                        {true, 0.5f, 2},   {false, 1.0f, 3},     {false, -5.0f, 3}, {false, 1e30f, 4}};
+  struct Step {
+    bool reset;
+    float percent;
+    int draws;
+  };
+  const Step steps[] = {{false, 10.0f, 1}, {false, 9.9995f, 1}, {false, 10.5f, 1},
+                        {false, 11.0f, 2}, {true, 0.5f, 2},     {false, 1.0f, 3},
+                        {false, -5.0f, 3}, {false, 1e30f, 4}};
   for (const Step& s : steps) {
     EXPECT_TRUE(loadingProgress(s.reset, s.percent));
     EXPECT_EQ(drawCount, s.draws) << s.percent;

@@ -26,7 +26,7 @@ std::unique_ptr<MenuPalette> paletteOf(uint8_t value) {
 }
 
 class MenuRoom : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     displayHooks() = DisplayHooks{};
     displayHooks().applyPalette = applyPalette;
@@ -111,8 +111,9 @@ TEST_F(MenuRoom, TheFirstFrameInstallsTheBackgroundPaletteOnABlackScreen) {
   displayLog.clear();
   room.Frame();
   room.Frame();
-  EXPECT_EQ(displayLog, (std::vector<std::string>{"pending palette", "lock", "clear 0", "unlock", "finish", "lock",
-                                                   "unlock", "finish", "lock", "unlock", "finish"}));
+  EXPECT_EQ(displayLog,
+            (std::vector<std::string>{"pending palette", "lock", "clear 0", "unlock", "finish",
+                                      "lock", "unlock", "finish", "lock", "unlock", "finish"}));
   room.Exit();
   EXPECT_EQ(room.backgroundPalette(), nullptr);
 }

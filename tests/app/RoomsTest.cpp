@@ -1,6 +1,6 @@
-#include "app/EventHandlers.h"
-#include "app/DisplayGfxBackend.h"
 #include "app/DisplayDevice.h"
+#include "app/DisplayGfxBackend.h"
+#include "app/EventHandlers.h"
 #include "app/GameGlobals.h"
 #include "app/GameResources.h"
 #include "app/HelpSystem.h"
@@ -47,10 +47,11 @@ struct RoomFixture : ::testing::Test {
 
   void SetUp() override {
     resetPreferences();
-    plat::setMessageBoxHandler([this](std::string_view, std::string_view caption, plat::MessageBoxButtons) {
-      captions.emplace_back(caption);
-      return plat::MessageBoxAnswer::Ok;
-    });
+    plat::setMessageBoxHandler(
+        [this](std::string_view, std::string_view caption, plat::MessageBoxButtons) {
+          captions.emplace_back(caption);
+          return plat::MessageBoxAnswer::Ok;
+        });
   }
   void TearDown() override {
     plat::setMessageBoxHandler({});
@@ -113,7 +114,8 @@ TEST(StartProgressBar, DrawsTrackAndBarInsideOneLockedFrame) {
   drawStartProgressBar(100);
   setStartProgressFill(nullptr);
   displayHooks() = saved;
-  EXPECT_EQ(drawLog, (std::vector<std::string>{"lock", "fill 570 235", "fill 570 235", "unlock", "finish"}));
+  EXPECT_EQ(drawLog,
+            (std::vector<std::string>{"lock", "fill 570 235", "fill 570 235", "unlock", "finish"}));
 }
 
 // The start room's entry and frame, then the quit room's exit, on a copy of
@@ -121,7 +123,8 @@ TEST(StartProgressBar, DrawsTrackAndBarInsideOneLockedFrame) {
 // window and the graphics library's devices as the program has them.
 TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   std::filesystem::create_directories(folder.file("data/multi"));
-  std::filesystem::copy_file(testsupport::gameFolder() + "/data/simsound.vol", folder.file("data/simsound.vol"));
+  std::filesystem::copy_file(testsupport::gameFolder() + "/data/simsound.vol",
+                             folder.file("data/simsound.vol"));
   folder.write("data/OBJDAT.DAT", std::string(64, 'x'));
   ASSERT_TRUE(plat::startVideo()) << plat::videoError();
   EXPECT_EQ(plat::videoDriverName(), "offscreen");
@@ -260,7 +263,8 @@ TEST(ShellRoomPath, TheLibraryLiesInTheProgramsFolder) {
   std::string path = RMShell::libraryPath();
   EXPECT_EQ(path.rfind('/'), path.size() - std::string("/libKVShell.so").size());
   EXPECT_EQ(path.find(elsewhere.path()), std::string::npos);
-  EXPECT_EQ(path.substr(0, path.rfind('/')), std::filesystem::canonical("/proc/self/exe").parent_path().string());
+  EXPECT_EQ(path.substr(0, path.rfind('/')),
+            std::filesystem::canonical("/proc/self/exe").parent_path().string());
 }
 
 }  // namespace

@@ -27,7 +27,8 @@ uint32_t le(const std::vector<uint8_t>& b, size_t at, int bytes) {
 
 ReadBitmap readBitmap(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
-  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> b((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
   ReadBitmap r;
   if (b.size() < 54 || b[0] != 'B' || b[1] != 'M') return r;
   if (le(b, 2, 4) != b.size()) return r;
@@ -54,7 +55,8 @@ std::vector<uint8_t> pattern(int32_t w, int32_t h) {
   std::vector<uint8_t> rgb;
   for (int32_t y = 0; y < h; ++y) {
     for (int32_t x = 0; x < w; ++x) {
-      rgb.insert(rgb.end(), {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 60), static_cast<uint8_t>(x + y)});
+      rgb.insert(rgb.end(), {static_cast<uint8_t>(x * 40), static_cast<uint8_t>(y * 60),
+                             static_cast<uint8_t>(x + y)});
     }
   }
   return rgb;

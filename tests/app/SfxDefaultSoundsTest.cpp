@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/Sound.h"
 #include "app/SfxVolumeSource.h"
+#include "app/Sound.h"
 #include "platform/Clock.h"
 #include "tests/app/SfxFakes.h"
 #include "tests/support/TempFolder.h"
@@ -14,7 +14,8 @@
 namespace {
 
 TEST(SfxDefaultSounds, EveryTableSoundIsAPlayableWaveInTheVolume) {
-  Sfx::SoundBytesSource source = Sfx::soundVolumeSource(testsupport::gameFolder() + "/data/simsound.vol");
+  Sfx::SoundBytesSource source =
+      Sfx::soundVolumeSource(testsupport::gameFolder() + "/data/simsound.vol");
   for (uint32_t id = 1; id < kSoundTableSize; ++id) {
     std::string name = std::string(sfxSoundTableEntry(id).name) + ".wav";
     Sfx::SoundBytes bytes = source(name);

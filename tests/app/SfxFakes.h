@@ -32,7 +32,7 @@ struct BufferState {
 };
 
 class FakeBuffer final : public plat::AudioBuffer {
-public:
+ public:
   FakeBuffer(std::shared_ptr<BufferState> state, bool is3D) : s_(std::move(state)), is3D_(is3D) {}
   ~FakeBuffer() override { s_->alive = false; }
   uint32_t size() const override { return s_->desc.size; }
@@ -82,7 +82,7 @@ public:
   }
   std::shared_ptr<BufferState> state() const { return s_; }
 
-private:
+ private:
   std::shared_ptr<BufferState> s_;
   bool is3D_;
 };
@@ -96,7 +96,7 @@ struct DeviceLog {
 };
 
 class FakeDevice final : public plat::AudioDevice {
-public:
+ public:
   FakeDevice(std::shared_ptr<DeviceLog> log, bool has3D) : log_(std::move(log)), has3D_(has3D) {}
   bool has3D() const override { return has3D_; }
   std::unique_ptr<plat::AudioBuffer> createBuffer(const plat::AudioBufferDesc& desc) override {
@@ -124,7 +124,8 @@ public:
   }
   plat::AudioFormat outputFormat() const override { return output_; }
   void setMasterVolume(int32_t v) override { log_->masterVolume = v; }
-  void setListener(const plat::AudioVector& p, const plat::AudioVector&, const plat::AudioVector&) override {
+  void setListener(const plat::AudioVector& p, const plat::AudioVector&,
+                   const plat::AudioVector&) override {
     log_->listenerPosition = p;
   }
   bool setReverb(const plat::ReverbSetting&) override { return false; }
@@ -134,7 +135,7 @@ public:
   uint32_t acceptRate = 0;  // 0: every format
   uint16_t acceptBits = 0;
 
-private:
+ private:
   std::shared_ptr<DeviceLog> log_;
   bool has3D_;
   plat::AudioFormat output_{11025, 8, 2};
@@ -145,8 +146,13 @@ inline std::string makeWave(uint32_t rate, uint16_t bits, uint16_t channels, dou
   uint32_t block = channels * (bits / 8u);
   uint32_t dataBytes = static_cast<uint32_t>(rate * seconds) * block;
   std::string w;
-  auto u32 = [&](uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF); };
-  auto u16 = [&](uint16_t v) { w += static_cast<char>(v & 0xFF); w += static_cast<char>(v >> 8); };
+  auto u32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) w += static_cast<char>((v >> (8 * i)) & 0xFF);
+  };
+  auto u16 = [&](uint16_t v) {
+    w += static_cast<char>(v & 0xFF);
+    w += static_cast<char>(v >> 8);
+  };
   w += "RIFF";
   u32(4 + 8 + 16 + 8 + dataBytes);
   w += "WAVEfmt ";
@@ -165,8 +171,10 @@ inline std::string makeWave(uint32_t rate, uint16_t bits, uint16_t channels, dou
 
 // Wave files by name, for the manager's sound source.
 class WaveShelf {
-public:
-  void put(const std::string& name, std::string bytes) { files_[name] = std::make_shared<std::string>(std::move(bytes)); }
+ public:
+  void put(const std::string& name, std::string bytes) {
+    files_[name] = std::make_shared<std::string>(std::move(bytes));
+  }
   Sfx::SoundBytesSource source() {
     return [this](const std::string& name) {
       auto it = files_.find(name);
@@ -174,7 +182,7 @@ public:
     };
   }
 
-private:
+ private:
   std::map<std::string, std::shared_ptr<const std::string>> files_;
 };
 

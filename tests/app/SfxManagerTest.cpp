@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/Sound.h"
 #include "app/SfxEntity.h"
+#include "app/Sound.h"
 #include "platform/Clock.h"
 #include "tests/app/SfxFakes.h"
 
@@ -37,7 +37,7 @@ TMat3F at(float x, float y, float z) {
 }
 
 class SfxTest : public ::testing::Test {
-protected:
+ protected:
   virtual bool device3D() const { return false; }
 
   void SetUp() override {
@@ -193,7 +193,8 @@ TEST_P(SfxDistanceCull, FarOneShots) {
 INSTANTIATE_TEST_SUITE_P(Sfx, SfxDistanceCull,
                          ::testing::Values(CullCase{"OneShot3DBeyondRange", 3, 1200, false},
                                            CullCase{"OneShot3DInRange", 3, 900, true},
-                                           CullCase{"Looping3DBeyondRange", kLooping3DGroup, 1200, true},
+                                           CullCase{"Looping3DBeyondRange", kLooping3DGroup, 1200,
+                                                    true},
                                            CullCase{"TwoDBeyondRange", 0, 1200, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -231,14 +232,20 @@ TEST_P(SfxVoiceLimit, KeepsTheMostAudible) {
     handles.push_back(h);
   }
   m().update();
-  for (size_t i = 0; i < handles.size(); ++i) EXPECT_EQ(sfxIsPlaying(handles[i]), c.survive[i]) << "voice " << i;
+  for (size_t i = 0; i < handles.size(); ++i)
+    EXPECT_EQ(sfxIsPlaying(handles[i]), c.survive[i]) << "voice " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sfx, SfxVoiceLimit,
     ::testing::Values(
-        LimitCase{"LimitPlusOneSurvive", 2, {0.5f, 2.0f, 1.0f, 3.0f}, {0, 0, 0, 0}, {false, true, true, true}},
-        LimitCase{"PriorityZeroRanksByLoudness", 1, {0, 0, 0}, {0.9f, 0.1f, 0.5f}, {false, true, true}},
+        LimitCase{"LimitPlusOneSurvive",
+                  2,
+                  {0.5f, 2.0f, 1.0f, 3.0f},
+                  {0, 0, 0, 0},
+                  {false, true, true, true}},
+        LimitCase{
+            "PriorityZeroRanksByLoudness", 1, {0, 0, 0}, {0.9f, 0.1f, 0.5f}, {false, true, true}},
         LimitCase{"SilentVoiceOfPriorityZeroStops", 16, {0, 1.0f}, {1.0f, 0}, {false, true}},
         LimitCase{"TiesGoToTheLaterStart", 0, {1.0f, 1.0f}, {0, 0}, {false, true}}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -293,13 +300,14 @@ TEST_P(SfxProgram3D, LevelAndPanFromDistanceAndDirection) {
   EXPECT_EQ(b.frequency, 11025u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sfx, SfxProgram3D,
-                         ::testing::Values(PlaceCase{"AtTheListener", {0, 0, 0}, true, 0, 0},
-                                           PlaceCase{"AtTheMinimum", {0, 0, 100}, true, 0, 0},
-                                           PlaceCase{"HalfwayRight", {550, 0, 0}, true, -5000, 2000},
-                                           PlaceCase{"HalfwayLeft", {-550, 0, 0}, true, -5000, -2000},
-                                           PlaceCase{"JustInsideTheMaximum", {0, 0, 980}, true, -9800, 0}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sfx, SfxProgram3D,
+    ::testing::Values(PlaceCase{"AtTheListener", {0, 0, 0}, true, 0, 0},
+                      PlaceCase{"AtTheMinimum", {0, 0, 100}, true, 0, 0},
+                      PlaceCase{"HalfwayRight", {550, 0, 0}, true, -5000, 2000},
+                      PlaceCase{"HalfwayLeft", {-550, 0, 0}, true, -5000, -2000},
+                      PlaceCase{"JustInsideTheMaximum", {0, 0, 980}, true, -9800, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SfxTest, AVoiceAtTheMaximumDistanceIsSilentAndNeverStarts) {
   uint32_t h = playAt("GIRL.wav", kLooping3DGroup, 1000);
@@ -435,7 +443,7 @@ TEST_F(SfxTest, MasterAttenuationIsHundredthsOfADecibel) {
 }
 
 class FakeEntity final : public Sfx::SoundEntity {
-public:
+ public:
   Point3F soundPosition() const override { return position; }
   Point3F soundVelocity() const override { return {1, 2, 3}; }
   void addSoundReference() override { ++references; }
@@ -475,7 +483,7 @@ TEST_F(SfxTest, AVoiceDoesNotOutliveItsEntitysRelease) {
 }
 
 class SfxDevice3DTest : public SfxTest {
-protected:
+ protected:
   bool device3D() const override { return true; }
 };
 

@@ -63,25 +63,31 @@ TEST_P(WaveFiles, AreCheckedBeforeUse) {
   const WaveCase& c = GetParam();
   std::string bytes = c.make();
   Sfx::Wave wave;
-  Sfx::WaveStatus status = Sfx::parseWave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wave);
+  Sfx::WaveStatus status =
+      Sfx::parseWave(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), wave);
   EXPECT_EQ(status, c.expected) << Sfx::waveStatusText(status);
   EXPECT_EQ(wave.sampleBytes, c.sampleBytes);
   if (status == WaveStatus::Ok) {
     EXPECT_GE(wave.samples, reinterpret_cast<const uint8_t*>(bytes.data()));
-    EXPECT_LE(wave.samples + wave.sampleBytes, reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
+    EXPECT_LE(wave.samples + wave.sampleBytes,
+              reinterpret_cast<const uint8_t*>(bytes.data()) + bytes.size());
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Sfx, WaveFiles,
     ::testing::Values(
-        WaveCase{"Mono8", [] { return riff(kFmt8 + chunk("data", std::string(100, 'x'))); }, WaveStatus::Ok, 100},
-        WaveCase{"Stereo16", [] { return riff(kFmt16s + chunk("data", std::string(64, 'x'))); }, WaveStatus::Ok, 64},
-        WaveCase{"OddChunkPaddedAndSkipped",
-                 [] { return riff(chunk("LIST", "abc") + kFmt8 + chunk("data", std::string(9, 'x'))); },
-                 WaveStatus::Ok, 9},
-        WaveCase{"PartialBlockCutOff", [] { return riff(kFmt16s + chunk("data", std::string(10, 'x'))); },
-                 WaveStatus::Ok, 8},
+        WaveCase{"Mono8", [] { return riff(kFmt8 + chunk("data", std::string(100, 'x'))); },
+                 WaveStatus::Ok, 100},
+        WaveCase{"Stereo16", [] { return riff(kFmt16s + chunk("data", std::string(64, 'x'))); },
+                 WaveStatus::Ok, 64},
+        WaveCase{
+            "OddChunkPaddedAndSkipped",
+            [] { return riff(chunk("LIST", "abc") + kFmt8 + chunk("data", std::string(9, 'x'))); },
+            WaveStatus::Ok, 9},
+        WaveCase{"PartialBlockCutOff",
+                 [] { return riff(kFmt16s + chunk("data", std::string(10, 'x'))); }, WaveStatus::Ok,
+                 8},
         WaveCase{"NotRiff", [] { return std::string("RIFX----WAVEfmt "); }, WaveStatus::NotRiff, 0},
         WaveCase{"TooShort", [] { return std::string("RIFF"); }, WaveStatus::NotRiff, 0},
         WaveCase{"RiffSizePastFile",
@@ -99,19 +105,29 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  WaveStatus::ChunkPastEnd, 0},
         WaveCase{"FormatOf14Bytes",
-                 [] { return riff(chunk("fmt ", fmtBody(1, 1, 11025, 8).substr(0, 14)) + chunk("data", "xx")); },
+                 [] {
+                   return riff(chunk("fmt ", fmtBody(1, 1, 11025, 8).substr(0, 14)) +
+                               chunk("data", "xx"));
+                 },
                  WaveStatus::BadFormat, 0},
-        WaveCase{"DataBeforeFormat", [] { return riff(chunk("data", std::string(10, 'x')) + kFmt8); },
+        WaveCase{"DataBeforeFormat",
+                 [] { return riff(chunk("data", std::string(10, 'x')) + kFmt8); },
                  WaveStatus::NoFormat, 0},
-        WaveCase{"EmptyData", [] { return riff(kFmt8 + chunk("data", "")); }, WaveStatus::EmptyData, 0},
-        WaveCase{"NoData", [] { return riff(kFmt8 + chunk("LIST", "abcd")); }, WaveStatus::NoData, 0},
-        WaveCase{"NotPcm", [] { return riff(chunk("fmt ", fmtBody(3, 1, 11025, 16)) + chunk("data", "xx")); },
+        WaveCase{"EmptyData", [] { return riff(kFmt8 + chunk("data", "")); }, WaveStatus::EmptyData,
+                 0},
+        WaveCase{"NoData", [] { return riff(kFmt8 + chunk("LIST", "abcd")); }, WaveStatus::NoData,
+                 0},
+        WaveCase{"NotPcm",
+                 [] { return riff(chunk("fmt ", fmtBody(3, 1, 11025, 16)) + chunk("data", "xx")); },
                  WaveStatus::BadFormat, 0},
-        WaveCase{"ThreeChannels", [] { return riff(chunk("fmt ", fmtBody(1, 3, 11025, 8)) + chunk("data", "xxx")); },
+        WaveCase{"ThreeChannels",
+                 [] { return riff(chunk("fmt ", fmtBody(1, 3, 11025, 8)) + chunk("data", "xxx")); },
                  WaveStatus::BadFormat, 0},
-        WaveCase{"TwelveBits", [] { return riff(chunk("fmt ", fmtBody(1, 1, 11025, 12)) + chunk("data", "xx")); },
+        WaveCase{"TwelveBits",
+                 [] { return riff(chunk("fmt ", fmtBody(1, 1, 11025, 12)) + chunk("data", "xx")); },
                  WaveStatus::BadFormat, 0},
-        WaveCase{"ZeroRate", [] { return riff(chunk("fmt ", fmtBody(1, 1, 0, 8)) + chunk("data", "xx")); },
+        WaveCase{"ZeroRate",
+                 [] { return riff(chunk("fmt ", fmtBody(1, 1, 0, 8)) + chunk("data", "xx")); },
                  WaveStatus::BadFormat, 0},
         WaveCase{"BlockAlignDisagrees",
                  [] {
@@ -120,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(
                    return riff(chunk("fmt ", body) + chunk("data", "xx"));
                  },
                  WaveStatus::BadFormat, 0},
-        WaveCase{"BuiltByTheTestHelper", [] { return sfxtest::makeWave(11025, 16, 1, 0.3); }, WaveStatus::Ok,
-                 6614}),
+        WaveCase{"BuiltByTheTestHelper", [] { return sfxtest::makeWave(11025, 16, 1, 0.3); },
+                 WaveStatus::Ok, 6614}),
     [](const ::testing::TestParamInfo<WaveCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/Sound.h"
 #include "app/SfxEntity.h"
+#include "app/Sound.h"
 #include "tests/app/SfxFakes.h"
 
 namespace {
@@ -18,7 +18,7 @@ namespace {
 using namespace sfxtest;
 
 class StillEntity final : public Sfx::SoundEntity {
-public:
+ public:
   Point3F soundPosition() const override { return {10, 0, 0}; }
   Point3F soundVelocity() const override { return {0, 0, 0}; }
   void addSoundReference() override { ++references; }
@@ -30,7 +30,8 @@ TEST(SfxWorkerStress, PlayStopAndReleaseAgainstTheWorker) {
   auto log = std::make_shared<DeviceLog>();
   WaveShelf shelf;
   for (uint32_t id = 1; id < kSoundTableSize; ++id)
-    shelf.put(std::string(sfxSoundTableEntry(id).name) + ".wav", makeWave(11025, 8, 1, 0.05 * (id % 5 + 1)));
+    shelf.put(std::string(sfxSoundTableEntry(id).name) + ".wav",
+              makeWave(11025, 8, 1, 0.05 * (id % 5 + 1)));
   Sfx::Group streaming;
   streaming.id = 20;
   streaming.flags = Sfx::VoiceFlag::Streaming | Sfx::VoiceFlag::Looping;
@@ -68,8 +69,8 @@ TEST(SfxWorkerStress, PlayStopAndReleaseAgainstTheWorker) {
       kept.push_back(k);
     }
     if (i % 70 == 0) {
-      uint32_t s = m.play("long.wav", 1.0f, m.findGroup(20), TMat3F(EulerF(0, 0, 0), Point3F{0, 0, 0}),
-                          Point3F{0, 0, 0});
+      uint32_t s = m.play("long.wav", 1.0f, m.findGroup(20),
+                          TMat3F(EulerF(0, 0, 0), Point3F{0, 0, 0}), Point3F{0, 0, 0});
       if (i % 140 == 0) sfxRelease(&s);
     }
     if (i % 7 == 0 && !kept.empty()) {

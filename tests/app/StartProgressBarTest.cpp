@@ -26,7 +26,8 @@ TEST_F(StartProgressBarOnTheDisplay, TrackAndBarAreFilledWithColour235) {
     }
     EXPECT_EQ(wrong, 0u) << percent << " %";
     EXPECT_EQ(drawn.at(70, 446), 235) << percent << " %";
-    EXPECT_EQ(drawn.at(71, 446), percent == 0 ? 0 : 235) << percent << " %";  // a single column at 0 %
+    EXPECT_EQ(drawn.at(71, 446), percent == 0 ? 0 : 235)
+        << percent << " %";  // a single column at 0 %
   }
 }
 

@@ -51,7 +51,7 @@ void setMaximized() { ++maximizedCalls; }
 void activate(bool on) { activations.push_back(on); }
 
 class StartupMainWindow : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(plat::startVideo()) << plat::videoError();
     rmSetRoomTable({&intro, &start, &shell, &sim, &quit});
@@ -195,10 +195,11 @@ TEST(StartupRun, TheRoomsRunFromTheIntroToTheQuitRoom) {
   testsupport::TempFolder locks;
   setenv("XDG_RUNTIME_DIR", locks.path().c_str(), 1);
   std::vector<std::string> captions;
-  plat::setMessageBoxHandler([&captions](std::string_view, std::string_view caption, plat::MessageBoxButtons) {
-    captions.emplace_back(caption);
-    return plat::MessageBoxAnswer::Ok;
-  });
+  plat::setMessageBoxHandler(
+      [&captions](std::string_view, std::string_view caption, plat::MessageBoxButtons) {
+        captions.emplace_back(caption);
+        return plat::MessageBoxAnswer::Ok;
+      });
   // The test's folder has no shell library: the shell room says so and quits.
   EXPECT_EQ(WinMain("-window"), 0);
   plat::setMessageBoxHandler(nullptr);

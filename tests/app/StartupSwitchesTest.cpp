@@ -11,13 +11,16 @@
 namespace {
 
 TEST(StartupSwitches, CommandLinesGiveSwitches) {
-  struct Case { const char* line; bool window, glide, opengl, demo, res800; };
+  struct Case {
+    const char* line;
+    bool window, glide, opengl, demo, res800;
+  };
   const Case cases[] = {
       {"", false, false, false, false, false},
       {"-WINDOW", true, false, false, false, false},
-      {"-window", true, false, false, false, false},           // upper-cased first
+      {"-window", true, false, false, false, false},  // upper-cased first
       {"-Glide -OpenGL", false, true, true, false, false},
-      {"game-windows.lobby", true, false, false, false, false}, // anywhere, even inside a name
+      {"game-windows.lobby", true, false, false, false, false},  // anywhere, even inside a name
       {"-DEMO -800", false, false, false, true, true},
       {"-WIN -GLID -OPEN", false, false, false, false, false},  // only whole switch texts count
       {"lobby1.dat lobby2.dat -opengl", false, false, true, false, false},
@@ -42,9 +45,14 @@ TEST(StartupSwitches, ALongCommandLineIsKeptWhole) {
 
 TEST(StartupWindowPlacement, TheWindowIsCentredAndNeverOffTheScreen) {
   constexpr uint32_t popup = plat::ws::Popup | plat::ws::Visible;
-  constexpr uint32_t captioned = plat::ws::Visible | plat::ws::Caption | plat::ws::SysMenu | plat::ws::MinimizeBox;
+  constexpr uint32_t captioned =
+      plat::ws::Visible | plat::ws::Caption | plat::ws::SysMenu | plat::ws::MinimizeBox;
   static_assert(popup == 0x90000000u && captioned == 0x10CA0000u);
-  struct Case { int screenWidth, screenHeight; uint32_t style; int x, y; };
+  struct Case {
+    int screenWidth, screenHeight;
+    uint32_t style;
+    int x, y;
+  };
   const Case cases[] = {
       {1920, 1080, captioned, 560, 240},
       {1024, 768, captioned, 112, 84},

@@ -25,8 +25,8 @@ TEST(TextsFormat, RoundTripsTextsWithTheirNumbers) {
 
 TEST(TextsFormat, WritesLittleEndianFieldsInOrder) {
   const std::vector<uint8_t> bytes = encodeTextTable({{0x01020304, "ab"}});
-  const std::vector<uint8_t> expected = {'U', 'S', 'T', 'R', 1, 0, 0, 0, 1, 0, 0, 0,
-                                         4,   3,   2,   1,   24, 0, 0, 0, 2, 0, 0, 0, 'a', 'b'};
+  const std::vector<uint8_t> expected = {'U', 'S', 'T', 'R', 1, 0, 0, 0, 1, 0, 0, 0,   4,
+                                         3,   2,   1,   24,  0, 0, 0, 2, 0, 0, 0, 'a', 'b'};
   EXPECT_EQ(bytes, expected);
 }
 
@@ -72,14 +72,14 @@ TEST(TextsFormat, RefusesDamagedTables) {
 TEST(TextsSource, ReadsNumbersTextsAndEscapes) {
   TextTable texts;
   std::string error;
-  ASSERT_TRUE(parseTextSource("# comment\n\n12\tOK\r\n102\t%s shot down %s.\n"
-                              "7\tone\\ntwo\\tthree \\\\ four\n8\t\n",
-                              texts, error))
+  ASSERT_TRUE(
+      parseTextSource("# comment\n\n12\tOK\r\n102\t%s shot down %s.\n"
+                      "7\tone\\ntwo\\tthree \\\\ four\n8\t\n",
+                      texts, error))
       << error;
-  EXPECT_EQ(texts, (TextTable{{7, "one\ntwo\tthree \\ four"},
-                              {8, ""},
-                              {12, "OK"},
-                              {102, "%s shot down %s."}}));
+  EXPECT_EQ(
+      texts,
+      (TextTable{{7, "one\ntwo\tthree \\ four"}, {8, ""}, {12, "OK"}, {102, "%s shot down %s."}}));
 }
 
 TEST(TextsSource, NamesTheLineOfEachFault) {

@@ -27,7 +27,7 @@ std::string text(uint32_t number, int size = 1024) {
 }
 
 class TextsInGameFolder : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     folder.write("data/simstring.dat", bytesOf({{12, "OK"}, {93, "Ulmara"}, {145, "No display."}}));
   }
@@ -82,20 +82,22 @@ TEST(Texts, MissingOrDamagedTableGivesEmptyTextsAndIsTriedAgain) {
 TEST_F(TextsInGameFolder, MessageBoxShowsBothTextsAndTheDefaultCaptionForZero) {
   std::vector<std::string> shown;
   plat::MessageBoxButtons buttons{};
-  plat::setMessageBoxHandler([&](std::string_view t, std::string_view c, plat::MessageBoxButtons b) {
-    shown = {std::string(t), std::string(c)};
-    buttons = b;
-    return plat::MessageBoxAnswer::Yes;
-  });
+  plat::setMessageBoxHandler(
+      [&](std::string_view t, std::string_view c, plat::MessageBoxButtons b) {
+        shown = {std::string(t), std::string(c)};
+        buttons = b;
+        return plat::MessageBoxAnswer::Yes;
+      });
   EXPECT_EQ(simMessageBox(145, 0, SIM_MB_YESNO | SIM_MB_ICONWARNING), SIM_IDYES);
   EXPECT_EQ(shown, (std::vector<std::string>{"No display.", "Ulmara"}));
   EXPECT_EQ(buttons, plat::MessageBoxButtons::YesNo);
 
-  plat::setMessageBoxHandler([&](std::string_view t, std::string_view c, plat::MessageBoxButtons b) {
-    shown = {std::string(t), std::string(c)};
-    buttons = b;
-    return plat::MessageBoxAnswer::Ok;
-  });
+  plat::setMessageBoxHandler(
+      [&](std::string_view t, std::string_view c, plat::MessageBoxButtons b) {
+        shown = {std::string(t), std::string(c)};
+        buttons = b;
+        return plat::MessageBoxAnswer::Ok;
+      });
   EXPECT_EQ(simMessageBox(145, 12, 0), SIM_IDOK);
   EXPECT_EQ(shown, (std::vector<std::string>{"No display.", "OK"}));
   EXPECT_EQ(buttons, plat::MessageBoxButtons::Ok);
@@ -127,14 +129,40 @@ TEST(Texts, GameTableHoldsEveryTextThePlayerSees) {
     const char* arguments;  // the conversions, in order
   };
   const Expected expected[] = {
-      {1, 1, ""},     {3, 4, ""},     {10, 12, ""},   {18, 18, ""},   {22, 25, ""},
-      {27, 29, ""},   {31, 35, ""},   {75, 84, ""},   {92, 94, ""},   {97, 98, ""},
-      {99, 101, "s"}, {102, 102, "ss"}, {105, 105, "s"}, {106, 106, "ss"}, {107, 118, ""},
-      {119, 120, "s"}, {121, 130, ""}, {131, 131, "s"}, {132, 132, ""}, {133, 133, "s"},
-      {134, 135, ""}, {136, 137, "dd"}, {138, 138, ""}, {145, 145, ""}, {1024, 1024, ""},
+      {1, 1, ""},
+      {3, 4, ""},
+      {10, 12, ""},
+      {18, 18, ""},
+      {22, 25, ""},
+      {27, 29, ""},
+      {31, 35, ""},
+      {75, 84, ""},
+      {92, 94, ""},
+      {97, 98, ""},
+      {99, 101, "s"},
+      {102, 102, "ss"},
+      {105, 105, "s"},
+      {106, 106, "ss"},
+      {107, 118, ""},
+      {119, 120, "s"},
+      {121, 130, ""},
+      {131, 131, "s"},
+      {132, 132, ""},
+      {133, 133, "s"},
+      {134, 135, ""},
+      {136, 137, "dd"},
+      {138, 138, ""},
+      {145, 145, ""},
+      {1024, 1024, ""},
       // the aircraft names whose numbers nothing else uses
-      {0, 0, ""}, {2, 2, ""}, {5, 9, ""}, {13, 17, ""}, {19, 21, ""}, {26, 26, ""},
-      {30, 30, ""}, {36, 46, ""},
+      {0, 0, ""},
+      {2, 2, ""},
+      {5, 9, ""},
+      {13, 17, ""},
+      {19, 21, ""},
+      {26, 26, ""},
+      {30, 30, ""},
+      {36, 46, ""},
   };
   for (const Expected& e : expected) {
     for (uint32_t number = e.first; number <= e.last; ++number) {

@@ -37,13 +37,14 @@ TEST_P(VideoPlace, DestinationFromTheFlags) {
 
 INSTANTIATE_TEST_SUITE_P(
     Video, VideoPlace,
-    ::testing::Values(PlaceCase{"DoubleSizeCentred", {0, 0, 800, 600}, 320, 240, 8, {80, 60, 640, 480}},
-                      PlaceCase{"NaturalSizeCentred", {0, 0, 800, 600}, 320, 240, 0, {240, 180, 320, 240}},
-                      PlaceCase{"Stretched", {0, 0, 800, 600}, 320, 240, 2, {0, 0, 800, 600}},
-                      PlaceCase{"StretchedKeepingTheShape", {0, 0, 800, 600}, 320, 120, 6, {0, 150, 800, 300}},
-                      PlaceCase{"FullScreenLetterboxed", {0, 0, 800, 600}, 400, 100, 1, {0, 200, 800, 200}},
-                      PlaceCase{"FullScreenPillarboxed", {0, 0, 800, 600}, 100, 100, 1, {100, 0, 600, 600}},
-                      PlaceCase{"NoWidthFillsTheWindow", {0, 0, 800, 600}, 0, 240, 6, {0, 0, 800, 600}}),
+    ::testing::Values(
+        PlaceCase{"DoubleSizeCentred", {0, 0, 800, 600}, 320, 240, 8, {80, 60, 640, 480}},
+        PlaceCase{"NaturalSizeCentred", {0, 0, 800, 600}, 320, 240, 0, {240, 180, 320, 240}},
+        PlaceCase{"Stretched", {0, 0, 800, 600}, 320, 240, 2, {0, 0, 800, 600}},
+        PlaceCase{"StretchedKeepingTheShape", {0, 0, 800, 600}, 320, 120, 6, {0, 150, 800, 300}},
+        PlaceCase{"FullScreenLetterboxed", {0, 0, 800, 600}, 400, 100, 1, {0, 200, 800, 200}},
+        PlaceCase{"FullScreenPillarboxed", {0, 0, 800, 600}, 100, 100, 1, {100, 0, 600, 600}},
+        PlaceCase{"NoWidthFillsTheWindow", {0, 0, 800, 600}, 0, 240, 6, {0, 0, 800, 600}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 intptr_t plainProc(plat::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
@@ -51,11 +52,12 @@ intptr_t plainProc(plat::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) 
 }
 
 class VideoPlay : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(plat::startVideo()) << plat::videoError();
     ASSERT_TRUE(plat::registerWindowClass({"VideoPlayWindow", plainProc, 0}));
-    window = plat::createWindow("VideoPlayWindow", "intro", plat::ws::Visible | plat::ws::Popup, 0, 0, 160, 120);
+    window = plat::createWindow("VideoPlayWindow", "intro", plat::ws::Visible | plat::ws::Popup, 0,
+                                0, 160, 120);
     ASSERT_TRUE(window);
     plat::discardMessages();
     ASSERT_TRUE(testsupport::writeTinyAvi(folder.file("short.avi"), 16, 12, 4, 20));   // 0.2 s
@@ -112,7 +114,8 @@ TEST_P(VideoSkip, EndsTheVideoAtOnce) {
   EXPECT_LT(plat::tickDiff(plat::tickMs(), start), 5000);
   EXPECT_LT(result.framesShown, 50);
   plat::Message m;
-  while (plat::peekMessage(m)) EXPECT_NE(m.message, GetParam().message) << "the ending message was handed on";
+  while (plat::peekMessage(m))
+    EXPECT_NE(m.message, GetParam().message) << "the ending message was handed on";
 }
 
 INSTANTIATE_TEST_SUITE_P(Video, VideoSkip,

@@ -8,8 +8,11 @@
 namespace {
 
 TEST(ViewState, AnglesAreKeptWithinAFullTurn) {
-  struct Case { float in, want; };
-  const Case cases[] = {{370, 10}, {-30, 330}, {720, 0}, {360, 0}, {-360, 0}, {0, 0}, {359.5f, 359.5f}, {-1e-7f, 0}};
+  struct Case {
+    float in, want;
+  };
+  const Case cases[] = {{370, 10}, {-30, 330}, {720, 0},         {360, 0},
+                        {-360, 0}, {0, 0},     {359.5f, 359.5f}, {-1e-7f, 0}};
   ViewState state;
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(state.setHeading(c.in), c.want) << c.in;

@@ -9,7 +9,7 @@ namespace {
 
 // Every character 10 wide, no spacing, lines 12 high; '|' is 0 wide.
 class FakeFont : public DisplayTextFont {
-public:
+ public:
   explicit FakeFont(bool fixed = false, int32_t spacing = 0) : fixed_(fixed), spacing_(spacing) {}
   int32_t charWidth(uint8_t c) const override { return c == '|' ? 0 : 10; }
   bool isFixedWidth() const override { return fixed_; }
@@ -17,7 +17,7 @@ public:
   int32_t spacing() const override { return spacing_; }
   int32_t lineHeight() const override { return 12; }
 
-private:
+ private:
   bool fixed_;
   int32_t spacing_;
 };
@@ -28,14 +28,16 @@ struct DrawnLine {
 };
 
 class RecordingCanvas : public DisplayTextCanvas {
-public:
-  void drawTextLine(int32_t x, int32_t y, const DisplayTextFont&, const char* text, size_t length) override {
+ public:
+  void drawTextLine(int32_t x, int32_t y, const DisplayTextFont&, const char* text,
+                    size_t length) override {
     lines.push_back({x, y, std::string(text, length)});
   }
   std::vector<DrawnLine> lines;
 };
 
-std::vector<std::string> wrap(const RectI& rect, const DisplayTextFont& font, std::string_view text) {
+std::vector<std::string> wrap(const RectI& rect, const DisplayTextFont& font,
+                              std::string_view text) {
   std::vector<std::string> lines;
   for (size_t pos = 0; pos < text.size();) {
     const size_t step = syWrapLine(rect, font, text.substr(pos));
@@ -58,7 +60,9 @@ TEST(WrapText, LinesBreakAtBlanksCrLfAndPastTheEdgeOfLongWords) {
   const std::vector<WrapCase> cases = {
       {"a blank break keeps the blank on the first line", 35, "ab cd", {"ab ", "cd"}},
       {"everything fits on one line", 60, "ab cd", {"ab cd"}},
-      {"an over-long word is cut after the character that passes the edge", 35, "abcdefgh",
+      {"an over-long word is cut after the character that passes the edge",
+       35,
+       "abcdefgh",
        {"abcd", "efgh"}},
       {"the last blank before the edge breaks", 55, "ab cd efgh", {"ab cd ", "efgh"}},
       {"CR LF ends the line", 200, "ab\r\ncd", {"ab\r\n", "cd"}},

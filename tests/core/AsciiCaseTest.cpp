@@ -20,9 +20,9 @@ TEST(AsciiCase, FoldsOnlyAsciiLettersAndOrdersBytesUnsigned) {
       {"a", "", 1},
       {"abc", "abd", -1},
       {"ABC", "abd", -1},
-      {"_", "a", -1},   // '_' lies between 'Z' and 'a': it sorts before every folded letter
+      {"_", "a", -1},  // '_' lies between 'Z' and 'a': it sorts before every folded letter
       {"[", "z", -1},
-      {"z", "\xE9", -1},  // a high byte sorts after every ASCII one
+      {"z", "\xE9", -1},     // a high byte sorts after every ASCII one
       {"\xC9", "\xE9", -1},  // and is not folded
   };
   for (const Case& c : cases) {

@@ -16,7 +16,7 @@ const std::string kHeader = std::string(72, '=') + "\r\n";
 
 // Each test starts a fresh run of the log in a folder of its own.
 class AssertLogTest : public testing::Test {
-protected:
+ protected:
   void SetUp() override { AssertLog::restart(folder.path()); }
   void TearDown() override {
     plat::setMessageBoxHandler(nullptr);
@@ -108,9 +108,11 @@ TEST_F(AssertLogTest, FatalWithoutTheFileStillCountsCallsTheHookAndThrows) {
   AssertLog::setFlags(AssertLog::NoFile);
   AssertLog::setThrowOnFatal(true);
   EXPECT_NE(AssertLog::setFatalHook([](const char* prefix, const char* message) {
-    hookSaw = std::string(prefix) + "|" + message;
-  }), nullptr);
-  EXPECT_THROW(AssertLog::report(AssertLog::Fatal, "Volume.cpp", 42, "bad member"), AssertException);
+              hookSaw = std::string(prefix) + "|" + message;
+            }),
+            nullptr);
+  EXPECT_THROW(AssertLog::report(AssertLog::Fatal, "Volume.cpp", 42, "bad member"),
+               AssertException);
   EXPECT_EQ(hookSaw, "FATAL:   Volume.cpp @ 42\r\n|bad member");
   EXPECT_EQ(AssertLog::fatalCount(), 1u);
   EXPECT_TRUE(log().empty());
@@ -143,13 +145,13 @@ TEST_F(AssertLogTest, FormatUsesOneBufferAndCutsAt1023) {
 
 // The box answers through a handler that tells what it was shown.
 void answerBoxWith(plat::MessageBoxAnswer answer) {
-  plat::setMessageBoxHandler([answer](std::string_view text, std::string_view caption,
-                                      plat::MessageBoxButtons buttons) {
-    std::fprintf(stderr, "box text [%.*s] caption [%.*s] retry-cancel %d\n",
-                 static_cast<int>(text.size()), text.data(), static_cast<int>(caption.size()),
-                 caption.data(), buttons == plat::MessageBoxButtons::RetryCancel);
-    return answer;
-  });
+  plat::setMessageBoxHandler(
+      [answer](std::string_view text, std::string_view caption, plat::MessageBoxButtons buttons) {
+        std::fprintf(stderr, "box text [%.*s] caption [%.*s] retry-cancel %d\n",
+                     static_cast<int>(text.size()), text.data(), static_cast<int>(caption.size()),
+                     caption.data(), buttons == plat::MessageBoxButtons::RetryCancel);
+        return answer;
+      });
 }
 
 TEST_F(AssertLogTest, FatalShowsTheBoxAndCancelEndsTheProcessWithCode1) {

@@ -17,7 +17,7 @@ namespace {
 int liveShapes = 0;
 
 class CachedShape : public Persistent::VersionedBase {
-public:
+ public:
   CachedShape() { ++liveShapes; }
   ~CachedShape() override { --liveShapes; }
   static Persistent::TaggedClass<CachedShape> descriptor;
@@ -94,7 +94,8 @@ TEST(Cache, MissingFilesCacheNothing) {
   EXPECT_EQ(ResourceCache::loadedCount(), 0u);
   EXPECT_EQ(ResourceCache::entryCount(), 0u);
   c.game.write("Data/pic.pbm", "bitmap");
-  EXPECT_EQ(ResourceCache::acquire(ResourceCache::Bitmap, "pic.pbm"), nullptr);  // no bitmap loader yet
+  EXPECT_EQ(ResourceCache::acquire(ResourceCache::Bitmap, "pic.pbm"),
+            nullptr);  // no bitmap loader yet
 }
 
 TEST(Cache, DeferredReleaseKeepsTheObjectForTenSeconds) {

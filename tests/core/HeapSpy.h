@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 class HeapSpy {
-public:
+ public:
   HeapSpy() {
     current() = this;
     setHeapFunctions(&HeapSpy::reallocHook, &HeapSpy::freeHook);
@@ -21,13 +21,13 @@ public:
 
   void failFromNowOn(bool fail = true) { failing = fail; }
 
-  int newBlocks = 0;    // allocations (a null block given)
-  int regrowths = 0;    // reallocations of an existing block
+  int newBlocks = 0;  // allocations (a null block given)
+  int regrowths = 0;  // reallocations of an existing block
   int frees = 0;
   int failures = 0;
   size_t lastBytes = 0;  // size asked for by the last call
 
-private:
+ private:
   static HeapSpy*& current() {
     static HeapSpy* spy = nullptr;
     return spy;

@@ -84,11 +84,14 @@ TEST(Lookup, AFolderNamedLikeTheFileIsSkipped) {
   l.game.write("Data/same.dat", "the file");
   EXPECT_EQ(openAndRead("same.dat"), "the file");
   char path[300];
-  ASSERT_TRUE(ResourceStream::findInList("same.dat", ResourceStream::SecondList, path, sizeof path));
+  ASSERT_TRUE(
+      ResourceStream::findInList("same.dat", ResourceStream::SecondList, path, sizeof path));
   EXPECT_EQ(std::string(path), plat::currentFolder() + "\\Data\\same.dat");
   char tiny[10];
-  EXPECT_FALSE(ResourceStream::findInList("same.dat", ResourceStream::SecondList, tiny, sizeof tiny));
-  EXPECT_FALSE(ResourceStream::findInList("same.dat", ResourceStream::FirstList, path, sizeof path));
+  EXPECT_FALSE(
+      ResourceStream::findInList("same.dat", ResourceStream::SecondList, tiny, sizeof tiny));
+  EXPECT_FALSE(
+      ResourceStream::findInList("same.dat", ResourceStream::FirstList, path, sizeof path));
 }
 
 TEST(Lookup, SlotsOpenOnceAndCloseQuietly) {
@@ -144,17 +147,19 @@ TEST(Lookup, AMissingDiscIsAskedFor) {
   plat::removeFile(cd.file("grivon.ico"));  // the disc is taken out
 
   int asked = 0;
-  plat::setMessageBoxHandler([&](std::string_view, std::string_view, plat::MessageBoxButtons buttons) {
-    EXPECT_EQ(buttons, plat::MessageBoxButtons::RetryCancel);
-    if (++asked == 2) cd.write("grivon.ico", "marker");  // put back before the second Retry
-    return plat::MessageBoxAnswer::Retry;
-  });
+  plat::setMessageBoxHandler(
+      [&](std::string_view, std::string_view, plat::MessageBoxButtons buttons) {
+        EXPECT_EQ(buttons, plat::MessageBoxButtons::RetryCancel);
+        if (++asked == 2) cd.write("grivon.ico", "marker");  // put back before the second Retry
+        return plat::MessageBoxAnswer::Retry;
+      });
   EXPECT_EQ(openAndRead("disc.dat"), "from the disc");
   EXPECT_EQ(asked, 2);
 
   plat::removeFile(cd.file("grivon.ico"));
-  plat::setMessageBoxHandler(
-      [&](std::string_view, std::string_view, plat::MessageBoxButtons) { return plat::MessageBoxAnswer::Cancel; });
+  plat::setMessageBoxHandler([&](std::string_view, std::string_view, plat::MessageBoxButtons) {
+    return plat::MessageBoxAnswer::Cancel;
+  });
   ResourceStream stream;
   EXPECT_FALSE(stream.open("disc.dat"));  // giving up fails the open
 }
@@ -162,7 +167,8 @@ TEST(Lookup, AMissingDiscIsAskedFor) {
 TEST(Lookup, MemberReadsStopAtTheMemberEnd) {
   Lookup l;
   ASSERT_TRUE(makeVolume(l.game, "m.vol",
-                         {{"packed.dat", compressible(700, 'p'), "lzh"}, {"after.dat", compressible(700, 'q'), "lzh"}}));
+                         {{"packed.dat", compressible(700, 'p'), "lzh"},
+                          {"after.dat", compressible(700, 'q'), "lzh"}}));
   ASSERT_TRUE(ResourceStream::openVolume(1, "m.vol"));
   ResourceStream stream("packed.dat");
   ASSERT_EQ(stream.getStatus(), StreamIO::Ready);

@@ -72,8 +72,7 @@ struct Huff {
     for (int i = 0, j2 = N_CHAR; j2 < T; i += 2, j2++) {
       int k = i + 1;
       unsigned f = freq[j2] = freq[i] + freq[k];
-      for (k = j2 - 1; f < freq[k]; k--) {
-      }
+      for (k = j2 - 1; f < freq[k]; k--) {}
       k++;
       int l = j2 - k;  // elements to move up by one
       std::memmove(&freq[k + 1], &freq[k], sizeof(freq[0]) * size_t(l));
@@ -98,8 +97,7 @@ struct Huff {
       unsigned k = ++freq[c];
       int l = c + 1;
       if (k > freq[l]) {
-        while (k > freq[++l]) {
-        }
+        while (k > freq[++l]) {}
         l--;
         freq[c] = freq[l];
         freq[l] = k;
@@ -139,11 +137,21 @@ struct Encoder {
     match_length = 0;
     for (;;) {
       if (cmp >= 0) {
-        if (rson[p] != NIL) p = rson[p];
-        else { rson[p] = r; dad[r] = p; return; }
+        if (rson[p] != NIL)
+          p = rson[p];
+        else {
+          rson[p] = r;
+          dad[r] = p;
+          return;
+        }
       } else {
-        if (lson[p] != NIL) p = lson[p];
-        else { lson[p] = r; dad[r] = p; return; }
+        if (lson[p] != NIL)
+          p = lson[p];
+        else {
+          lson[p] = r;
+          dad[r] = p;
+          return;
+        }
       }
       int i;
       for (i = 1; i < F; i++)
@@ -164,20 +172,26 @@ struct Encoder {
     rson[r] = rson[p];
     dad[lson[p]] = r;
     dad[rson[p]] = r;
-    if (rson[dad[p]] == p) rson[dad[p]] = r;
-    else lson[dad[p]] = r;
+    if (rson[dad[p]] == p)
+      rson[dad[p]] = r;
+    else
+      lson[dad[p]] = r;
     dad[p] = NIL;
   }
 
   void DeleteNode(int p) {
     int q;
     if (dad[p] == NIL) return;
-    if (rson[p] == NIL) q = lson[p];
-    else if (lson[p] == NIL) q = rson[p];
+    if (rson[p] == NIL)
+      q = lson[p];
+    else if (lson[p] == NIL)
+      q = rson[p];
     else {
       q = lson[p];
       if (rson[q] != NIL) {
-        do { q = rson[q]; } while (rson[q] != NIL);
+        do {
+          q = rson[q];
+        } while (rson[q] != NIL);
         rson[dad[q]] = lson[q];
         dad[lson[q]] = dad[q];
         lson[q] = lson[p];
@@ -187,8 +201,10 @@ struct Encoder {
       dad[rson[p]] = q;
     }
     dad[q] = dad[p];
-    if (rson[dad[p]] == p) rson[dad[p]] = q;
-    else lson[dad[p]] = q;
+    if (rson[dad[p]] == p)
+      rson[dad[p]] = q;
+    else
+      lson[dad[p]] = q;
     dad[p] = NIL;
   }
 

@@ -101,7 +101,8 @@ TEST(LzhStream, TreeIsRebuiltWithHalvedFrequenciesAtTheLimit) {
   uint32_t state = 5;
   while (encoder.frequency(LZHCoder::kRoot) < LZHCoder::kMaxFrequency) {
     state = state * 1103515245u + 12345u;
-    unsigned symbol = (state >> 16) % 7 == 0 ? (state >> 8) % LZHCoder::kSymbols : (state >> 20) % 9;
+    unsigned symbol =
+        (state >> 16) % 7 == 0 ? (state >> 8) % LZHCoder::kSymbols : (state >> 20) % 9;
     encoder.encodeChar(symbol);
     ++counts[symbol];
     symbols.push_back(symbol);

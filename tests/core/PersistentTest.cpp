@@ -19,7 +19,7 @@ int liveSamples = 0;
 
 // A class stored by name: a u32 and a short string.
 class NamedSample : public Persistent::VersionedBase {
-public:
+ public:
   NamedSample() { ++liveSamples; }
   ~NamedSample() override { --liveSamples; }
   static Persistent::TaggedClass<NamedSample> descriptor;
@@ -33,7 +33,8 @@ public:
     return Persistent::Ok;
   }
   int32_t write(StreamIO& s, uint32_t, uint32_t) override {
-    return s.writeU32(value) && s.writeString(text.c_str()) ? Persistent::Ok : Persistent::WriteError;
+    return s.writeU32(value) && s.writeString(text.c_str()) ? Persistent::Ok
+                                                            : Persistent::WriteError;
   }
   uint32_t value = 0;
   std::string text;
@@ -43,7 +44,7 @@ Persistent::TaggedClass<NamedSample> NamedSample::descriptor{"Test::Named", make
 
 // A class with a tag of its own.
 class TaggedSample : public Persistent::VersionedBase {
-public:
+ public:
   static Persistent::TaggedClass<TaggedSample> descriptor;
   const Persistent::AbstractClass* getPersistentClass() const override { return &descriptor; }
   uint32_t getVersion() override { return 2; }
@@ -59,13 +60,13 @@ Persistent::TaggedClass<TaggedSample> TaggedSample::descriptor{"TaggedSample", m
 
 // Names of odd and even length.
 class OddName : public Persistent::VersionedBase {
-public:
+ public:
   static Persistent::TaggedClass<OddName> descriptor;
   const Persistent::AbstractClass* getPersistentClass() const override { return &descriptor; }
 };
 Persistent::TaggedClass<OddName> OddName::descriptor{"class Odd12", makeTag("PERS")};
 class EvenName : public Persistent::VersionedBase {
-public:
+ public:
   static Persistent::TaggedClass<EvenName> descriptor;
   const Persistent::AbstractClass* getPersistentClass() const override { return &descriptor; }
 };
@@ -170,7 +171,8 @@ TEST(Persistent, BlockLayoutOfNamesAndTags) {
 
 TEST(Persistent, NamesLoadWithoutRegardToCase) {
   const std::string data = sampleData(3, 5, "x");
-  LoadResult r = loadFrom(persBlock(uint32_t(2 + 12 + data.size()), 11, std::string("tEST::nAMED\0", 12), data));
+  LoadResult r = loadFrom(
+      persBlock(uint32_t(2 + 12 + data.size()), 11, std::string("tEST::nAMED\0", 12), data));
   EXPECT_EQ(r.error, Persistent::Ok);
   EXPECT_NE(dynamic_cast<NamedSample*>(r.object.get()), nullptr);
   uint32_t id = 0;
@@ -182,7 +184,8 @@ TEST(Persistent, NamesLoadWithoutRegardToCase) {
 
 TEST(Persistent, DataTheClassDoesNotReadIsSkipped) {
   std::string data = sampleData(3, 9, "ab") + "unreadx";  // 17 bytes: the block ends even
-  std::string bytes = persBlock(uint32_t(2 + 12 + data.size()), 11, std::string("Test::Named\0", 12), data);
+  std::string bytes =
+      persBlock(uint32_t(2 + 12 + data.size()), 11, std::string("Test::Named\0", 12), data);
   TaggedSample tagged;
   tagged.value = 4;
   Buffer buffer;
@@ -275,9 +278,11 @@ TEST(Persistent, CorruptBlocksAreRefused) {
       {"name too long", persBlock(400, 129, std::string(130, 'a'), good), Persistent::NameTooLong},
       {"name cut short", persBlock(200, 11, "Test::", ""), Persistent::ReadError},
       {"version missing", persBlock(14, 11, name, ""), Persistent::ReadError},
-      {"class data cut short", persBlock(2 + 12 + 6, 11, name, good.substr(0, 6)), Persistent::ReadError},
+      {"class data cut short", persBlock(2 + 12 + 6, 11, name, good.substr(0, 6)),
+       Persistent::ReadError},
       {"data past the block", persBlock(2 + 12 + 9, 11, name, good), Persistent::ReadError},
-      {"unknown name", persBlock(2 + 12 + 4, 11, std::string("Test::Nosuch", 12), good.substr(0, 4)),
+      {"unknown name",
+       persBlock(2 + 12 + 4, 11, std::string("Test::Nosuch", 12), good.substr(0, 4)),
        Persistent::UnknownClass},
       {"unknown tag", unknown, Persistent::UnknownClass},
       {"reference without scope", dictBadIndex, Persistent::BadReference},

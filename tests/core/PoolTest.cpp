@@ -237,7 +237,7 @@ TEST(PooledQueue, ClearReturnsTheItemsToThePool) {
 }
 
 class BlockPool1KTest : public testing::Test {
-protected:
+ protected:
   void TearDown() override { BlockPool1K::freeAll(); }
 };
 

@@ -12,7 +12,7 @@
 namespace resourcefixtures {
 
 struct Member {
-  std::string name;      // the member's name in the volume
+  std::string name;  // the member's name in the volume
   std::string contents;
   const char* compression = "none";  // none, rle or lzh
 };
@@ -35,13 +35,15 @@ inline bool makeVolume(const testsupport::TempFolder& folder, const std::string&
                        const std::vector<Member>& members) {
   std::filesystem::create_directories(std::filesystem::path(folder.file(volume)).parent_path());
   const std::string target = quoted(folder.file(volume));
-  if (std::system((quoted(pvolPath()) + " create " + target + " >/dev/null").c_str()) != 0) return false;
+  if (std::system((quoted(pvolPath()) + " create " + target + " >/dev/null").c_str()) != 0)
+    return false;
   int n = 0;
   for (const Member& m : members) {
     const std::string source = "member-source-" + std::to_string(n++);
     folder.write(source, m.contents);
-    const std::string command = quoted(pvolPath()) + " add " + target + " " + quoted(folder.file(source)) +
-                                " --name " + quoted(m.name) + " --compress " + m.compression + " >/dev/null";
+    const std::string command = quoted(pvolPath()) + " add " + target + " " +
+                                quoted(folder.file(source)) + " --name " + quoted(m.name) +
+                                " --compress " + m.compression + " >/dev/null";
     const bool ok = std::system(command.c_str()) == 0;
     std::filesystem::remove(folder.file(source));
     if (!ok) return false;
@@ -52,7 +54,8 @@ inline bool makeVolume(const testsupport::TempFolder& folder, const std::string&
 // Text that compresses: runs and repeats.
 inline std::string compressible(size_t size, char seed) {
   std::string text;
-  while (text.size() < size) text += std::string(7, seed) + "repeat " + char(seed + text.size() % 5);
+  while (text.size() < size)
+    text += std::string(7, seed) + "repeat " + char(seed + text.size() % 5);
   text.resize(size);
   return text;
 }

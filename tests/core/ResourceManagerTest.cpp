@@ -58,8 +58,8 @@ TEST(ResourceType, KeysFromExtensions) {
     const char* name;
     uint32_t key;
   } cases[] = {
-      {"a.dat", 0xFF746164u},      {"A.DAT", 0xFF746164u},   {"x.y.pft", 0xFF746670u},
-      {"noext", 0xFFFFFFFFu},      {"dot.", 0xFFFFFFFFu},    {"six.abcdef", 0x64636261u},
+      {"a.dat", 0xFF746164u},       {"A.DAT", 0xFF746164u}, {"x.y.pft", 0xFF746670u},
+      {"noext", 0xFFFFFFFFu},       {"dot.", 0xFFFFFFFFu},  {"six.abcdef", 0x64636261u},
       {"dir.d\\f.qz", 0xFFFF7A71u}, {"", 0xFFFFFFFFu},
   };
   for (const Case& c : cases) EXPECT_EQ(ResourceType::keyFromName(c.name), c.key) << c.name;
@@ -69,7 +69,8 @@ TEST(ResourceType, ChosenByExtensionNewestFirst) {
   ResourceType* raw = ResourceType::find(ResourceType::keyFromName(".dat"));
   ASSERT_NE(raw, nullptr);
   EXPECT_NE(dynamic_cast<ResourceTypeRawData*>(raw), nullptr);
-  EXPECT_NE(dynamic_cast<ResourceTypeStaticRawData*>(ResourceType::find(ResourceType::keyFromName("x.SDT"))),
+  EXPECT_NE(dynamic_cast<ResourceTypeStaticRawData*>(
+                ResourceType::find(ResourceType::keyFromName("x.SDT"))),
             nullptr);
   EXPECT_EQ(raw->getPurgeDelay(), 300000u);
   {
@@ -253,7 +254,7 @@ TEST(ResourceManager, ObjectsAddedInMemory) {
   ResourceObject* r = manager.find("made.cnt");
   ASSERT_NE(r, nullptr);
   EXPECT_EQ(r->lockCount, 0);
-  EXPECT_FALSE(manager.addObject("made.cnt", nullptr, false));  // loaded already
+  EXPECT_FALSE(manager.addObject("made.cnt", nullptr, false));   // loaded already
   EXPECT_FALSE(manager.addObject("made.none", nullptr, false));  // no type
   EXPECT_TRUE(manager.addObject("kept.cnt", new std::string("kept"), true));
   ++type.live;
@@ -268,13 +269,14 @@ TEST(ResourceManager, WritableFolders) {
     const char* file;
     bool writable;
   } cases[] = {
-      {"", "anywhere/x.ini", true},       {"save", "save\\x.dat", true},
-      {"SAVE;data", "Data/x.dat", true},  {"save", "saved\\x.dat", false},
-      {"save", "sav\\x.dat", false},      {".", "x.ini", true},
+      {"", "anywhere/x.ini", true},      {"save", "save\\x.dat", true},
+      {"SAVE;data", "Data/x.dat", true}, {"save", "saved\\x.dat", false},
+      {"save", "sav\\x.dat", false},     {".", "x.ini", true},
       {"data", "x.ini", false},
   };
   ResourceManager manager;  // captures the current folder
-  for (const Case& c : cases) EXPECT_EQ(isInWritableDirectory(c.list, c.file), c.writable) << c.file;
+  for (const Case& c : cases)
+    EXPECT_EQ(isInWritableDirectory(c.list, c.file), c.writable) << c.file;
   EXPECT_FALSE(isInWritableDirectory("save", (std::string(1100, 'a') + "\\x").c_str()));
 }
 
@@ -290,8 +292,9 @@ struct VolumeFolder {
   VolumeFolder() : here(folder.path()) {
     folder.write("Data/loose.dat", "loose copy");
     folder.write("Data/notvol.dat", "not a volume");
-    EXPECT_TRUE(makeVolume(folder, "Data/old.vol",
-                           {{"loose.dat", "old member"}, {"shared.dat", "old shared"}, {"oldonly.dat", "old only"}}));
+    EXPECT_TRUE(makeVolume(
+        folder, "Data/old.vol",
+        {{"loose.dat", "old member"}, {"shared.dat", "old shared"}, {"oldonly.dat", "old only"}}));
     EXPECT_TRUE(makeVolume(folder, "Data/new.vol",
                            {{"shared.dat", "new shared"},
                             {"Sub\\rle.dat", compressible(3000, 'r'), "rle"},
@@ -319,7 +322,8 @@ TEST(ResourceManager, LooseFilesBeatMembersAndNewerVolumesOlder) {
   EXPECT_EQ(member->flags, uint32_t(ResourceObject::VolumeMember));
   EXPECT_EQ(rawText(manager.lock("sub\\RLE.dat")), compressible(3000, 'r'));
   EXPECT_EQ(rawText(manager.lock("lzh.dat")), compressible(5000, 'l'));
-  EXPECT_EQ(manager.find("lzh.dat")->flags, uint32_t(ResourceObject::VolumeMember | ResourceObject::LZHMember));
+  EXPECT_EQ(manager.find("lzh.dat")->flags,
+            uint32_t(ResourceObject::VolumeMember | ResourceObject::LZHMember));
 }
 
 TEST(ResourceManager, VolumeReferencesAndRemoval) {

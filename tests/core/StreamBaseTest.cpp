@@ -21,7 +21,8 @@ TEST(StreamBase, ShortStringsAreCutTo255Characters) {
   } cases[] = {
       {nullptr, std::string(1, '\0')},
       {"", std::string(1, '\0')},
-      {"abc", std::string("\x03" "abc")},
+      {"abc", std::string("\x03"
+                          "abc")},
   };
   for (const Case& c : cases) {
     GrowingStream stream;
@@ -130,12 +131,8 @@ TEST(StreamBase, CapabilitiesOfEveryKind) {
     StreamIO* stream;
     int answers[6];
   } rows[] = {
-      {&base, {0, 0, 0, 0, 0, 0}},
-      {&mem, {4, 1, 1, 1, 0, 1}},
-      {&unattached, {4, 1, 1, 1, 0, 0}},
-      {&rler, {7, 0, 1, 1, 1, 0}},
-      {&rlew, {8, 1, 0, 0, 1, 0}},
-      {&lzhr, {9, 0, 1, 1, 1, 0}},
+      {&base, {0, 0, 0, 0, 0, 0}},  {&mem, {4, 1, 1, 1, 0, 1}},  {&unattached, {4, 1, 1, 1, 0, 0}},
+      {&rler, {7, 0, 1, 1, 1, 0}},  {&rlew, {8, 1, 0, 0, 1, 0}}, {&lzhr, {9, 0, 1, 1, 1, 0}},
       {&lzhw, {10, 1, 0, 0, 1, 0}},
   };
   for (const Row& row : rows) {
@@ -162,6 +159,6 @@ TEST(StreamBase, InternedStringsShareOneCopy) {
   const char* first = stream.readInternedString(true);
   ASSERT_NE(first, nullptr);
   EXPECT_STREQ(first, "Hurricane");
-  EXPECT_EQ(stream.readInternedString(false), first);  // the first spelling
+  EXPECT_EQ(stream.readInternedString(false), first);    // the first spelling
   EXPECT_EQ(stream.readInternedString(false), nullptr);  // at the end
 }

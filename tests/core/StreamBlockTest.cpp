@@ -42,8 +42,8 @@ TEST(StreamBlock, FixedSizeBlockOnASequentialParentIsPaddedWithZeros) {
   ASSERT_TRUE(block.create(&parent, makeTag("TEST"), 5, true));
   ASSERT_TRUE(block.write(3, "abc"));
   block.close();
-  EXPECT_EQ(parent.bytes, (std::vector<uint8_t>{'T', 'E', 'S', 'T', 5, 0, 0, 0x80, 'a', 'b', 'c',
-                                                0, 0, 0, 0, 0}));
+  EXPECT_EQ(parent.bytes, (std::vector<uint8_t>{'T', 'E', 'S', 'T', 5, 0, 0, 0x80, 'a', 'b', 'c', 0,
+                                                0, 0, 0, 0}));
 }
 
 TEST(StreamBlock, ReadsAreClippedAtTheBlockEnd) {

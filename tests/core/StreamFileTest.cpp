@@ -102,8 +102,8 @@ TEST(StreamFile, AttachedFileOutlivesTheStream) {
   TempFolder folder;
   folder.write("shared.bin", "shared");
   plat::File file;
-  ASSERT_TRUE(file.open(folder.file("shared.bin"), plat::FileAccess::Read,
-                        plat::FileCreate::OpenExisting));
+  ASSERT_TRUE(
+      file.open(folder.file("shared.bin"), plat::FileAccess::Read, plat::FileCreate::OpenExisting));
   {
     FileRStream stream(&file);
     char buffer[3];

@@ -7,10 +7,11 @@ namespace streamtest {
 
 std::vector<uint8_t> textBytes(size_t size, uint32_t seed) {
   static const char* const words[] = {
-      "the", "squadron", "took", "off", "from", "Malta", "at", "dawn", "and", "climbed",
-      "towards", "the", "convoy", "while", "Hurricane", "fighters", "of", "No.", "261",
-      "engaged", "Italian", "bombers", "over", "Valletta", "harbour", "sea", "wind",
-      "altitude", "12,000", "feet", "heading", "north-east", "engine", "fuel", "ammunition"};
+      "the",       "squadron", "took",     "off",        "from",   "Malta",   "at",
+      "dawn",      "and",      "climbed",  "towards",    "the",    "convoy",  "while",
+      "Hurricane", "fighters", "of",       "No.",        "261",    "engaged", "Italian",
+      "bombers",   "over",     "Valletta", "harbour",    "sea",    "wind",    "altitude",
+      "12,000",    "feet",     "heading",  "north-east", "engine", "fuel",    "ammunition"};
   std::mt19937 random(seed);
   std::vector<uint8_t> out;
   out.reserve(size + 16);

@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdint>
 #include <vector>
 
 namespace streamtest {
@@ -24,7 +23,7 @@ namespace streamtest {
 // A stream over a growing byte vector: writes overwrite or extend it; it can
 // be told to refuse seeks (a sequential parent) or to take only so many bytes.
 class GrowingStream : public StreamIO {
-public:
+ public:
   explicit GrowingStream(bool seekable = true, size_t limit = SIZE_MAX)
       : seekable_(seekable), limit_(limit) {}
 
@@ -36,7 +35,7 @@ public:
   bool write(uint32_t size, const void* data) override;
   bool read(uint32_t size, void* buffer) override;
 
-private:
+ private:
   bool seekable_;
   size_t limit_;
   size_t cursor_ = 0;

@@ -16,11 +16,8 @@ TEST(StringTable, HashFoldsCaseAndTakesBytesAsSigned) {
     const char* text;
     uint32_t hash;
   } cases[] = {
-      {"", 0},
-      {"ab", 27654},  // 97*97 = 9409, then 98*98 ^ 9409*2
-      {"AB", 27654},
-      {"Ship.DTS", 1421897},
-      {"\xE9t\xE9", 25461},  // 0xE9 counts as -23
+      {"", 0},       {"ab", 27654},  // 97*97 = 9409, then 98*98 ^ 9409*2
+      {"AB", 27654}, {"Ship.DTS", 1421897}, {"\xE9t\xE9", 25461},  // 0xE9 counts as -23
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StringTable::hash(c.text), c.hash) << c.text;

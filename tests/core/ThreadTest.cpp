@@ -28,7 +28,7 @@ TEST(ThreadBase, BaseBodyRunsUntilStoppedAndReturns1) {
 // A body that counts its runs and tells whether a stop was already waiting
 // when it began.
 class Probe : public ThreadBase {
-public:
+ public:
   ~Probe() override { stop(); }
 
   int run() override {
@@ -76,7 +76,7 @@ TEST(ThreadBase, StartingARunningObjectMakesNoSecondThread) {
 }
 
 class HighPriority : public ThreadBase {
-public:
+ public:
   HighPriority() { priority_ = 2; }
   ~HighPriority() override { stop(); }
 };
@@ -122,7 +122,7 @@ TEST(SafeQSort, SortsAndLeavesAnEmptyArrayAlone) {
 
 // The comparisons of sorts on several threads never overlap, from the very
 // first sort of the process on; so they may share state without a lock.
-int inside = 0;        // deliberately not atomic: the sort lock guards it
+int inside = 0;  // deliberately not atomic: the sort lock guards it
 long sharedTally = 0;
 std::atomic<bool> overlapped{false};
 int exclusiveCompare(const void* a, const void* b) {

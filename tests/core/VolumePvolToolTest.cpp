@@ -32,8 +32,8 @@ std::string quoted(const std::string& text) {
 }
 
 ToolRun pvol(const TempFolder& folder, const std::string& arguments) {
-  std::string command = quoted(pvolPath()) + " " + arguments + " > " + quoted(folder.file("out.txt")) +
-                        " 2> " + quoted(folder.file("err.txt"));
+  std::string command = quoted(pvolPath()) + " " + arguments + " > " +
+                        quoted(folder.file("out.txt")) + " 2> " + quoted(folder.file("err.txt"));
   int status = std::system(command.c_str());
   return ToolRun{(status >> 8) & 0xFF, folder.read("out.txt"), folder.read("err.txt")};
 }
@@ -50,8 +50,14 @@ TEST(VolumePvolTool, CreateAddListExtractRemove) {
   EXPECT_EQ(pvol(folder, "create " + vol).status, 0);
   EXPECT_EQ(folder.read("game.vol").size(), 24u);
   EXPECT_EQ(pvol(folder, "add " + vol + " " + quoted(folder.file("Palette.pal"))).status, 0);
-  EXPECT_EQ(pvol(folder, "add " + vol + " " + quoted(folder.file("text.txt")) + " --name intro.txt --compress lzh").status, 0);
-  EXPECT_EQ(pvol(folder, "add " + vol + " " + quoted(folder.file("sound.wav")) + " --id 26 --compress rle").status, 0);
+  EXPECT_EQ(pvol(folder, "add " + vol + " " + quoted(folder.file("text.txt")) +
+                             " --name intro.txt --compress lzh")
+                .status,
+            0);
+  EXPECT_EQ(pvol(folder,
+                 "add " + vol + " " + quoted(folder.file("sound.wav")) + " --id 26 --compress rle")
+                .status,
+            0);
 
   ToolRun list = pvol(folder, "list " + vol);
   ASSERT_EQ(list.status, 0) << list.err;
@@ -61,7 +67,8 @@ TEST(VolumePvolTool, CreateAddListExtractRemove) {
   EXPECT_NE(list.out.find("\t1\n"), std::string::npos);
   EXPECT_NE(list.out.find("\t3\n"), std::string::npos);
 
-  EXPECT_EQ(pvol(folder, "extract " + vol + " INTRO.TXT " + quoted(folder.file("back.txt"))).status, 0);
+  EXPECT_EQ(pvol(folder, "extract " + vol + " INTRO.TXT " + quoted(folder.file("back.txt"))).status,
+            0);
   EXPECT_EQ(folder.read("back.txt"), folder.read("text.txt"));
   EXPECT_EQ(pvol(folder, "extract " + vol + " '#26' " + quoted(folder.file("back.wav"))).status, 0);
   EXPECT_EQ(folder.read("back.wav"), folder.read("sound.wav"));

@@ -15,8 +15,8 @@ namespace {
 
 // Two stored members at offsets 8 ("Alpha.dat", id 0) and 24 (id 26, no name).
 std::string twoMembers() {
-  return volume({block("VBLK", "hello", true), block("VBLK", "id-26", true)}, std::string("Alpha.dat\0", 10),
-                {{0, 0, 8, 5, 0}, {26, kVolumeNoName, 24, 5, 0}});
+  return volume({block("VBLK", "hello", true), block("VBLK", "id-26", true)},
+                std::string("Alpha.dat\0", 10), {{0, 0, 8, 5, 0}, {26, kVolumeNoName, 24, 5, 0}});
 }
 
 std::string readMember(VolumeRStream& volume, uint32_t size) {
@@ -75,9 +75,10 @@ TEST(VolumeReader, MemberStreamsAnswerForTheMember) {
 
 TEST(VolumeReader, ExtraDirectoryBytesAreIgnored) {
   TempFolder folder;
-  std::string directory = entryBytes({0, 0, 8, 1, 0}) + entryBytes({5, kVolumeNoName, 8, 1, 0}) + "x";
-  std::string file = "PVOL" + u32(20) + block("VBLK", "z", true) + block("vols", std::string("z\0", 2)) +
-                     block("voli", directory);
+  std::string directory =
+      entryBytes({0, 0, 8, 1, 0}) + entryBytes({5, kVolumeNoName, 8, 1, 0}) + "x";
+  std::string file = "PVOL" + u32(20) + block("VBLK", "z", true) +
+                     block("vols", std::string("z\0", 2)) + block("voli", directory);
   folder.write("v.vol", file);
   VolumeRStream volume;
   ASSERT_TRUE(volume.open(folder.file("v.vol").c_str()));
@@ -86,7 +87,8 @@ TEST(VolumeReader, ExtraDirectoryBytesAreIgnored) {
 
 TEST(VolumeReader, EmptyMemberReadsNothing) {
   TempFolder folder;
-  folder.write("v.vol", volume({block("VBLK", "", true)}, std::string("e\0", 2), {{0, 0, 8, 0, 0}}));
+  folder.write("v.vol",
+               volume({block("VBLK", "", true)}, std::string("e\0", 2), {{0, 0, 8, 0, 0}}));
   VolumeRStream volume;
   ASSERT_TRUE(volume.open(folder.file("v.vol").c_str()));
   ASSERT_TRUE(volume.openItemName("e", false));
@@ -103,23 +105,26 @@ TEST(VolumeReader, RefusesWhatDoesNotFitTheFile) {
   struct Case {
     const char* what;
     std::string file;
-    bool opens;          // open reports a whole directory
-    bool memberOpens;    // "a" (or id 7) can be opened
+    bool opens;        // open reports a whole directory
+    bool memberOpens;  // "a" (or id 7) can be opened
     int entries;
     bool bytesInFile = false;
   } cases[] = {
       {"block offset past the end", volume({}, names, {{0, 0, 5000, 4, 0}}), true, false, 1},
-      {"block header across the end",
-       volume({}, names, {{0, 0, 8 + 10 + 8 + 14 + 8 - 4, 4, 0}}), true, false, 1},
-      {"block size past the end", volume({"VBLK" + u32(0x80000000u | 900) + "abcd"}, names, {{0, 0, 8, 4, 0}}),
+      {"block header across the end", volume({}, names, {{0, 0, 8 + 10 + 8 + 14 + 8 - 4, 4, 0}}),
        true, false, 1},
-      {"unknown compression", volume({block("VBLK", "abcd", true)}, names, {{0, 0, 8, 4, 2}}), true, false, 1, true},
-      {"directory offset past the end", "PVOL" + u32(9000) + block("vols", names) + block("voli", ""),
-       false, false, 0},
+      {"block size past the end",
+       volume({"VBLK" + u32(0x80000000u | 900) + "abcd"}, names, {{0, 0, 8, 4, 0}}), true, false,
+       1},
+      {"unknown compression", volume({block("VBLK", "abcd", true)}, names, {{0, 0, 8, 4, 2}}), true,
+       false, 1, true},
+      {"directory offset past the end",
+       "PVOL" + u32(9000) + block("vols", names) + block("voli", ""), false, false, 0},
       {"names block longer than the file",
        "PVOL" + u32(8) + "vols" + u32(70000) + std::string(names), false, false, 0},
       {"truncated voli",
-       "PVOL" + u32(8) + block("vols", names) + "voli" + u32(34) + entryBytes({7, kVolumeNoName, 8, 0, 0}) + "xyz",
+       "PVOL" + u32(8) + block("vols", names) + "voli" + u32(34) +
+           entryBytes({7, kVolumeNoName, 8, 0, 0}) + "xyz",
        false, true, 1},
   };
   for (const Case& c : cases) {
@@ -167,7 +172,8 @@ TEST(VolumeReader, LooseFilesStandInForMembersWhenAsked) {
   ASSERT_TRUE(volume.open(folder.file("two.vol").c_str()));
   ASSERT_TRUE(volume.openItemName("Alpha.dat", true));
   EXPECT_EQ(readMember(volume, 5), "hello");  // no loose paths yet
-  volume.setLoosePath("dat", folder.file("nowhere").append(";").append(folder.file("loose")).c_str());
+  volume.setLoosePath("dat",
+                      folder.file("nowhere").append(";").append(folder.file("loose")).c_str());
   EXPECT_EQ(volume.getItemSizeName("Alpha.dat"), 6);
   ASSERT_TRUE(volume.openItemName("Alpha.dat", true));
   EXPECT_EQ(volume.getCapability(0), 2);
@@ -192,12 +198,19 @@ TEST(VolumeReader, WildcardsAndNameLists) {
     bool exactCase;
     bool matches;
   } cases[] = {
-      {"*.dat", "a.dat", false, true}, {"a?c", "abc", false, true},  {"abc*", "abc", false, false},
-      {"abc*", "abcd", false, true},   {"A?C", "abc", false, true},  {"A?C", "abc", true, false},
-      {"*.dat", "a.dat.dat", false, true}, {"*x", "abc", false, false}, {"", "", false, true},
+      {"*.dat", "a.dat", false, true},
+      {"a?c", "abc", false, true},
+      {"abc*", "abc", false, false},
+      {"abc*", "abcd", false, true},
+      {"A?C", "abc", false, true},
+      {"A?C", "abc", true, false},
+      {"*.dat", "a.dat.dat", false, true},
+      {"*x", "abc", false, false},
+      {"", "", false, true},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(matchWildcard(c.pattern, c.name, c.exactCase), c.matches) << c.pattern << " " << c.name;
+    EXPECT_EQ(matchWildcard(c.pattern, c.name, c.exactCase), c.matches)
+        << c.pattern << " " << c.name;
   }
   TempFolder folder;
   std::string names("one.dat\0two.pal\0three.dat\0", 26);

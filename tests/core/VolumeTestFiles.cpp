@@ -11,7 +11,8 @@ std::string u32(uint32_t value) {
 }
 
 std::string block(const char* tag, const std::string& data, bool align4) {
-  std::string bytes = std::string(tag, 4) + u32(uint32_t(data.size()) | (align4 ? 0x80000000u : 0)) + data;
+  std::string bytes =
+      std::string(tag, 4) + u32(uint32_t(data.size()) | (align4 ? 0x80000000u : 0)) + data;
   size_t unit = align4 ? 4 : 2;
   while (bytes.size() % unit != 0) {
     bytes.push_back('\0');

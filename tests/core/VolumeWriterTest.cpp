@@ -81,7 +81,8 @@ TEST(VolumeWriter, EveryCompressionRoundTripsWithGrowingAndFixedSizes) {
     std::string fixed = "fixed" + std::to_string(compression);
     EXPECT_TRUE(addMember(volume, growing.c_str(), compression, 0, data)) << growing;
     // A compressed member given a fixed size gets that much room for its code.
-    uint32_t room = compression == kVolumeStored ? uint32_t(data.size()) : uint32_t(data.size() * 2);
+    uint32_t room =
+        compression == kVolumeStored ? uint32_t(data.size()) : uint32_t(data.size() * 2);
     EXPECT_TRUE(addMember(volume, fixed.c_str(), compression, room, data)) << fixed;
   }
   ASSERT_TRUE(volume.closeVolume());
@@ -213,8 +214,8 @@ TEST(VolumeWriter, ReopenedVolumeKeepsItsMembersAndTakesMore) {
 TEST(VolumeWriter, DamagedOrForeignFilesAreLeftUntouched) {
   TempFolder folder;
   std::string good = "PVOL" + u32(8) + "vols" + u32(0) + "voli" + u32(0);
-  for (const std::string& bytes : {std::string("not a volume at all"), good.substr(0, 18),
-                                   "PVOL" + u32(2) + good.substr(8)}) {
+  for (const std::string& bytes :
+       {std::string("not a volume at all"), good.substr(0, 18), "PVOL" + u32(2) + good.substr(8)}) {
     folder.write("bad.vol", bytes);
     VolumeRWStream volume;
     EXPECT_FALSE(volume.open(folder.file("bad.vol").c_str()));

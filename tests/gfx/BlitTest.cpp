@@ -67,13 +67,17 @@ TEST(Blit, ClippedAtTheUpperLeftDrawsTheLowerRightPart) {
 
 TEST(Blit, RegionsClipAtEachEdgeOfTheClipRectangle) {
   auto bitmap = bitmapOf({"123", "456", "789"});
-  struct Case { Point2I at; Picture want; RectI last; };
+  struct Case {
+    Point2I at;
+    Picture want;
+    RectI last;
+  };
   const Case cases[] = {
       {{2, 1}, {"......", "..123.", "..456.", "..789.", "......"}, {2, 1, 4, 3}},
-      {{-1, 1}, {"......", ".3....", ".6....", ".9....", "......"}, {1, 1, 1, 3}},   // left
-      {{3, 1}, {"......", "...12.", "...45.", "...78.", "......"}, {3, 1, 4, 3}},    // right
-      {{2, -1}, {"......", "..789.", "......", "......", "......"}, {2, 1, 4, 1}},   // top
-      {{2, 2}, {"......", "......", "..123.", "..456.", "......"}, {2, 2, 4, 3}},    // bottom
+      {{-1, 1}, {"......", ".3....", ".6....", ".9....", "......"}, {1, 1, 1, 3}},  // left
+      {{3, 1}, {"......", "...12.", "...45.", "...78.", "......"}, {3, 1, 4, 3}},   // right
+      {{2, -1}, {"......", "..789.", "......", "......", "......"}, {2, 1, 4, 1}},  // top
+      {{2, 2}, {"......", "......", "..123.", "..456.", "......"}, {2, 2, 4, 3}},   // bottom
   };
   for (const Case& c : cases) {
     auto surface = makeSurface(6, 5);
@@ -98,7 +102,10 @@ TEST(Blit, MirrorReflectsAboutTheWholeBitmap) {
 
   auto bitmap = bitmapOf({"1234", "5678", "9abc"});
   const RectI region(1, 0, 2, 1);  // "23" / "67"
-  struct Case { uint32_t mirror; Picture want; };
+  struct Case {
+    uint32_t mirror;
+    Picture want;
+  };
   const Case cases[] = {
       {0, {"23", "67"}},
       {1, {"32", "76"}},  // columns 3-1-1 = 2 and 1 of the whole bitmap: "3","2"
@@ -116,15 +123,20 @@ TEST(Blit, MirrorReflectsAboutTheWholeBitmap) {
 
 TEST(Blit, PixelRulesByModeAndPaletteId) {
   TestPalette colours;
-  struct Case { uint32_t flags; int32_t paletteId; bool palette; std::string want; };
+  struct Case {
+    uint32_t flags;
+    int32_t paletteId;
+    bool palette;
+    std::string want;
+  };
   // Destination 1 2 3 4; source 0 1 2 5.
   const Case cases[] = {
-      {0, -1, true, "0125"},    // id -1, opaque: copied unchanged even with a palette
-      {0, 7, true, "abcf"},     // remapped through record 7: v + 10
-      {0, 3, true, "klmp"},     // no record 3: the first record, v + 20
-      {1, -1, true, "1125"},    // transparent: 0 leaves the destination
-      {1, 7, true, "1bcf"},     // transparent remapped: the test is on the source index
-      {4, -1, true, "1359"},    // translucent: source + destination, 0 blended too
+      {0, -1, true, "0125"},  // id -1, opaque: copied unchanged even with a palette
+      {0, 7, true, "abcf"},   // remapped through record 7: v + 10
+      {0, 3, true, "klmp"},   // no record 3: the first record, v + 20
+      {1, -1, true, "1125"},  // transparent: 0 leaves the destination
+      {1, 7, true, "1bcf"},   // transparent remapped: the test is on the source index
+      {4, -1, true, "1359"},  // translucent: source + destination, 0 blended too
       {5, 7, true, "1359"},
       {4, -1, false, "0125"},   // translucent without a palette: copied opaque
       {0x40, 7, true, "abcf"},  // bits outside the mode mask do not matter
@@ -141,7 +153,8 @@ TEST(Blit, PixelRulesByModeAndPaletteId) {
     surface->drawBitmap(bitmap.get(), &at);
     std::string got;
     for (int x = 0; x < 4; ++x) got += gfxtest::pixelChar(surface->pixels[x]);
-    EXPECT_EQ(got, c.want == "0125" ? ".125" : c.want) << "flags " << c.flags << " id " << c.paletteId;
+    EXPECT_EQ(got, c.want == "0125" ? ".125" : c.want)
+        << "flags " << c.flags << " id " << c.paletteId;
   }
 }
 
@@ -201,7 +214,8 @@ TEST(Blit, ClippedStretchMatchesTheUnclippedPicture) {
     clipped->setClipRect(&clip);
     {
       Locked a(whole.get()), b(clipped.get());
-      for (GFXSurface* s : {static_cast<GFXSurface*>(whole.get()), static_cast<GFXSurface*>(clipped.get())})
+      for (GFXSurface* s :
+           {static_cast<GFXSurface*>(whole.get()), static_cast<GFXSurface*>(clipped.get())})
         for (int y = 0; y < 40; ++y)
           for (int x = 0; x < 40; ++x) s->pixels[y * s->stride + x] = uint8_t((x + y) % 3);
       Point2I shifted(at.x + 10, at.y + 10);
@@ -213,9 +227,11 @@ TEST(Blit, ClippedStretchMatchesTheUnclippedPicture) {
       for (int x = 0; x < 40; ++x) {
         bool inside = x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1;
         char want = inside ? w[y][x] : gfxtest::pixelChar(uint8_t((x + y) % 3));
-        ASSERT_EQ(c[y][x], want) << "case " << i << " at " << x << "," << y << " mirror " << mirror << " bitmap " << bw << "x" << bh
-                                 << " at " << at.x + 10 << "," << at.y + 10 << " extent " << extent.x << "x" << extent.y
-                                 << " clip " << clip.x0 << "," << clip.y0 << "-" << clip.x1 << "," << clip.y1;
+        ASSERT_EQ(c[y][x], want) << "case " << i << " at " << x << "," << y << " mirror " << mirror
+                                 << " bitmap " << bw << "x" << bh << " at " << at.x + 10 << ","
+                                 << at.y + 10 << " extent " << extent.x << "x" << extent.y
+                                 << " clip " << clip.x0 << "," << clip.y0 << "-" << clip.x1 << ","
+                                 << clip.y1;
       }
     }
   }

@@ -37,8 +37,11 @@ TEST(DeviceCommand, FlushCacheEmptiesTheLitTextureCacheAndOtherWordsLeaveItAlone
   ASSERT_TRUE(cache.findLitTexture(901, 902));
 
   GFXSoftwareDevice device{plat::kNoWindow, plat::kNoWindow};
-  for (auto words : {std::vector<const char*>{"flushcache"}, {"enableCacheNoise", "0.25"}, {"disableCacheNoise"},
-                     {"enableCacheNoise"}, {"idle"}})
+  for (auto words : {std::vector<const char*>{"flushcache"},
+                     {"enableCacheNoise", "0.25"},
+                     {"disableCacheNoise"},
+                     {"enableCacheNoise"},
+                     {"idle"}})
     run(device, words);
   EXPECT_TRUE(cache.findLitTexture(901, 902));
 

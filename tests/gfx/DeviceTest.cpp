@@ -24,17 +24,17 @@ void fill(Vector<GFXDisplayModeCandidate>* v, std::initializer_list<GFXDisplayMo
 TEST(Device, SoftwareModeFilter) {
   Vector<GFXDisplayModeCandidate> offered(5);
   fill(&offered, {
-      {800, 600, 8, true, false},
-      {640, 480, 16, true, false},   // 16 bits
-      {320, 200, 8, true, false},    // too low
-      {1280, 1024, 8, true, false},  // too large
-      {640, 480, 8, true, true},     // write-only memory
-      {640, 480, 8, false, false},   // not RGB
-      {640, 480, 8, true, false},
-      {800, 600, 8, true, false},    // again (another refresh rate)
-      {320, 240, 8, true, false},
-      {1024, 768, 8, true, false},
-  });
+                     {800, 600, 8, true, false},
+                     {640, 480, 16, true, false},   // 16 bits
+                     {320, 200, 8, true, false},    // too low
+                     {1280, 1024, 8, true, false},  // too large
+                     {640, 480, 8, true, true},     // write-only memory
+                     {640, 480, 8, false, false},   // not RGB
+                     {640, 480, 8, true, false},
+                     {800, 600, 8, true, false},  // again (another refresh rate)
+                     {320, 240, 8, true, false},
+                     {1024, 768, 8, true, false},
+                 });
   Vector<GFXModeRecord> list(5);
   listSoftwareModes(offered, &list);
   ASSERT_EQ(list.count(), 4);
@@ -60,8 +60,11 @@ TEST(Device, ClosestResolution) {
   ClosedDevice none({});
   Point2I out, wanted(700, 500);
   EXPECT_EQ(*none.device.closestResolution(&out, &wanted), Point2I(700, 500));
-  ClosedDevice three({{640, 480, 8, true, false}, {800, 600, 8, true, false}, {1024, 768, 8, true, false}});
-  struct Case { Point2I wanted, want; };
+  ClosedDevice three(
+      {{640, 480, 8, true, false}, {800, 600, 8, true, false}, {1024, 768, 8, true, false}});
+  struct Case {
+    Point2I wanted, want;
+  };
   const Case cases[] = {
       {{700, 500}, {640, 480}},
       {{720, 540}, {800, 600}},   // both axes tie: the later mode wins
@@ -76,15 +79,15 @@ TEST(Device, NextAndPreviousResolution) {
   Point2I size(1000, 1000);
   EXPECT_TRUE(d.device.setResolution(&size));  // closed: only the closest listed size is kept
   EXPECT_EQ(d.device.getSize(), Point2I(800, 600));
-  EXPECT_TRUE(d.device.nextResolution());      // in a window: nothing to do
+  EXPECT_TRUE(d.device.nextResolution());  // in a window: nothing to do
   EXPECT_EQ(d.device.getSize(), Point2I(800, 600));
   d.device.setFullScreen(1);
-  EXPECT_FALSE(d.device.nextResolution());     // the last mode
+  EXPECT_FALSE(d.device.nextResolution());  // the last mode
   EXPECT_TRUE(d.device.previousResolution());
   EXPECT_EQ(d.device.getSize(), Point2I(640, 480));
-  EXPECT_FALSE(d.device.previousResolution()); // the first
+  EXPECT_FALSE(d.device.previousResolution());  // the first
   ClosedDevice unlisted({{800, 600, 8, true, false}});
-  unlisted.device.setFullScreen(1);             // at 640 x 480, which is not listed
+  unlisted.device.setFullScreen(1);  // at 640 x 480, which is not listed
   EXPECT_FALSE(unlisted.device.nextResolution());
   EXPECT_EQ(unlisted.device.getSize(), Point2I(640, 480));
 }
@@ -114,7 +117,7 @@ TEST(Device, GammaRuleAndTintSkips) {
   EXPECT_TRUE(tint.takeChange());
   EXPECT_FALSE(tint.takeChange());  // the same tint again
   tint.request(red, 0.0f);
-  EXPECT_TRUE(tint.takeChange());   // back to the plain palette, once
+  EXPECT_TRUE(tint.takeChange());  // back to the plain palette, once
   EXPECT_FALSE(tint.takeChange());
   GFXPaletteEntry entries[256] = {};
   entries[1] = {100, 200, 50, 0};
@@ -128,14 +131,15 @@ TEST(Device, GammaRuleAndTintSkips) {
 }
 
 class DisplayTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(plat::startVideo()) << plat::videoError();
     plat::registerWindowClass({"DeviceTestClass", plat::defaultWindowProc, 0});
     window = plat::createWindow("DeviceTestClass", "device", plat::ws::Visible, 0, 0, 800, 600);
     ASSERT_TRUE(window);
     manager = GFXDeviceManager::acquire(window);
-    for (int i = 0; i < 256; ++i) palette.records[0].colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
+    for (int i = 0; i < 256; ++i)
+      palette.records[0].colours[i] = {uint8_t(i), uint8_t(255 - i), uint8_t(i / 2), 0};
   }
   void TearDown() override {
     GFXDeviceManager::release();
@@ -163,7 +167,8 @@ TEST_F(DisplayTest, TheManagerListsTheSoftwareRendererAndBindsOnce) {
   EXPECT_EQ(list[0].maxWindowWidth, 1280);
   ASSERT_GE(list[0].modeCount, 3);
   EXPECT_EQ(list[0].modes[0].width, 640);
-  for (uint32_t type : {1u, 2u, 5u}) EXPECT_EQ(manager->createDevice(type, 0, window, window), nullptr);
+  for (uint32_t type : {1u, 2u, 5u})
+    EXPECT_EQ(manager->createDevice(type, 0, window, window), nullptr);
   EXPECT_EQ(GFXDeviceManager::acquire(window), manager);
   GFXDeviceManager::release();
   EXPECT_TRUE(GFXFullScreenSurface::displayBound());
@@ -300,7 +305,9 @@ TEST_F(DisplayTest, FullScreenDrawsIntoBuffersAndHalfSizeModeDoubles) {
   // The 640 x 480 canvas fills the output scaled with its aspect kept.
   const double scale = std::min(w / 640.0, h / 480.0);
   const int left = int((w - 640 * scale) / 2), top = int((h - 480 * scale) / 2);
-  auto at = [&](double x, double y) { return presenter->captured()[int(top + y * scale) * w + int(left + x * scale)]; };
+  auto at = [&](double x, double y) {
+    return presenter->captured()[int(top + y * scale) * w + int(left + x * scale)];
+  };
   EXPECT_EQ(at(100.5, 100.5), shown(5));
   EXPECT_EQ(at(20.5, 20.5), shown(7));
   EXPECT_EQ(at(21.5, 21.5), shown(7));
@@ -319,7 +326,8 @@ TEST_F(DisplayTest, FullScreenDrawsIntoBuffersAndHalfSizeModeDoubles) {
 
 TEST_F(DisplayTest, HalfSizeBufferNeedsAtLeast320By240) {
   GFXSurface* surface = nullptr;
-  if (!GFXFullScreenSurface::create(&surface, 600, 400)) GTEST_SKIP() << "no desktop full screen here";
+  if (!GFXFullScreenSurface::create(&surface, 600, 400))
+    GTEST_SKIP() << "no desktop full screen here";
   std::unique_ptr<GFXSurface> owned(surface);
   EXPECT_FALSE(surface->hasHalfSizeBuffer());
   EXPECT_EQ(surface->flags, GFXSurface::kClip | GFXSurface::kPageFlipped);

@@ -23,7 +23,8 @@ ArrayPtr threeBitmaps(bool withIds, uint32_t elementSize) {
     array->bitmaps[i] = GFXBitmap::create(4 + i, 2 + i, 8);
     std::memset(array->bitmaps[i]->pixels, 10 + i, array->bitmaps[i]->imageSize);
     if (withIds) array->idTable[i] = ids[i];
-    for (uint32_t b = 0; b < elementSize; ++b) array->userData[i * elementSize + b] = uint8_t(i * 16 + b);
+    for (uint32_t b = 0; b < elementSize; ++b)
+      array->userData[i * elementSize + b] = uint8_t(i * 16 + b);
   }
   return array;
 }

@@ -36,21 +36,26 @@ BitmapPtr patterned(int32_t width, int32_t height, int32_t depth) {
 }
 
 bool samePixels(const GFXBitmap& a, const GFXBitmap& b) {
-  if (a.width != b.width || a.height != b.height || a.bitDepth != b.bitDepth || a.stride != b.stride) return false;
+  if (a.width != b.width || a.height != b.height || a.bitDepth != b.bitDepth ||
+      a.stride != b.stride)
+    return false;
   for (int32_t y = 0; y < a.height; ++y) {
-    if (std::memcmp(a.row(y), b.row(y), size_t(a.width) * size_t(a.bitDepth / 8)) != 0) return false;
+    if (std::memcmp(a.row(y), b.row(y), size_t(a.width) * size_t(a.bitDepth / 8)) != 0)
+      return false;
   }
   return true;
 }
 
 Bytes fixture(const char* name) {
-  std::ifstream in(std::string(ULMARA_SOURCE_DIR) + "/tests/gfx/fixtures/" + name, std::ios::binary);
+  std::ifstream in(std::string(ULMARA_SOURCE_DIR) + "/tests/gfx/fixtures/" + name,
+                   std::ios::binary);
   return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The colour of a pixel of the fixtures' source image (six-by-three.ppm).
 GFXPaletteEntry sourceColour(int x, int y) {
-  return {uint8_t((x * 40 + y * 7) % 256), uint8_t((y * 90 + x * 5) % 256), uint8_t((x * y * 30 + 11) % 256), 0};
+  return {uint8_t((x * 40 + y * 7) % 256), uint8_t((y * 90 + x * 5) % 256),
+          uint8_t((x * y * 30 + 11) % 256), 0};
 }
 
 }  // namespace
@@ -59,7 +64,8 @@ TEST(GFXBitmap, StrideRoundsRowsUpToFourBytes) {
   struct Case {
     int32_t width, depth, stride;
   };
-  for (const Case& c : {Case{3, 8, 4}, Case{3, 24, 12}, Case{4, 8, 4}, Case{5, 8, 8}, Case{6, 24, 20}, Case{640, 8, 640}}) {
+  for (const Case& c : {Case{3, 8, 4}, Case{3, 24, 12}, Case{4, 8, 4}, Case{5, 8, 8},
+                        Case{6, 24, 20}, Case{640, 8, 640}}) {
     EXPECT_EQ(GFXBitmap::strideFor(c.width, c.depth), c.stride) << c.width << "x" << c.depth;
   }
 }
@@ -107,7 +113,8 @@ TEST(GFXBitmap, PbmpRoundTripsWithAndWithoutItsPalette) {
   EXPECT_EQ(back->flags & GFXBitmap::kDrawModeMask, 1u);
   EXPECT_EQ(back->paletteIndex, 3);
   ASSERT_NE(back->palette, nullptr);
-  EXPECT_EQ(std::memcmp(back->palette->records[0].colours, bitmap->palette->records[0].colours, 1024), 0);
+  EXPECT_EQ(
+      std::memcmp(back->palette->records[0].colours, bitmap->palette->records[0].colours, 1024), 0);
   EXPECT_NE(back->id, bitmap->id);
 
   BitmapPtr withoutPalette = readBitmap(withPalette, 0);
@@ -267,13 +274,15 @@ TEST(GFXBitmap, BadFilesAreRefused) {
       {"Windows height 0", patch(goodWindows, 22, 0)},
       {"Windows height of the smallest integer", patch(goodWindows, 22, 0x80000000u)},
   };
-  for (const Case& c : cases) EXPECT_EQ(readBitmap(c.bytes, GFXBitmap::kReadPalette), nullptr) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(readBitmap(c.bytes, GFXBitmap::kReadPalette), nullptr) << c.name;
 }
 
 TEST(GFXBitmap, EveryShortenedFileIsRefused) {
   BitmapPtr bitmap = patterned(9, 5, 8);
   bitmap->palette = new GFXPalette;
-  for (const Bytes& full : {writeBitmap(*bitmap, GFXBitmap::kWritePalette), writeBitmap(*bitmap, GFXBitmap::kWriteWindows),
+  for (const Bytes& full : {writeBitmap(*bitmap, GFXBitmap::kWritePalette),
+                            writeBitmap(*bitmap, GFXBitmap::kWriteWindows),
                             writeBitmap(*patterned(9, 5, 24), GFXBitmap::kWriteWindows)}) {
     ASSERT_FALSE(full.empty());
     for (size_t length = 0; length < full.size(); ++length) {
@@ -309,7 +318,8 @@ TEST(GFXBitmap, WindowsBitmapAfterAnEmbeddedPaletteKeepsOnlyItsOwnTable) {
   Bytes bytes;
   putTag(bytes, "PBMP");
   putU32(bytes, 0);
-  const Bytes riff = written([&](MemRWStream& s) { return palette.write(&s, GFXPalette::kWriteRiff); });
+  const Bytes riff =
+      written([&](MemRWStream& s) { return palette.write(&s, GFXPalette::kWriteRiff); });
   bytes.insert(bytes.end(), riff.begin(), riff.end());
   BitmapPtr source = patterned(4, 2, 8);
   source->palette = new GFXPalette;

@@ -65,8 +65,8 @@ TEST(GFXFont, CharactersAreFoundThroughTheMap) {
     bool found;
     int32_t width;
   };
-  for (const Case& c : {Case{'~', true, (94 % 4) + 2}, Case{32, true, 2}, Case{128, false, 6}, Case{31, false, 6},
-                        Case{127, false, 6}}) {
+  for (const Case& c : {Case{'~', true, (94 % 4) + 2}, Case{32, true, 2}, Case{128, false, 6},
+                        Case{31, false, 6}, Case{127, false, 6}}) {
     GFXBitmap* bitmap = nullptr;
     RectI rectangle{};
     GFXGlyphRecord record{};
@@ -263,10 +263,18 @@ TEST(GFXFont, LoadsThroughItsResourceType) {
   EXPECT_EQ(static_cast<GFXFont*>(object)->glyphCount, 96);
   type->destroy(object);
   for (const char* name : {"a.bmp", "a.pbm", "a.png", "a.dib", "a.pab"}) {
-    EXPECT_NE(dynamic_cast<ResourceTypeGFXBitmap*>(ResourceType::find(ResourceType::keyFromName(name))), nullptr) << name;
+    EXPECT_NE(
+        dynamic_cast<ResourceTypeGFXBitmap*>(ResourceType::find(ResourceType::keyFromName(name))),
+        nullptr)
+        << name;
   }
   for (const char* name : {"a.pal", "a.ppl", "a.qpl"}) {
-    EXPECT_NE(dynamic_cast<ResourceTypeGFXPalette*>(ResourceType::find(ResourceType::keyFromName(name))), nullptr) << name;
+    EXPECT_NE(
+        dynamic_cast<ResourceTypeGFXPalette*>(ResourceType::find(ResourceType::keyFromName(name))),
+        nullptr)
+        << name;
   }
-  EXPECT_NE(dynamic_cast<ResourceTypeGFXBitmapArray*>(ResourceType::find(ResourceType::keyFromName("Mapicons.pba"))), nullptr);
+  EXPECT_NE(dynamic_cast<ResourceTypeGFXBitmapArray*>(
+                ResourceType::find(ResourceType::keyFromName("Mapicons.pba"))),
+            nullptr);
 }

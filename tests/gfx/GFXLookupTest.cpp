@@ -58,7 +58,8 @@ TEST(GFXResourceCache, BitmapsAndBitmapArraysAreReadWithoutTheirPalettes) {
   std::unique_ptr<GFXBitmap> bitmap(GFXBitmap::create(3, 2, 8));
   bitmap->palette = new GFXPalette;
   bitmap->pixels[1] = 77;
-  ASSERT_TRUE(writeBitmapToFile(bitmap.get(), folder.game.file("Data/icon.pbm").c_str(), GFXBitmap::kWritePalette));
+  ASSERT_TRUE(writeBitmapToFile(bitmap.get(), folder.game.file("Data/icon.pbm").c_str(),
+                                GFXBitmap::kWritePalette));
   GFXBitmapArray array;
   ASSERT_TRUE(array.setCount(1, 0, false));
   array.bitmaps[0] = GFXBitmap::create(2, 2, 8);
@@ -68,7 +69,8 @@ TEST(GFXResourceCache, BitmapsAndBitmapArraysAreReadWithoutTheirPalettes) {
   ASSERT_NE(cached, nullptr);
   EXPECT_EQ(cached->pixels[1], 77);
   EXPECT_EQ(cached->palette, nullptr);
-  auto* cachedArray = static_cast<GFXBitmapArray*>(ResourceCache::acquire(ResourceCache::BitmapArray, "icons.pba"));
+  auto* cachedArray =
+      static_cast<GFXBitmapArray*>(ResourceCache::acquire(ResourceCache::BitmapArray, "icons.pba"));
   ASSERT_NE(cachedArray, nullptr);
   EXPECT_EQ(cachedArray->count, 1);
 }

@@ -45,7 +45,8 @@ std::unique_ptr<GFXPalette> shadedAndBlended() {
   palette->records[2].type = GFXPaletteRecord::Plain;
   palette->records[2].id = 12;
   for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 256; ++c) palette->records[r].colours[c] = {uint8_t(c), uint8_t(r * 40), uint8_t(255 - c), 0};
+    for (int c = 0; c < 256; ++c)
+      palette->records[r].colours[c] = {uint8_t(c), uint8_t(r * 40), uint8_t(255 - c), 0};
   }
   EXPECT_TRUE(palette->layoutTables());
   GFXPaletteRecord& shaded = palette->records[0];
@@ -56,7 +57,8 @@ std::unique_ptr<GFXPalette> shadedAndBlended() {
     for (int c = 0; c < 256; ++c) {
       palette->records[r].remapTable[c] = uint8_t(255 - c);
       palette->records[r].alphaTable[c] = float(c) / 512.0f;
-      palette->records[r].redTable[c] = palette->records[r].greenTable[c] = palette->records[r].blueTable[c] = 0.5f;
+      palette->records[r].redTable[c] = palette->records[r].greenTable[c] =
+          palette->records[r].blueTable[c] = 0.5f;
     }
   }
   palette->setAllowed(3, true);
@@ -140,7 +142,8 @@ TEST(GFXPalette, RiffWriteOfSixteenColoursIsEightyEightBytes) {
   EXPECT_EQ(std::memcmp(back->records[0].colours, palette.records[0].colours, 64), 0);
 
   GFXPalette full;
-  EXPECT_EQ(written([&](MemRWStream& s) { return full.write(&s, GFXPalette::kWriteRiff); }).size(), 1048u);
+  EXPECT_EQ(written([&](MemRWStream& s) { return full.write(&s, GFXPalette::kWriteRiff); }).size(),
+            1048u);
 }
 
 TEST(GFXPalette, Pl98TablesAreLaidOutAlignedAndRoundTrip) {
@@ -167,7 +170,8 @@ TEST(GFXPalette, Pl98TablesAreLaidOutAlignedAndRoundTrip) {
     EXPECT_EQ(std::memcmp(back->records[r].remapTable, palette->records[r].remapTable, 256), 0);
     EXPECT_EQ(std::memcmp(back->records[r].alphaTable, palette->records[r].alphaTable, 1024), 0);
   }
-  EXPECT_EQ(std::memcmp(back->records[0].shadeTable, palette->records[0].shadeTable, 8 * 32 * 256), 0);
+  EXPECT_EQ(std::memcmp(back->records[0].shadeTable, palette->records[0].shadeTable, 8 * 32 * 256),
+            0);
   EXPECT_EQ(std::memcmp(back->records[0].hazeTable, palette->records[0].hazeTable, 32 * 256), 0);
   EXPECT_EQ(std::memcmp(back->records[1].blendTable, palette->records[1].blendTable, 65536), 0);
   EXPECT_EQ(back->records[2].remapTable[17], 17);
@@ -196,7 +200,7 @@ TEST(GFXPalette, OlderPpalFormIsRead) {
   bytes.resize(bytes.size() + 24, 0xEE);
   for (int c = 0; c < 256; ++c) bytes.insert(bytes.end(), {uint8_t(c), 0, uint8_t(c), 0});
   bytes.resize(bytes.size() + 4);
-  putU32(bytes, 3);    // the shade block: the shift and two more bytes
+  putU32(bytes, 3);  // the shade block: the shift and two more bytes
   bytes.insert(bytes.end(), {5, 0xAA, 0xBB});
   bytes.resize(bytes.size() + 4);
   putU32(bytes, 2);

@@ -38,16 +38,20 @@ TEST(GamePalette, SkyPalettesCarryShadeHazeAndBlendTables) {
       const int c = shaded.shadeTable[i];
       ASSERT_TRUE(c == 0 || palette->isAllowed(c)) << i;
     }
-    for (int i = 0; i < 65536; ++i) ASSERT_TRUE(blend.blendTable[i] == 0 || palette->isAllowed(blend.blendTable[i]));
+    for (int i = 0; i < 65536; ++i)
+      ASSERT_TRUE(blend.blendTable[i] == 0 || palette->isAllowed(blend.blendTable[i]));
     // The darkest shade is black; the brightest, unhazed, keeps an allowed colour.
     EXPECT_EQ(shaded.shadeTable[100], 0);
     const uint8_t* brightest = shaded.shadeTable + (palette->shadeLevels - 1) * 256;
     for (int c = 10; c <= 245; ++c) {
       const GFXPaletteEntry& got = colours[brightest[c]];
-      EXPECT_TRUE(got.red == colours[c].red && got.green == colours[c].green && got.blue == colours[c].blue) << c;
+      EXPECT_TRUE(got.red == colours[c].red && got.green == colours[c].green &&
+                  got.blue == colours[c].blue)
+          << c;
     }
     // Blending a colour with itself gives it back.
     const GFXPaletteEntry& mixed = colours[blend.blendTable[100 * 256 + 100]];
-    EXPECT_TRUE(mixed.red == colours[100].red && mixed.green == colours[100].green && mixed.blue == colours[100].blue);
+    EXPECT_TRUE(mixed.red == colours[100].red && mixed.green == colours[100].green &&
+                mixed.blue == colours[100].blue);
   }
 }

@@ -23,14 +23,14 @@ Bytes written(WriteFn&& write, size_t room = 1 << 22) {
 
 // A read-only stream over a copy of the bytes.
 class ReadStream {
-public:
+ public:
   explicit ReadStream(Bytes bytes) : bytes_(std::move(bytes)) {
     stream_.attachReadOnly(uint32_t(bytes_.size()), bytes_.data());
   }
   MemRWStream* operator->() { return &stream_; }
   MemRWStream* get() { return &stream_; }
 
-private:
+ private:
   Bytes bytes_;
   MemRWStream stream_;
 };

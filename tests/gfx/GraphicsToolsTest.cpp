@@ -16,18 +16,21 @@ using namespace gfxtest;
 
 namespace {
 
-RgbaImage solidImage(int32_t width, int32_t height, uint8_t red, uint8_t green, uint8_t blue, uint8_t alpha = 255) {
+RgbaImage solidImage(int32_t width, int32_t height, uint8_t red, uint8_t green, uint8_t blue,
+                     uint8_t alpha = 255) {
   RgbaImage image;
   image.width = width;
   image.height = height;
-  for (int32_t i = 0; i < width * height; ++i) image.pixels.insert(image.pixels.end(), {red, green, blue, alpha});
+  for (int32_t i = 0; i < width * height; ++i)
+    image.pixels.insert(image.pixels.end(), {red, green, blue, alpha});
   return image;
 }
 
 std::string colourLines(int skip = -1) {
   std::string text;
   for (int i = 0; i < 256; ++i) {
-    if (i != skip) text += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i) + " 0\n";
+    if (i != skip)
+      text += std::to_string(i) + " " + std::to_string(i) + " " + std::to_string(i) + " 0\n";
   }
   return text;
 }
@@ -36,13 +39,13 @@ std::string colourLines(int skip = -1) {
 
 TEST(ImageConvert, ColoursGoToTheNearestAllowedEntry) {
   GFXPalette palette;
-  palette.records[0].colours[3] = {200, 10, 10, 0};    // reserved: never chosen
+  palette.records[0].colours[3] = {200, 10, 10, 0};  // reserved: never chosen
   palette.records[0].colours[120] = {190, 20, 20, 0};
   palette.records[0].colours[121] = {10, 200, 10, 0};
   RgbaImage image = solidImage(3, 1, 200, 10, 10);
   image.pixels[4 * 1 + 1] = 200;  // the second pixel is yellowish green: nearest 121
   image.pixels[4 * 1 + 0] = 20;
-  image.pixels[4 * 2 + 3] = 0;    // the third is transparent
+  image.pixels[4 * 2 + 3] = 0;  // the third is transparent
   ConvertOptions options;
   options.transparent = true;
   options.paletteId = 2;
@@ -58,9 +61,12 @@ TEST(ImageConvert, ColoursGoToTheNearestAllowedEntry) {
 
 TEST(ImageConvert, DetailLevelsHalveTheImageAndReadBack) {
   GFXPalette palette;
-  for (int c = 0; c < 256; ++c) palette.records[0].colours[c] = {uint8_t(c), uint8_t(c), uint8_t(c), 0};
+  for (int c = 0; c < 256; ++c)
+    palette.records[0].colours[c] = {uint8_t(c), uint8_t(c), uint8_t(c), 0};
   RgbaImage image = solidImage(8, 8, 100, 100, 100);
-  for (int32_t x = 0; x < 8; x += 2) image.pixels[size_t(x) * 4] = image.pixels[size_t(x) * 4 + 1] = image.pixels[size_t(x) * 4 + 2] = 200;
+  for (int32_t x = 0; x < 8; x += 2)
+    image.pixels[size_t(x) * 4] = image.pixels[size_t(x) * 4 + 1] =
+        image.pixels[size_t(x) * 4 + 2] = 200;
   ConvertOptions options;
   options.detailLevels = 3;
   std::string error;
@@ -88,7 +94,8 @@ TEST(ImageConvert, TwentyFourBitsAreBlueGreenRed) {
   std::string error;
   ConvertOptions options;
   options.bitDepth = 24;
-  std::unique_ptr<GFXBitmap> bitmap(convertImage(solidImage(2, 2, 1, 2, 3), nullptr, options, error));
+  std::unique_ptr<GFXBitmap> bitmap(
+      convertImage(solidImage(2, 2, 1, 2, 3), nullptr, options, error));
   ASSERT_NE(bitmap, nullptr) << error;
   EXPECT_EQ(bitmap->stride, 8);
   EXPECT_EQ(bitmap->row(1)[3], 3);
@@ -100,8 +107,12 @@ TEST(ImageConvert, TwentyFourBitsAreBlueGreenRed) {
 TEST(PaletteSource, SettingsRecordsAndColoursAreRead) {
   GFXPalette palette;
   std::string error;
-  ASSERT_TRUE(parsePaletteSource("shade-shift 2 # four levels\nhaze-levels 2\nhaze-index 200\nrecord 5 shaded\n"
-                                 "record 6 add\n" + colourLines(), palette, error)) << error;
+  ASSERT_TRUE(parsePaletteSource(
+      "shade-shift 2 # four levels\nhaze-levels 2\nhaze-index 200\nrecord 5 shaded\n"
+      "record 6 add\n" +
+          colourLines(),
+      palette, error))
+      << error;
   EXPECT_EQ(palette.recordCount, 2);
   EXPECT_EQ(palette.records[1].id, 6u);
   EXPECT_EQ(palette.records[1].type, 6u);

@@ -33,18 +33,22 @@ TEST(LineClip, IntersectAndUnionOfRectangles) {
 
 TEST(LineClip, ClipLineTable) {
   const RectI clip(0, 0, 9, 9);
-  struct Case { Point2I p, q; bool kept; Point2I wantP, wantQ; };
+  struct Case {
+    Point2I p, q;
+    bool kept;
+    Point2I wantP, wantQ;
+  };
   const Case cases[] = {
-      {{-5, 2}, {-1, 8}, false, {}, {}},          // left of it
-      {{10, 2}, {15, 8}, false, {}, {}},          // right
-      {{2, -5}, {8, -1}, false, {}, {}},          // above
-      {{2, 10}, {8, 20}, false, {}, {}},          // below
-      {{-5, 4}, {20, 4}, true, {0, 4}, {9, 4}},   // horizontal through
-      {{3, -5}, {3, 20}, true, {3, 0}, {3, 9}},   // vertical through
-      {{20, 4}, {-5, 4}, true, {9, 4}, {0, 4}},   // the caller's order is kept
-      {{-2, -2}, {12, 12}, true, {0, 0}, {9, 9}}, // across the corners
-      {{2, 3}, {7, 8}, true, {2, 3}, {7, 8}},     // inside: unchanged
-      {{-10, 5}, {5, -10}, false, {}, {}},        // passes the corner outside
+      {{-5, 2}, {-1, 8}, false, {}, {}},           // left of it
+      {{10, 2}, {15, 8}, false, {}, {}},           // right
+      {{2, -5}, {8, -1}, false, {}, {}},           // above
+      {{2, 10}, {8, 20}, false, {}, {}},           // below
+      {{-5, 4}, {20, 4}, true, {0, 4}, {9, 4}},    // horizontal through
+      {{3, -5}, {3, 20}, true, {3, 0}, {3, 9}},    // vertical through
+      {{20, 4}, {-5, 4}, true, {9, 4}, {0, 4}},    // the caller's order is kept
+      {{-2, -2}, {12, 12}, true, {0, 0}, {9, 9}},  // across the corners
+      {{2, 3}, {7, 8}, true, {2, 3}, {7, 8}},      // inside: unchanged
+      {{-10, 5}, {5, -10}, false, {}, {}},         // passes the corner outside
   };
   for (const Case& c : cases) {
     Point2I p = c.p, q = c.q;
@@ -128,7 +132,8 @@ TEST(LineClip, SteepAndFlatLines) {
     Point2I a(0, 0), b(3, 9);
     steep->drawLine(&a, &b, 1);
   }
-  EXPECT_PICTURE(steep.get(), {"1....", "1....", ".1...", ".1...", ".1...", "..1..", "..1..", "...1.", "...1.", "...1."});
+  EXPECT_PICTURE(steep.get(), {"1....", "1....", ".1...", ".1...", ".1...", "..1..", "..1..",
+                               "...1.", "...1.", "...1."});
   auto flat = makeSurface(10, 4);
   {
     Locked l(flat.get());
@@ -154,7 +159,8 @@ TEST(LineClip, RandomLinesAreConnectedAndSymmetric) {
       two->drawLine(&b, &a, 1);
     }
     auto picture = gfxtest::pictureOf(one.get());
-    ASSERT_EQ(picture, gfxtest::pictureOf(two.get())) << a.x << "," << a.y << " " << b.x << "," << b.y;
+    ASSERT_EQ(picture, gfxtest::pictureOf(two.get()))
+        << a.x << "," << a.y << " " << b.x << "," << b.y;
     ASSERT_EQ(picture[a.y][a.x], '1');
     ASSERT_EQ(picture[b.y][b.x], '1');
     int previousLeft = -1, previousRight = -1;
@@ -192,7 +198,8 @@ TEST(LineClip, LinesClipAtEveryEdge) {
   EXPECT_EQ(surface->lastRect, RectI(1, 2, 6, 2));
   surface->drawLine(&v0, &v1, 2);
   EXPECT_EQ(surface->lastRect, RectI(5, 1, 5, 4));
-  EXPECT_PICTURE(surface.get(), {"........", ".....2..", ".111121.", ".....2..", ".....2..", "........"});
+  EXPECT_PICTURE(surface.get(),
+                 {"........", ".....2..", ".111121.", ".....2..", ".....2..", "........"});
 }
 
 TEST(LineClip, WithoutTheClipFlagTheSurfaceBoundsStillHold) {
@@ -211,20 +218,29 @@ TEST(LineClip, WithoutTheClipFlagTheSurfaceBoundsStillHold) {
 }
 
 TEST(LineClip, RectanglesOutlinedAndFilledClipAtEachEdge) {
-  struct Case { RectI rect; gfxtest::Picture outline, filled; };
+  struct Case {
+    RectI rect;
+    gfxtest::Picture outline, filled;
+  };
   const Case cases[] = {
-      {{2, 1, 4, 3}, {"......", "..111.", "..1.1.", "..111.", "......"},
-                     {"......", "..111.", "..111.", "..111.", "......"}},
-      {{-3, 1, 2, 3}, {"......", ".11...", "..1...", ".11...", "......"},   // left edge
-                      {"......", ".11...", ".11...", ".11...", "......"}},
-      {{3, -2, 9, 2}, {"......", "...1..", "...111", "......", "......"},   // top and right
-                      {"......", "...111", "...111", "......", "......"}},
-      {{0, 3, 3, 9}, {"......", "......", "......", ".111..", "...1.."},    // bottom
-                     {"......", "......", "......", ".111..", ".111.."}},
-      {{2, 2, 4, 2}, {"......", "......", "..111.", "......", "......"},    // zero height: one line
-                     {"......", "......", "..111.", "......", "......"}},
-      {{7, 0, 9, 4}, {"......", "......", "......", "......", "......"},    // outside
-                     {"......", "......", "......", "......", "......"}},
+      {{2, 1, 4, 3},
+       {"......", "..111.", "..1.1.", "..111.", "......"},
+       {"......", "..111.", "..111.", "..111.", "......"}},
+      {{-3, 1, 2, 3},
+       {"......", ".11...", "..1...", ".11...", "......"},  // left edge
+       {"......", ".11...", ".11...", ".11...", "......"}},
+      {{3, -2, 9, 2},
+       {"......", "...1..", "...111", "......", "......"},  // top and right
+       {"......", "...111", "...111", "......", "......"}},
+      {{0, 3, 3, 9},
+       {"......", "......", "......", ".111..", "...1.."},  // bottom
+       {"......", "......", "......", ".111..", ".111.."}},
+      {{2, 2, 4, 2},
+       {"......", "......", "..111.", "......", "......"},  // zero height: one line
+       {"......", "......", "..111.", "......", "......"}},
+      {{7, 0, 9, 4},
+       {"......", "......", "......", "......", "......"},  // outside
+       {"......", "......", "......", "......", "......"}},
   };
   for (const Case& c : cases) {
     auto outline = makeSurface(6, 5), filled = makeSurface(6, 5);
@@ -246,7 +262,8 @@ TEST(LineClip, PointsOutsideTheClipRectangleAreNotDrawn) {
   Locked l(surface.get());
   RectI clip(1, 0, 2, 2);
   surface->setClipRect(&clip);
-  for (Point2I p : {Point2I(0, 0), Point2I(1, 1), Point2I(2, 2), Point2I(3, 1), Point2I(1, -1)}) surface->drawPoint(&p, 5);
+  for (Point2I p : {Point2I(0, 0), Point2I(1, 1), Point2I(2, 2), Point2I(3, 1), Point2I(1, -1)})
+    surface->drawPoint(&p, 5);
   EXPECT_PICTURE(surface.get(), {"....", ".5..", "..5."});
 }
 
@@ -258,7 +275,8 @@ TEST(LineClip, LinesWithExtremeEndPointsStayInside) {
   auto surface = gfxtest::makeSurface(16, 12);
   Locked l(surface.get());
   const int32_t far = 2000000000;
-  const Point2I ends[] = {{-far, -far}, {far, far}, {-far, far}, {far, -far}, {0, -far}, {5, far}, {-far, 6}, {far, 3}};
+  const Point2I ends[] = {{-far, -far}, {far, far}, {-far, far}, {far, -far},
+                          {0, -far},    {5, far},   {-far, 6},   {far, 3}};
   for (const Point2I& a : ends)
     for (const Point2I& b : ends) surface->drawLine(&a, &b, 1);
   EXPECT_EQ(surface->getBitmap()->pixels[-1], 0);

@@ -28,7 +28,8 @@ uint8_t baseTexel(int32_t x, int32_t y, uint32_t key1, uint32_t key2) {
 // Draws a pattern of its keys, names a palette id and gives the bitmap a
 // palette of its own, which the cache must release.
 void patternGenerator(GFXBitmap* target, uint32_t key1, uint32_t key2) {
-  calls.push_back({key1, key2, target->width, target->height, target->stride, target->paletteIndex});
+  calls.push_back(
+      {key1, key2, target->width, target->height, target->stride, target->paletteIndex});
   for (int32_t y = 0; y < target->height; ++y)
     for (int32_t x = 0; x < target->width; ++x) target->row(y)[x] = baseTexel(x, y, key1, key2);
   target->paletteIndex = paletteToLeave;
@@ -38,7 +39,8 @@ void patternGenerator(GFXBitmap* target, uint32_t key1, uint32_t key2) {
 // Two palette records whose shade tables differ: record 5's rows are
 // offset by 100.
 struct Fixture {
-  std::vector<uint8_t> shade3 = std::vector<uint8_t>(16 * 256), shade5 = std::vector<uint8_t>(16 * 256);
+  std::vector<uint8_t> shade3 = std::vector<uint8_t>(16 * 256),
+                       shade5 = std::vector<uint8_t>(16 * 256);
   soft::PaletteTables records[2];
   soft::PaletteView palette;
   LightMapAllocator allocator;
@@ -119,7 +121,8 @@ TEST(LitCacheGenerated, TheDitherStartsAtTheFirstKey) {
       for (int x = 0; x < 16; ++x) {
         const int32_t v = 8 * 0x1111 + noise[size_t(index)];
         if (++index == LitTextureCache::kNoiseValues) index = 0;
-        ASSERT_EQ(texture.pixels[y * 16 + x], f.shade3[size_t(((v >> 4) & ~255) + baseTexel(x, y, key1, 0))])
+        ASSERT_EQ(texture.pixels[y * 16 + x],
+                  f.shade3[size_t(((v >> 4) & ~255) + baseTexel(x, y, key1, 0))])
             << "key " << key1 << " at " << x << "," << y;
       }
   }

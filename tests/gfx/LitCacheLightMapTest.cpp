@@ -9,8 +9,8 @@ TEST(LitCacheLightMaps, EachRequestGetsTheSmallestClassThatHoldsIt) {
   struct Case {
     int32_t cells, sizeClass;
   };
-  const Case cases[] = {{0, 0}, {1, 0}, {32, 0}, {33, 1}, {80, 1}, {81, 2}, {400, 3},
-                        {401, 4}, {1100, 4}, {5300, 5}, {5301, 6}, {22000, 6}};
+  const Case cases[] = {{0, 0},   {1, 0},   {32, 0},   {33, 1},   {80, 1},   {81, 2},
+                        {400, 3}, {401, 4}, {1100, 4}, {5300, 5}, {5301, 6}, {22000, 6}};
   LightMapAllocator allocator;
   for (const Case& c : cases) {
     LightMap* map = allocator.allocate(c.cells);

@@ -13,7 +13,8 @@ struct Fixture {
   std::vector<uint8_t> shade = std::vector<uint8_t>(16 * 256);
   soft::PaletteTables record;
   soft::PaletteView palette;
-  std::vector<uint8_t> level0 = std::vector<uint8_t>(32 * 34), level1 = std::vector<uint8_t>(16 * 18);
+  std::vector<uint8_t> level0 = std::vector<uint8_t>(32 * 34),
+                       level1 = std::vector<uint8_t>(16 * 18);
   soft::LitSource source;
   LightMapAllocator allocator;
   Fixture() {
@@ -57,7 +58,8 @@ TEST(LitCache, WithoutNoiseAUniformBrightMapGivesTheBrightestShadeRow) {
     ASSERT_EQ(texture.stride, size);
     for (int y = 0; y < size; ++y)
       for (int x = 0; x < size; ++x)
-        ASSERT_EQ(texture.pixels[y * size + x], f.shade[15 * 256 + f.level0[size_t((y + offset) * 32 + x + offset)]])
+        ASSERT_EQ(texture.pixels[y * size + x],
+                  f.shade[15 * 256 + f.level0[size_t((y + offset) * 32 + x + offset)]])
             << (fast ? "fast " : "general ") << x << "," << y;
   }
 }
@@ -67,7 +69,8 @@ TEST(LitCache, LightMapsAreReleasedOnceAcrossAFlush) {
   // later must not give it back a second time.
   Fixture f;
   LitTextureCache cache(f.allocator);
-  for (int i = 0; i < 50; ++i) cache.createLitTexture(32, i, 0, 32, 0, 0, 3, f.uniformMap(5, 5, 8), &f.source, 0);
+  for (int i = 0; i < 50; ++i)
+    cache.createLitTexture(32, i, 0, 32, 0, 0, 3, f.uniformMap(5, 5, 8), &f.source, 0);
   EXPECT_EQ(f.allocator.blocksInUse(), 50);
   cache.flush();
   EXPECT_EQ(f.allocator.blocksInUse(), 0);
@@ -127,7 +130,8 @@ TEST(LitCache, ABlockThatTheRingPassesOverIsRebuilt) {
 TEST(LitCache, DetailIsLimitedToTheLightShiftAndTheSourceLevels) {
   Fixture f;
   LitTextureCache cache(f.allocator);
-  cache.createLitTexture(32, 1, 1, 32, 0, 0, 3, f.uniformMap(5, 5, 15), &f.source, 5);  // 2 levels only
+  cache.createLitTexture(32, 1, 1, 32, 0, 0, 3, f.uniformMap(5, 5, 15), &f.source,
+                         5);  // 2 levels only
   soft::TextureView texture;
   ASSERT_TRUE(cache.select(f.palette, texture));
   EXPECT_EQ(texture.stride, 16);
@@ -153,6 +157,7 @@ TEST(LitCache, DeviceCommands) {
                                    {{"idle"}, false},
                                    {{"flushcache"}, false}};
   for (const Case& c : cases)
-    EXPECT_EQ(soft::softwareDeviceCommand(int32_t(c.args.size()), c.args.data()), c.known) << c.args[0];
+    EXPECT_EQ(soft::softwareDeviceCommand(int32_t(c.args.size()), c.args.data()), c.known)
+        << c.args[0];
   EXPECT_FALSE(soft::softwareDeviceCommand(0, nullptr));
 }

@@ -44,16 +44,16 @@ struct Kind {
 
 const std::vector<Kind>& kinds() {
   static const std::vector<Kind> all = {
-      {0, "plain", false, false, false, true},      {1, "shade", false, false, false, true},
-      {32, "blend", false, false, false, true},     {2, "plain", false, false, false, false},
-      {66, "plain", true, false, false, false},     {18, "row", false, false, false, false},
-      {82, "row", true, false, false, false},       {34, "blend", false, false, false, false},
-      {3, "shade", false, false, false, false},     {67, "shade", true, false, false, false},
-      {6, "plain", false, true, false, false},      {22, "row", false, true, false, false},
-      {38, "blend", false, true, false, false},     {7, "shade", false, true, false, false},
-      {71, "shade", true, true, false, false},      {86, "row", true, true, false, false},
-      {134, "plain", false, true, true, false},     {70, "plain", true, true, true, false},
-      {150, "row", false, true, true, false},       {214, "row", true, true, true, false},
+      {0, "plain", false, false, false, true},  {1, "shade", false, false, false, true},
+      {32, "blend", false, false, false, true}, {2, "plain", false, false, false, false},
+      {66, "plain", true, false, false, false}, {18, "row", false, false, false, false},
+      {82, "row", true, false, false, false},   {34, "blend", false, false, false, false},
+      {3, "shade", false, false, false, false}, {67, "shade", true, false, false, false},
+      {6, "plain", false, true, false, false},  {22, "row", false, true, false, false},
+      {38, "blend", false, true, false, false}, {7, "shade", false, true, false, false},
+      {71, "shade", true, true, false, false},  {86, "row", true, true, false, false},
+      {134, "plain", false, true, true, false}, {70, "plain", true, true, true, false},
+      {150, "row", false, true, true, false},   {214, "row", true, true, true, false},
   };
   return all;
 }
@@ -103,7 +103,8 @@ TEST(RasterFill, EveryFillerMatchesAPerPixelReference) {
     const soft::Filler& f = soft::fillerFor(k.state);
     for (int trial = 0; trial < 60; ++trial) {
       const auto planes = gradients(rng, k.perspective);
-      soft::FillInputs in{tex.data(), kTex, kTex, g.data(), uint32_t(trial % 7 == 0 ? 0 : 40 + trial)};
+      soft::FillInputs in{tex.data(), kTex, kTex, g.data(),
+                          uint32_t(trial % 7 == 0 ? 0 : 40 + trial)};
       soft::FillContext c;
       f.prepare(c, planes, in);
       const int x = trial % 4 + int(rng() % 20), n = 1 + int(rng() % 70), y = int(rng() % 10);
@@ -116,7 +117,8 @@ TEST(RasterFill, EveryFillerMatchesAPerPixelReference) {
           continue;
         }
         const double q = planes.depth.at(px, y);
-        const double ue = planes.u.at(px, y) / q / 65536 * kTex, ve = planes.v.at(px, y) / q / 65536 * kTex;
+        const double ue = planes.u.at(px, y) / q / 65536 * kTex,
+                     ve = planes.v.at(px, y) / q / 65536 * kTex;
         const double se = planes.shade.at(px, y) / 65536;
         const int row0 = std::clamp(int(se), 0, kShadeRows - 1);
         const int slack = k.perspective ? 1 : 0;
@@ -126,7 +128,8 @@ TEST(RasterFill, EveryFillerMatchesAPerPixelReference) {
             for (int dr = -1; dr <= 1 && !ok; ++dr) {
               const int tu = int(std::floor(ue)) + du, tv = int(std::floor(ve)) + dv, r = row0 + dr;
               if (r < 0 || r >= kShadeRows) continue;
-              const bool near = std::fabs(ue - std::round(ue)) < 1e-3 || std::fabs(ve - std::round(ve)) < 1e-3;
+              const bool near =
+                  std::fabs(ue - std::round(ue)) < 1e-3 || std::fabs(ve - std::round(ve)) < 1e-3;
               if (!k.perspective && !near && (du != 0 || dv != 0)) continue;
               if (!k.solid && (tu < 0 || tv < 0 || tu > kTex || tv > kTex)) continue;
               int texel = -1;
@@ -139,8 +142,8 @@ TEST(RasterFill, EveryFillerMatchesAPerPixelReference) {
               if (k.rule != "shade" && dr != 0) continue;
               ok = expected(k, g, texel, r, uint8_t(in.fillColour)) == row[size_t(i)];
             }
-        ASSERT_TRUE(ok) << f.name << " trial " << trial << " pixel " << px << " (u " << ue << ", v " << ve
-                        << ", shade " << se << ") wrote " << int(row[size_t(i)]);
+        ASSERT_TRUE(ok) << f.name << " trial " << trial << " pixel " << px << " (u " << ue << ", v "
+                        << ve << ", shade " << se << ") wrote " << int(row[size_t(i)]);
       }
     }
   }

@@ -58,29 +58,39 @@ TEST(RasterRenderState, SetterSequencesGiveTheirFillState) {
       {"initial", [](RenderState&) {}, 0, false},
       {"textured", [](RenderState& s) { s.setFillMode(1); }, 2, true},
       {"perspective", [](RenderState& s) { s.setFillMode(1), s.setTextureOption(1); }, 6, false},
-      {"perspective before the fill mode", [](RenderState& s) { s.setTextureOption(1), s.setFillMode(1); }, 6, false},
+      {"perspective before the fill mode",
+       [](RenderState& s) { s.setTextureOption(1), s.setFillMode(1); }, 6, false},
       {"perspective off while the sorter quality is off",
-       [](RenderState& s) { s.enableTextureOption(0), s.setFillMode(1), s.setTextureOption(1); }, 2, true},
+       [](RenderState& s) { s.enableTextureOption(0), s.setFillMode(1), s.setTextureOption(1); }, 2,
+       true},
       {"per-vertex shade", [](RenderState& s) { s.setShadeSource(4); }, 1, true},
       {"per-vertex fog", [](RenderState& s) { s.setFogSource(32); }, 8, true},
       // The fill mode starts unset (-1), which counts as a non-zero mode.
       {"constant shade", [](RenderState& s) { s.setShadeSource(2); }, 16, true},
-      {"constant shade and fog", [](RenderState& s) { s.setShadeSource(2), s.setFogSource(16); }, 16, true},
-      {"constant shade, solid", [](RenderState& s) { s.setFillMode(0), s.setShadeSource(2); }, 16, false},
-      {"per-vertex shade, constant fog", [](RenderState& s) { s.setFogSource(16), s.setShadeSource(4); }, 1, true},
+      {"constant shade and fog", [](RenderState& s) { s.setShadeSource(2), s.setFogSource(16); },
+       16, true},
+      {"constant shade, solid", [](RenderState& s) { s.setFillMode(0), s.setShadeSource(2); }, 16,
+       false},
+      {"per-vertex shade, constant fog",
+       [](RenderState& s) { s.setFogSource(16), s.setShadeSource(4); }, 1, true},
       // 34 and 36 keep the bits of whatever came before.
-      {"shade then fog per vertex", [](RenderState& s) { s.setShadeSource(4), s.setFogSource(32); }, 1, true},
-      {"fog then shade per vertex", [](RenderState& s) { s.setFogSource(32), s.setShadeSource(4); }, 8, true},
+      {"shade then fog per vertex", [](RenderState& s) { s.setShadeSource(4), s.setFogSource(32); },
+       1, true},
+      {"fog then shade per vertex", [](RenderState& s) { s.setFogSource(32), s.setShadeSource(4); },
+       8, true},
       {"transparency without texture", [](RenderState& s) { s.setTransparency(1); }, 64, false},
       {"solid mode clears transparency",
        [](RenderState& s) { s.setTransparency(1), s.setFillMode(1), s.setFillMode(0); }, 0, false},
       {"textured mode sets it again",
        [](RenderState& s) { s.setTransparency(1), s.setFillMode(0), s.setFillMode(1); }, 66, true},
       {"translucent", [](RenderState& s) { s.setAlphaSource(1); }, 32, false},
-      {"alpha 2 is opaque", [](RenderState& s) { s.setAlphaSource(1), s.setAlphaSource(2); }, 0, false},
-      {"alpha above 6 changes nothing", [](RenderState& s) { s.setAlphaSource(1), s.setAlphaSource(9); }, 32, false},
+      {"alpha 2 is opaque", [](RenderState& s) { s.setAlphaSource(1), s.setAlphaSource(2); }, 0,
+       false},
+      {"alpha above 6 changes nothing",
+       [](RenderState& s) { s.setAlphaSource(1), s.setAlphaSource(9); }, 32, false},
       {"wrapped perspective",
-       [](RenderState& s) { s.setFillMode(1), s.setTextureOption(1), s.setTextureWrap(1); }, 134, false},
+       [](RenderState& s) { s.setFillMode(1), s.setTextureOption(1), s.setTextureWrap(1); }, 134,
+       false},
   };
   for (const Case& c : cases) {
     RenderState s;
@@ -95,9 +105,15 @@ TEST(RasterRenderState, VertexAcceptanceBounds) {
     float x, y, u, v;
     bool accepted;
   };
-  const Case cases[] = {{-0.5f, 0, 0, 0, true},       {-0.51f, 0, 0, 0, false}, {float(kW), float(kH), 0, 0, true},
-                        {float(kW) + 0.01f, 0, 0, 0, false}, {0, -0.51f, 0, 0, false}, {1, 1, 1.0f, 1.0f, true},
-                        {1, 1, 1.01f, 0, false},      {1, 1, 0, -0.01f, false}, {NAN, 1, 0, 0, false}};
+  const Case cases[] = {{-0.5f, 0, 0, 0, true},
+                        {-0.51f, 0, 0, 0, false},
+                        {float(kW), float(kH), 0, 0, true},
+                        {float(kW) + 0.01f, 0, 0, 0, false},
+                        {0, -0.51f, 0, 0, false},
+                        {1, 1, 1.0f, 1.0f, true},
+                        {1, 1, 1.01f, 0, false},
+                        {1, 1, 0, -0.01f, false},
+                        {NAN, 1, 0, 0, false}};
   for (const Case& c : cases) {
     Fixture f;
     f.state.setFillMode(1);
@@ -183,7 +199,8 @@ TEST(RasterRenderState, AShadedQuadIsSplitIntoTrianglesThatTileIt) {
     for (auto& p : quad) v.push_back(rastertest::at(p[0], p[1]));
     const auto cover = rastertest::referenceCoverage(v.data(), 4, kW, kH);
     for (int32_t p = 0; p < kW * kH; ++p)
-      ASSERT_EQ(f.pixels[size_t(p)] != 0, cover[size_t(p)] == 1) << "mode " << mode << " pixel " << p;
+      ASSERT_EQ(f.pixels[size_t(p)] != 0, cover[size_t(p)] == 1)
+          << "mode " << mode << " pixel " << p;
   }
 }
 

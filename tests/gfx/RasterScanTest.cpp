@@ -19,7 +19,8 @@ const soft::ClipBox kWhole = soft::ClipBox::whole(kW, kH);
 // rows 5..25.
 const soft::ClipBox kInner = {7, 5, 33, 26};
 
-std::vector<int> scanCoverage(const std::vector<ScreenVertex>& v, const soft::ClipBox& clip = kWhole) {
+std::vector<int> scanCoverage(const std::vector<ScreenVertex>& v,
+                              const soft::ClipBox& clip = kWhole) {
   std::vector<int> count(size_t(kW * kH), 0);
   soft::scanConvert(v.data(), int32_t(v.size()), clip, [&](int32_t y, int32_t x, int32_t n) {
     ASSERT_GE(y, clip.top);
@@ -61,12 +62,15 @@ TEST(RasterScan, CoverageMatchesTheReferenceOnATableOfShapes) {
       {"top at y = 0.01 starts at row 1", {at(2, 0.01f), at(12, 0.01f), at(7, 8)}},
       {"thin sliver", {at(1, 1), at(30, 2), at(1, 1.5f)}},
       {"needle", {at(5, 0), at(5.25f, 0), at(5.125f, 25)}},
-      {"narrower than a pixel on some rows", {at(3.1f, 2), at(3.4f, 2), at(3.9f, 12), at(3.2f, 12)}},
+      {"narrower than a pixel on some rows",
+       {at(3.1f, 2), at(3.4f, 2), at(3.9f, 12), at(3.2f, 12)}},
       {"smaller than a pixel", {at(4.2f, 4.2f), at(4.8f, 4.3f), at(4.5f, 4.9f)}},
-      {"clipped at the surface edges", {at(-0.5f, -0.5f), at(40, -0.5f), at(40, 30), at(-0.5f, 30)}},
+      {"clipped at the surface edges",
+       {at(-0.5f, -0.5f), at(40, -0.5f), at(40, 30), at(-0.5f, 30)}},
       {"left edge on the surface's left", {at(0, 0), at(20, 15), at(0, 30)}},
       {"pentagon", {at(10, 2), at(20, 6), at(18, 18), at(6, 20), at(3, 9)}},
-      {"hexagon with horizontal edges", {at(8, 4), at(16, 4), at(20, 12), at(16, 20), at(8, 20), at(4, 12)}},
+      {"hexagon with horizontal edges",
+       {at(8, 4), at(16, 4), at(20, 12), at(16, 20), at(8, 20), at(4, 12)}},
       {"degenerate: all on a line", {at(1, 1), at(5, 5), at(9, 9)}},
       {"degenerate: two equal vertices", {at(1, 1), at(9, 1), at(9, 1)}},
       {"degenerate: horizontal line", {at(1, 5), at(9, 5), at(4, 5)}},
@@ -102,8 +106,9 @@ TEST(RasterScan, RandomTrianglesSharingEdgesCoverEveryPixelOnce) {
     for (int i = 0; i < n; ++i) {
       const double angle = 2 * 3.14159265358979 * (i + 0.2 + 0.6 * (coord(rng) % 100) / 100.0) / n;
       const double r = 4 + coord(rng) % (12 * 64) / 64.0;
-      ring.push_back(at(std::clamp(float(std::round((c.x + r * std::cos(angle)) * 64) / 64), 0.0f, 39.0f),
-                        std::clamp(float(std::round((c.y + r * std::sin(angle)) * 64) / 64), 0.0f, 29.0f)));
+      ring.push_back(
+          at(std::clamp(float(std::round((c.x + r * std::cos(angle)) * 64) / 64), 0.0f, 39.0f),
+             std::clamp(float(std::round((c.y + r * std::sin(angle)) * 64) / 64), 0.0f, 29.0f)));
     }
     std::vector<int> total(size_t(kW * kH), 0), reference(size_t(kW * kH), 0);
     for (int i = 0; i < n; ++i) {
@@ -116,12 +121,14 @@ TEST(RasterScan, RandomTrianglesSharingEdgesCoverEveryPixelOnce) {
       }
       ASSERT_EQ(got, want) << "trial " << trial << " triangle " << i;
     }
-    for (size_t p = 0; p < total.size(); ++p) ASSERT_LE(total[p], 1) << "trial " << trial << " pixel " << p;
+    for (size_t p = 0; p < total.size(); ++p)
+      ASSERT_LE(total[p], 1) << "trial " << trial << " pixel " << p;
   }
 }
 
 TEST(RasterScan, AQuadDrawsThePixelsOfItsTwoTriangles) {
-  const std::vector<ScreenVertex> quad = {at(3.3f, 2.7f), at(30.1f, 2.7f), at(25.5f, 22.2f), at(6.6f, 27.9f)};
+  const std::vector<ScreenVertex> quad = {at(3.3f, 2.7f), at(30.1f, 2.7f), at(25.5f, 22.2f),
+                                          at(6.6f, 27.9f)};
   const auto whole = scanCoverage(quad);
   auto a = scanCoverage({quad[0], quad[1], quad[2]});
   const auto b = scanCoverage({quad[0], quad[2], quad[3]});
@@ -168,7 +175,8 @@ TEST(RasterSetup, WindingAndDegenerateTrianglesAreDroppedAndTheirTwinsKept) {
   for (const Case& c : cases)
     for (uint32_t state : {0u, 1u, 2u, 3u, 6u, 7u, 8u, 10u, 14u}) {
       soft::PolygonGradients g;
-      EXPECT_EQ(soft::triangleSetup(state)(c.v.data(), 3, g), c.drawn) << c.name << " state " << state;
+      EXPECT_EQ(soft::triangleSetup(state)(c.v.data(), 3, g), c.drawn)
+          << c.name << " state " << state;
     }
   const std::vector<ScreenVertex> ccwQuad = {at(0, 0), at(0, 10), at(10, 10), at(10, 0)};
   soft::PolygonGradients g;
@@ -177,7 +185,8 @@ TEST(RasterSetup, WindingAndDegenerateTrianglesAreDroppedAndTheirTwinsKept) {
 }
 
 TEST(RasterSetup, PlanesGiveBackTheVertexValues) {
-  std::vector<ScreenVertex> v = {at(1.5f, 2.25f, 0.5f), at(30.75f, 6.5f, 0.25f), at(9.0f, 27.0f, 0.8f)};
+  std::vector<ScreenVertex> v = {at(1.5f, 2.25f, 0.5f), at(30.75f, 6.5f, 0.25f),
+                                 at(9.0f, 27.0f, 0.8f)};
   const float uv[3][2] = {{0, 0}, {1, 0.25f}, {0.5f, 1}};
   const float rgb[3][3] = {{1, 1, 1}, {0.5f, 0.2f, 0.1f}, {0, 0, 0}};
   for (int i = 0; i < 3; ++i) {
@@ -191,7 +200,8 @@ TEST(RasterSetup, PlanesGiveBackTheVertexValues) {
     EXPECT_NEAR(g.depth.at(p.x, p.y), p.q, 1e-6);
     EXPECT_NEAR(g.u.at(p.x, p.y), double(p.u) * p.q * 65536, 1e-6 * 65536);
     EXPECT_NEAR(g.v.at(p.x, p.y), double(p.v) * p.q * 65536, 1e-6 * 65536);
-    EXPECT_NEAR(g.shade.at(p.x, p.y), soft::vertexLuminance(p) * g.maximumShade, 1e-6 * g.maximumShade);
+    EXPECT_NEAR(g.shade.at(p.x, p.y), soft::vertexLuminance(p) * g.maximumShade,
+                1e-6 * g.maximumShade);
   }
   ASSERT_TRUE(soft::polygonSetup(0)(v.data(), 3, g));
   for (const auto& p : v) EXPECT_NEAR(g.depth.at(p.x, p.y), p.q, 1e-6);

@@ -27,8 +27,8 @@ inline bool covers(const soft::ScreenVertex* v, int32_t n, int32_t x, int32_t y)
     const __int128 cross = __int128(bx - ax) * (py - ay) - __int128(by - ay) * (px - ax);
     if (cross < 0) return false;
     if (cross == 0) {
-      const bool leftEdge = by < ay;               // runs up the screen
-      const bool topEdge = by == ay && bx > ax;    // horizontal, polygon below
+      const bool leftEdge = by < ay;             // runs up the screen
+      const bool topEdge = by == ay && bx > ax;  // horizontal, polygon below
       if (!leftEdge && !topEdge) return false;
     }
   }
@@ -36,7 +36,8 @@ inline bool covers(const soft::ScreenVertex* v, int32_t n, int32_t x, int32_t y)
 }
 
 // Write counts of the reference over a width x height grid.
-inline std::vector<int> referenceCoverage(const soft::ScreenVertex* v, int32_t n, int32_t width, int32_t height) {
+inline std::vector<int> referenceCoverage(const soft::ScreenVertex* v, int32_t n, int32_t width,
+                                          int32_t height) {
   std::vector<int> count(size_t(width * height), 0);
   for (int32_t y = 0; y < height; ++y)
     for (int32_t x = 0; x < width; ++x)

@@ -21,7 +21,8 @@ namespace {
 struct Corner {
   float x, y, u, v;
 };
-const Corner kTriangle[3] = {{3.5f, 2.0f, 0.0f, 0.0f}, {58.0f, 9.0f, 1.0f, 0.0f}, {11.0f, 44.0f, 0.0f, 1.0f}};
+const Corner kTriangle[3] = {
+    {3.5f, 2.0f, 0.0f, 0.0f}, {58.0f, 9.0f, 1.0f, 0.0f}, {11.0f, 44.0f, 0.0f, 1.0f}};
 
 std::unique_ptr<GFXBitmap> texture() {
   std::unique_ptr<GFXBitmap> b(GFXBitmap::create(32, 32, 8));
@@ -56,7 +57,8 @@ TEST(Soft3DEntries, ATexturedTriangleThroughTheTableMatchesTheRasteriserDrawnDir
   surface->end3D();
   std::vector<uint8_t> throughTable(64 * 48);
   for (int32_t y = 0; y < 48; ++y)
-    for (int32_t x = 0; x < 64; ++x) throughTable[size_t(y * 64 + x)] = surface->pixels[y * surface->stride + x];
+    for (int32_t x = 0; x < 64; ++x)
+      throughTable[size_t(y * 64 + x)] = surface->pixels[y * surface->stride + x];
   surface->unlock();
 
   // The rasteriser on its own, on a plain buffer.
@@ -119,7 +121,7 @@ void drawClipScene(GFXSurface* surface, int32_t depthMode) {
   surface->begin3D();
   t->setZMode(surface, depthMode);
   t->setFillMode(surface, 0);
-  auto triangle = [&](const float (*xy)[2], float q, uint8_t colour) {
+  auto triangle = [&](const float(*xy)[2], float q, uint8_t colour) {
     t->setFillColorIndex(surface, colour, 0xFFFFFFFFu);
     for (int i = 0; i < 3; ++i) {
       const Point3F at{xy[i][0], xy[i][1], q};
@@ -172,7 +174,8 @@ TEST(Soft3DEntries, PolygonsRectanglesAndPointsStayInsideTheClipRectangle) {
         const size_t p = size_t(y * 64 + x);
         const bool inside = x >= clip.x0 && x <= clip.x1 && y >= clip.y0 && y <= clip.y1;
         drawnOutside += !inside && frames[0][p] != 0;
-        ASSERT_EQ(frames[1][p], inside ? frames[0][p] : 0) << "depth mode " << depthMode << " at " << x << "," << y;
+        ASSERT_EQ(frames[1][p], inside ? frames[0][p] : 0)
+            << "depth mode " << depthMode << " at " << x << "," << y;
       }
     EXPECT_GT(drawnOutside, 1000) << "the unclipped frame covers the surface";
   }
@@ -265,7 +268,8 @@ TEST(Soft3DEntries, TheEntriesTheSoftwareTableIgnoresChangeNothingDrawn) {
 // Draws a checker of the keys and leaves the palette id 0.
 void checkerGenerator(GFXBitmap* target, uint32_t key1, uint32_t key2) {
   for (int32_t y = 0; y < target->height; ++y)
-    for (int32_t x = 0; x < target->width; ++x) target->row(y)[x] = uint8_t(((x / 4 + y / 4) % 2 ? key1 : key2));
+    for (int32_t x = 0; x < target->width; ++x)
+      target->row(y)[x] = uint8_t(((x / 4 + y / 4) % 2 ? key1 : key2));
   target->paletteIndex = 0;
 }
 
@@ -278,7 +282,8 @@ TEST(Soft3DEntries, AGeneratedLitTextureIsDrawnLitInFillModeTwo) {
   palette.records[0].id = 0;
   ASSERT_TRUE(palette.layoutTables());
   for (int row = 0; row < 16; ++row)
-    for (int c = 0; c < 256; ++c) palette.records[0].shadeTable[row * 256 + c] = uint8_t(row == 15 ? c + 100 : row);
+    for (int c = 0; c < 256; ++c)
+      palette.records[0].shadeTable[row * 256 + c] = uint8_t(row == 15 ? c + 100 : row);
 
   std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(40, 40, 8));
   ASSERT_NE(surface, nullptr);

@@ -72,34 +72,39 @@ void depthBufferReference(const std::vector<Poly>& polys, const uint8_t* blend, 
                           std::vector<bool>& tie) {
   std::vector<double> depth(size_t(kW * kH), -INFINITY);
   tie.assign(size_t(kW * kH), false);
-  auto close = [](double a, double b) { return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a)); };
+  auto close = [](double a, double b) {
+    return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
+  };
   for (size_t i = 0; i < polys.size(); ++i) {
     if (polys[i].translucent) continue;
     const auto g = planesOf(polys[i]);
-    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), kW, kH, [&](int32_t y, int32_t x, int32_t n) {
-      for (int32_t px = x; px < x + n; ++px) {
-        const double d = depthAt(g, px, y);
-        const size_t p = size_t(y * kW + px);
-        if (close(d, depth[p])) tie[p] = true;
-        if (d > depth[p]) {
-          if (!close(d, depth[p])) tie[p] = false;
-          depth[p] = d;
-          out.at(px, y) = uint8_t(i + 1);
-        }
-      }
-    });
+    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), kW, kH,
+                      [&](int32_t y, int32_t x, int32_t n) {
+                        for (int32_t px = x; px < x + n; ++px) {
+                          const double d = depthAt(g, px, y);
+                          const size_t p = size_t(y * kW + px);
+                          if (close(d, depth[p])) tie[p] = true;
+                          if (d > depth[p]) {
+                            if (!close(d, depth[p])) tie[p] = false;
+                            depth[p] = d;
+                            out.at(px, y) = uint8_t(i + 1);
+                          }
+                        }
+                      });
   }
   for (size_t i = 0; i < polys.size(); ++i) {
     if (!polys[i].translucent) continue;
     const auto g = planesOf(polys[i]);
-    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), kW, kH, [&](int32_t y, int32_t x, int32_t n) {
-      for (int32_t px = x; px < x + n; ++px) {
-        const double d = depthAt(g, px, y);
-        const size_t p = size_t(y * kW + px);
-        if (close(d, depth[p])) tie[p] = true;
-        if (d > depth[p]) out.at(px, y) = blend[size_t((i + 1) * 256 + out.at(px, y))];
-      }
-    });
+    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), kW, kH,
+                      [&](int32_t y, int32_t x, int32_t n) {
+                        for (int32_t px = x; px < x + n; ++px) {
+                          const double d = depthAt(g, px, y);
+                          const size_t p = size_t(y * kW + px);
+                          if (close(d, depth[p])) tie[p] = true;
+                          if (d > depth[p])
+                            out.at(px, y) = blend[size_t((i + 1) * 256 + out.at(px, y))];
+                        }
+                      });
   }
 }
 
@@ -117,7 +122,8 @@ Poly randomTriangle(std::mt19937& rng) {
 
 // Inside the clip box the sorted frame is the reference's; outside it
 // nothing is written.
-void expectMatchesReference(const std::vector<Poly>& polys, int trial, const soft::ClipBox& clip = kWhole) {
+void expectMatchesReference(const std::vector<Poly>& polys, int trial,
+                            const soft::ClipBox& clip = kWhole) {
   const auto blend = blendTable();
   Frame want, got;
   std::vector<bool> tie;
@@ -130,12 +136,14 @@ void expectMatchesReference(const std::vector<Poly>& polys, int trial, const sof
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       if (!inside(clip, x, y)) {
-        ASSERT_EQ(got.at(x, y), 0) << "trial " << trial << " outside the clip box at " << x << "," << y;
+        ASSERT_EQ(got.at(x, y), 0)
+            << "trial " << trial << " outside the clip box at " << x << "," << y;
         continue;
       }
       if (tie[size_t(y * kW + x)]) continue;
       ++compared;
-      ASSERT_EQ(int(got.at(x, y)), int(want.at(x, y))) << "trial " << trial << " at " << x << "," << y;
+      ASSERT_EQ(int(got.at(x, y)), int(want.at(x, y)))
+          << "trial " << trial << " at " << x << "," << y;
     }
     for (int x = kW; x < kStride; ++x) ASSERT_EQ(got.at(x, y), 0) << "padding written";
   }
@@ -218,9 +226,9 @@ TEST(SpanSorter, FanTrianglesSharingKeyedEdgesWriteEachPixelOnce) {
     std::vector<int> reference(size_t(kW * kH), 0);
     for (int i = 0; i < n; ++i) {
       Poly p{{c, rim[size_t(i)], rim[size_t((i + 1) % n)]}, translucent};
-      p.v[0].edgeKey = 100 + i;                // centre to rim i
-      p.v[1].edgeKey = 200 + i;                // rim edge
-      p.v[2].edgeKey = 100 + (i + 1) % n;      // rim i+1 back to the centre
+      p.v[0].edgeKey = 100 + i;            // centre to rim i
+      p.v[1].edgeKey = 200 + i;            // rim edge
+      p.v[2].edgeKey = 100 + (i + 1) % n;  // rim i+1 back to the centre
       soft::FillInputs in;
       in.colourTable = counting.data();
       in.fillColour = 1;
@@ -231,7 +239,8 @@ TEST(SpanSorter, FanTrianglesSharingKeyedEdgesWriteEachPixelOnce) {
     Frame f;
     sorter.end(f.pixels.data(), kStride);
     for (int y = 0; y < kH; ++y)
-      for (int x = 0; x < kW; ++x) ASSERT_EQ(int(f.at(x, y)), reference[size_t(y * kW + x)]) << x << "," << y;
+      for (int x = 0; x < kW; ++x)
+        ASSERT_EQ(int(f.at(x, y)), reference[size_t(y * kW + x)]) << x << "," << y;
     (void)translucent;
   }
 }
@@ -241,7 +250,8 @@ TEST(SpanSorter, PoolsGrowAndEveryPolygonIsDrawn) {
   soft::SpanSorter sorter;
   sorter.begin(kW, kH);
   int want = 0;
-  for (int i = 0; i < 1500; ++i, ++want) sorter.addRect(i % kW, (i / kW) % kH, i % kW, (i / kW) % kH, 0.5f, 9);
+  for (int i = 0; i < 1500; ++i, ++want)
+    sorter.addRect(i % kW, (i / kW) % kH, i % kW, (i / kW) % kH, 0.5f, 9);
   for (int i = 0; i < 150; ++i, ++want) {
     const float x = float(i % 60), y = float((i / 60) * 10);
     Poly p{{at(x, y, 0.9f), at(x + 3, y, 0.9f), at(x, y + 3, 0.9f)}, true};
@@ -279,16 +289,19 @@ TEST(SpanSorter, PointsAndRectanglesAreClippedToTheClipBox) {
     soft::SpanSorter sorter;
     sorter.begin(clip);
     sorter.addRect(-50, -50, 5000, 5000, 0.1f, 3);
-    sorter.addRect(kW + 5, 3, kW + 9, 9, 0.9f, 4);      // wholly outside
-    sorter.addRect(2, 3000, 2, 3000, 0.9f, 4);          // a point far below
+    sorter.addRect(kW + 5, 3, kW + 9, 9, 0.9f, 4);  // wholly outside
+    sorter.addRect(2, 3000, 2, 3000, 0.9f, 4);      // a point far below
     sorter.addRect(clip.right - 1, clip.bottom - 1, clip.right - 1, clip.bottom - 1, 0.9f, 5);
-    sorter.addRect(clip.left - 1, clip.top, clip.left - 1, clip.bottom, 0.9f, 6);  // the column left of it
+    sorter.addRect(clip.left - 1, clip.top, clip.left - 1, clip.bottom, 0.9f,
+                   6);  // the column left of it
     Frame f;
     sorter.end(f.pixels.data(), kStride);
     EXPECT_EQ(sorter.stats().polygonsRejected, 3);
     for (int y = 0; y < kH; ++y) {
       for (int x = 0; x < kW; ++x) {
-        const int want = !inside(clip, x, y) ? 0 : x == clip.right - 1 && y == clip.bottom - 1 ? 5 : 3;
+        const int want = !inside(clip, x, y)                           ? 0
+                         : x == clip.right - 1 && y == clip.bottom - 1 ? 5
+                                                                       : 3;
         ASSERT_EQ(f.at(x, y), want) << x << "," << y;
       }
       for (int x = kW; x < kStride; ++x) ASSERT_EQ(f.at(x, y), 0);

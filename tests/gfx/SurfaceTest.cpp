@@ -12,12 +12,21 @@ using gfxtest::makeSurface;
 
 // A surface kind that counts what reaches it.
 class SpySurface : public GFXSurface {
-public:
+ public:
   SpySurface() : GFXSurface(soft::softwareFunctionTable()) { width = height = 2; }
   bool setPalette(GFXPalette*, int32_t, int32_t, uint8_t) override { return true; }
   void refreshPalette() override {}
-  void lockSurface(uint32_t mode) override { ++locks; lastMode = mode; pixels = store; stride = 4; }
-  void unlockSurface() override { ++unlocks; pixels = nullptr; stride = 0; }
+  void lockSurface(uint32_t mode) override {
+    ++locks;
+    lastMode = mode;
+    pixels = store;
+    stride = 4;
+  }
+  void unlockSurface() override {
+    ++unlocks;
+    pixels = nullptr;
+    stride = 0;
+  }
   void present() override { ++presents; }
   void copyFrom(GFXSurface*, const RectI*, const Point2I*) override {}
   int locks = 0, unlocks = 0, presents = 0;
@@ -59,8 +68,15 @@ TEST(Surface, CopyToRgb24WritesBlueGreenRedOnlyOnAMatch) {
   GFXBitmap* pixels = surface->getBitmap();
   pixels->row(0)[0] = 1;
   pixels->row(1)[2] = 2;
-  struct Case { int w, h, depth; bool palette; bool written; };
-  const Case cases[] = {{3, 2, 24, true, true}, {4, 2, 24, true, false}, {3, 2, 8, true, false}, {3, 2, 24, false, false}};
+  struct Case {
+    int w, h, depth;
+    bool palette;
+    bool written;
+  };
+  const Case cases[] = {{3, 2, 24, true, true},
+                        {4, 2, 24, true, false},
+                        {3, 2, 8, true, false},
+                        {3, 2, 24, false, false}};
   for (const Case& c : cases) {
     surface->setPaletteAll(c.palette ? &palette : nullptr, 1);
     std::unique_ptr<GFXBitmap> out(GFXBitmap::create(c.w, c.h, c.depth));

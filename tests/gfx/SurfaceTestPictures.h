@@ -57,8 +57,9 @@ inline std::string joined(const Picture& p) {
   return s;
 }
 
-#define EXPECT_PICTURE(surface, ...) \
-  EXPECT_EQ(::gfxtest::joined(::gfxtest::pictureOf(surface)), ::gfxtest::joined(::gfxtest::Picture(__VA_ARGS__)))
+#define EXPECT_PICTURE(surface, ...)                          \
+  EXPECT_EQ(::gfxtest::joined(::gfxtest::pictureOf(surface)), \
+            ::gfxtest::joined(::gfxtest::Picture(__VA_ARGS__)))
 
 inline std::unique_ptr<GFXBitmap> bitmapOf(const Picture& rows) {
   GFXBitmap* bitmap = GFXBitmap::create(int(rows[0].size()), int(rows.size()), 8);

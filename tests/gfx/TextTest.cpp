@@ -23,8 +23,11 @@ std::unique_ptr<GFXFont> smallFont() {
   EXPECT_TRUE(font->glyphSheets.setCount(1, 0, false));
   GFXBitmap* sheet = GFXBitmap::create(8, 3, 8);
   font->glyphSheets.bitmaps[0] = sheet;
-  const struct { uint8_t x, w, h; int8_t offset; uint8_t colour; } glyphs[3] = {
-      {0, 2, 3, 0, 1}, {2, 3, 3, 0, 2}, {5, 1, 2, 1, 3}};
+  const struct {
+    uint8_t x, w, h;
+    int8_t offset;
+    uint8_t colour;
+  } glyphs[3] = {{0, 2, 3, 0, 1}, {2, 3, 3, 0, 2}, {5, 1, 2, 1, 3}};
   for (int i = 0; i < 3; ++i) {
     font->glyphs[i] = {0, glyphs[i].x, 0, glyphs[i].w, glyphs[i].h, glyphs[i].offset, {0, 0}};
     font->characterMap[i] = int16_t(i);
@@ -45,7 +48,8 @@ TEST(Text, GlyphsSitOnTheBaselineAndAdvanceByTheirWidth) {
   Point2I at(1, 1);
   EXPECT_EQ(surface->drawText(font.get(), &at, "ABC"), 8);
   EXPECT_EQ(surface->lastRect, RectI(1, 1, 8, 4));
-  EXPECT_PICTURE(surface.get(), {"..........", ".11.222...", ".11.222...", ".11.222.3.", "........3.", ".........."});
+  EXPECT_PICTURE(surface.get(), {"..........", ".11.222...", ".11.222...", ".11.222.3.",
+                                 "........3.", ".........."});
 }
 
 TEST(Text, AnEmptyStringDrawsNothing) {
@@ -69,7 +73,8 @@ TEST(Text, FixedPitchAdvancesEvenlyAndWideCharacters) {
   const uint16_t text[] = {'C', 'A', 'B', 0};
   Point2I at(0, 0);
   EXPECT_EQ(surface->drawText(font.get(), &at, reinterpret_cast<const char*>(text)), 12);
-  EXPECT_PICTURE(surface.get(), {".....11...222...", ".....11...222...", "3....11...222...", "3...............", "................"});
+  EXPECT_PICTURE(surface.get(), {".....11...222...", ".....11...222...", "3....11...222...",
+                                 "3...............", "................"});
 }
 
 TEST(Text, GlyphsClippedAtTheEdgesGiveTheClippedRectangle) {
@@ -94,7 +99,10 @@ TEST(Text, AlignmentInABox) {
   font->characterMap[0] = 0;
   font->height = 4;
   font->baseline = 4;
-  struct Case { uint32_t align; int32_t x, y; };
+  struct Case {
+    uint32_t align;
+    int32_t x, y;
+  };
   const Case cases[] = {{0, 0, 2}, {2, 60, 2}, {4, 29, 2}, {0x20, 0, 18}, {4 | 8, 29, 9}};
   for (const Case& c : cases) {
     font->alignFlags = c.align;
@@ -119,7 +127,8 @@ TEST(Text, FittingToTheBoxScalesTheGlyphsAndPutsTheScalesBack) {
   EXPECT_EQ(surface->drawTextAligned(font.get(), &box, "AA"), 7);
   EXPECT_EQ(font->xScale, 0x10000);
   EXPECT_EQ(font->yScale, 0x10000);
-  EXPECT_PICTURE(surface.get(), {"11111111.", "11111111.", "11111111.", "11111111.", "11111111.", "11111111.", "........."});
+  EXPECT_PICTURE(surface.get(), {"11111111.", "11111111.", "11111111.", "11111111.", "11111111.",
+                                 "11111111.", "........."});
 }
 
 }  // namespace

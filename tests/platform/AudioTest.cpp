@@ -12,7 +12,6 @@ namespace {
 
 const plat::AudioFormat kMono16{11025, 16, 1};
 
-
 bool waitFor(const std::function<bool()>& condition, uint32_t ms) {
   for (uint32_t waited = 0; waited < ms; waited += 10) {
     if (condition()) return true;

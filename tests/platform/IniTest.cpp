@@ -30,7 +30,7 @@ const char* kMplayer =
     "Port=999\r\n";
 
 class IniTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { temp.write("mplayer.ini", kMplayer); }
   std::string path() const { return temp.file("MPlayer.INI"); }
   TempFolder temp;
@@ -42,10 +42,10 @@ TEST_F(IniTest, ReadsKeysWithoutRegardToCase) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"Winsock", "Port", "6073"},          // blanks trimmed, first duplicate wins
-      {"WINSOCK", "PORT", "6073"},          // the first of two same sections
-      {"winsock", "Name", "  quoted  "},    // quotes removed, blanks inside kept
-      {"Winsock", "Stray", "still Winsock"},// a header without ']' is no section
+      {"Winsock", "Port", "6073"},            // blanks trimmed, first duplicate wins
+      {"WINSOCK", "PORT", "6073"},            // the first of two same sections
+      {"winsock", "Name", "  quoted  "},      // quotes removed, blanks inside kept
+      {"Winsock", "Stray", "still Winsock"},  // a header without ']' is no section
       {"MetaServers", "SERVER", "master1.example:6073"},
       {"Winsock", "this line is malformed", "dflt"},
       {"Winsock", "", "dflt"},
@@ -138,12 +138,14 @@ TEST(IniWrite, CreatesFileSectionAndKey) {
 
 TEST(IniWrite, KeepsCommentsLineEndsAndOtherSections) {
   TempFolder temp;
-  temp.write("g.ini", "; keep me\r\n[Controls]\r\nRudderIsThirdAxis=0\r\n\r\n[Video]\r\nMode=2\r\n");
+  temp.write("g.ini",
+             "; keep me\r\n[Controls]\r\nRudderIsThirdAxis=0\r\n\r\n[Video]\r\nMode=2\r\n");
   std::string file = temp.file("G.INI");
   ASSERT_TRUE(plat::writeIniString(file, "controls", "Invert", "1"));
   ASSERT_TRUE(plat::writeIniString(file, "Video", "Mode", "3"));
-  EXPECT_EQ(temp.read("g.ini"),
-            "; keep me\r\n[Controls]\r\nRudderIsThirdAxis=0\r\nInvert=1\r\n\r\n[Video]\r\nMode=3\r\n");
+  EXPECT_EQ(
+      temp.read("g.ini"),
+      "; keep me\r\n[Controls]\r\nRudderIsThirdAxis=0\r\nInvert=1\r\n\r\n[Video]\r\nMode=3\r\n");
 }
 
 TEST(IniWrite, RefusesWhatCannotBeStored) {

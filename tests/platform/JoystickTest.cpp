@@ -6,7 +6,7 @@
 namespace {
 
 class JoystickTest : public ::testing::Test {
-protected:
+ protected:
   void TearDown() override { plat::closeJoysticks(); }
 };
 
@@ -46,8 +46,9 @@ TEST_F(JoystickTest, ReadingsFollowTheDevice) {
     uint8_t bits;
     uint32_t pov;
   };
-  const Case hats[] = {{1, 0},      {3, 4500},  {2, 9000},  {6, 13500}, {4, 18000},
-                       {12, 22500}, {8, 27000}, {9, 31500}, {0, plat::kPovCentred}};
+  const Case hats[] = {{1, 0},     {3, 4500},  {2, 9000},
+                       {6, 13500}, {4, 18000}, {12, 22500},
+                       {8, 27000}, {9, 31500}, {0, plat::kPovCentred}};
   for (const Case& c : hats) {
     ASSERT_TRUE(plat::setVirtualJoystickHat(handle, 0, c.bits));
     ASSERT_TRUE(plat::readJoystick(base, reading));

@@ -46,12 +46,12 @@ TEST(MessageBox, NoDisplayVariablesMeansHeadless) {
 TEST(MessageBox, AHandlerAnswersAndAnEmptyOneRestoresTheDefault) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   std::string seen;
-  plat::setMessageBoxHandler([&](std::string_view text, std::string_view caption,
-                                 MessageBoxButtons buttons) {
-    seen = std::string(caption) + "|" + std::string(text);
-    return buttons == MessageBoxButtons::RetryCancel ? MessageBoxAnswer::Cancel
-                                                     : MessageBoxAnswer::No;
-  });
+  plat::setMessageBoxHandler(
+      [&](std::string_view text, std::string_view caption, MessageBoxButtons buttons) {
+        seen = std::string(caption) + "|" + std::string(text);
+        return buttons == MessageBoxButtons::RetryCancel ? MessageBoxAnswer::Cancel
+                                                         : MessageBoxAnswer::No;
+      });
   EXPECT_EQ(plat::showMessageBox("Insert the CD", "Grivon", MessageBoxButtons::RetryCancel),
             MessageBoxAnswer::Cancel);
   EXPECT_EQ(seen, "Grivon|Insert the CD");

@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <unistd.h>
+#include <filesystem>
 
 namespace {
 
@@ -13,7 +13,7 @@ using testsupport::ScopedCurrentFolder;
 using testsupport::TempFolder;
 
 class PathTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     temp.write("Data/Multi/Mission.DAT", "m");
     temp.write("Data/Simpatch/a.txt", "a");
@@ -136,11 +136,21 @@ TEST(PathPattern, Wildcards) {
     const char* pattern;
     bool match;
   } cases[] = {
-      {"abc", "*", true},      {"abc", "*.*", true},     {"a.b", "*.*", true},
-      {"abc", "a?c", true},    {"ac", "a?c", false},     {"ABC", "abc", true},
-      {"x.pyr", "*.pyr", true}, {"x.pyr.bak", "*.pyr", false}, {"sx_.wav", "sx_*.wav", true},
-      {"s_x.wav", "sx_*.wav", false}, {"aXbXc", "a*b*c", true}, {"", "*", true},
-      {"", "?", false},        {"abc", "", false},       {"KP01", "KP*", true},
+      {"abc", "*", true},
+      {"abc", "*.*", true},
+      {"a.b", "*.*", true},
+      {"abc", "a?c", true},
+      {"ac", "a?c", false},
+      {"ABC", "abc", true},
+      {"x.pyr", "*.pyr", true},
+      {"x.pyr.bak", "*.pyr", false},
+      {"sx_.wav", "sx_*.wav", true},
+      {"s_x.wav", "sx_*.wav", false},
+      {"aXbXc", "a*b*c", true},
+      {"", "*", true},
+      {"", "?", false},
+      {"abc", "", false},
+      {"KP01", "KP*", true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(plat::matchesPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;

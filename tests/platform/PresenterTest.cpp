@@ -13,7 +13,7 @@ namespace {
 using namespace plat;
 
 class PresenterTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(startVideo()) << videoError();
     WindowClass windowClass{"PresenterTestClass", defaultWindowProc, 0};
@@ -32,7 +32,9 @@ protected:
   WindowHandle window;
 };
 
-uint32_t argb(const PresenterColour& c) { return 0xFF000000u | (c.red << 16) | (c.green << 8) | c.blue; }
+uint32_t argb(const PresenterColour& c) {
+  return 0xFF000000u | (c.red << 16) | (c.green << 8) | c.blue;
+}
 
 TEST_F(PresenterTest, ShowsTheFrameThroughThePaletteAndAPaletteChangeBetweenFrames) {
   std::unique_ptr<Presenter> presenter(Presenter::create(window, 8, 6, false));
@@ -59,7 +61,8 @@ TEST_F(PresenterTest, ShowsTheFrameThroughThePaletteAndAPaletteChangeBetweenFram
   for (int y = 0; y < 6; ++y) {
     for (int x = 0; x < 8; ++x) {
       bool redone = x >= 2 && x < 5 && y >= 1 && y < 3;
-      EXPECT_EQ(presenter->captured()[y * 8 + x], argb((redone ? second : colours)[frame[y][x]])) << x << "," << y;
+      EXPECT_EQ(presenter->captured()[y * 8 + x], argb((redone ? second : colours)[frame[y][x]]))
+          << x << "," << y;
     }
   }
 }
@@ -76,7 +79,8 @@ TEST_F(PresenterTest, ASmallerCanvasIsScaledUpWithNearestPixels) {
   ASSERT_TRUE(presenter->show());
   ASSERT_EQ(presenter->capturedWidth(), 8);
   for (int y = 0; y < 6; ++y)
-    for (int x = 0; x < 8; ++x) EXPECT_EQ(presenter->captured()[y * 8 + x], argb(colours[frame[y / 2][x / 2]]));
+    for (int x = 0; x < 8; ++x)
+      EXPECT_EQ(presenter->captured()[y * 8 + x], argb(colours[frame[y / 2][x / 2]]));
 }
 
 TEST_F(PresenterTest, DoubledPixelsAndClippingToTheCanvas) {
@@ -124,13 +128,15 @@ TEST(PresenterConversion, MatchesSdlsOwnBlit) {
   ASSERT_TRUE(reference.ok());
   reference.setColours(colours);
   for (int y = 0; y < 5; ++y)
-    for (int x = 0; x < 37; ++x) reference.pixels()[y * reference.stride() + x] = uint8_t(x * 5 + y * 31);
+    for (int x = 0; x < 37; ++x)
+      reference.pixels()[y * reference.stride() + x] = uint8_t(x * 5 + y * 31);
   ASSERT_TRUE(reference.blit());
   uint32_t table[256];
   for (int i = 0; i < 256; ++i) table[i] = argb(colours[i]);
   std::vector<uint32_t> ours(37 * 5);
   convertIndexed(reference.pixels(), reference.stride(), 37, 5, table, ours.data(), 37, 1);
-  for (int i = 0; i < 37 * 5; ++i) EXPECT_EQ(ours[i] | 0xFF000000u, reference.result()[i] | 0xFF000000u) << i;
+  for (int i = 0; i < 37 * 5; ++i)
+    EXPECT_EQ(ours[i] | 0xFF000000u, reference.result()[i] | 0xFF000000u) << i;
   stopVideo();
 }
 

@@ -3,15 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
 class SingleInstanceTest : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override { setenv("XDG_RUNTIME_DIR", temp.path().c_str(), 1); }
   testsupport::TempFolder temp;
 };

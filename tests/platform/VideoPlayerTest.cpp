@@ -55,12 +55,15 @@ TEST(VideoPlayer, MissingAndBrokenFilesAreNotPlayable) {
   EXPECT_FALSE(decoder.nextFrame(pixels, nullptr));
 }
 
-intptr_t plainProc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) { return defaultWindowProc(w, m, wp, lp); }
+intptr_t plainProc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  return defaultWindowProc(w, m, wp, lp);
+}
 
 TEST(VideoPlayer, FramesAreDrawnIntoAWindowAndNotWithoutOne) {
   ASSERT_TRUE(startVideo()) << videoError();
   ASSERT_TRUE(registerWindowClass({"VideoTestWindow", plainProc, 0}));
-  WindowHandle window = createWindow("VideoTestWindow", "video", ws::Visible | ws::Popup, 0, 0, 64, 48);
+  WindowHandle window =
+      createWindow("VideoTestWindow", "video", ws::Visible | ws::Popup, 0, 0, 64, 48);
   ASSERT_TRUE(window);
   std::vector<uint32_t> pixels(8 * 6, 0x00FF00);
   EXPECT_TRUE(clearWindowBlack(window));

@@ -15,7 +15,15 @@ KeyCode fromKey(uint32_t virtualKey, int keycode, bool numLock = true, bool exte
 }
 
 TEST(WindowKeyCodes, KeysMapToVirtualKeysScanCodesAndExtendedBit) {
-  struct Case { uint32_t key; bool extended; int keycode; bool numLock; uint32_t wantKey; uint32_t wantScan; bool wantExtended; };
+  struct Case {
+    uint32_t key;
+    bool extended;
+    int keycode;
+    bool numLock;
+    uint32_t wantKey;
+    uint32_t wantScan;
+    bool wantExtended;
+  };
   const Case cases[] = {
       {'A', false, 'a', true, 'A', 0x1E, false},
       {'7', false, '7', true, '7', 0x08, false},
@@ -26,7 +34,8 @@ TEST(WindowKeyCodes, KeysMapToVirtualKeysScanCodesAndExtendedBit) {
       {vk::Up, false, 0, true, vk::Up, 0x48, true},
       {vk::function(4), false, 0, true, vk::function(4), 0x3E, false},
       {vk::numpad(8), false, 0, true, vk::numpad(8), 0x48, false},
-      {vk::numpad(8), false, 0, false, vk::Up, 0x48, false},   // Num Lock off: the cursor key, not extended
+      {vk::numpad(8), false, 0, false, vk::Up, 0x48,
+       false},  // Num Lock off: the cursor key, not extended
       {vk::numpad(5), false, 0, false, vk::Clear, 0x4C, false},
       {vk::Oem4, false, '[', true, vk::Oem4, 0x1A, false},
   };
@@ -48,14 +57,23 @@ TEST(WindowKeyCodes, LettersFollowTheLayoutOtherKeysTheirPlace) {
 }
 
 TEST(WindowKeyCodes, PairKeysTakeTheirSideFromScanCodeAndExtendedBit) {
-  struct Case { uint32_t key; uint32_t scan; bool extended; uint32_t want; };
+  struct Case {
+    uint32_t key;
+    uint32_t scan;
+    bool extended;
+    uint32_t want;
+  };
   const Case cases[] = {
-      {vk::Shift, 0x2A, false, vk::LShift},     {vk::Shift, 0x36, false, vk::RShift},
-      {vk::Control, 0x1D, false, vk::LControl}, {vk::Control, 0x1D, true, vk::RControl},
-      {vk::Menu, 0x38, false, vk::LMenu},       {vk::Menu, 0x38, true, vk::RMenu},
+      {vk::Shift, 0x2A, false, vk::LShift},
+      {vk::Shift, 0x36, false, vk::RShift},
+      {vk::Control, 0x1D, false, vk::LControl},
+      {vk::Control, 0x1D, true, vk::RControl},
+      {vk::Menu, 0x38, false, vk::LMenu},
+      {vk::Menu, 0x38, true, vk::RMenu},
       {'A', 0x1E, true, 'A'},
   };
-  for (const Case& c : cases) EXPECT_EQ(sideKeyOf(c.key, c.scan, c.extended), c.want) << "key " << c.key;
+  for (const Case& c : cases)
+    EXPECT_EQ(sideKeyOf(c.key, c.scan, c.extended), c.want) << "key " << c.key;
 }
 
 TEST(WindowKeyCodes, UnknownKeysAreZero) {
@@ -64,17 +82,30 @@ TEST(WindowKeyCodes, UnknownKeysAreZero) {
 }
 
 TEST(WindowKeyCodes, CharactersFollowShiftCapsLockAndControl) {
-  struct Case { uint32_t key; bool shift, control, caps; char want; };
+  struct Case {
+    uint32_t key;
+    bool shift, control, caps;
+    char want;
+  };
   const Case cases[] = {
-      {'A', false, false, false, 'a'}, {'A', true, false, false, 'A'},
-      {'A', false, false, true, 'A'},  {'A', true, false, true, 'a'},
-      {'C', false, true, false, 0x03}, {'1', false, false, false, '1'},
-      {'1', true, false, false, '!'},  {'0', true, false, false, ')'},
-      {vk::Oem2, true, false, false, '?'}, {vk::OemMinus, false, false, false, '-'},
-      {vk::Space, false, false, false, ' '}, {vk::Return, false, false, false, '\r'},
-      {vk::Back, false, false, false, '\b'}, {vk::Escape, false, false, false, 0x1B},
-      {vk::numpad(3), false, false, false, '3'}, {vk::Divide, false, false, false, '/'},
-      {vk::function(1), false, false, false, 0}, {vk::Shift, true, false, false, 0},
+      {'A', false, false, false, 'a'},
+      {'A', true, false, false, 'A'},
+      {'A', false, false, true, 'A'},
+      {'A', true, false, true, 'a'},
+      {'C', false, true, false, 0x03},
+      {'1', false, false, false, '1'},
+      {'1', true, false, false, '!'},
+      {'0', true, false, false, ')'},
+      {vk::Oem2, true, false, false, '?'},
+      {vk::OemMinus, false, false, false, '-'},
+      {vk::Space, false, false, false, ' '},
+      {vk::Return, false, false, false, '\r'},
+      {vk::Back, false, false, false, '\b'},
+      {vk::Escape, false, false, false, 0x1B},
+      {vk::numpad(3), false, false, false, '3'},
+      {vk::Divide, false, false, false, '/'},
+      {vk::function(1), false, false, false, 0},
+      {vk::Shift, true, false, false, 0},
       {'2', false, true, false, 0},
   };
   for (const Case& c : cases) {

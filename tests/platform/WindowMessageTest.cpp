@@ -30,7 +30,8 @@ WindowProc previousProc = nullptr;
 
 bool isNoise(uint32_t message) {
   // Messages the window system may add on its own while a test runs.
-  return message == msg::Move || message == msg::Size || message == msg::Paint || message == msg::SetCursor;
+  return message == msg::Move || message == msg::Size || message == msg::Paint ||
+         message == msg::SetCursor;
 }
 
 intptr_t recordingProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
@@ -46,7 +47,7 @@ intptr_t subclassProc(WindowHandle window, uint32_t message, uintptr_t wParam, i
 }
 
 class WindowMessage : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(startVideo()) << videoError();
     ASSERT_TRUE(registerWindowClass({"TestWindow", recordingProc, cs::DblClks}));
@@ -201,8 +202,8 @@ TEST_F(WindowMessage, AReplacedProcedureSeesMessagesFirstAndCanBeRestored) {
   EXPECT_EQ(windowProc(w), subclassProc);
   seen.clear();
 
-  EXPECT_EQ(sendMessage(w, msg::User + 7), 77);   // kept by the replacement
-  EXPECT_EQ(sendMessage(w, msg::User + 99), 1234); // passed on to the original
+  EXPECT_EQ(sendMessage(w, msg::User + 7), 77);     // kept by the replacement
+  EXPECT_EQ(sendMessage(w, msg::User + 99), 1234);  // passed on to the original
   postMessage(w, msg::User + 5, 1, 2);
   drain();
   EXPECT_EQ(seenBySubclass.size(), 3u);
@@ -222,7 +223,8 @@ int nestedDepth = 0;
 std::vector<uint32_t> nestedOrder;
 
 intptr_t modalProc(WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  if (message >= msg::User) nestedOrder.push_back(message - msg::User + static_cast<uint32_t>(100 * nestedDepth));
+  if (message >= msg::User)
+    nestedOrder.push_back(message - msg::User + static_cast<uint32_t>(100 * nestedDepth));
   if (message == msg::User + 1) {
     ++nestedDepth;
     sendMessage(window, msg::User + 4);  // sent from inside the modal loop
@@ -277,7 +279,7 @@ TEST_F(WindowMessage, InvalidWindowsGetPaintUntilValidated) {
   EXPECT_EQ(m.message, msg::Paint);
   ASSERT_TRUE(peekMessage(m));  // taking it does not validate
   EXPECT_EQ(m.message, msg::Paint);
-  dispatchMessage(m);           // the default procedure validates
+  dispatchMessage(m);  // the default procedure validates
   EXPECT_FALSE(isWindowInvalid(w));
   EXPECT_FALSE(peekMessage(m));
   invalidateWindow(w);
@@ -285,7 +287,7 @@ TEST_F(WindowMessage, InvalidWindowsGetPaintUntilValidated) {
   ASSERT_TRUE(peekMessage(m));
   EXPECT_EQ(m.message, msg::User);  // posted messages come first
   showWindow(w, ShowCommand::Hide);
-  EXPECT_FALSE(peekMessage(m));     // hidden windows are not painted
+  EXPECT_FALSE(peekMessage(m));  // hidden windows are not painted
 }
 
 uint32_t fakeNow = 1000;
@@ -415,13 +417,14 @@ TEST_F(WindowMessage, KeysBecomeKeyMessagesWithCharactersAndKeyState) {
   }
   std::vector<uint32_t> order;
   for (const Seen& s : seen) order.push_back(s.message);
-  EXPECT_EQ(order, (std::vector<uint32_t>{msg::KeyDown, msg::KeyDown, msg::Char, msg::KeyDown, msg::KeyUp, msg::KeyUp}));
+  EXPECT_EQ(order, (std::vector<uint32_t>{msg::KeyDown, msg::KeyDown, msg::Char, msg::KeyDown,
+                                          msg::KeyUp, msg::KeyUp}));
   ASSERT_EQ(seen.size(), 6u);
   EXPECT_EQ(seen[1].wParam, uintptr_t{'A'});
   EXPECT_EQ((seen[1].lParam >> 16) & 0xFF, 0x1E);  // scan code
-  EXPECT_EQ(seen[1].lParam & 0xFFFF, 1);            // repeat count
-  EXPECT_EQ(seen[2].wParam, uintptr_t{'A'});        // Shift: capital
-  EXPECT_TRUE(seen[3].lParam & keydata::WasDown);   // the repeat
+  EXPECT_EQ(seen[1].lParam & 0xFFFF, 1);           // repeat count
+  EXPECT_EQ(seen[2].wParam, uintptr_t{'A'});       // Shift: capital
+  EXPECT_TRUE(seen[3].lParam & keydata::WasDown);  // the repeat
   EXPECT_TRUE(seen[4].lParam & keydata::GoingUp);
   EXPECT_FALSE(keyState(vk::Shift) & 0x8000);
   EXPECT_FALSE(asyncKeyState('A') & 0x8000);
@@ -534,12 +537,13 @@ TEST_F(WindowMessage, MouseMessagesCarryClientPointsButtonsAndDoubleClicks) {
   injectMouseButton(w, 0, false, 5, 6);
   injectMouseButton(w, 0, true, 5, 6, 2);
   injectMouseButton(w, 0, false, 5, 6);
-  injectMouseButton(w, 1, true, 110, 55);  // over the child
+  injectMouseButton(w, 1, true, 110, 55);      // over the child
   injectMouseButton(plain, 0, true, 1, 1, 2);  // its class takes no double clicks
   drain();
   std::vector<uint32_t> order = messagesSeen();
-  EXPECT_EQ(order, (std::vector<uint32_t>{msg::MouseMove, msg::LButtonDown, msg::LButtonUp, msg::LButtonDblClk,
-                                          msg::LButtonUp, msg::RButtonDown, msg::LButtonDown}));
+  EXPECT_EQ(order, (std::vector<uint32_t>{msg::MouseMove, msg::LButtonDown, msg::LButtonUp,
+                                          msg::LButtonDblClk, msg::LButtonUp, msg::RButtonDown,
+                                          msg::LButtonDown}));
   ASSERT_EQ(seen.size(), 7u);
   EXPECT_EQ(seen[0].lParam, 5 | (6 << 16));
   EXPECT_EQ(seen[1].wParam & mk::LButton, mk::LButton);

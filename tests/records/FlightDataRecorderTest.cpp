@@ -32,7 +32,7 @@ DebriefEvent hit(uint32_t code, uint32_t who) {
 }
 
 class Recorder : public ::testing::Test {
-protected:
+ protected:
   testsupport::TempFolder folder;
   testsupport::ScopedCurrentFolder inFolder{folder.path()};
 };
@@ -63,7 +63,7 @@ TEST_F(Recorder, RecordIsThirtyBytesInFileOrder) {
   const auto* b = reinterpret_cast<const uint8_t*>(bytes.data());
   EXPECT_EQ(b[0], 9);
   EXPECT_EQ(b[1], 26);
-  EXPECT_EQ(b[5], 0x3F);   // 1.5f = 0x3FC00000, little-endian
+  EXPECT_EQ(b[5], 0x3F);  // 1.5f = 0x3FC00000, little-endian
   EXPECT_EQ(b[14], 0x01);
   EXPECT_EQ(b[15], 0x03);
   EXPECT_EQ(b[18], 3);
@@ -83,14 +83,16 @@ TEST_F(Recorder, LogReadsForwardsAndBackwards) {
 
   DebriefEvent event;
   std::vector<uint32_t> forwards;
-  for (int more = recorder.getFirstDebriefEvent(event); more; more = recorder.getNextDebriefEvent(event))
+  for (int more = recorder.getFirstDebriefEvent(event); more;
+       more = recorder.getNextDebriefEvent(event))
     forwards.push_back(event.eventCode);
   EXPECT_EQ(forwards, (std::vector<uint32_t>{24, 25, 26}));
   EXPECT_EQ(event.damage, 0.75f);
   EXPECT_EQ(event.what, 0x0502u);
 
   std::vector<uint32_t> backwards;
-  for (int more = recorder.getLastDebriefEvent(event); more; more = recorder.getPrevDebriefEvent(event))
+  for (int more = recorder.getLastDebriefEvent(event); more;
+       more = recorder.getPrevDebriefEvent(event))
     backwards.push_back(event.eventCode);
   EXPECT_EQ(backwards, (std::vector<uint32_t>{26, 25, 24}));
   EXPECT_EQ(recorder.getPrevDebriefEvent(event), 0);
@@ -118,11 +120,13 @@ TEST_F(Recorder, LogCutShortReadsItsWholeRecordsOnly) {
 
   DebriefEvent event;
   int forwards = 0;
-  for (int more = recorder.getFirstDebriefEvent(event); more; more = recorder.getNextDebriefEvent(event))
+  for (int more = recorder.getFirstDebriefEvent(event); more;
+       more = recorder.getNextDebriefEvent(event))
     ++forwards;
   EXPECT_EQ(forwards, 3);
   std::vector<uint32_t> backwards;
-  for (int more = recorder.getLastDebriefEvent(event); more; more = recorder.getPrevDebriefEvent(event))
+  for (int more = recorder.getLastDebriefEvent(event); more;
+       more = recorder.getPrevDebriefEvent(event))
     backwards.push_back(event.eventCode);
   EXPECT_EQ(backwards, (std::vector<uint32_t>{26, 25, 24}));
 }
@@ -150,7 +154,8 @@ TEST_F(Recorder, TrackKeepsEveryThirdSampleAfterTheAnchor) {
   for (int i = 1; i <= 10; ++i) recorder.record(positionSample(float(i)));
   std::vector<float> track;
   Point3F point;
-  for (int more = recorder.getFirstKneeboardPos(point); more; more = recorder.getNextKneeboardPos(point))
+  for (int more = recorder.getFirstKneeboardPos(point); more;
+       more = recorder.getNextKneeboardPos(point))
     track.push_back(point.x);
   EXPECT_EQ(track, (std::vector<float>{3, 6, 9}));
 
@@ -164,8 +169,8 @@ TEST_F(Recorder, TrackKeepsEveryThirdSampleAfterTheAnchor) {
 
   // Reading the log back remembers the last position sample read.
   DebriefEvent event;
-  for (int more = recorder.getFirstDebriefEvent(event); more; more = recorder.getNextDebriefEvent(event)) {
-  }
+  for (int more = recorder.getFirstDebriefEvent(event); more;
+       more = recorder.getNextDebriefEvent(event)) {}
   EXPECT_EQ(recorder.lastPosition().x, 13.0f);
 }
 

@@ -94,7 +94,7 @@ uint32_t limit = 8;
 uint32_t testLimit() { return limit; }
 
 class TeamSubset : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     records::RecordLinks links;
     links.playerLimit = testLimit;
@@ -146,7 +146,8 @@ TEST_F(TeamSubset, AxisTeamWithHalfTheLimitInTypesFliesOnlyThose) {
   addPilot(0, 3);
   addPilot(0, 9);
   list.SetAvailableSubset(TeamAxis);
-  EXPECT_EQ(availableTypes(), (std::vector<AircraftType>{AircraftType(1), AircraftType(2), AircraftType(3), AircraftType(9)}));
+  EXPECT_EQ(availableTypes(), (std::vector<AircraftType>{AircraftType(1), AircraftType(2),
+                                                         AircraftType(3), AircraftType(9)}));
 }
 
 TEST_F(TeamSubset, TheLocalPilotIsNotCounted) {

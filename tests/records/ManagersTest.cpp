@@ -10,7 +10,7 @@ namespace {
 
 // Sets the game object's game mode for one test.
 class ScopedGameMode {
-public:
+ public:
   explicit ScopedGameMode(uint32_t mode) { gameGlobals().getTransData().gameMode = mode; }
   ~ScopedGameMode() { gameGlobals().getTransData().gameMode = 0; }
   void set(uint32_t mode) { gameGlobals().getTransData().gameMode = mode; }
@@ -24,16 +24,23 @@ using KVShell::PilotManager;
 using KVShell::SquadManager;
 
 // The master-list rule is the same for the three kinds.
-template <typename Manager> bool makeMaster(Manager& m, bool on) {
-  if constexpr (requires { m.SetMaster(on); }) return m.SetMaster(on);
-  else return m.SetMasterList(on);
+template <typename Manager>
+bool makeMaster(Manager& m, bool on) {
+  if constexpr (requires { m.SetMaster(on); })
+    return m.SetMaster(on);
+  else
+    return m.SetMasterList(on);
 }
-template <typename Manager> bool isMaster(const Manager& m) {
-  if constexpr (requires { m.IsMaster(); }) return m.IsMaster();
-  else return m.IsMasterList();
+template <typename Manager>
+bool isMaster(const Manager& m) {
+  if constexpr (requires { m.IsMaster(); })
+    return m.IsMaster();
+  else
+    return m.IsMasterList();
 }
 
-template <typename Manager> class MasterRule : public ::testing::Test {};
+template <typename Manager>
+class MasterRule : public ::testing::Test {};
 using ManagerKinds = ::testing::Types<PilotManager, SquadManager, FlightManager>;
 TYPED_TEST_SUITE(MasterRule, ManagerKinds);
 
@@ -144,7 +151,9 @@ TEST(PilotManager, DeletedPilotLeavesTheGamesPilotList) {
 TEST(PilotManager, AddRemoveGetAndFind) {
   PilotManager list(1004, 2);
   Pilot a, b, c;
-  a.id = 5; b.id = uint32_t(-3); c.id = 9;
+  a.id = 5;
+  b.id = uint32_t(-3);
+  c.id = 9;
   b.player = 1;
   EXPECT_EQ(list.AddPilot(&a), 0u);
   EXPECT_EQ(list.AddPilot(&b), 1u);
@@ -186,8 +195,14 @@ struct SortCase {
 
 void setKills(Pilot& p, float v) { p.kills = int32_t(v); }
 void setId(Pilot& p, float v) { p.id = uint32_t(int32_t(v)); }
-void setFighter(Pilot& p, float v) { p.attributes[0].points = v / 2; p.attributes[1].points = v / 2; }
-void setBomber(Pilot& p, float v) { p.attributes[2].points = v - 1; p.attributes[5].points = 1; }
+void setFighter(Pilot& p, float v) {
+  p.attributes[0].points = v / 2;
+  p.attributes[1].points = v / 2;
+}
+void setBomber(Pilot& p, float v) {
+  p.attributes[2].points = v - 1;
+  p.attributes[5].points = 1;
+}
 
 class PilotSorts : public ::testing::TestWithParam<SortCase> {};
 
@@ -217,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"kills", &PilotManager::SortByKills, setKills, {1, 5, 3}, {5, 3, 1}},
         SortCase{"id", &PilotManager::SortByID, setId, {-1, 4, 2}, {4, 2, -1}},
         SortCase{"fighter", &PilotManager::SortByFighterSkills, setFighter, {10, 2, 7}, {10, 7, 2}},
-        SortCase{"bomber", &PilotManager::SortByBombingSkills, setBomber, {3, 9, 6, 9}, {9, 9, 6, 3}}));
+        SortCase{
+            "bomber", &PilotManager::SortByBombingSkills, setBomber, {3, 9, 6, 9}, {9, 9, 6, 3}}));
 
 TEST(PilotManager, EqualSkillsKeepTheirOrder) {
   Pilot a, b, c;
@@ -349,10 +365,10 @@ TEST(FlightManager, AbsentFlightHasIndexHundredAndIsNotRemoved) {
 TEST(FlightManager, RemoveTakesTheGivenFlightEvenWhenAnotherSharesItsId) {
   FlightManager list, other;
   FlightPlan first, second;
-  list.AddFlight(&first);   // id 0
-  other.AddFlight(&second); // id 0 as well
-  list.AddFlight(&second);  // restamped 1
-  second.id = 0;            // two held flights with one id
+  list.AddFlight(&first);    // id 0
+  other.AddFlight(&second);  // id 0 as well
+  list.AddFlight(&second);   // restamped 1
+  second.id = 0;             // two held flights with one id
   EXPECT_TRUE(list.RemoveFlight(&second));
   EXPECT_EQ(list.GetNumFlights(), 1u);
   EXPECT_EQ(list.GetFlight(0), &first);

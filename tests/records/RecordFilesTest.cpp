@@ -1,5 +1,5 @@
-#include "platform/File.h"
 #include "Core/code/LittleEndian.h"
+#include "platform/File.h"
 #include "records/TransData.h"
 #include "tests/support/TempFolder.h"
 
@@ -34,7 +34,7 @@ std::string u32(uint32_t value) {
 }
 
 class RecordFiles : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     ASSERT_TRUE(pilots.SetMasterList(true));
     ASSERT_TRUE(squads.SetMaster(true));
@@ -65,7 +65,8 @@ TEST_F(RecordFiles, PilotsRoundTripInOrderWithGrowStepAndCurrentIndex) {
   addPilots(3);
   pilots.SetCurrentPilot(2);
   {
-    plat::File out = openFile(folder.file("p.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
+    plat::File out =
+        openFile(folder.file("p.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
     ASSERT_TRUE(pilots.SavePilots(out));
   }
   EXPECT_EQ(folder.read("p.dat").size(), 16u + 3 * 120u);
@@ -74,7 +75,8 @@ TEST_F(RecordFiles, PilotsRoundTripInOrderWithGrowStepAndCurrentIndex) {
   pilots.Reset();
   pilots.SetMasterList(false);
   ASSERT_TRUE(loaded.SetMasterList(true));
-  plat::File in = openFile(folder.file("p.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
+  plat::File in =
+      openFile(folder.file("p.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
   ASSERT_TRUE(loaded.LoadPilots(in));
   ASSERT_EQ(loaded.NumPilots(), 3u);
   EXPECT_EQ(loaded.GrowStep(), 7u);
@@ -93,7 +95,8 @@ TEST_F(RecordFiles, PilotsRoundTripInOrderWithGrowStepAndCurrentIndex) {
 }
 
 TEST_F(RecordFiles, EmptyPilotListSavesNothing) {
-  plat::File out = openFile(folder.file("p.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
+  plat::File out =
+      openFile(folder.file("p.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
   EXPECT_FALSE(pilots.SavePilots(out));
   EXPECT_EQ(out.size(), 0);
   plat::File closed;
@@ -124,21 +127,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadPilotBlock{"version 1005", u32(1005) + u32(1) + u32(5) + u32(0) + record120('\0')},
         BadPilotBlock{"short header", u32(1004) + u32(1)},
-        BadPilotBlock{"count past the end", u32(1004) + u32(3) + u32(5) + u32(0) + record120('\0') + record120('\0')},
+        BadPilotBlock{"count past the end",
+                      u32(1004) + u32(3) + u32(5) + u32(0) + record120('\0') + record120('\0')},
         BadPilotBlock{"huge count", u32(1004) + u32(0xFFFFFFFF) + u32(5) + u32(0)},
         BadPilotBlock{"grow step 0", u32(1004) + u32(1) + u32(0) + u32(0) + record120('\0')},
-        BadPilotBlock{"huge grow step", u32(1004) + u32(1) + u32(0x40000005) + u32(0) + record120('\0')}));
+        BadPilotBlock{"huge grow step",
+                      u32(1004) + u32(1) + u32(0x40000005) + u32(0) + record120('\0')}));
 
 TEST_F(RecordFiles, LoadOntoAReferenceListFailsWithoutWritingAnything) {
   addPilots(2);
   {
-    plat::File out = openFile(folder.file("p.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
+    plat::File out =
+        openFile(folder.file("p.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
     ASSERT_TRUE(pilots.SavePilots(out));
   }
   PilotManager reference;
   Pilot kept("Kept");
   reference.AddPilot(&kept);
-  plat::File in = openFile(folder.file("p.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
+  plat::File in =
+      openFile(folder.file("p.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
   EXPECT_FALSE(reference.LoadPilots(in));
   EXPECT_EQ(reference.NumPilots(), 1u);
   EXPECT_EQ(reference.GetPilot(0), &kept);
@@ -157,14 +164,16 @@ TEST_F(RecordFiles, SquadsRoundTripInOrder) {
     squads.AddSquad(squad);
   }
   {
-    plat::File out = openFile(folder.file("s.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
+    plat::File out =
+        openFile(folder.file("s.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
     ASSERT_TRUE(squads.SaveSquads(out));
   }
   EXPECT_EQ(folder.read("s.dat").size(), 8u + 4 * 140u);
   std::string saved = folder.read("s.dat");
 
   squads.Reset();
-  plat::File in = openFile(folder.file("s.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
+  plat::File in =
+      openFile(folder.file("s.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
   ASSERT_TRUE(squads.LoadSquads(in));
   ASSERT_EQ(squads.NumSquads(), 4u);
   EXPECT_EQ(squads.GetSquad(3)->members[2], 102u);
@@ -173,7 +182,8 @@ TEST_F(RecordFiles, SquadsRoundTripInOrder) {
 
   // Saved again, the block is byte for byte the same.
   {
-    plat::File out = openFile(folder.file("s2.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
+    plat::File out =
+        openFile(folder.file("s2.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
     ASSERT_TRUE(squads.SaveSquads(out));
   }
   EXPECT_EQ(folder.read("s2.dat"), saved);
@@ -181,11 +191,13 @@ TEST_F(RecordFiles, SquadsRoundTripInOrder) {
 
 TEST_F(RecordFiles, EmptySquadListRoundTrips) {
   {
-    plat::File out = openFile(folder.file("s.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
+    plat::File out =
+        openFile(folder.file("s.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
     ASSERT_TRUE(squads.SaveSquads(out));
   }
   EXPECT_EQ(folder.read("s.dat"), u32(1004) + u32(0));
-  plat::File in = openFile(folder.file("s.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
+  plat::File in =
+      openFile(folder.file("s.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
   EXPECT_TRUE(squads.LoadSquads(in));
   EXPECT_EQ(squads.NumSquads(), 0u);
 }
@@ -205,8 +217,8 @@ TEST_F(RecordFiles, BadSquadBlocksAreRefusedAndLeaveTheListAsItWas) {
   squads.AddSquad(kept);
   const std::string cases[] = {
       u32(1005) + u32(0),
-      u32(1004) + u32(2) + squadImage(0),              // second record missing
-      u32(1004) + u32(1) + squadImage(17),             // more members than slots
+      u32(1004) + u32(2) + squadImage(0),   // second record missing
+      u32(1004) + u32(1) + squadImage(17),  // more members than slots
       u32(1004) + u32(0x7FFFFFFF),
   };
   for (const std::string& bytes : cases) {
@@ -225,13 +237,15 @@ TEST_F(RecordFiles, BlocksFollowEachOtherInOneFile) {
   addPilots(2);
   squads.AddSquad(squads.NewSquad());
   {
-    plat::File out = openFile(folder.file("c.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
+    plat::File out =
+        openFile(folder.file("c.dat"), plat::FileAccess::Write, plat::FileCreate::CreateAlways);
     ASSERT_TRUE(pilots.SavePilots(out));
     ASSERT_TRUE(squads.SaveSquads(out));
   }
   pilots.Reset();
   squads.Reset();
-  plat::File in = openFile(folder.file("c.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
+  plat::File in =
+      openFile(folder.file("c.dat"), plat::FileAccess::Read, plat::FileCreate::OpenExisting);
   ASSERT_TRUE(pilots.LoadPilots(in));
   ASSERT_TRUE(squads.LoadSquads(in));
   EXPECT_EQ(pilots.NumPilots(), 2u);

@@ -42,7 +42,10 @@ TEST(TransData, GameModeZeroIsASinglePlayerGame) {
 }
 
 TEST(TransData, FriendshipOfSides) {
-  struct Case { int a, b; bool friendly; } cases[] = {
+  struct Case {
+    int a, b;
+    bool friendly;
+  } cases[] = {
       {2, 3, true}, {3, 2, true}, {0, 1, true}, {2, 0, false}, {1, 3, false},
       {4, 4, true}, {0, 4, true}, {2, 2, true}, {3, 4, false},
   };

@@ -13,8 +13,8 @@ TEST(ShellLoad, LibraryFromProgramFolderAsksForTheQuit) {
   plat::DynamicLibrary* lib = plat::loadDynamicLibrary(shellLibraryPath().c_str());
   ASSERT_NE(lib, nullptr) << plat::dynamicLibraryError();
 
-  auto entry = reinterpret_cast<ProcessShellLoopFn>(
-      plat::findDynamicSymbol(lib, kProcessShellLoopName));
+  auto entry =
+      reinterpret_cast<ProcessShellLoopFn>(plat::findDynamicSymbol(lib, kProcessShellLoopName));
   ASSERT_NE(entry, nullptr) << plat::dynamicLibraryError();
 
   TransData block;

@@ -6,7 +6,7 @@
 namespace testsupport {
 
 class TempFolder {
-public:
+ public:
   TempFolder();
   ~TempFolder();
   TempFolder(const TempFolder&) = delete;
@@ -19,19 +19,19 @@ public:
   void write(const std::string& name, const std::string& bytes) const;
   std::string read(const std::string& name) const;
 
-private:
+ private:
   std::string path_;
 };
 
 // Makes `folder` the current directory for the life of the object.
 class ScopedCurrentFolder {
-public:
+ public:
   explicit ScopedCurrentFolder(const std::string& folder);
   ~ScopedCurrentFolder();
   ScopedCurrentFolder(const ScopedCurrentFolder&) = delete;
   ScopedCurrentFolder& operator=(const ScopedCurrentFolder&) = delete;
 
-private:
+ private:
   std::string previous_;
 };
 

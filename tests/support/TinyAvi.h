@@ -28,7 +28,9 @@ inline std::string tinyAviBytes(int width, int height, int frames, int framesPer
     if (body.size() & 1) c += '\0';
     return c;
   };
-  auto list = [&](const char* type, const std::string& body) { return chunk("LIST", std::string(type, 4) + body); };
+  auto list = [&](const char* type, const std::string& body) {
+    return chunk("LIST", std::string(type, 4) + body);
+  };
   const uint32_t row = (static_cast<uint32_t>(width) * 3 + 3) & ~3u;
   const uint32_t frameBytes = row * height;
 
@@ -93,14 +95,16 @@ inline std::string tinyAviBytes(int width, int height, int frames, int framesPer
     offset += static_cast<uint32_t>(frameChunk.size());
     movi += frameChunk;
   }
-  std::string hdrl = list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+  std::string hdrl =
+      list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
   std::string body = "AVI " + hdrl + list("movi", movi) + chunk("idx1", index);
   std::string file = "RIFF";
   u32(file, static_cast<uint32_t>(body.size()));
   return file + body;
 }
 
-inline bool writeTinyAvi(const std::string& path, int width, int height, int frames, int framesPerSecond) {
+inline bool writeTinyAvi(const std::string& path, int width, int height, int frames,
+                         int framesPerSecond) {
   std::ofstream out(path, std::ios::binary);
   std::string bytes = tinyAviBytes(width, height, frames, framesPerSecond);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));

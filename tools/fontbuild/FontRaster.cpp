@@ -16,8 +16,9 @@ constexpr int kFirst = 32, kLast = 255, kSheetSide = 256;
 
 // Windows code page 1252 from 0x80 to 0x9F (0: no character).
 constexpr uint32_t kCp1252High[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178};
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 uint32_t unicodeOf(int character) {
   if (character >= 0x80 && character <= 0x9F) return kCp1252High[character - 0x80];
@@ -31,7 +32,7 @@ struct Cell {
 };
 
 class Library {
-public:
+ public:
   ~Library() {
     if (face) FT_Done_Face(face);
     if (library) FT_Done_FreeType(library);
@@ -42,13 +43,16 @@ public:
 
 }  // namespace
 
-bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GFXFont& font, std::string& error) {
+bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GFXFont& font,
+                   std::string& error) {
   Library ft;
-  if (FT_Init_FreeType(&ft.library) != 0 || FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
+  if (FT_Init_FreeType(&ft.library) != 0 ||
+      FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
     error = "cannot read the font " + fontFile;
     return false;
   }
-  if (options.pixelSize < 4 || options.pixelSize > 64 || FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(options.pixelSize)) != 0) {
+  if (options.pixelSize < 4 || options.pixelSize > 64 ||
+      FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(options.pixelSize)) != 0) {
     error = "the pixel size must be 4 to 64";
     return false;
   }
@@ -61,7 +65,8 @@ bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GF
   for (int character = kFirst; character <= kLast; ++character) {
     const uint32_t code = unicodeOf(character);
     if (code == 0 || FT_Get_Char_Index(ft.face, code) == 0) continue;
-    if (FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0) continue;
+    if (FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
+      continue;
     const FT_GlyphSlot slot = ft.face->glyph;
     Cell cell;
     cell.character = character;
@@ -75,7 +80,8 @@ bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GF
       for (unsigned column = 0; column < bitmap.width; ++column) {
         const int x = slot->bitmap_left + int(column);
         if (x < 0 || x >= cell.advance) continue;
-        if (bits[column / 8] & (0x80 >> (column % 8))) cell.ink[size_t(y) * size_t(cell.advance) + size_t(x)] = 255;
+        if (bits[column / 8] & (0x80 >> (column % 8)))
+          cell.ink[size_t(y) * size_t(cell.advance) + size_t(x)] = 255;
       }
     }
     widest = std::max(widest, cell.advance);
@@ -91,8 +97,8 @@ bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GF
       std::vector<uint8_t> wide(size_t(widest) * size_t(lineHeight), 0);
       const int shift = (widest - cell.advance) / 2;
       for (int y = 0; y < lineHeight; ++y) {
-        std::memcpy(&wide[size_t(y) * size_t(widest) + size_t(shift)], &cell.ink[size_t(y) * size_t(cell.advance)],
-                    size_t(cell.advance));
+        std::memcpy(&wide[size_t(y) * size_t(widest) + size_t(shift)],
+                    &cell.ink[size_t(y) * size_t(cell.advance)], size_t(cell.advance));
       }
       cell.ink = std::move(wide);
       cell.advance = widest;
@@ -145,8 +151,8 @@ bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GF
     const Place& place = places[i];
     GFXBitmap* bitmap = font.glyphSheets.bitmaps[place.sheet];
     for (int row = 0; row < lineHeight; ++row) {
-      std::memcpy(bitmap->row(place.y + row) + place.x, &cell.ink[size_t(row) * size_t(cell.advance)],
-                  size_t(cell.advance));
+      std::memcpy(bitmap->row(place.y + row) + place.x,
+                  &cell.ink[size_t(row) * size_t(cell.advance)], size_t(cell.advance));
     }
     GFXGlyphRecord& glyph = font.glyphs[i];
     glyph = {};
@@ -157,7 +163,8 @@ bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GF
     glyph.height = uint8_t(lineHeight);
     font.characterMap[cell.character - kFirst] = int16_t(i);
   }
-  font.flags = GFXFont::Built | GFXFont::Recolourable | (options.fixedWidth ? uint32_t(GFXFont::FixedWidth) : 0u);
+  font.flags = GFXFont::Built | GFXFont::Recolourable |
+               (options.fixedWidth ? uint32_t(GFXFont::FixedWidth) : 0u);
   font.height = lineHeight;
   font.width = options.fixedWidth ? widest : std::max(1, cells.front().advance);
   font.baseline = ascender;

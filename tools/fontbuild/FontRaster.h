@@ -10,11 +10,12 @@
 class GFXFont;
 
 struct RasterOptions {
-  int pixelSize = 12;      // the em size in pixels
+  int pixelSize = 12;       // the em size in pixels
   bool fixedWidth = false;  // every character advances by the font's width
   int spacing = 0;          // pixels after every character
 };
 
 // False with a message when the font file cannot be read or the glyphs do
 // not fit into 256 sheets.
-bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GFXFont& font, std::string& error);
+bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GFXFont& font,
+                   std::string& error);

@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "gfx/GFXFont.h"
-#include "tools/fontbuild/FontRaster.h"
 #include "tools/common/ParseNumber.h"
+#include "tools/fontbuild/FontRaster.h"
 
 namespace {
 
@@ -37,9 +37,11 @@ int main(int argc, char** argv) {
     if (option == "--help") {
       printHelp();
       return 0;
-    } else if (option == "--size" && hasValue && tools::parseNumber(argv[i + 1], 4, 64, &options.pixelSize)) {
+    } else if (option == "--size" && hasValue &&
+               tools::parseNumber(argv[i + 1], 4, 64, &options.pixelSize)) {
       ++i;
-    } else if (option == "--spacing" && hasValue && tools::parseNumber(argv[i + 1], 0, 16, &options.spacing)) {
+    } else if (option == "--spacing" && hasValue &&
+               tools::parseNumber(argv[i + 1], 0, 16, &options.spacing)) {
       ++i;
     } else if (option == "--fixed") {
       options.fixedWidth = true;

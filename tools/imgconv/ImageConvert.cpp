@@ -14,9 +14,10 @@ RgbaImage halveImage(const RgbaImage& image) {
   for (int32_t y = 0; y < half.height; ++y) {
     for (int32_t x = 0; x < half.width; ++x) {
       for (int c = 0; c < 4; ++c) {
-        const int sum = image.at(2 * x, 2 * y)[c] + image.at(2 * x + 1, 2 * y)[c] + image.at(2 * x, 2 * y + 1)[c] +
-                        image.at(2 * x + 1, 2 * y + 1)[c];
-        half.pixels[(size_t(y) * size_t(half.width) + size_t(x)) * 4 + size_t(c)] = uint8_t((sum + 2) / 4);
+        const int sum = image.at(2 * x, 2 * y)[c] + image.at(2 * x + 1, 2 * y)[c] +
+                        image.at(2 * x, 2 * y + 1)[c] + image.at(2 * x + 1, 2 * y + 1)[c];
+        half.pixels[(size_t(y) * size_t(half.width) + size_t(x)) * 4 + size_t(c)] =
+            uint8_t((sum + 2) / 4);
       }
     }
   }
@@ -26,8 +27,8 @@ RgbaImage halveImage(const RgbaImage& image) {
 namespace {
 
 // One level's pixels, `rowBytes` apart.
-void mapLevel(const RgbaImage& image, const GFXPalette* palette, const ConvertOptions& options, uint8_t* out,
-              int32_t rowBytes) {
+void mapLevel(const RgbaImage& image, const GFXPalette* palette, const ConvertOptions& options,
+              uint8_t* out, int32_t rowBytes) {
   for (int32_t y = 0; y < image.height; ++y) {
     uint8_t* row = out + size_t(y) * size_t(rowBytes);
     for (int32_t x = 0; x < image.width; ++x) {
@@ -47,8 +48,8 @@ void mapLevel(const RgbaImage& image, const GFXPalette* palette, const ConvertOp
 
 }  // namespace
 
-GFXBitmap* convertImage(const RgbaImage& image, const GFXPalette* palette, const ConvertOptions& options,
-                        std::string& error) {
+GFXBitmap* convertImage(const RgbaImage& image, const GFXPalette* palette,
+                        const ConvertOptions& options, std::string& error) {
   if (options.bitDepth != 8 && options.bitDepth != 24) {
     error = "the bit depth is 8 or 24";
     return nullptr;
@@ -64,7 +65,8 @@ GFXBitmap* convertImage(const RgbaImage& image, const GFXPalette* palette, const
   }
   if (levels > 1) {
     const int32_t step = 1 << (levels - 1);
-    if (options.bitDepth != 8 || image.width % step != 0 || image.height % step != 0 || image.width % 4 != 0) {
+    if (options.bitDepth != 8 || image.width % step != 0 || image.height % step != 0 ||
+        image.width % 4 != 0) {
       error = "detail levels need an 8-bit image whose sides divide by 2 for each level (and 4)";
       return nullptr;
     }
@@ -80,9 +82,11 @@ GFXBitmap* convertImage(const RgbaImage& image, const GFXPalette* palette, const
   if (levels > 1) {
     // The further levels follow the first in one buffer, as a file holds them.
     uint32_t total = 0;
-    for (int32_t k = 0; k < levels; ++k) total += uint32_t(image.width >> k) * uint32_t(image.height >> k);
+    for (int32_t k = 0; k < levels; ++k)
+      total += uint32_t(image.width >> k) * uint32_t(image.height >> k);
     GFXBitmap* mipped = GFXBitmap::create(image.width, image.height, 8);
-    uint8_t* room = static_cast<uint8_t*>(std::calloc(size_t(total) + 2 * size_t(bitmap->stride), 1));
+    uint8_t* room =
+        static_cast<uint8_t*>(std::calloc(size_t(total) + 2 * size_t(bitmap->stride), 1));
     if (mipped == nullptr || room == nullptr) {
       delete mipped;
       delete bitmap;

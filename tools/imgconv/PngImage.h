@@ -10,7 +10,9 @@ struct RgbaImage {
   int32_t height = 0;
   std::vector<uint8_t> pixels;  // width x height x {r, g, b, a}, top row first
 
-  const uint8_t* at(int32_t x, int32_t y) const { return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4]; }
+  const uint8_t* at(int32_t x, int32_t y) const {
+    return &pixels[(size_t(y) * size_t(width) + size_t(x)) * 4];
+  }
 };
 
 // False with a message when the file is not a PNG the library can read.

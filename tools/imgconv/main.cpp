@@ -9,9 +9,9 @@
 
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXPalette.h"
+#include "tools/common/ParseNumber.h"
 #include "tools/imgconv/ImageConvert.h"
 #include "tools/imgconv/PngImage.h"
-#include "tools/common/ParseNumber.h"
 
 namespace {
 
@@ -48,11 +48,14 @@ int main(int argc, char** argv) {
       return 0;
     } else if (option == "--palette" && hasValue) {
       paletteName = argv[++i];
-    } else if (option == "--depth" && hasValue && tools::parseNumber(argv[i + 1], 8, 24, &options.bitDepth)) {
+    } else if (option == "--depth" && hasValue &&
+               tools::parseNumber(argv[i + 1], 8, 24, &options.bitDepth)) {
       ++i;
-    } else if (option == "--mips" && hasValue && tools::parseNumber(argv[i + 1], 1, 9, &options.detailLevels)) {
+    } else if (option == "--mips" && hasValue &&
+               tools::parseNumber(argv[i + 1], 1, 9, &options.detailLevels)) {
       ++i;
-    } else if (option == "--palette-id" && hasValue && tools::parseNumber(argv[i + 1], -1, 65534, &options.paletteId)) {
+    } else if (option == "--palette-id" && hasValue &&
+               tools::parseNumber(argv[i + 1], -1, 65534, &options.paletteId)) {
       ++i;
     } else if (option == "--transparent") {
       options.transparent = true;

@@ -8,12 +8,18 @@
 namespace {
 
 bool kindType(const std::string& kind, uint32_t* type) {
-  if (kind == "plain") *type = GFXPaletteRecord::Plain;
-  else if (kind == "shaded") *type = GFXPaletteRecord::Shaded;
-  else if (kind == "blend") *type = GFXPaletteRecord::Blended;
-  else if (kind == "add") *type = GFXPaletteRecord::Blended6;
-  else if (kind == "darken") *type = GFXPaletteRecord::Blended8;
-  else return false;
+  if (kind == "plain")
+    *type = GFXPaletteRecord::Plain;
+  else if (kind == "shaded")
+    *type = GFXPaletteRecord::Shaded;
+  else if (kind == "blend")
+    *type = GFXPaletteRecord::Blended;
+  else if (kind == "add")
+    *type = GFXPaletteRecord::Blended6;
+  else if (kind == "darken")
+    *type = GFXPaletteRecord::Blended8;
+  else
+    return false;
   return true;
 }
 
@@ -47,10 +53,12 @@ bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::strin
     };
     long value = 0;
     if (first == "shade-shift") {
-      if (!whole(in, 0, GFXPalette::kMaxShadeShift, &value)) return fail("shade-shift takes 0 to 8");
+      if (!whole(in, 0, GFXPalette::kMaxShadeShift, &value))
+        return fail("shade-shift takes 0 to 8");
       palette.shadeShift = uint32_t(value);
     } else if (first == "haze-levels") {
-      if (!whole(in, 0, GFXPalette::kMaxHazeLevels, &value)) return fail("haze-levels takes 0 to 32");
+      if (!whole(in, 0, GFXPalette::kMaxHazeLevels, &value))
+        return fail("haze-levels takes 0 to 32");
       palette.hazeLevels = uint32_t(value);
     } else if (first == "haze-index") {
       if (!whole(in, 0, 255, &value)) return fail("haze-index takes 0 to 255");
@@ -58,16 +66,18 @@ bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::strin
     } else if (first == "record") {
       std::string kind;
       if (records == GFXPalette::kMaxRecords) return fail("more than 16 records");
-      if (!whole(in, 0, 0x7FFFFFFF, &value) || !(in >> kind)) return fail("record takes an id and a kind");
+      if (!whole(in, 0, 0x7FFFFFFF, &value) || !(in >> kind))
+        return fail("record takes an id and a kind");
       GFXPaletteRecord& record = palette.records[records];
-      if (!kindType(kind, &record.type)) return fail("kinds are plain, shaded, blend, add and darken");
+      if (!kindType(kind, &record.type))
+        return fail("kinds are plain, shaded, blend, add and darken");
       record.id = uint32_t(value);
       ++records;
     } else {
       std::istringstream again(line);
       long index = 0, red = 0, green = 0, blue = 0;
-      if (!whole(again, 0, 255, &index) || !whole(again, 0, 255, &red) || !whole(again, 0, 255, &green) ||
-          !whole(again, 0, 255, &blue)) {
+      if (!whole(again, 0, 255, &index) || !whole(again, 0, 255, &red) ||
+          !whole(again, 0, 255, &green) || !whole(again, 0, 255, &blue)) {
         return fail("expected a setting, a record or \"index red green blue\" (0 to 255)");
       }
       if (seen[index]) return fail("this index was given before");

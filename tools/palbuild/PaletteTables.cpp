@@ -10,7 +10,9 @@ struct Colour {
   double red, green, blue;
 };
 
-Colour colourOf(const GFXPaletteEntry& entry) { return {double(entry.red), double(entry.green), double(entry.blue)}; }
+Colour colourOf(const GFXPaletteEntry& entry) {
+  return {double(entry.red), double(entry.green), double(entry.blue)};
+}
 
 Colour mix(const Colour& a, const Colour& b, double towardsB) {
   return {a.red + (b.red - a.red) * towardsB, a.green + (b.green - a.green) * towardsB,
@@ -20,7 +22,8 @@ Colour mix(const Colour& a, const Colour& b, double towardsB) {
 int component(double value) { return int(std::clamp(value + 0.5, 0.0, 255.0)); }
 
 uint8_t nearest(const GFXPalette& palette, const Colour& colour) {
-  return uint8_t(palette.findClosest(component(colour.red), component(colour.green), component(colour.blue)));
+  return uint8_t(
+      palette.findClosest(component(colour.red), component(colour.green), component(colour.blue)));
 }
 
 void fillShaded(const GFXPalette& palette, GFXPaletteRecord& record) {
@@ -39,7 +42,8 @@ void fillShaded(const GFXPalette& palette, GFXPaletteRecord& record) {
   }
   for (uint32_t s = 0; s < shades; ++s) {
     for (int c = 0; c < 256; ++c) {
-      record.hazeTable[s * 256 + c] = nearest(palette, mix(colourOf(record.colours[c]), haze, s / top));
+      record.hazeTable[s * 256 + c] =
+          nearest(palette, mix(colourOf(record.colours[c]), haze, s / top));
     }
   }
 }
@@ -68,9 +72,12 @@ bool computePaletteTables(GFXPalette& palette) {
   if (!palette.layoutTables()) return false;
   for (int r = 0; r < palette.recordCount; ++r) {
     GFXPaletteRecord& record = palette.records[r];
-    if (record.type == GFXPaletteRecord::Plain || !GFXPaletteRecord::hasTables(record.type)) continue;
-    if (record.type == GFXPaletteRecord::Shaded) fillShaded(palette, record);
-    else fillBlended(palette, record);
+    if (record.type == GFXPaletteRecord::Plain || !GFXPaletteRecord::hasTables(record.type))
+      continue;
+    if (record.type == GFXPaletteRecord::Shaded)
+      fillShaded(palette, record);
+    else
+      fillBlended(palette, record);
     const float alpha = record.type == GFXPaletteRecord::Shaded ? 1.0f : 0.5f;
     for (int c = 0; c < 256; ++c) {
       record.remapTable[c] = uint8_t(c);

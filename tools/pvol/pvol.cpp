@@ -206,7 +206,8 @@ int commandExtract(const std::string& path, const Key& key, const std::string& o
   if (!volume.open(path.c_str())) {
     return fail(path + ": not a volume");
   }
-  const VolumeEntry* entry = key.byId ? volume.findById(key.id) : volume.findByName(key.name.c_str());
+  const VolumeEntry* entry =
+      key.byId ? volume.findById(key.id) : volume.findByName(key.name.c_str());
   if (entry == nullptr) {
     return fail(path + ": no member " + (key.byId ? "#" + std::to_string(key.id) : key.name));
   }

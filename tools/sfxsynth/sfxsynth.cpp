@@ -15,7 +15,18 @@ namespace {
 constexpr int kRate = 11025;
 constexpr double kPi = 3.14159265358979323846;
 
-enum class Kind { Beep, Chime, EngineStart, EngineStop, EngineLoop, GunLoop, Explosion, Rumble, Servo, Thud };
+enum class Kind {
+  Beep,
+  Chime,
+  EngineStart,
+  EngineStop,
+  EngineLoop,
+  GunLoop,
+  Explosion,
+  Rumble,
+  Servo,
+  Thud
+};
 
 struct Sound {
   const char* name;
@@ -26,42 +37,61 @@ struct Sound {
 
 // The built-in table, ids 1 to 36, in order.
 const Sound kSounds[] = {
-    {"80030000", Kind::Thud, 0.6, 60},        {"80050000", Kind::Thud, 0.8, 45},
-    {"801A0000", Kind::Beep, 0.3, 880},       {"80230000", Kind::Beep, 0.4, 660},
-    {"GIRL", Kind::Chime, 0.9, 523},          {"80250000", Kind::Beep, 0.25, 1320},
-    {"802D0000", Kind::GunLoop, 0.5, 14},     {"802E0000", Kind::GunLoop, 0.5, 10},
-    {"80300000", Kind::Explosion, 1.6, 0},    {"80310000", Kind::Explosion, 1.2, 0},
-    {"80320000", Kind::Explosion, 2.0, 0},    {"80360000", Kind::Explosion, 0.9, 0},
-    {"80370000", Kind::Explosion, 1.4, 0},    {"80380000", Kind::Thud, 0.5, 80},
-    {"80390000", Kind::Explosion, 2.4, 0},    {"803E0000", Kind::Rumble, 1.0, 0},
-    {"803F0000", Kind::Rumble, 1.0, 0},       {"80400000", Kind::Thud, 0.4, 100},
-    {"rollingDirt1a", Kind::Rumble, 2.0, 0},  {"80430000", Kind::Thud, 0.7, 70},
-    {"80440000", Kind::Rumble, 1.5, 0},       {"CI01", Kind::Beep, 0.2, 990},
-    {"CI082", Kind::Chime, 0.6, 784},         {"p51_start_int", Kind::EngineStart, 3.0, 0},
-    {"p51_stop_int", Kind::EngineStop, 3.0, 0}, {"p51_flying_int", Kind::EngineLoop, 2.0, 0},
-    {"flapServo2", Kind::Servo, 1.2, 300},    {"OL1I", Kind::GunLoop, 0.5, 12},
-    {"OL25I", Kind::GunLoop, 0.5, 8},         {"OL5I", Kind::GunLoop, 0.5, 10},
-    {"OW25I", Kind::GunLoop, 0.5, 6},         {"GI30", Kind::GunLoop, 0.5, 10},
-    {"GI50", Kind::GunLoop, 0.5, 14},         {"GI15", Kind::GunLoop, 0.5, 16},
-    {"GI20", Kind::GunLoop, 0.5, 12},         {"GI40", Kind::GunLoop, 0.5, 8},
+    {"80030000", Kind::Thud, 0.6, 60},
+    {"80050000", Kind::Thud, 0.8, 45},
+    {"801A0000", Kind::Beep, 0.3, 880},
+    {"80230000", Kind::Beep, 0.4, 660},
+    {"GIRL", Kind::Chime, 0.9, 523},
+    {"80250000", Kind::Beep, 0.25, 1320},
+    {"802D0000", Kind::GunLoop, 0.5, 14},
+    {"802E0000", Kind::GunLoop, 0.5, 10},
+    {"80300000", Kind::Explosion, 1.6, 0},
+    {"80310000", Kind::Explosion, 1.2, 0},
+    {"80320000", Kind::Explosion, 2.0, 0},
+    {"80360000", Kind::Explosion, 0.9, 0},
+    {"80370000", Kind::Explosion, 1.4, 0},
+    {"80380000", Kind::Thud, 0.5, 80},
+    {"80390000", Kind::Explosion, 2.4, 0},
+    {"803E0000", Kind::Rumble, 1.0, 0},
+    {"803F0000", Kind::Rumble, 1.0, 0},
+    {"80400000", Kind::Thud, 0.4, 100},
+    {"rollingDirt1a", Kind::Rumble, 2.0, 0},
+    {"80430000", Kind::Thud, 0.7, 70},
+    {"80440000", Kind::Rumble, 1.5, 0},
+    {"CI01", Kind::Beep, 0.2, 990},
+    {"CI082", Kind::Chime, 0.6, 784},
+    {"p51_start_int", Kind::EngineStart, 3.0, 0},
+    {"p51_stop_int", Kind::EngineStop, 3.0, 0},
+    {"p51_flying_int", Kind::EngineLoop, 2.0, 0},
+    {"flapServo2", Kind::Servo, 1.2, 300},
+    {"OL1I", Kind::GunLoop, 0.5, 12},
+    {"OL25I", Kind::GunLoop, 0.5, 8},
+    {"OL5I", Kind::GunLoop, 0.5, 10},
+    {"OW25I", Kind::GunLoop, 0.5, 6},
+    {"GI30", Kind::GunLoop, 0.5, 10},
+    {"GI50", Kind::GunLoop, 0.5, 14},
+    {"GI15", Kind::GunLoop, 0.5, 16},
+    {"GI20", Kind::GunLoop, 0.5, 12},
+    {"GI40", Kind::GunLoop, 0.5, 8},
 };
 
 // A fixed noise source, so the files come out the same every build.
 class Noise {
-public:
+ public:
   double next() {
     state_ = state_ * 1664525u + 1013904223u;
     return static_cast<double>(state_ >> 8) / static_cast<double>(1u << 24) * 2.0 - 1.0;
   }
 
-private:
+ private:
   uint32_t state_ = 22222u;
 };
 
 // The engine's note at a propeller speed (0 to 1): cylinder pulses with a
 // rough, breathy edge.
 double engineSample(double phase, double roughness, Noise& noise) {
-  double pulse = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.3 * std::sin(3 * phase) + 0.15 * std::sin(5 * phase);
+  double pulse = std::sin(phase) + 0.5 * std::sin(2 * phase) + 0.3 * std::sin(3 * phase) +
+                 0.15 * std::sin(5 * phase);
   return 0.3 * pulse + roughness * noise.next();
 }
 
@@ -75,16 +105,16 @@ std::vector<double> synthesise(const Sound& s) {
     const double fadeOut = std::min(1.0, left / 0.02), fadeIn = std::min(1.0, t / 0.005);
     double v = 0;
     switch (s.kind) {
-      case Kind::Beep:
-        v = 0.5 * std::sin(2 * kPi * s.pitch * t) * fadeIn * fadeOut;
-        break;
+      case Kind::Beep: v = 0.5 * std::sin(2 * kPi * s.pitch * t) * fadeIn * fadeOut; break;
       case Kind::Chime:
-        v = (0.35 * std::sin(2 * kPi * s.pitch * t) + 0.25 * std::sin(2 * kPi * s.pitch * 1.5 * t)) *
+        v = (0.35 * std::sin(2 * kPi * s.pitch * t) +
+             0.25 * std::sin(2 * kPi * s.pitch * 1.5 * t)) *
             std::exp(-3.0 * t) * fadeIn * fadeOut;
         break;
       case Kind::EngineStart:
       case Kind::EngineStop: {
-        double spin = s.kind == Kind::EngineStart ? std::min(1.0, t / (s.seconds * 0.8)) : 1.0 - t / s.seconds;
+        double spin = s.kind == Kind::EngineStart ? std::min(1.0, t / (s.seconds * 0.8))
+                                                  : 1.0 - t / s.seconds;
         phase += 2 * kPi * (15 + 75 * spin) / kRate;
         v = engineSample(phase, 0.1, noise) * (0.3 + 0.7 * spin) * fadeIn * fadeOut;
         break;
@@ -96,7 +126,8 @@ std::vector<double> synthesise(const Sound& s) {
       case Kind::GunLoop: {
         double shot = std::fmod(t * s.pitch, 1.0) / s.pitch;  // seconds since the last shot
         low += 0.5 * (noise.next() - low);
-        v = 0.8 * low * std::exp(-shot * 60.0) + 0.3 * std::sin(2 * kPi * 70 * shot) * std::exp(-shot * 30.0);
+        v = 0.8 * low * std::exp(-shot * 60.0) +
+            0.3 * std::sin(2 * kPi * 70 * shot) * std::exp(-shot * 30.0);
         break;
       }
       case Kind::Explosion:
@@ -108,12 +139,14 @@ std::vector<double> synthesise(const Sound& s) {
         v = 3.0 * low * (0.8 + 0.2 * std::sin(2 * kPi * 3 * t)) * fadeIn * fadeOut;
         break;
       case Kind::Servo:
-        v = 0.3 * std::sin(2 * kPi * (s.pitch + 20 * std::sin(2 * kPi * 4 * t)) * t) * fadeIn * fadeOut +
+        v = 0.3 * std::sin(2 * kPi * (s.pitch + 20 * std::sin(2 * kPi * 4 * t)) * t) * fadeIn *
+                fadeOut +
             0.05 * noise.next() * fadeIn * fadeOut;
         break;
       case Kind::Thud:
         low += 0.1 * (noise.next() - low);
-        v = (0.6 * std::sin(2 * kPi * s.pitch * t) + 1.5 * low) * std::exp(-6.0 * t) * fadeIn * fadeOut;
+        v = (0.6 * std::sin(2 * kPi * s.pitch * t) + 1.5 * low) * std::exp(-6.0 * t) * fadeIn *
+            fadeOut;
         break;
     }
     out[i] = v;
