@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+scripts/check-format.sh
 jobs=$(nproc)
 
 # The fuzz targets first, a few seconds each, so that CTest's summary comes last.
