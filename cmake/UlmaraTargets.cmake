@@ -17,7 +17,7 @@ set_property(GLOBAL PROPERTY ULMARA_MAIN_LIBS "")
 # Library names of the subsystems. A folder with no code yet has no target,
 # so links to it are dropped until it has.
 set(ULMARA_SUBSYSTEM_LIBS
-    platform core app gfx shapes terrain records world aircraft simview net toolbox shell)
+    platform core gfx shapes terrain records world aircraft simview net toolbox shell)
 
 function(ulmara_existing_libs out)
   set(result "")

@@ -1,6 +1,6 @@
 #include "records/FlyablePlane.h"
 
-#include "app/Texts.h"
+#include "app/texts/Texts.h"
 
 #include <cstring>
 

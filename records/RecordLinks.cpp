@@ -1,7 +1,7 @@
 #include "records/RecordLinks.h"
 
 #include "Core/code/ResourceStream.h"
-#include "app/GameGlobals.h"
+#include "app/frame/GameGlobals.h"
 
 namespace records {
 namespace {

@@ -1,6 +1,6 @@
 #include "records/TransData.h"
 
-#include "app/GameGlobals.h"
+#include "app/frame/GameGlobals.h"
 #include "records/GameMode.h"
 #include "records/PointerArray.h"
 #include "records/RecordLinks.h"

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "app/PlayerInputMap.h"
-#include "app/RemapContexts.h"
-#include "app/RemapFile.h"
+#include "app/input/PlayerInputMap.h"
+#include "app/input/RemapContexts.h"
+#include "app/input/RemapFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Feeds any bytes to the readers of the record files: a pilot block followed
 // by a squadron block (as a campaign file holds them), and a debrief log read
 // forwards and backwards.
-#include "app/GameGlobals.h"
+#include "app/frame/GameGlobals.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "records/FlightDataRecorder.h"

@@ -1,7 +1,7 @@
 #include "DisplayFakes.h"
 
-#include "app/DisplayState.h"
-#include "app/syBitmapPlacement.h"
+#include "app/display/DisplayState.h"
+#include "app/display/syBitmapPlacement.h"
 
 #include "gfx/GFXBitmap.h"
 

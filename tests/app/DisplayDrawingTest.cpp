@@ -4,9 +4,9 @@
 
 #include "DisplaySoftware.h"
 
-#include "app/DisplayGfxFont.h"
-#include "app/syBitmapPlacement.h"
-#include "app/syTextLayout.h"
+#include "app/display/DisplayGfxFont.h"
+#include "app/display/syBitmapPlacement.h"
+#include "app/display/syTextLayout.h"
 
 #include "gfx/GFXFont.h"
 #include "gfx/soft/SpanSorter.h"

@@ -1,9 +1,9 @@
 #pragma once
 // A recording graphics device manager and main window for the display tests.
 
-#include "app/DisplayDevice.h"
-#include "app/DisplayTextFont.h"
-#include "app/DisplayWindow.h"
+#include "app/display/DisplayDevice.h"
+#include "app/display/DisplayTextFont.h"
+#include "app/display/DisplayWindow.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 #include "DisplayFakes.h"
 
-#include "app/DisplayState.h"
-#include "app/MainLoopHooks.h"
-#include "app/Preferences.h"
-#include "app/syDisplay.h"
-#include "app/syDisplayQueries.h"
+#include "app/display/DisplayState.h"
+#include "app/display/syDisplay.h"
+#include "app/display/syDisplayQueries.h"
+#include "app/frame/MainLoopHooks.h"
+#include "app/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

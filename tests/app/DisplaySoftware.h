@@ -3,13 +3,13 @@
 // main window (headless: the offscreen driver), with a palette whose red
 // component is the colour index, so that the picture reads back as indexes.
 
-#include "app/DisplayDevice.h"
-#include "app/DisplayGfxBackend.h"
-#include "app/DisplayState.h"
-#include "app/MainLoopHooks.h"
-#include "app/MainWindow.h"
-#include "app/RoomMenuBase.h"
-#include "app/syDisplay.h"
+#include "app/display/DisplayDevice.h"
+#include "app/display/DisplayGfxBackend.h"
+#include "app/display/DisplayState.h"
+#include "app/display/syDisplay.h"
+#include "app/frame/MainLoopHooks.h"
+#include "app/frame/MainWindow.h"
+#include "app/rooms/RoomMenuBase.h"
 
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXMemSurface.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/FFFlightEffects.h"
-#include "app/FFJoystick.h"
+#include "app/forcefeedback/FFFlightEffects.h"
+#include "app/forcefeedback/FFJoystick.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/HelpSystem.h"
+#include "app/frame/HelpSystem.h"
 #include "platform/DesktopOpen.h"
 #include "tests/support/TempFolder.h"
 

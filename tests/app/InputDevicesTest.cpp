@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/EventHandlers.h"
-#include "app/EventQueue.h"
-#include "app/InputCodes.h"
-#include "app/InputDevices.h"
-#include "app/RemapContexts.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/EventQueue.h"
+#include "app/input/InputCodes.h"
+#include "app/input/InputDevices.h"
+#include "app/input/RemapContexts.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowMessages.h"
 #include "tests/app/InputTestReset.h"

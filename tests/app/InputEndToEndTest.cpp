@@ -4,13 +4,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/DVCorvaneJoystick.h"
-#include "app/DVKeyboard.h"
-#include "app/DVMouse.h"
-#include "app/DefaultRemaps.h"
-#include "app/EventHandlers.h"
-#include "app/EventQueue.h"
-#include "app/RemapContexts.h"
+#include "app/input/DVCorvaneJoystick.h"
+#include "app/input/DVKeyboard.h"
+#include "app/input/DVMouse.h"
+#include "app/input/DefaultRemaps.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/EventQueue.h"
+#include "app/input/RemapContexts.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"

@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/EventHandlers.h"
-#include "app/EventQueue.h"
-#include "app/InputCodes.h"
-#include "app/RemapContexts.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/EventQueue.h"
+#include "app/input/InputCodes.h"
+#include "app/input/RemapContexts.h"
 #include "platform/Clock.h"
 #include "tests/app/InputTestReset.h"
 

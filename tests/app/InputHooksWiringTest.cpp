@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "app/EventHandlers.h"
-#include "app/EventQueue.h"
-#include "app/InputHooks.h"
-#include "app/RemapContexts.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/EventQueue.h"
+#include "app/input/InputHooks.h"
+#include "app/input/RemapContexts.h"
 #include "platform/WindowMessages.h"
 #include "tests/app/InputTestReset.h"
 

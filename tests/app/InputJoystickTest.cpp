@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "app/DVCorvaneJoystick.h"
-#include "app/EventQueue.h"
-#include "app/InputCodes.h"
+#include "app/input/DVCorvaneJoystick.h"
+#include "app/input/EventQueue.h"
+#include "app/input/InputCodes.h"
 #include "platform/JoystickVirtual.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"

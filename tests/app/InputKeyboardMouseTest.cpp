@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "app/DVKeyboard.h"
-#include "app/DVMouse.h"
-#include "app/EventQueue.h"
-#include "app/InputCodes.h"
+#include "app/input/DVKeyboard.h"
+#include "app/input/DVMouse.h"
+#include "app/input/EventQueue.h"
+#include "app/input/InputCodes.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"

@@ -1,6 +1,6 @@
 #include "Core/code/ResourceCache.h"
-#include "app/MainLoop.h"
-#include "app/RoomManager.h"
+#include "app/frame/MainLoop.h"
+#include "app/frame/RoomManager.h"
 
 #include "platform/Clock.h"
 

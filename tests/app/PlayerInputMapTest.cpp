@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/InputCodes.h"
-#include "app/PlayerInputMap.h"
-#include "app/RemapContexts.h"
+#include "app/input/InputCodes.h"
+#include "app/input/PlayerInputMap.h"
+#include "app/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 #include "tests/support/TempFolder.h"
 

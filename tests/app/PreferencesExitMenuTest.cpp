@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/PreferencesExitMenu.h"
-#include "app/PreferencesSoundMute.h"
+#include "app/prefs/PreferencesExitMenu.h"
+#include "app/prefs/PreferencesSoundMute.h"
 
 namespace {
 

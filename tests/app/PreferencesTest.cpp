@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/Preferences.h"
-#include "app/PreferencesSoundMute.h"
-#include "app/ViewState.h"
+#include "app/frame/ViewState.h"
+#include "app/prefs/Preferences.h"
+#include "app/prefs/PreferencesSoundMute.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/InputCodes.h"
-#include "app/RemapContexts.h"
+#include "app/input/InputCodes.h"
+#include "app/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

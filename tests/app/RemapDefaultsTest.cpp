@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "app/DefaultRemaps.h"
-#include "app/EventHandlers.h"
-#include "app/EventQueue.h"
-#include "app/InputCodes.h"
-#include "app/RemapContexts.h"
+#include "app/input/DefaultRemaps.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/EventQueue.h"
+#include "app/input/InputCodes.h"
+#include "app/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

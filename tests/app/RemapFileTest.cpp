@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/DefaultRemaps.h"
-#include "app/InputCodes.h"
-#include "app/RemapContexts.h"
-#include "app/RemapFile.h"
+#include "app/input/DefaultRemaps.h"
+#include "app/input/InputCodes.h"
+#include "app/input/RemapContexts.h"
+#include "app/input/RemapFile.h"
 #include "tests/app/InputTestReset.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,8 +1,8 @@
-#include "app/HelpSystem.h"
-#include "app/MainLoop.h"
-#include "app/MainLoopHooks.h"
-#include "app/MainWindow.h"
-#include "app/RoomManager.h"
+#include "app/frame/HelpSystem.h"
+#include "app/frame/MainLoop.h"
+#include "app/frame/MainLoopHooks.h"
+#include "app/frame/MainWindow.h"
+#include "app/frame/RoomManager.h"
 
 #include "platform/MessageQueue.h"
 

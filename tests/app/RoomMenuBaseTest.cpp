@@ -1,5 +1,5 @@
-#include "app/MainLoopHooks.h"
-#include "app/RoomMenuBase.h"
+#include "app/frame/MainLoopHooks.h"
+#include "app/rooms/RoomMenuBase.h"
 
 #include <gtest/gtest.h>
 

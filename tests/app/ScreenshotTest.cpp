@@ -1,8 +1,8 @@
 #include "DisplayFakes.h"
 
-#include "app/DisplayState.h"
-#include "app/syDisplay.h"
-#include "app/syScreenshot.h"
+#include "app/display/DisplayState.h"
+#include "app/display/syDisplay.h"
+#include "app/display/syScreenshot.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "app/SfxVolumeSource.h"
-#include "app/Sound.h"
+#include "app/sound/SfxVolumeSource.h"
+#include "app/sound/Sound.h"
 #include "platform/Clock.h"
 #include "tests/app/SfxFakes.h"
 #include "tests/support/TempFolder.h"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/SfxWave.h"
+#include "app/sound/SfxWave.h"
 #include "platform/Audio.h"
 
 namespace sfxtest {

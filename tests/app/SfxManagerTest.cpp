@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "app/SfxEntity.h"
-#include "app/Sound.h"
+#include "app/sound/SfxEntity.h"
+#include "app/sound/Sound.h"
 #include "platform/Clock.h"
 #include "tests/app/SfxFakes.h"
 

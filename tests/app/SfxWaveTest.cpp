@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/SfxWave.h"
+#include "app/sound/SfxWave.h"
 #include "tests/app/SfxFakes.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/SfxEntity.h"
-#include "app/Sound.h"
+#include "app/sound/SfxEntity.h"
+#include "app/sound/Sound.h"
 #include "tests/app/SfxFakes.h"
 
 namespace {

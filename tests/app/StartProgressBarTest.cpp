@@ -2,7 +2,7 @@
 
 #include "DisplaySoftware.h"
 
-#include "app/StartProgressBar.h"
+#include "app/rooms/StartProgressBar.h"
 
 using namespace displaytest;
 

@@ -1,6 +1,6 @@
-#include "app/MainWindow.h"
-#include "app/Startup.h"
-#include "app/StartupSwitches.h"
+#include "app/frame/MainWindow.h"
+#include "app/startup/Startup.h"
+#include "app/startup/StartupSwitches.h"
 
 #include "platform/Path.h"
 #include "platform/ProgramFolder.h"

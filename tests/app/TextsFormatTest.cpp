@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/TextsFormat.h"
-#include "app/TextsSource.h"
+#include "app/texts/TextsFormat.h"
+#include "app/texts/TextsSource.h"
 
 namespace {
 

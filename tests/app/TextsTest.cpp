@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/Texts.h"
-#include "app/TextsFormat.h"
+#include "app/texts/Texts.h"
+#include "app/texts/TextsFormat.h"
 #include "platform/MessageBox.h"
 #include "tests/support/TempFolder.h"
 

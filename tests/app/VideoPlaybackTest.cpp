@@ -5,7 +5,7 @@
 
 #include <thread>
 
-#include "app/VideoPlayback.h"
+#include "app/video/VideoPlayback.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Video.h"

@@ -1,5 +1,5 @@
-#include "app/ViewState.h"
-#include "app/ViewStateMonitor.h"
+#include "app/frame/ViewState.h"
+#include "app/frame/ViewStateMonitor.h"
 
 #include <gtest/gtest.h>
 

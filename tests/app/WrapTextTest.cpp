@@ -1,4 +1,4 @@
-#include "app/syTextLayout.h"
+#include "app/display/syTextLayout.h"
 
 #include <gtest/gtest.h>
 

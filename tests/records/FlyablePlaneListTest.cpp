@@ -1,4 +1,4 @@
-#include "app/GameGlobals.h"
+#include "app/frame/GameGlobals.h"
 #include "records/FlyablePlaneList.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"

@@ -1,4 +1,4 @@
-#include "app/GameGlobals.h"
+#include "app/frame/GameGlobals.h"
 #include "records/GameMode.h"
 #include "records/RecordLinks.h"
 #include "records/TransData.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/TextsFormat.h"
-#include "app/TextsSource.h"
+#include "app/texts/TextsFormat.h"
+#include "app/texts/TextsSource.h"
 #include "platform/File.h"
 
 namespace {

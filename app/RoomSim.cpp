@@ -1,5 +1,0 @@
-#include "app/RoomSim.h"
-
-#include "app/RoomManager.h"
-
-void RMRoomSim::Frame() { rmRequestRoom(kRoomQuit); }

@@ -1,0 +1,68 @@
+#include "app/rooms/RoomQuit.h"
+
+#include "app/display/syDisplay.h"
+#include "app/forcefeedback/FFFlightEffects.h"
+#include "app/frame/GameGlobals.h"
+#include "app/frame/MainLoopHooks.h"
+#include "app/input/EventHandlers.h"
+#include "app/prefs/Preferences.h"
+#include "app/rooms/GameResources.h"
+#include "app/sound/Sound.h"
+
+#include "Core/code/ResourceCache.h"
+#include "Core/code/ResourceStream.h"
+
+#include "platform/MessageQueue.h"
+
+namespace {
+
+bool teardownDone = false;
+
+// What follows the menu room's exit.
+void tearDownRest() {
+  // (The multiplayer game's shutdown on the simulation side joins here.)
+  savePreferences();
+  // (The chat log is cleared here once the network exists.)
+  gameGlobals().getTransData().Dispose();
+  // (The fire pool, the terrain's shutdown hook and the viewport join here.)
+  if (getPreferenceUInt32(PREF_FORCE_FEEDBACK) && ffJoystick()) ffReleaseFlightEffects();
+  // The joystick lives until the program ends.
+  ffShutdown();
+  freeObjectTypeTable();
+  // (The aircraft effect shapes, the aircraft list and the brigades' query join here.)
+  ResourceStream::shutdown();
+  evDisableDispatch();
+  evClearHandlers();
+  // (The multiplayer shutdown's second step and the display-object pools join here.)
+  syShutdownDisplay();
+  ResourceCache::flush();
+}
+
+}  // namespace
+
+bool RMQuit::tornDown() { return teardownDone; }
+
+void RMQuit::Enter() { RMMenuRoomBase::Enter(); }
+
+void RMQuit::Frame() {
+  RMMenuRoomBase::Frame();
+  sySetWindowMode(640, 480, kDisplayWindowed);
+  syUseSimDisplayMode(false);
+  plat::postQuitMessage(0);
+}
+
+void RMQuit::Exit() {
+  ++exits_;
+  if (teardownDone) {
+    RMMenuRoomBase::Exit();
+    return;
+  }
+  teardownDone = true;
+  // The sound stops before the game volumes go: its voices play wave bytes
+  // that lie in them, and the worker thread reads those until it is stopped.
+  sfxShutdown();
+  sfxSetSoundSource({});
+  removeGameVolumes();
+  RMMenuRoomBase::Exit();
+  tearDownRest();
+}

@@ -1,0 +1,105 @@
+#include "app/rooms/RoomStart.h"
+
+#include "app/display/syDisplay.h"
+#include "app/frame/GameGlobals.h"
+#include "app/frame/HelpSystem.h"
+#include "app/frame/MainLoopHooks.h"
+#include "app/frame/MainWindow.h"
+#include "app/frame/RoomManager.h"
+#include "app/input/DefaultRemaps.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/RemapContexts.h"
+#include "app/prefs/Preferences.h"
+#include "app/rooms/GameResources.h"
+#include "app/rooms/StartProgressBar.h"
+#include "app/sound/Sound.h"
+
+#include "Core/code/ResourceStream.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+uint32_t setUpDoneFlag = 0;
+
+constexpr uint32_t kMenuRemaps = 8;
+constexpr uint32_t kInterfaceRemaps = 7;
+constexpr uint32_t kPrimaryLanguageMask = 0x3FF;
+
+int requestHelp(const InputEvent&) {
+  helpSystem().requestHelp();
+  return 1;
+}
+
+int togglePreference26(const InputEvent&) {
+  setPreferenceUInt32(PREF_TOGGLE_26, getPreferenceUInt32(PREF_TOGGLE_26) ? 0 : 1);
+  return 1;
+}
+
+// The devices, the menu display of 800 x 600 in a window and the simulation
+// display from the preferences; false (the user was told) when no device
+// gives a display surface.
+bool setUpDisplay() {
+  if (!syInitDisplay()) return false;
+  sySetWindowMode(800, 600, kDisplayWindowed);
+  sySetDisplayModeFromPreferences();
+  syUseSimDisplayMode(false);
+  return true;
+}
+
+}  // namespace
+
+bool RMStart::setUpDone() { return setUpDoneFlag != 0; }
+
+void RMStart::Enter() {
+  openSlotVolumes();
+  sfxSetSoundSource(gameResourceSoundSource());
+  sfxLoadSoundTable();
+  addGameVolumes();
+
+  evEnableDispatch();
+  evBuildDefaultRemaps(ResourceStream::getLanguage() & kPrimaryLanguageMask);
+  evActivateContext(kMenuRemaps);
+  evActivateContext(kInterfaceRemaps);  // activated last, so searched first
+
+  if (!setUpDoneFlag) SetUpOnce();
+  rmSetProgressDrawer(kRoomStart, drawStartProgressBar);
+  RMMenuRoomBase::Enter();
+}
+
+void RMStart::SetUpOnce() {
+  // The in-flight GUI's dialog and control types join here with the GUI.
+  if (!setUpDisplay()) {
+    // Without a display the program cannot go on: the next frame leaves
+    // through the quit room.
+    setWindowQuitFlag(true);
+    return;
+  }
+  evRegisterHandler(kHelpEvent, requestHelp, 1);
+  evRegisterHandler(kTogglePreference26Event, togglePreference26, 1);
+  setUpDoneFlag = 1;
+}
+
+void RMStart::Frame() {
+  if (!loadingProgress(true, 0.0f)) return;
+  std::srand(static_cast<unsigned>(std::time(nullptr)));
+  int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
+  gameGlobals().seedRandom(r1, r2, r3);
+
+  // The bullet-hole shapes are preloaded here once the in-flight view exists.
+  loadObjectTypeTable();
+  if (!loadingProgress(false, 50.0f)) return;
+
+  // The entity classes are bound to the world here, and the terrain's start
+  // hook runs, once the simulation world, the aircraft and the terrain exist.
+  if (!loadingProgress(false, 100.0f)) return;
+
+  gameGlobals().getTransData().quitRequested = 0;
+  rmRequestRoom(kRoomShell);
+}
+
+void RMStart::Exit() {
+  RMMenuRoomBase::Exit();
+  evDeactivateContext(kMenuRemaps);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The start room: its entry opens the volume slots, starts the sound, gives
+// the resource manager its search path and volumes, and sets up the input
+// remaps; at the first entry it also sets the display up and binds the help
+// and toggle commands. Its one frame seeds the game's random numbers, loads
+// the object type table and asks for the shell room, showing its progress
+// bar meanwhile.
+
+#include "app/rooms/RoomMenuBase.h"
+
+class RMStart : public RMMenuRoomBase {
+ public:
+  void Enter() override;
+  void Frame() override;
+  void Exit() override;
+
+  static void SetUpOnce();
+  static bool setUpDone();
+};
+
+// The game events the start room binds.
+inline constexpr uint32_t kHelpEvent = 0xFF100018;
+inline constexpr uint32_t kTogglePreference26Event = 0xFF10012C;

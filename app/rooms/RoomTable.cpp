@@ -1,0 +1,17 @@
+#include "app/rooms/RoomTable.h"
+
+#include "app/frame/RoomManager.h"
+#include "app/rooms/RoomIntro.h"
+#include "app/rooms/RoomQuit.h"
+#include "app/rooms/RoomShell.h"
+#include "app/rooms/RoomSim.h"
+#include "app/rooms/RoomStart.h"
+
+void rmInitRoomTable() {
+  static RMIntro intro;
+  static RMStart start;
+  static RMShell shell;
+  static RMRoomSim sim;
+  static RMQuit quit;
+  rmSetRoomTable({&intro, &start, &shell, &sim, &quit});
+}

@@ -1,0 +1,31 @@
+#include "app/rooms/StartProgressBar.h"
+
+#include "app/frame/MainLoopHooks.h"
+
+namespace {
+
+DisplayFillRect fillRect = nullptr;
+
+}  // namespace
+
+ProgressBarRects startProgressBarRects(int percent) {
+  ProgressBarRects rects;
+  rects.track = RectI(70, 449, 570, 451);
+  rects.bar = RectI(70, 446, (percent + 14) * 5, 454);
+  return rects;
+}
+
+void setStartProgressFill(DisplayFillRect fill) { fillRect = fill; }
+
+void drawStartProgressBar(int percent) {
+  DisplayHooks& display = displayHooks();
+  if (display.surfaceExists && !display.surfaceExists()) return;
+  if (display.lockScreen) display.lockScreen();
+  if (fillRect) {
+    ProgressBarRects rects = startProgressBarRects(percent);
+    fillRect(rects.track, kProgressColour);
+    fillRect(rects.bar, kProgressColour);
+  }
+  if (display.unlockScreen) display.unlockScreen();
+  if (display.finishFrame) display.finishFrame();
+}

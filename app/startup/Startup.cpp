@@ -1,0 +1,108 @@
+#include "app/startup/Startup.h"
+
+#include "app/display/DisplayGfxBackend.h"
+#include "app/frame/GameGlobals.h"
+#include "app/frame/MainLoop.h"
+#include "app/frame/MainLoopHooks.h"
+#include "app/frame/MainWindow.h"
+#include "app/frame/RoomManager.h"
+#include "app/input/InputHooks.h"
+#include "app/prefs/Preferences.h"
+#include "app/rooms/RoomTable.h"
+#include "app/startup/StartupSwitches.h"
+#include "app/texts/Texts.h"
+#include "records/RecordLinks.h"
+
+#include "platform/MessageBox.h"
+#include "platform/Path.h"
+#include "platform/ProgramFolder.h"
+#include "platform/SingleInstance.h"
+#include "platform/Video.h"
+
+namespace {
+
+constexpr uint32_t kNoDisplayText = 145;
+
+// Held for the whole run; a second start fails to take it.
+plat::SingleInstanceLock instanceLock;
+
+bool isAnotherInstanceRunning() { return !instanceLock.acquire(kInstanceLockName); }
+
+// The display must start; without it the program cannot run.
+bool checkVideo() {
+  if (plat::startVideo()) return true;
+  simMessageBox(kNoDisplayText, kDefaultCaptionText, SIM_MB_OK);
+  freeSimStrings();
+  return false;
+}
+
+}  // namespace
+
+void leaveThroughQuitRoom() {
+  if (rmInRoom(kRoomQuit)) return;
+  rmRequestRoom(kRoomQuit);
+  if (rmCurrentIndex() == kRoomQuit) rmPerformSwitch();
+}
+
+bool setWorkingDirectory(std::string* problem) {
+  // The executable's own folder, not a folder cut out of the command line.
+  std::string folder = plat::programFolder();
+  if (folder.empty()) {
+    *problem = "The folder of the program cannot be found.";
+    return false;
+  }
+  if (!plat::setCurrentFolder(folder)) {
+    *problem = "The folder of the program cannot be made the current folder:\n" + folder;
+    return false;
+  }
+  return true;
+}
+
+int WinMain(std::string_view commandLine) {
+  if (isAnotherInstanceRunning()) return 0;
+
+  // The texts and every data file are found relative to the program's
+  // folder, so it becomes the current folder first; the program does not
+  // run from another folder.
+  std::string problem;
+  if (!setWorkingDirectory(&problem)) {
+    plat::showMessageBox(problem, "Ulmara", plat::MessageBoxButtons::Ok,
+                         plat::MessageBoxIcon::Error);
+    return 1;
+  }
+  if (!checkVideo()) return 0;
+
+  std::string upper = upperCaseCommandLine(commandLine);
+  setCommandSwitches(parseCommandSwitches(upper));
+  const CommandSwitches& switches = commandSwitches();
+  setPreferenceSwitches({switches.window, switches.glide, switches.opengl});
+  if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
+
+  // The records find the local player's pilot through the game object.
+  records::RecordLinks links;
+  links.localPilot = [] {
+    return static_cast<const KVShell::Pilot*>(gameGlobals().getLocalPilot());
+  };
+  records::setRecordLinks(links);
+
+  // The start room opens the display through the graphics library's devices
+  // once the main window exists.
+  installGfxDisplayBackend();
+
+  int exitCode = 0;
+  rmInitRoomTable();
+  setWindowQuitFlag(false);
+  if (createMainWindow() && inputInit()) {
+    exitCode = runMessageLoop();
+    leaveThroughQuitRoom();
+  }
+
+  freeSimStrings();
+  rmShutdown();
+  inputShutdown();
+  destroyMainWindow();
+  plat::discardMessages();  // the destroyed window's quit message
+  plat::stopVideo();
+  instanceLock.release();
+  return exitCode;
+}
