@@ -9,6 +9,7 @@
 #include "gfx/GFXSurface.h"
 #include "gfx/GFXWindowSurface.h"
 #include "gfx/soft/LitTextureCache.h"
+#include "gfx/soft/SpanSorter.h"
 #include "platform/Presenter.h"
 #include "platform/Video.h"
 
@@ -188,3 +189,5 @@ void GFXSoftwareDevice::unlock() {
 void GFXSoftwareDevice::command(int32_t argc, char** argv) {
   soft::softwareDeviceCommand(argc, argv);
 }
+
+void releaseSoftwareRasterStorage() { soft::spanSorter().release(); }

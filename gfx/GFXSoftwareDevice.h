@@ -28,6 +28,10 @@ void listSoftwareModes(const Vector<GFXDisplayModeCandidate>& candidates,
 // Fills the software entry of the device enumeration; always true.
 bool describeSoftwareDevice(GFXDeviceDesc* descriptor);
 
+// Frees the software rasteriser's work storage (the span sorter's); the next
+// scene drawn allocates it again.
+void releaseSoftwareRasterStorage();
+
 class GFXSoftwareDevice : public GFXDevice {
  public:
   GFXSoftwareDevice(plat::WindowHandle owner, plat::WindowHandle window);

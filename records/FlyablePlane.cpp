@@ -1,6 +1,6 @@
 #include "records/FlyablePlane.h"
 
-#include "app/texts/Texts.h"
+#include "records/RecordLinks.h"
 
 #include <cstring>
 
@@ -73,6 +73,6 @@ FlyablePlane::FlyablePlane(AircraftType type, uint32_t planeClassWord, const UTD
       factor(planeFactor) {
   startOfService = start;
   endOfService = end;
-  loadSimString(textNumber, displayName, int(sizeof(displayName)));
+  records::simString(textNumber, displayName, int(sizeof(displayName)));
   if (planeIdentifier) std::strncpy(identifier, planeIdentifier, sizeof(identifier) - 1);
 }

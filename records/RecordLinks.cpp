@@ -1,17 +1,16 @@
 #include "records/RecordLinks.h"
 
 #include "Core/code/ResourceStream.h"
-#include "app/frame/GameGlobals.h"
+#include "records/TransData.h"
 
 namespace records {
 namespace {
 
 RecordLinks links;
 
-// u x (upper - lower + 1) + lower, truncated toward zero, with u in [0, 1).
-int defaultRandomInt(int lower, int upper) {
-  double u = gameGlobals().random();
-  return int(u * (double(upper) - double(lower) + 1.0) + double(lower));
+TransData& ownTransData() {
+  static TransData block;
+  return block;
 }
 
 }  // namespace
@@ -22,12 +21,14 @@ void setRecordLinks(const RecordLinks& newLinks) {
   if (newLinks.localPilot) links.localPilot = newLinks.localPilot;
   if (newLinks.playerLimit) links.playerLimit = newLinks.playerLimit;
   if (newLinks.dataRoot) links.dataRoot = newLinks.dataRoot;
+  if (newLinks.transData) links.transData = newLinks.transData;
+  if (newLinks.simString) links.simString = newLinks.simString;
 }
 
 void resetRecordLinks() { links = RecordLinks(); }
 
 int randomInt(int lower, int upper) {
-  return links.randomInt ? links.randomInt(lower, upper) : defaultRandomInt(lower, upper);
+  return links.randomInt ? links.randomInt(lower, upper) : lower;
 }
 
 Point3F latLongToWorld(uint32_t theatre, float latitude, float longitude) {
@@ -35,8 +36,14 @@ Point3F latLongToWorld(uint32_t theatre, float latitude, float longitude) {
   return Point3F(0.0f, 0.0f, 0.0f);
 }
 
-const KVShell::Pilot* localPilot() {
-  return links.localPilot ? links.localPilot() : gameGlobals().getLocalPilot();
+const KVShell::Pilot* localPilot() { return links.localPilot ? links.localPilot() : nullptr; }
+
+TransData* transData() { return links.transData ? links.transData() : &ownTransData(); }
+
+int simString(uint32_t number, char* buffer, int size) {
+  if (links.simString) return links.simString(number, buffer, size);
+  if (buffer && size > 0) buffer[0] = '\0';
+  return 0;
 }
 
 uint32_t playerLimit() { return links.playerLimit ? links.playerLimit() : 0; }

@@ -1,6 +1,5 @@
 #include "records/TransData.h"
 
-#include "app/frame/GameGlobals.h"
 #include "records/GameMode.h"
 #include "records/PointerArray.h"
 #include "records/RecordLinks.h"
@@ -52,7 +51,7 @@ TransData::~TransData() {
   // The members then go in reverse order: flights, squadrons, pilots.
 }
 
-TransData* TransData::current() { return &gameGlobals().getTransData(); }
+TransData* TransData::current() { return records::transData(); }
 
 KVShell::KVWayPoint* TransData::NewWPoint() {
   if (!records::growPointerArray(wayPoints, wayPointCapacity, wayPointCount, kWayPointGrowStep))

@@ -2,16 +2,16 @@
 
 #include "app/display/DisplayDevice.h"
 #include "app/display/DisplayWindow.h"
+#include "app/display/MenuPalette.h"
 #include "app/display/syDisplay.h"
-#include "app/rooms/RoomMenuBase.h"
 
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXDevice.h"
 #include "gfx/GFXDeviceManager.h"
 #include "gfx/GFXFont.h"
 #include "gfx/GFXPalette.h"
+#include "gfx/GFXSoftwareDevice.h"
 #include "gfx/GFXSurface.h"
-#include "gfx/soft/SpanSorter.h"
 
 #include <memory>
 #include <string>
@@ -202,7 +202,7 @@ class GfxDisplayDeviceManager : public DisplayDeviceManager {
   // scene drawn allocates it again.
   void release() override {
     if (manager_ == nullptr) return;
-    soft::spanSorter().release();
+    releaseSoftwareRasterStorage();
     GFXDeviceManager::release();
     if (GFXDeviceManager::referenceCount() == 0) manager_ = nullptr;
   }

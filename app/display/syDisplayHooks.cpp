@@ -2,7 +2,6 @@
 #include "app/display/syDisplay.h"
 #include "app/frame/MainLoopHooks.h"
 #include "app/input/DVMouse.h"
-#include "app/rooms/StartProgressBar.h"
 
 namespace {
 
@@ -57,6 +56,6 @@ void syInstallDisplayHooks() {
   h.applyPalette = [](const MenuPalette* palette) {
     if (DisplaySurface* surface = displayState().displaySurface) surface->setPalette(palette);
   };
-  setStartProgressFill(syFillRect);
+  h.fillRect = syFillRect;
   ioSetMouseAreaSource(mouseArea);
 }

@@ -5,6 +5,7 @@
 // starts; an entry left empty does nothing (and a question answers no). The
 // timed resource cache's purge is filled from the start; tests may replace it.
 
+#include "Core/code/Rect.h"
 #include "platform/MessageQueue.h"
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct DisplayHooks {
   void (*unlockScreen)() = nullptr;
   void (*finishFrame)() = nullptr;
   void (*clearScreen)(uint8_t colour) = nullptr;
+  void (*fillRect)(const RectI& rect, uint8_t colour) = nullptr;  // corners inclusive
   void (*setPendingPalette)(const MenuPalette* palette) =
       nullptr;  // installed at the next finished frame
   void (*applyPalette)(const MenuPalette* palette) = nullptr;  // installed now

@@ -4,16 +4,12 @@
 // out to black and back in. The GUI canvas (background bitmap, font and
 // controls) joins when the in-flight GUI and the graphics classes exist.
 
+#include "app/display/MenuPalette.h"
 #include "app/frame/RoomBase.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
-
-// 256 colours of red, green and blue, until the graphics palettes arrive.
-struct MenuPalette {
-  std::array<std::array<uint8_t, 3>, 256> colours{};
-};
 
 class RMMenuRoomBase : public RMRoomBase {
  public:

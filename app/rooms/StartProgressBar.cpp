@@ -2,12 +2,6 @@
 
 #include "app/frame/MainLoopHooks.h"
 
-namespace {
-
-DisplayFillRect fillRect = nullptr;
-
-}  // namespace
-
 ProgressBarRects startProgressBarRects(int percent) {
   ProgressBarRects rects;
   rects.track = RectI(70, 449, 570, 451);
@@ -15,16 +9,14 @@ ProgressBarRects startProgressBarRects(int percent) {
   return rects;
 }
 
-void setStartProgressFill(DisplayFillRect fill) { fillRect = fill; }
-
 void drawStartProgressBar(int percent) {
   DisplayHooks& display = displayHooks();
   if (display.surfaceExists && !display.surfaceExists()) return;
   if (display.lockScreen) display.lockScreen();
-  if (fillRect) {
+  if (display.fillRect) {
     ProgressBarRects rects = startProgressBarRects(percent);
-    fillRect(rects.track, kProgressColour);
-    fillRect(rects.bar, kProgressColour);
+    display.fillRect(rects.track, kProgressColour);
+    display.fillRect(rects.bar, kProgressColour);
   }
   if (display.unlockScreen) display.unlockScreen();
   if (display.finishFrame) display.finishFrame();

@@ -17,10 +17,7 @@ struct ProgressBarRects {
 // column at x = 70 at 0 percent.
 ProgressBarRects startProgressBarRects(int percent);
 
-// Filling a rectangle of the display surface; the display layer sets it.
-using DisplayFillRect = void (*)(const RectI& rect, uint8_t colour);
-void setStartProgressFill(DisplayFillRect fill);
-
 // The start room's progress drawer: locks the display surface, fills the
-// track and the bar, unlocks it and finishes the frame.
+// track and the bar (the display hooks' fillRect), unlocks it and finishes
+// the frame.
 void drawStartProgressBar(int percent);

@@ -2,6 +2,7 @@
 
 #include "app/display/DisplayGfxBackend.h"
 #include "app/frame/GameGlobals.h"
+#include "app/frame/GameRecordLinks.h"
 #include "app/frame/MainLoop.h"
 #include "app/frame/MainLoopHooks.h"
 #include "app/frame/MainWindow.h"
@@ -11,7 +12,6 @@
 #include "app/rooms/RoomTable.h"
 #include "app/startup/StartupSwitches.h"
 #include "app/texts/Texts.h"
-#include "records/RecordLinks.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -78,12 +78,8 @@ int WinMain(std::string_view commandLine) {
   setPreferenceSwitches({switches.window, switches.glide, switches.opengl});
   if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
 
-  // The records find the local player's pilot through the game object.
-  records::RecordLinks links;
-  links.localPilot = [] {
-    return static_cast<const KVShell::Pilot*>(gameGlobals().getLocalPilot());
-  };
-  records::setRecordLinks(links);
+  // The records reach the game object and the texts through their links.
+  installGameRecordLinks();
 
   // The start room opens the display through the graphics library's devices
   // once the main window exists.

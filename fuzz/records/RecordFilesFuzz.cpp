@@ -1,7 +1,6 @@
 // Feeds any bytes to the readers of the record files: a pilot block followed
 // by a squadron block (as a campaign file holds them), and a debrief log read
 // forwards and backwards.
-#include "app/frame/GameGlobals.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "records/FlightDataRecorder.h"
@@ -38,7 +37,7 @@ bool writeFile(const std::string& path, const uint8_t* data, size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  TransData& block = gameGlobals().getTransData();
+  TransData& block = *TransData::current();
   if (folder.empty()) {
     folder = "/tmp/fuzz_record_files." + std::to_string(getpid()) + "/";
     plat::makeFolder(folder);

@@ -1,8 +1,14 @@
 #include "app/frame/GameGlobals.h"
 
+#include "app/frame/GameRecordLinks.h"
 #include "platform/Clock.h"
+#include "records/Pilot.h"
+#include "records/RecordLinks.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -111,11 +117,29 @@ TEST(GameGlobals, SeasonsFollowTheMissionDate) {
   }
 }
 
-TEST(GameGlobals, TheGameObjectHoldsTheTransferBlock) {
+TEST(GameGlobals, TheRecordsReachTheGameObjectThroughTheirLinks) {
   GameGlobals& game = gameGlobals();
   EXPECT_EQ(&game, &gameGlobals());
+  installGameRecordLinks();
   EXPECT_EQ(TransData::current(), &game.getTransData());
   EXPECT_EQ(game.getTransData().quitRequested, 0);
+  KVShell::Pilot pilot{};
+  game.setLocalPilot(&pilot);
+  EXPECT_EQ(records::localPilot(), &pilot);
+  game.setLocalPilot(nullptr);
+  // The draw is the game object's: its seeds give the same integers again,
+  // and they vary (the records' own default always gives the lower bound).
+  game.seedRandom(11, 22, 33);
+  std::vector<int> first;
+  for (int i = 0; i < 20; ++i) first.push_back(records::randomInt(2, 9));
+  game.seedRandom(11, 22, 33);
+  for (int i = 0; i < 20; ++i) {
+    EXPECT_EQ(records::randomInt(2, 9), first[i]);
+    EXPECT_GE(first[i], 2);
+    EXPECT_LE(first[i], 9);
+  }
+  EXPECT_NE(std::count(first.begin(), first.end(), first[0]), 20);
+  records::resetRecordLinks();
 }
 
 }  // namespace

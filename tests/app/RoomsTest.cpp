@@ -108,11 +108,10 @@ TEST(StartProgressBar, DrawsTrackAndBarInsideOneLockedFrame) {
   displayHooks().lockScreen = [] { drawLog.push_back("lock"); };
   displayHooks().unlockScreen = [] { drawLog.push_back("unlock"); };
   displayHooks().finishFrame = [] { drawLog.push_back("finish"); };
-  setStartProgressFill([](const RectI& r, uint8_t colour) {
+  displayHooks().fillRect = [](const RectI& r, uint8_t colour) {
     drawLog.push_back("fill " + std::to_string(r.x1) + " " + std::to_string(colour));
-  });
+  };
   drawStartProgressBar(100);
-  setStartProgressFill(nullptr);
   displayHooks() = saved;
   EXPECT_EQ(drawLog,
             (std::vector<std::string>{"lock", "fill 570 235", "fill 570 235", "unlock", "finish"}));

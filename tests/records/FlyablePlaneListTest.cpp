@@ -1,4 +1,4 @@
-#include "app/frame/GameGlobals.h"
+#include "app/texts/Texts.h"
 #include "records/FlyablePlaneList.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
@@ -15,6 +15,9 @@ using KVShell::Pilot;
 
 TEST(FlyablePlaneList, InitBuildsTheFortySevenTypesOnce) {
   testsupport::ScopedCurrentFolder inGame(testsupport::gameFolder());  // the game's texts
+  records::RecordLinks links;
+  links.simString = loadSimString;
+  records::setRecordLinks(links);
   FlyablePlaneList list;
   EXPECT_EQ(list[17], nullptr);  // nothing before Init
   list.Init();
@@ -28,6 +31,7 @@ TEST(FlyablePlaneList, InitBuildsTheFortySevenTypesOnce) {
   EXPECT_TRUE(list[17]->endOfService == UTDate(1, 1, 1944));
   EXPECT_STREQ(list[0]->identifier, "AC_CANT_Z506B");
   EXPECT_STREQ(list[46]->identifier, "AC_Piper_L4_Grasshopper");
+  records::resetRecordLinks();
 
   FlyablePlane* before = list[5];
   list.Init();
@@ -92,12 +96,14 @@ TEST(FlyablePlaneList, HistoricalSetFollowsTheServiceDates) {
 
 uint32_t limit = 8;
 uint32_t testLimit() { return limit; }
+const Pilot* localPilot = nullptr;
 
 class TeamSubset : public ::testing::Test {
  protected:
   void SetUp() override {
     records::RecordLinks links;
     links.playerLimit = testLimit;
+    links.localPilot = [] { return localPilot; };
     records::setRecordLinks(links);
     list.Init();
     const uint32_t all[2] = {0xFFFFFFFF, 0x7FFF};
@@ -107,7 +113,7 @@ class TeamSubset : public ::testing::Test {
   void TearDown() override {
     gamePilotList.Reset();
     records::resetRecordLinks();
-    gameGlobals().setLocalPilot(nullptr);
+    localPilot = nullptr;
     limit = 8;
   }
   Pilot& addPilot(uint32_t side, uint32_t type) {
@@ -154,7 +160,7 @@ TEST_F(TeamSubset, TheLocalPilotIsNotCounted) {
   addPilot(0, 1);
   addPilot(0, 2);
   addPilot(0, 3);
-  gameGlobals().setLocalPilot(&addPilot(0, 9));
+  localPilot = &addPilot(0, 9);
   list.SetAvailableSubset(TeamAxis);
   EXPECT_EQ(availableTypes().size(), 19u);
 }

@@ -1,4 +1,3 @@
-#include "app/frame/GameGlobals.h"
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
 
@@ -11,9 +10,9 @@ namespace {
 // Sets the game object's game mode for one test.
 class ScopedGameMode {
  public:
-  explicit ScopedGameMode(uint32_t mode) { gameGlobals().getTransData().gameMode = mode; }
-  ~ScopedGameMode() { gameGlobals().getTransData().gameMode = 0; }
-  void set(uint32_t mode) { gameGlobals().getTransData().gameMode = mode; }
+  explicit ScopedGameMode(uint32_t mode) { TransData::current()->gameMode = mode; }
+  ~ScopedGameMode() { TransData::current()->gameMode = 0; }
+  void set(uint32_t mode) { TransData::current()->gameMode = mode; }
 };
 
 using KVShell::FlightManager;

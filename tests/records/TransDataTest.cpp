@@ -1,4 +1,3 @@
-#include "app/frame/GameGlobals.h"
 #include "records/GameMode.h"
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
@@ -28,14 +27,14 @@ TEST(TransData, NewBlockIsClearedWithManagersOfTheRightSteps) {
 }
 
 TEST(TransData, GameModeZeroIsASinglePlayerGame) {
-  TransData& game = gameGlobals().getTransData();
+  TransData& game = *TransData::current();
   EXPECT_EQ(game.gameMode, 0u);
   EXPECT_FALSE(records::isNetworkGame());
   game.gameMode = 1;
   EXPECT_FALSE(records::isNetworkGame());
   game.gameMode = 3;
   EXPECT_TRUE(records::isNetworkGame());
-  TransData other;  // only the game object's block counts
+  TransData other;  // only the running game's block counts
   other.gameMode = 1;
   EXPECT_TRUE(records::isNetworkGame());
   game.gameMode = 0;
