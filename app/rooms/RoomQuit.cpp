@@ -14,6 +14,8 @@
 
 #include "platform/MessageQueue.h"
 
+#include "terrain/sim/SimTerrain.h"
+
 namespace {
 
 bool teardownDone = false;
@@ -24,7 +26,8 @@ void tearDownRest() {
   savePreferences();
   // (The chat log is cleared here once the network exists.)
   gameGlobals().getTransData().Dispose();
-  // (The fire pool, the terrain's shutdown hook and the viewport join here.)
+  // (The fire pool and the viewport join here.)
+  simTerrainShutdown();
   if (getPreferenceUInt32(PREF_FORCE_FEEDBACK) && ffJoystick()) ffReleaseFlightEffects();
   // The joystick lives until the program ends.
   ffShutdown();

@@ -16,6 +16,8 @@
 
 #include "Core/code/ResourceStream.h"
 
+#include "terrain/sim/SimTerrain.h"
+
 #include <cstdlib>
 #include <ctime>
 
@@ -91,8 +93,9 @@ void RMStart::Frame() {
   loadObjectTypeTable();
   if (!loadingProgress(false, 50.0f)) return;
 
-  // The entity classes are bound to the world here, and the terrain's start
-  // hook runs, once the simulation world, the aircraft and the terrain exist.
+  // The entity classes are bound to the world here, once the simulation
+  // world and the aircraft exist.
+  simTerrainSetManager(gameResources());
   if (!loadingProgress(false, 100.0f)) return;
 
   gameGlobals().getTransData().quitRequested = 0;

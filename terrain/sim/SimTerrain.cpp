@@ -4,8 +4,6 @@
 #include <cmath>
 
 #include "Core/code/Matrix.h"
-#include "app/GameGlobals.h"
-#include "app/GameResources.h"
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/files/TrnFileIO.h"
 #include "terrain/render/TerrainTexture.h"
@@ -25,10 +23,10 @@ TerrainDatabase& terrainDatabase() {
   return database;
 }
 
-bool simTerrainSetManager() {
+bool simTerrainSetManager(ResourceManager& resources) {
   TerrainDatabase& database = terrainDatabase();
   database.fileKind = kTrnFileResources;
-  database.resources = &gameResources();
+  database.resources = &resources;
   return true;
 }
 
@@ -38,14 +36,14 @@ const char* simTerrainFileName(uint32_t theatre) {
   return theatre < 5 ? kNames[theatre] : nullptr;
 }
 
-bool simTerrainSetup(const SimTerrainView* view) {
+bool simTerrainSetup(uint32_t theatre, const SimTerrainView* view) {
   TerrainDatabase& database = terrainDatabase();
   // The drawing kind needs the viewport's camera and surface; without them
   // the terrain is there for the queries.
   if (view && view->camera && view->surface) database.createRenderer(kRendererKindDrawing);
   database.setDetail(kSimulationDetail);
   database.textureSetMode = kSimulationTextureMode;
-  const char* name = simTerrainFileName(currentTheatre());
+  const char* name = simTerrainFileName(theatre);
   if (!name || !database.loadTerrain(name)) return false;
   if (database.textures()) database.textures()->loadTextures(1);
   database.setWarmUpPasses(kSimulationWarmUpPasses);

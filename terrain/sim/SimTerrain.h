@@ -10,6 +10,7 @@
 #include "Core/code/Point.h"
 #include "Core/code/Rect.h"
 
+class ResourceManager;
 class TerrainDatabase;
 
 TerrainDatabase& terrainDatabase();
@@ -22,10 +23,11 @@ struct SimTerrainView {
   void* renderContext = nullptr;
 };
 
-// Terrain files come from the resource manager's volumes and folders.
-bool simTerrainSetManager();
-// Loads the current theatre's terrain for a flight; true when a grid loaded.
-bool simTerrainSetup(const SimTerrainView* view = nullptr);
+// Terrain files come from the game's resource manager, its volumes and folders.
+bool simTerrainSetManager(ResourceManager& resources);
+// Loads the terrain of the theatre (the current one, 0 to 4) for a flight;
+// true when a grid loaded.
+bool simTerrainSetup(uint32_t theatre, const SimTerrainView* view = nullptr);
 int32_t simTerrainUpdate();
 void simTerrainShutdown();
 // The terrain file of a theatre (0 to 4), null for another index.

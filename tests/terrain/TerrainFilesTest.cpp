@@ -14,6 +14,7 @@
 #include "terrain/files/GridFileFormat.h"
 #include "terrain/files/TerrainFileFormat.h"
 #include "terrain/files/TrnFileIO.h"
+#include "terrain/sim/SimTerrain.h"
 #include "tests/support/TempFolder.h"
 #include "tests/terrain/TerrainFakes.h"
 
@@ -271,6 +272,22 @@ TEST_F(TerrainFilesTest, GeneratedTerrainLoadsThroughTheResourceManager) {
   EXPECT_EQ(database.groundClassLetter(900, 900), 'S');
   EXPECT_EQ(database.groundClassLetter(600, 600), 'V');
   EXPECT_EQ(database.groundClassLetter(900, 600), 'W');
+}
+
+TEST_F(TerrainFilesTest, FlightSetUpLoadsTheTheatresTerrainForQueries) {
+  TerrainFileContents contents;
+  contents.grids = {{0, 0, "tunis_0_0.trg"}};
+  writeBytes("tunis.trn", terrain::encodeTerrainFile(contents));
+  writeBytes("tunis_0_0.trg", validGridBytes());
+  ResourceManager resources;
+  resources.setSearchPath(folder.path().c_str());
+  ASSERT_TRUE(simTerrainSetManager(resources));
+  EXPECT_FALSE(simTerrainSetup(1));  // "sicily.trn" is not there
+  ASSERT_TRUE(simTerrainSetup(2));
+  EXPECT_EQ(simTerrainGetHeight(Point3F(1000.5f, 2000.9f, 0)), 3.0f);
+  EXPECT_EQ(simTerrainUpdate(), 0);  // no viewport: nothing is drawn
+  terrainDatabase().releaseAll();
+  terrainDatabase().fileKind = kTrnFileHost;
 }
 
 }  // namespace
