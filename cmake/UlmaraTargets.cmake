@@ -108,11 +108,14 @@ function(ulmara_write_link_manifest file)
   file(GENERATE OUTPUT ${file} CONTENT "${content}")
 endfunction()
 
-# Called once at the end: the program links every MAIN subsystem whole.
+# Called once at the end: the program links every MAIN subsystem whole and
+# exports the shell's contract.
 function(ulmara_link_program)
   if(NOT TARGET ulmara)
     return()
   endif()
+  ulmara_write_shell_contract()
+  ulmara_export_shell_contract(ulmara)
   get_property(libs GLOBAL PROPERTY ULMARA_MAIN_LIBS)
   foreach(lib IN LISTS libs)
     ulmara_link_whole(ulmara ${lib})

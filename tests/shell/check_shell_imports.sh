@@ -1,26 +1,72 @@
 #!/usr/bin/env bash
-# Every symbol the shell library leaves undefined must be exported by the
-# program or by a library the shell library itself links.
-#   check_shell_imports.sh GAME_DIR
+# The program exports the shell's contract and nothing else, every name of
+# the contract exists, and every symbol the shell library leaves undefined
+# is exported by the program or by a library the shell library itself links.
+#   check_shell_imports.sh GAME_DIR CONTRACT_LIST...
 set -euo pipefail
 game=$1
+shift
 shell=$game/libKVShell.so
 program=$game/ulmara
 
-defined=$(mktemp)
-trap 'rm -f "$defined"' EXIT
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+
+# The program's exports, as the demangler writes them. The linker's own
+# markers (_edata, _end, __bss_start, ...) are not exports of ours.
+nm -D --defined-only "$program" | awk '{print $3}' | sed 's/@.*//' | grep -v '^_[_A-Za-z]*$' \
+  | c++filt | sort -u > "$work/exported"
+
+# The contract's names and patterns.
+grep -h -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$@" \
+  | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' | sort -u > "$work/contract"
+
+while IFS= read -r name; do
+  if [[ "$name" == *'*' ]]; then
+    matched=0
+    while IFS= read -r symbol; do
+      # shellcheck disable=SC2053  # the contract's name is the pattern
+      if [[ "$symbol" == $name ]]; then matched=1; break; fi
+    done < "$work/exported"
+  else
+    matched=0
+    grep -qxF -- "$name" "$work/exported" && matched=1
+  fi
+  if [[ $matched -eq 0 ]]; then
+    echo "the contract names what the program does not export: $name"
+    failed=1
+  fi
+done < "$work/contract"
+
+while IFS= read -r symbol; do
+  listed=0
+  while IFS= read -r name; do
+    # shellcheck disable=SC2053
+    if [[ "$symbol" == "$name" || ( "$name" == *'*' && "$symbol" == $name ) ]]; then
+      listed=1
+      break
+    fi
+  done < "$work/contract"
+  if [[ $listed -eq 0 ]]; then
+    echo "the program exports what the contract does not name: $symbol"
+    failed=1
+  fi
+done < "$work/exported"
+
 {
   nm -D --defined-only "$program" | awk '{print $3}'
   ldd "$shell" | awk '/=> \// {print $3}' | while read -r lib; do
     nm -D --defined-only "$lib" | awk '{print $3}'
   done
-} | sed 's/@.*//' | sort -u > "$defined"
+} | sed 's/@.*//' | sort -u > "$work/defined"
 
 missing=$(nm -D --undefined-only "$shell" | awk '$1 == "U" {print $2}' | sed 's/@.*//' \
-          | sort -u | comm -23 - "$defined" | grep -v '^__' || true)
+          | sort -u | comm -23 - "$work/defined" | grep -v '^__' || true)
 if [[ -n "$missing" ]]; then
   echo "the shell library imports what nothing exports:"
   echo "$missing" | c++filt
-  exit 1
+  failed=1
 fi
-echo "every import of the shell library is exported"
+if [[ $failed -ne 0 ]]; then exit 1; fi
+echo "the program exports the shell's contract, and every import of the shell library"
