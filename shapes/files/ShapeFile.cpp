@@ -34,9 +34,11 @@ bool readCounts(StreamIO& s, uint32_t v, Counts* c) {
 }
 
 // One array: straight into the shape in the current form, else converted from the old one.
+// The current form is known by its size, except for keyframes: old form A has the same size.
 template <typename T, typename Convert>
-bool readArray(StreamIO& s, uint32_t count, uint32_t fileSize, Vector<T>& out, Convert convert) {
-  if (fileSize == sizeof(T)) return readRecords(s, count, out);
+bool readArray(StreamIO& s, uint32_t count, uint32_t fileSize, Vector<T>& out, Convert convert,
+               bool oldForm = false) {
+  if (fileSize == sizeof(T) && !oldForm) return readRecords(s, count, out);
   std::vector<uint8_t> bytes;
   return readRecordBytes(s, count, fileSize, bytes) && convert(bytes, out);
 }
@@ -67,8 +69,9 @@ int32_t Shape::read(StreamIO& s, uint32_t v, uint32_t) {
                 [v](const auto& b, auto& out) { return convertSequences(b, v, out); }) &&
       readArray(s, c.subSequences, subSequenceSize(v), subSequences,
                 [](const auto& b, auto& out) { return convertSubSequences(b, out); }) &&
-      readArray(s, c.keyframes, keyframeSize(v), keyframes,
-                [v](const auto& b, auto& out) { return convertKeyframes(b, v, out); }) &&
+      readArray(
+          s, c.keyframes, keyframeSize(v), keyframes,
+          [v](const auto& b, auto& out) { return convertKeyframes(b, v, out); }, v < 8) &&
       readArray(s, c.transforms, transformSize(v), transforms,
                 [v](const auto& b, auto& out) { return convertTransforms(b, v, out); }) &&
       readArray(s, c.names, sizeof(Name), names, keep) &&
