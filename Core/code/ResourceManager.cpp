@@ -451,6 +451,10 @@ ResourceObject* ResourceManager::lock(const char* name) {
     return nullptr;
   }
   r->object = loadObject(r);
+  if (r->object == nullptr) {
+    AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
+                      AssertLog::format("resource %s could not be loaded", r->fileId));
+  }
   return r;
 }
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "Core/code/AssertLog.h"
+#include "shapes/files/ReadRefusal.h"
 #include "shapes/files/RecordIO.h"
 #include "shapes/files/ShapeOldRecords.h"
 #include "shapes/files/ShapeValidate.h"
@@ -20,11 +21,7 @@ struct Counts {
            objects = 0, details = 0, meshes = 0, transitions = 0, triggers = 0;
 };
 
-int32_t refuse(const char* why) {
-  AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
-                    AssertLog::format("shape refused: %s", why));
-  return Persistent::ReadError;
-}
+int32_t refuse(const char* why) { return refuseRead("shape", why); }
 
 bool readCounts(StreamIO& s, uint32_t v, Counts* c) {
   return s.readU32(&c->nodes) && s.readU32(&c->sequences) && s.readU32(&c->subSequences) &&

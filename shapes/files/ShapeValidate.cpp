@@ -26,7 +26,8 @@ const char* fault(const char* what, std::ptrdiff_t index) {
 // The tracks of an owner are sorted by sequence and hold keys of that sequence's track kind.
 const char* checkTracks(const Shape& shape, int32_t first, int32_t count, const char* owner,
                         std::ptrdiff_t index) {
-  if (!rangeInTable(first, count, shape.subSequences.count())) return fault(owner, index);
+  if (!rangeInTable(first, count, shape.subSequences.count()))
+    return AssertLog::format("the tracks of %s %td are out of range", owner, index);
   for (int32_t t = first; t < first + count; ++t) {
     if (t > first && shape.subSequences.at(t)->sequence <= shape.subSequences.at(t - 1)->sequence)
       return AssertLog::format("the tracks of %s %td are not in sequence order", owner, index);
@@ -130,7 +131,7 @@ const char* checkTables(const Shape& shape) {
   }
   if (shape.alwaysDrawnNode != -1 && !inTable(shape.alwaysDrawnNode, shape.nodes.count()))
     return "the always-drawn node is out of range";
-  if (shape.materialSlotCount < 0 || shape.materialSlotCount > 4096)
+  if (shape.materialSlotCount < 0 || shape.materialSlotCount > 4096)  // a remap slot is 12 bits
     return "the material slot count is out of range";
   return nullptr;
 }

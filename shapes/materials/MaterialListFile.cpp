@@ -9,6 +9,7 @@
 #include "Core/code/AssertLog.h"
 #include "Core/code/LittleEndian.h"
 #include "Core/code/StreamIO.h"
+#include "shapes/files/ReadRefusal.h"
 #include "shapes/files/RecordIO.h"
 #include "shapes/materials/MaterialList.h"
 
@@ -53,11 +54,7 @@ void encode(const MaterialList::Material& m, uint8_t* p) {
   putU32(p + 60, m.pairFlag);
 }
 
-int32_t refuse(const char* why) {
-  AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
-                    AssertLog::format("material list refused: %s", why));
-  return Persistent::ReadError;
-}
+int32_t refuse(const char* why) { return refuseRead("material list", why); }
 
 }  // namespace
 

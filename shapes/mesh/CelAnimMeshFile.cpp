@@ -1,6 +1,7 @@
 // The mesh's persistent data: version 4 written; versions 0 to 3 read.
 
 #include "Core/code/AssertLog.h"
+#include "shapes/files/ReadRefusal.h"
 #include "shapes/files/RecordIO.h"
 #include "shapes/mesh/CelAnimMesh.h"
 
@@ -10,11 +11,7 @@ namespace {
 
 Persistent::TaggedClass<CelAnimMesh> meshClass{"QZ::CelAnimMesh", makeTag("PERS")};
 
-int32_t refuse(const char* why) {
-  AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
-                    AssertLog::format("mesh refused: %s", why));
-  return Persistent::ReadError;
-}
+int32_t refuse(const char* why) { return refuseRead("mesh", why); }
 
 struct Header {
   uint32_t packed = 0, perFrame = 0, texture = 0, faces = 0, frames = 0, texturePerFrame = 0;
