@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
 #include "terrain/database/TerrainDatabase.h"
@@ -138,6 +139,11 @@ TEST_P(TerrainCracksTest, RandomCameraPathsLeaveNoCracks) {
 INSTANTIATE_TEST_SUITE_P(Pools, TerrainCracksTest,
                          ::testing::Values(PoolCase{200, 16, 1}, PoolCase{200, 16, 2},
                                            PoolCase{200, 16, 3}, PoolCase{9, 2, 4},
-                                           PoolCase{9, 1, 5}, PoolCase{7, 3, 6}));
+                                           PoolCase{9, 1, 5}, PoolCase{7, 3, 6}),
+                         [](const ::testing::TestParamInfo<PoolCase>& info) {
+                           return "Coarse" + std::to_string(info.param.coarse) + "Fine" +
+                                  std::to_string(info.param.fine) + "Seed" +
+                                  std::to_string(info.param.seed);
+                         });
 
 }  // namespace
