@@ -24,18 +24,13 @@ bool gfxSkip(StreamIO* stream, uint32_t bytes) {
   return true;
 }
 
-bool gfxReadU32(StreamIO* stream, uint32_t* out) {
-  uint8_t bytes[4];
-  if (!stream->read(4, bytes)) return false;
-  *out = loadU32LE(bytes);
-  return true;
-}
+bool gfxReadU32(StreamIO* stream, uint32_t* out) { return stream->readU32(out); }
 
 bool gfxReadI16(StreamIO* stream, int16_t* out) {
-  uint8_t bytes[2];
-  if (!stream->read(2, bytes)) return false;
-  *out = int16_t(getU16(bytes));
-  return true;
+  uint16_t value = uint16_t(*out);
+  const bool ok = stream->readU16(&value);
+  *out = int16_t(value);
+  return ok;
 }
 
 bool gfxWriteU16(StreamIO* stream, uint16_t value) {

@@ -272,20 +272,20 @@ Base* Base::load(StreamIO& stream, int32_t* error) {
   }
   if (block.getTag() == kPersTag) {
     if (tooShort(6)) return nullptr;
-    uint8_t lengthBytes[2];
-    if (!block.read(2, lengthBytes)) {
+    uint16_t nameLength = 0;
+    if (!block.readU16(&nameLength)) {
       refuse("name length unreadable", start);
       *error = ReadError;
       return nullptr;
     }
-    const uint32_t length = getU16(lengthBytes);
+    const uint32_t length = nameLength;
     if (length > kMaxNameLength) {
       refuse("class name too long", start);
       *error = NameTooLong;
       return nullptr;
     }
     char name[kMaxNameLength + 2];
-    if (!block.read((length + 1) & ~1u, name)) {
+    if (!block.readExactly((length + 1) & ~1u, name)) {
       refuse("class name unreadable", start);
       *error = ReadError;
       return nullptr;

@@ -30,7 +30,7 @@ bool StreamIO::readString(char* buffer) {
     buffer[0] = '\0';
     return false;
   }
-  bool ok = read(length, buffer);
+  bool ok = readExactly(length, buffer);
   buffer[length] = '\0';
   return ok;
 }
@@ -62,16 +62,34 @@ bool StreamIO::writeU32(uint32_t value) {
   return write(4, bytes);
 }
 
-bool StreamIO::readU8(uint8_t* out) { return read(1, out); }
-
-bool StreamIO::readU32(uint32_t* out) {
-  uint8_t bytes[4];
-  if (!read(4, bytes)) {
-    return false;
+bool StreamIO::readExactly(uint32_t size, void* buffer) {
+  if (size != 0) {
+    std::memset(buffer, 0, size);
   }
-  *out = loadU32LE(bytes);
-  return true;
+  return read(size, buffer) && getStatus() != EndOfStream;
 }
+
+namespace {
+// Runs a typed read: the value is stored unless the stream refused the read
+// before it moved anything.
+template <typename Value, typename Decode>
+bool readTyped(StreamIO& stream, Value* out, Decode decode) {
+  uint8_t bytes[sizeof(Value)] = {};
+  const bool delivered = stream.read(sizeof bytes, bytes);
+  if (delivered) {
+    *out = decode(bytes);
+  }
+  return delivered && stream.getStatus() != StreamIO::EndOfStream;
+}
+}  // namespace
+
+bool StreamIO::readU8(uint8_t* out) {
+  return readTyped(*this, out, [](const uint8_t* b) { return b[0]; });
+}
+
+bool StreamIO::readU16(uint16_t* out) { return readTyped(*this, out, getU16); }
+
+bool StreamIO::readU32(uint32_t* out) { return readTyped(*this, out, getU32); }
 
 bool StreamIO::writeShortString(const char* text) {
   uint8_t length = shortLength(text);
@@ -92,7 +110,7 @@ bool StreamIO::readShortString(char** out) {
     return true;
   }
   char* text = new char[length + 1];
-  if (!read(length, text)) {
+  if (!readExactly(length, text)) {
     delete[] text;
     *out = nullptr;
     return false;
@@ -140,7 +158,7 @@ bool StreamIO::readLongString(char** text) {
       }
       temporary = grown;
     }
-    if (!read(piece, temporary + filled)) {
+    if (!readExactly(piece, temporary + filled)) {
       delete[] temporary;
       return false;
     }

@@ -64,8 +64,16 @@ class StreamIO {
 
   bool writeU8(uint8_t value);
   bool writeU32(uint32_t value);  // little-endian
+  // The typed reads go through readExactly: a read that the stream cut short
+  // fails, and the value then holds the bytes that were read with the rest
+  // zero. A read refused outright leaves *out as it was.
   bool readU8(uint8_t* out);
-  bool readU32(uint32_t* out);
+  bool readU16(uint16_t* out);  // little-endian
+  bool readU32(uint32_t* out);  // little-endian
+  // Reads size bytes into a buffer zeroed first. A block stream clipped at its
+  // block's end reports success with status EndOfStream: that counts as a
+  // short read here.
+  bool readExactly(uint32_t size, void* buffer);
 
   // The short-string encoding with every step checked.
   bool writeShortString(const char* text);
