@@ -86,28 +86,34 @@ bool LZHRStream::read(uint32_t size, void* buffer) {
       continue;
     }
     unsigned symbol = coder_->decodeChar();
+    unsigned distance = symbol < 256 ? 0 : coder_->decodePosition();
+    // Missing input is decoded as zero bits: what follows is not the data,
+    // and a code that has run out must not be decoded on without end.
+    if (coder_->inputExhausted()) {
+      r_ = r;
+      return failAtInputEnd();
+    }
     if (symbol < 256) {
       *out++ = uint8_t(symbol);
       window[r] = uint8_t(symbol);
       r = (r + 1) & (N - 1);
       ++position_;
     } else {
-      int distance = int(coder_->decodePosition());
-      copyStart_ = (r - distance - 1) & (N - 1);
+      copyStart_ = (r - int(distance) - 1) & (N - 1);
       copyLength_ = int(symbol) - 253;
       copyIndex_ = 0;
     }
   }
   r_ = r;
-  // Missing input was decoded as zero bits: these bytes are not the data.
-  if (coder_->inputExhausted()) {
-    status_ = source_->getStatus();
-    if (status_ == Ready) {
-      status_ = EndOfStream;
-    }
-    return false;
-  }
   return true;
+}
+
+bool LZHRStream::failAtInputEnd() {
+  status_ = source_->getStatus();
+  if (status_ == Ready) {
+    status_ = EndOfStream;
+  }
+  return false;
 }
 
 bool LZHRStream::setPosition(uint32_t position) {

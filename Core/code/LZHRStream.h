@@ -29,6 +29,7 @@ class LZHRStream : public StreamIO {
   static constexpr int N = LZHCoder::kWindowSize;
 
   void restart();
+  bool failAtInputEnd();
 
   StreamIO* source_ = nullptr;
   std::unique_ptr<LZHCoder> coder_;

@@ -18,6 +18,7 @@
 #include "Core/code/RLERStream.h"
 #include "Core/code/ResourceType.h"
 #include "Core/code/StringTable.h"
+#include "Core/code/VolumeMemberSize.h"
 #include "Core/code/VolumeRStream.h"
 #include "platform/Clock.h"
 #include "platform/Path.h"
@@ -74,6 +75,18 @@ auto useMember(StreamIO& block, uint32_t flags, Use use) {
 // Opens the block of a volume member in its volume file.
 bool openMemberBlock(FileRStream& file, const ResourceObject& r, BlockRStream& block) {
   return r.offset >= 8 && file.setPosition(r.offset - 8) && block.openExpect(&file, kMemberTag);
+}
+
+uint8_t compressionOf(const ResourceObject& r) {
+  if (r.flags & ResourceObject::RunLengthMember) return kVolumeRunLength;
+  if (r.flags & ResourceObject::LZHMember) return kVolumeLzh;
+  return kVolumeStored;
+}
+
+// A member's decoded size comes from the directory alone: checked against
+// what its stored bytes can give before anything is sized from it.
+bool sizeFitsStored(const ResourceObject& r, uint32_t stored) {
+  return memberSizeFits(r.fileId, compressionOf(r), r.size, stored);
 }
 
 }  // namespace
@@ -435,6 +448,7 @@ void* ResourceManager::loadObject(ResourceObject* r) {
         AssertLog::format("volume member %s has no block in %s", r->fileId, path.c_str()));
     return nullptr;
   }
+  if (!sizeFitsStored(*r, block.getDataSize())) return nullptr;
   return useMember(block, r->flags,
                    [r](StreamIO& member) { return r->type->load(member, r->size); });
 }
@@ -531,9 +545,8 @@ const uint8_t* ResourceManager::getResourceMemory(const char* name) {
       return nullptr;
     }
     const uint32_t stored = loadU32LE(image + r->offset - 4) & kBlockSizeMask;
-    if (stored > imageSize - r->offset) return nullptr;
+    if (stored > imageSize - r->offset || !sizeFitsStored(*r, stored)) return nullptr;
     if ((r->flags & (ResourceObject::RunLengthMember | ResourceObject::LZHMember)) == 0) {
-      if (r->size > stored) return nullptr;
       r->bytes = const_cast<uint8_t*>(image + r->offset);
       return r->bytes;
     }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Core/code/AsciiCase.h"
+#include "Core/code/MemRWStream.h"
 #include "Core/code/StreamIO.h"
 
 namespace {
@@ -52,22 +53,18 @@ ResourceType* ResourceType::find(uint32_t key) {
 ResourceType* ResourceType::first() { return typeList; }
 
 // A short read is a failed load: the record never holds bytes that were not
-// read from the file.
+// read from the file. Nor is a size the stream cannot give allocated: the
+// bytes of a memory stream are used in place only when they are all there.
 void* ResourceTypeRawData::load(StreamIO& stream, uint32_t size) {
-  RawData* record = new (std::nothrow) RawData;
-  if (record == nullptr) return nullptr;
-  record->size = size;
-  if (void* memory = stream.getMemoryPointer()) {
-    record->bytes = static_cast<uint8_t*>(memory);
-    return record;
+  auto* memory = dynamic_cast<MemRWStream*>(&stream);
+  if (memory != nullptr && memory->getMemoryPointer() != nullptr) {
+    if (memory->getSize() - memory->getPosition() < size) return nullptr;
+    return new (std::nothrow) RawData{0, static_cast<uint8_t*>(memory->getMemoryPointer()), size};
   }
-  record->bytes = new (std::nothrow) uint8_t[size > 0 ? size : 1];
-  record->owned = 1;
-  if (record->bytes == nullptr || (size > 0 && !stream.read(size, record->bytes))) {
-    delete[] record->bytes;
-    delete record;
-    return nullptr;
-  }
+  uint8_t* bytes = readIntoNewBuffer(stream, size);
+  if (bytes == nullptr) return nullptr;
+  RawData* record = new (std::nothrow) RawData{1, bytes, size};
+  if (record == nullptr) delete[] bytes;
   return record;
 }
 

@@ -1,6 +1,7 @@
 #include "Core/code/StreamIO.h"
 
 #include <cstring>
+#include <new>
 
 #include "Core/code/StringTable.h"
 
@@ -141,28 +142,9 @@ bool StreamIO::readLongString(char** text) {
     *text = nullptr;
     return true;
   }
-  // The count comes from the stream: read in pieces so that a huge count on a
-  // short stream fails at its end instead of allocating it all at once.
-  char* temporary = nullptr;
-  uint32_t filled = 0;
-  uint32_t capacity = 0;
-  while (filled < count) {
-    uint32_t piece = count - filled < 65536 ? count - filled : 65536;
-    if (filled + piece > capacity) {
-      uint32_t doubled = capacity > count / 2 ? count : capacity * 2;
-      capacity = doubled > filled + piece ? doubled : filled + piece;
-      char* grown = new char[capacity];
-      if (temporary != nullptr) {
-        std::memcpy(grown, temporary, filled);
-        delete[] temporary;
-      }
-      temporary = grown;
-    }
-    if (!readExactly(piece, temporary + filled)) {
-      delete[] temporary;
-      return false;
-    }
-    filled += piece;
+  char* temporary = reinterpret_cast<char*>(readIntoNewBuffer(*this, count));
+  if (temporary == nullptr) {
+    return false;
   }
   const void* nul = std::memchr(temporary, 0, count);
   size_t length = nul != nullptr ? size_t(static_cast<const char*>(nul) - temporary) : count;
@@ -173,6 +155,31 @@ bool StreamIO::readLongString(char** text) {
   delete[] * text;
   *text = result;
   return true;
+}
+
+uint8_t* readIntoNewBuffer(StreamIO& stream, uint32_t size) {
+  constexpr uint32_t kPiece = 1u << 20;
+  uint8_t* buffer = new (std::nothrow) uint8_t[size < kPiece ? (size > 0 ? size : 1) : kPiece];
+  uint32_t capacity = size < kPiece ? size : kPiece;
+  uint32_t filled = 0;
+  while (buffer != nullptr && filled < size) {
+    if (filled == capacity) {
+      const uint32_t grown = capacity > size / 2 ? size : capacity * 2;
+      uint8_t* larger = new (std::nothrow) uint8_t[grown];
+      if (larger != nullptr) std::memcpy(larger, buffer, filled);
+      delete[] buffer;
+      buffer = larger;
+      capacity = grown;
+      continue;
+    }
+    const uint32_t piece = capacity - filled < kPiece ? capacity - filled : kPiece;
+    if (!stream.readExactly(piece, buffer + filled)) {
+      delete[] buffer;
+      buffer = nullptr;
+    }
+    filled += piece;
+  }
+  return buffer;
 }
 
 const char* StreamIO::readInternedString(bool exactCase) {

@@ -92,6 +92,12 @@ class StreamIO {
   int32_t status_ = Ready;
 };
 
+// A new[] buffer (at least one byte) holding the next `size` bytes of the
+// stream, or null when they could not all be read. The buffer grows as the
+// bytes arrive, so that a size taken from a file that the stream cannot give
+// fails at the stream's end instead of being allocated at once.
+uint8_t* readIntoNewBuffer(StreamIO& stream, uint32_t size);
+
 // Four characters in file order as the u32 a little-endian read gives.
 constexpr uint32_t makeTag(const char (&text)[5]) {
   return uint32_t(uint8_t(text[0])) | uint32_t(uint8_t(text[1])) << 8 |

@@ -8,6 +8,7 @@
 #include "Core/code/AsciiCase.h"
 #include "Core/code/NameMatch.h"
 #include "Core/code/SafeQSort.h"
+#include "Core/code/VolumeMemberSize.h"
 #include "Core/code/VolumeRWStream.h"
 
 namespace {
@@ -170,6 +171,10 @@ bool VolumeStream::openMember(const VolumeEntry* entry) {
   uint8_t* data = nullptr;
   uint32_t size = 0;
   if (!isKnownVolumeCompression(entry->compression) || !memberBytes(*entry, &data, &size)) {
+    return false;
+  }
+  // Its users size their buffers from the entry's decoded size.
+  if (!memberSizeFits(entry->name, entry->compression, entry->size, size)) {
     return false;
   }
   if (writeMode_ && entry->compression == kVolumeStored) {
