@@ -14,6 +14,11 @@
 namespace {
 
 constexpr const char* kWhat = "font";
+// What a font file may say of its cell and spacing (in pixels) and of its
+// 16.16 scales, each far beyond any font drawn on a screen.
+constexpr int32_t kMaxCellWidth = 0x7FFF;
+constexpr int32_t kMaxSpacing = 0x7FFF;
+constexpr int32_t kMaxScale = 256 << 16;
 
 Persistent::TaggedClass<GFXFont> gFontClass{"GFXFont", makeTag("PFON")};
 Persistent::TaggedClass<GFXObsoleteFont> gObsoleteFontClass{"GFXObsoleteFont", makeTag("PFNT")};
@@ -110,6 +115,15 @@ int32_t GFXFont::readHeader(StreamIO& stream) {
   if (glyphCount < 0 || glyphCount > 0x7FFF) {
     glyphCount = 0;
     return gfxRefuse(kWhat, "glyph count out of range"), Persistent::ReadError;
+  }
+  if (width < 0 || width > kMaxCellWidth) {
+    return gfxRefuse(kWhat, "cell width out of range"), Persistent::ReadError;
+  }
+  if (spacing < -kMaxSpacing || spacing > kMaxSpacing) {
+    return gfxRefuse(kWhat, "spacing out of range"), Persistent::ReadError;
+  }
+  if (xScale < 0 || xScale > kMaxScale || yScale < 0 || yScale > kMaxScale) {
+    return gfxRefuse(kWhat, "scale out of range"), Persistent::ReadError;
   }
   return Persistent::Ok;
 }
@@ -275,17 +289,32 @@ int32_t GFXFont::characterAt(const char* string, int32_t index) const {
   return uint8_t(string[index]);
 }
 
-int32_t GFXFont::advance(int32_t character) {
-  if (flags & FixedWidth) return width + spacing;
+int64_t GFXFont::advance(int32_t character) {
+  if (flags & FixedWidth) return int64_t(width) + spacing;
   GFXGlyphRecord record;
   getCharMetrics(character, nullptr, nullptr, &record);
-  return record.width + spacing;
+  return int64_t(record.width) + spacing;
 }
 
+namespace {
+
+int32_t saturated(int64_t value) {
+  return int32_t(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+// A sum of advances under a 16.16 scale. The sum is kept wide and the
+// result saturates, so no font made in memory and no length of text can
+// overflow it.
+int32_t scaledSum(int64_t sum, int32_t scale) {
+  return saturated((int64_t(saturated(sum)) * scale) >> 16);
+}
+
+}  // namespace
+
 int32_t GFXFont::getStringWidth(const char* string) {
-  int32_t total = 0;
+  int64_t total = 0;
   for (int32_t i = 0; characterAt(string, i) != 0; ++i) total += advance(characterAt(string, i));
-  return int32_t((int64_t(total - spacing) * xScale) >> 16);
+  return scaledSum(total - spacing, xScale);
 }
 
 int32_t GFXFont::getStringHeight(const char* string) {
@@ -301,10 +330,10 @@ int32_t GFXFont::getStringHeight(const char* string) {
 int32_t GFXFont::getWordWidth(const char* string) {
   int32_t i = 0;
   while (characterAt(string, i) != 0 && isWhite(characterAt(string, i))) ++i;
-  int32_t total = 0;
+  int64_t total = 0;
   for (; characterAt(string, i) != 0 && !isWhite(characterAt(string, i)); ++i)
     total += advance(characterAt(string, i));
-  return int32_t((int64_t(total - spacing) * xScale) >> 16);
+  return scaledSum(total - spacing, xScale);
 }
 
 void GFXFont::wrapText(char* string, int32_t maximumWidth) {
@@ -312,8 +341,8 @@ void GFXFont::wrapText(char* string, int32_t maximumWidth) {
   flags &= ~WideCharacters;  // the text is of 8-bit characters
   GFXGlyphRecord space;
   getCharMetrics(' ', nullptr, nullptr, &space);
-  const int32_t spaceAdvance = int32_t((int64_t(space.width) * xScale) >> 16) + spacing;
-  int32_t lineWidth = 0;
+  const int64_t spaceAdvance = int64_t(scaledSum(space.width, xScale)) + spacing;
+  int64_t lineWidth = 0;
   char* lastBreak = nullptr;
   for (char* at = string; *at != '\0';) {
     if (isWhite(uint8_t(*at))) {
@@ -323,7 +352,7 @@ void GFXFont::wrapText(char* string, int32_t maximumWidth) {
       ++at;
       continue;
     }
-    const int32_t word = getWordWidth(at);
+    const int64_t word = getWordWidth(at);
     if (lineWidth + word > maximumWidth && lastBreak != nullptr) {
       *lastBreak = '\n';
       lastBreak = nullptr;

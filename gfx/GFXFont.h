@@ -105,7 +105,7 @@ class GFXFont : public Persistent::VersionedBase {
   int32_t readHeader(StreamIO& stream);
   // Every map entry and glyph record against the records and the sheets.
   bool checkGlyphs() const;
-  int32_t advance(int32_t character);
+  int64_t advance(int32_t character);
   int32_t characterAt(const char* string, int32_t index) const;
 
   GFXBitmap* missingGlyph_ = nullptr;      // owned

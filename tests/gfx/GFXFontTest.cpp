@@ -222,6 +222,53 @@ TEST(GFXFont, BadFontsAreRefused) {
   }
 }
 
+// The header's cell width, spacing and scales are what every measurement is
+// made of: values no font has are refused as they are read.
+TEST(GFXFont, HeadersWithSizesNoFontHasAreRefused) {
+  struct Case {
+    const char* name;
+    void (*spoil)(GFXFont&);
+  };
+  const Case cases[] = {
+      {"a cell width of 0x7FFFFFFF", [](GFXFont& f) { f.width = 0x7FFFFFFF; }},
+      {"a negative cell width", [](GFXFont& f) { f.width = -1; }},
+      {"a spacing of 0x7FFFFF00", [](GFXFont& f) { f.spacing = 0x7FFFFF00; }},
+      {"a spacing of -0x7FFFFF00", [](GFXFont& f) { f.spacing = -0x7FFFFF00; }},
+      {"an x scale of 0x7FFFFFFF", [](GFXFont& f) { f.xScale = 0x7FFFFFFF; }},
+      {"a negative y scale", [](GFXFont& f) { f.yScale = -0x10000; }},
+  };
+  for (const Case& c : cases) {
+    FontPtr font = sampleFont();
+    c.spoil(*font);
+    EXPECT_EQ(loaded(stored(*font)), nullptr) << c.name;
+  }
+  FontPtr font = sampleFont();
+  font->width = 0x7FFF;
+  font->spacing = -0x7FFF;
+  font->xScale = font->yScale = 256 << 16;
+  EXPECT_NE(loaded(stored(*font)), nullptr);
+}
+
+// A font made in memory may hold any sizes: its measurements saturate
+// instead of overflowing.
+TEST(GFXFont, MeasurementsOfExtremeFontsSaturate) {
+  FontPtr font = sampleFont();
+  font->flags |= GFXFont::FixedWidth;
+  font->width = 0x7FFFFFFF;
+  font->spacing = 0x7FFFFF00;
+  const std::string text(64, '$');
+  EXPECT_EQ(font->getStringWidth(text.c_str()), 0x7FFFFFFF);
+  EXPECT_EQ(font->getWordWidth(text.c_str()), 0x7FFFFFFF);
+  font->spacing = -0x7FFFFFFF - 1;
+  font->width = 0;
+  EXPECT_EQ(font->getStringWidth(text.c_str()), -0x7FFFFFFF - 1);
+  font->xScale = 0x7FFFFFFF;
+  font->spacing = 0x7FFFFF00;
+  char words[] = "ab cd ef gh";
+  font->wrapText(words, 0x7FFFFFFF);
+  EXPECT_STREQ(words, "ab\ncd\nef\ngh");
+}
+
 TEST(GFXFont, ObsoleteFontMapsCharacterOneToTheFirstGlyph) {
   // A "PFNT" block: version 0, 8 ignored bytes, the header, then 95 one-glyph sheets.
   GFXBitmapArray sheets;
