@@ -18,7 +18,10 @@ if(ULMARA_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
     message(FATAL_ERROR "The fuzz targets need clang (CXX=clang++)")
   endif()
-  set(ULMARA_FUZZ_FLAGS -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined)
+  # Like the sanitizer build, the first undefined-behaviour report ends the
+  # run, so that the fuzzer keeps the input and the script fails on it.
+  set(ULMARA_FUZZ_FLAGS -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer-no-link,address,undefined
+                        -fno-sanitize-recover=undefined)
   add_compile_options(${ULMARA_FUZZ_FLAGS})
   add_link_options(-fsanitize=address,undefined)
 endif()
