@@ -1,9 +1,12 @@
 #include "app/texts/TextsFormat.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "Core/code/LittleEndian.h"
+#include "Core/code/Utf8.h"
 
 namespace {
 
@@ -46,6 +49,7 @@ bool decodeTextTable(const uint8_t* data, size_t size, TextTable& out, std::stri
   const uint64_t textsStart = kHeaderBytes + count * kEntryBytes;
 
   TextTable texts;
+  uint64_t textsEnd = textsStart;
   for (uint64_t i = 0; i < count; ++i) {
     const uint8_t* entry = data + kHeaderBytes + i * kEntryBytes;
     const uint32_t number = getU32(entry);
@@ -55,9 +59,12 @@ bool decodeTextTable(const uint8_t* data, size_t size, TextTable& out, std::stri
       return fail(error, "text numbers not in ascending order");
     }
     if (offset < textsStart || offset + length > size) return fail(error, "text outside the file");
-    texts.emplace_hint(texts.end(), number,
-                       std::string(reinterpret_cast<const char*>(data + offset), length));
+    const std::string_view text(reinterpret_cast<const char*>(data + offset), length);
+    if (!isValidUtf8(text)) return fail(error, "a text that is not valid UTF-8");
+    texts.emplace_hint(texts.end(), number, std::string(text));
+    textsEnd = std::max(textsEnd, offset + length);
   }
+  if (textsEnd != size) return fail(error, "bytes after the last text");
   out = std::move(texts);
   return true;
 }

@@ -23,6 +23,7 @@ constexpr uint32_t kTextTableVersion = 1;
 
 std::vector<uint8_t> encodeTextTable(const TextTable& texts);
 
-// Checks every count, offset and length against the size; on failure
+// Checks every count, offset and length against the size, every text for
+// well-formed UTF-8 and that no bytes follow the last text; on failure
 // `out` is left as it was and `error` (when given) says why.
 bool decodeTextTable(const uint8_t* data, size_t size, TextTable& out, std::string* error);

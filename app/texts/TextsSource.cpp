@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "Core/code/Utf8.h"
+
 namespace {
 
 bool unescape(std::string_view text, std::string& out) {
@@ -49,6 +51,10 @@ bool parseTextSource(std::string_view source, TextTable& out, std::string& error
     std::string text;
     if (!unescape(line.substr(tab + 1), text)) {
       error = where + "unknown escape (use \\n, \\t or \\\\)";
+      return false;
+    }
+    if (const size_t bad = firstInvalidUtf8(text); bad != text.size()) {
+      error = where + "the text is not valid UTF-8 (at its byte " + std::to_string(bad + 1) + ")";
       return false;
     }
     if (!out.emplace(number, std::move(text)).second) {

@@ -2,6 +2,7 @@
 // The text source of the text table (data/texts/strings.txt): one text a
 // line as "number<TAB>text". In the text, "\n" is a line break, "\t" a tab
 // and "\\" a backslash. Blank lines and lines starting with '#' are skipped.
+// Texts are UTF-8: a line that is not is refused.
 
 #include <string>
 #include <string_view>

@@ -74,4 +74,27 @@ TEST(SfxDefaultSounds, PlayOnTheSoundDeviceUntilTheyEnd) {
   sfxSetSoundSource({});
 }
 
+// A volume whose one member, "GIRL.wav", is four bytes of run-length code
+// (127 'A', 127 'B'): a member claiming 64 MiB of them is refused instead of
+// being allocated, one claiming what they give is read.
+TEST(SfxDefaultSounds, AMemberClaimingMoreThanItsCodeGivesNoSound) {
+  auto u32 = [](uint32_t value) {
+    std::string bytes(4, '\0');
+    for (int i = 0; i < 4; ++i) bytes[size_t(i)] = char(value >> (8 * i));
+    return bytes;
+  };
+  auto volumeClaiming = [&](uint32_t claim) {
+    const std::string member = "VBLK" + u32(4 | 0x80000000u) + "\xFF\x41\xFF\x42";
+    const std::string names = "vols" + u32(10) + std::string("GIRL.wav\0\0", 10);
+    const std::string entry = u32(0) + u32(0) + u32(8) + u32(claim) + std::string(1, '\x01');
+    const std::string directory = "voli" + u32(17) + entry + std::string(1, '\0');
+    return "PVOL" + u32(8 + uint32_t(member.size())) + member + names + directory;
+  };
+  testsupport::TempFolder folder;
+  folder.write("hostile.vol", volumeClaiming(64u << 20));
+  EXPECT_EQ(Sfx::soundVolumeSource(folder.file("hostile.vol"))("GIRL.wav").size, 0u);
+  folder.write("honest.vol", volumeClaiming(254));
+  EXPECT_EQ(Sfx::soundVolumeSource(folder.file("honest.vol"))("GIRL.wav").size, 254u);
+}
+
 }  // namespace

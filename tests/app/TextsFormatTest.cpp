@@ -9,6 +9,12 @@
 
 namespace {
 
+// The smallest faults of each kind: a lone continuation byte, an overlong
+// '/', a surrogate (U+D800), a sequence cut at the end, a code point past
+// U+10FFFF and a byte that never begins one.
+const char* const kInvalidUtf8[] = {"\x80",     "\xC0\xAF",         "\xED\xA0\x80",
+                                    "\xE2\x82", "\xF4\x90\x80\x80", "\xFF"};
+
 void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
   for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<uint8_t>(value >> (8 * b));
 }
@@ -59,6 +65,12 @@ TEST(TextsFormat, RefusesDamagedTables) {
   putU32(unsorted, 12 + 12, 5);  // second number equal to the first
   cases.push_back({"numbers not ascending", unsorted});
   cases.push_back({"cut in the texts", std::vector<uint8_t>(good.begin(), good.end() - 1)});
+  auto trailing = good;
+  trailing.push_back('!');
+  cases.push_back({"a byte after the last text", trailing});
+  for (const char* bad : kInvalidUtf8) {
+    cases.push_back({bad, encodeTextTable({{5, "five"}, {7, std::string("se") + bad}})});
+  }
 
   for (const Case& c : cases) {
     TextTable held = {{1, "kept"}};
@@ -103,6 +115,32 @@ TEST(TextsSource, NamesTheLineOfEachFault) {
     EXPECT_FALSE(parseTextSource(c.source, texts, error)) << c.source;
     EXPECT_NE(error.find(c.message), std::string::npos) << c.source << " -> " << error;
   }
+  for (const char* bad : kInvalidUtf8) {
+    TextTable texts;
+    std::string error;
+    EXPECT_FALSE(parseTextSource(std::string("1\tok\n2\tab") + bad + "\n", texts, error)) << bad;
+    EXPECT_NE(error.find("line 2: the text is not valid UTF-8 (at its byte 3)"), std::string::npos)
+        << error;
+  }
+}
+
+TEST(TextsFormat, WellFormedUtf8OfEveryLengthIsKept) {
+  const TextTable texts = {{1,
+                            "Stra\xC3\x9F"
+                            "e"},
+                           {2, "\xE2\x82\xAC 5"},
+                           {3, "\xF0\x9D\x84\x9E"},
+                           {4, "\xF4\x8F\xBF\xBF\xED\x9F\xBF"}};
+  std::string source;
+  for (const auto& [number, text] : texts) source += std::to_string(number) + "\t" + text + "\n";
+  TextTable parsed;
+  std::string error;
+  ASSERT_TRUE(parseTextSource(source, parsed, error)) << error;
+  EXPECT_EQ(parsed, texts);
+  const std::vector<uint8_t> bytes = encodeTextTable(texts);
+  TextTable decoded;
+  ASSERT_TRUE(decodeTextTable(bytes.data(), bytes.size(), decoded, &error)) << error;
+  EXPECT_EQ(decoded, texts);
 }
 
 }  // namespace
