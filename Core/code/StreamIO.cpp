@@ -158,26 +158,24 @@ bool StreamIO::readLongString(char** text) {
 }
 
 uint8_t* readIntoNewBuffer(StreamIO& stream, uint32_t size) {
-  constexpr uint32_t kPiece = 1u << 20;
-  uint8_t* buffer = new (std::nothrow) uint8_t[size < kPiece ? (size > 0 ? size : 1) : kPiece];
-  uint32_t capacity = size < kPiece ? size : kPiece;
+  constexpr uint32_t kFirstCapacity = 1u << 16;
+  uint32_t capacity = size < kFirstCapacity ? size : kFirstCapacity;
+  uint8_t* buffer = new (std::nothrow) uint8_t[capacity > 0 ? capacity : 1];
   uint32_t filled = 0;
   while (buffer != nullptr && filled < size) {
-    if (filled == capacity) {
-      const uint32_t grown = capacity > size / 2 ? size : capacity * 2;
-      uint8_t* larger = new (std::nothrow) uint8_t[grown];
+    if (!stream.readExactly(capacity - filled, buffer + filled)) {
+      delete[] buffer;
+      return nullptr;
+    }
+    filled = capacity;
+    if (filled < size) {
+      // Doubled, until the last step reaches the size itself.
+      capacity = capacity > size / 2 ? size : capacity * 2;
+      uint8_t* larger = new (std::nothrow) uint8_t[capacity];
       if (larger != nullptr) std::memcpy(larger, buffer, filled);
       delete[] buffer;
       buffer = larger;
-      capacity = grown;
-      continue;
     }
-    const uint32_t piece = capacity - filled < kPiece ? capacity - filled : kPiece;
-    if (!stream.readExactly(piece, buffer + filled)) {
-      delete[] buffer;
-      buffer = nullptr;
-    }
-    filled += piece;
   }
   return buffer;
 }

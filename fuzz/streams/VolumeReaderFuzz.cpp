@@ -15,23 +15,9 @@
 #include "Core/code/NameMatch.h"
 #include "Core/code/VolumeRStream.h"
 #include "Core/code/VolumeRWStream.h"
+#include "fuzz/FuzzFiles.h"
 
 namespace {
-
-std::string scratchFile(const char* name) {
-  static const std::string folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("ulmara-volume-fuzz-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(path);
-    return path.string();
-  }();
-  return folder + "/" + name;
-}
-
-void writeFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
-}
 
 void readEveryMember(VolumeRStream& volume) {
   std::vector<uint8_t> buffer(4096);
@@ -60,8 +46,8 @@ void readEveryMember(VolumeRStream& volume) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string readPath = scratchFile("read.vol");
-  writeFile(readPath, data, size);
+  std::string readPath = fuzzScratchFile("read.vol");
+  fuzzWriteFile(readPath, data, size);
   {
     VolumeRStream volume;
     volume.open(readPath.c_str());

@@ -148,6 +148,20 @@ TEST(VolumeMemberSize, TheRawDataTypeTakesNoSizeTheStreamCannotGive) {
     LZHRStream decoder(&source);
     EXPECT_EQ(raw->load(decoder, claimed), nullptr);
   }
+  // A size read in several growing steps comes back whole.
+  GrowingStream big;
+  std::vector<uint8_t> pattern(200 * 1024 + 7);
+  for (size_t i = 0; i < pattern.size(); ++i) pattern[i] = uint8_t(i * 7 + i / 251);
+  ASSERT_TRUE(big.write(uint32_t(pattern.size()), pattern.data()));
+  ASSERT_TRUE(big.setPosition(0));
+  EXPECT_EQ(raw->load(big, uint32_t(pattern.size()) + 1), nullptr);
+  ASSERT_TRUE(big.setPosition(0));
+  void* copied = raw->load(big, uint32_t(pattern.size()));
+  ASSERT_NE(copied, nullptr);
+  const RawData* copy = static_cast<RawData*>(copied);
+  EXPECT_EQ(std::vector<uint8_t>(copy->bytes, copy->bytes + copy->size), pattern);
+  raw->destroy(copied);
+
   MemRWStream memory;
   memory.attachReadOnly(sizeof bytes, bytes);
   void* record = raw->load(memory, 3);
