@@ -1,0 +1,21 @@
+// The order is fixed: celestial objects, landmarks, brigades, city tiles,
+// companies, aircraft, buildings, vehicles, air defence, ground forces,
+// pilots, projectiles, fire, smoke, explosions, debris, then the terrain's
+// start hook. Each class adds its line in its place as it comes.
+#include "world/binding/ClassBinders.h"
+
+#include "world/entity/Pilot.h"
+
+namespace {
+
+constexpr ClassBinder kBinders[] = {
+    {"Pilot", Pilot::setWorld},
+};
+
+}  // namespace
+
+std::span<const ClassBinder> classBinders() { return kBinders; }
+
+void bindWorldClasses(EntityWorld* world) {
+  for (const ClassBinder& binder : kBinders) binder.bind(world);
+}

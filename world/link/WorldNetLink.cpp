@@ -1,0 +1,64 @@
+#include "world/link/WorldNetLink.h"
+
+#include "app/frame/GameGlobals.h"
+#include "records/Pilot.h"
+#include "records/RecordLinks.h"
+
+namespace {
+
+constexpr uint32_t kNetworkGameMode = 3;
+constexpr uint32_t kMelee = 0;
+constexpr uint32_t kTeamMelee = 1;
+constexpr uint32_t kDadoRizuze = 2;
+constexpr uint32_t kResetDifficulty = 1;
+
+bool defaultSinglePlayer() { return gameGlobals().getTransData().gameMode != kNetworkGameMode; }
+
+bool defaultLocalPilotId(uint32_t pilotId) {
+  const KVShell::Pilot* pilot = records::localPilot();
+  return pilot != nullptr && pilot->id == pilotId;
+}
+
+uint32_t defaultGameType() { return kMelee; }
+uint32_t defaultDifficulty() { return kResetDifficulty; }
+uint32_t defaultFriendlyFire() { return 0; }
+
+WorldNetLink defaults() {
+  WorldNetLink link;
+  link.isSinglePlayer = defaultSinglePlayer;
+  link.isLocalPilotId = defaultLocalPilotId;
+  link.gameType = defaultGameType;
+  link.difficulty = defaultDifficulty;
+  link.friendlyFire = defaultFriendlyFire;
+  return link;
+}
+
+WorldNetLink current = defaults();
+
+template <typename T>
+void take(T& slot, T given) {
+  if (given) slot = given;
+}
+
+}  // namespace
+
+void setWorldNetLink(const WorldNetLink& link) {
+  take(current.isSinglePlayer, link.isSinglePlayer);
+  take(current.isLocalPilotId, link.isLocalPilotId);
+  take(current.gameType, link.gameType);
+  take(current.difficulty, link.difficulty);
+  take(current.friendlyFire, link.friendlyFire);
+}
+
+void resetWorldNetLink() { current = defaults(); }
+
+bool isSinglePlayer() { return current.isSinglePlayer(); }
+bool isLocalPilotId(uint32_t pilotId) { return current.isLocalPilotId(pilotId); }
+uint32_t netGameType() { return current.gameType(); }
+uint32_t netDifficulty() { return current.difficulty(); }
+uint32_t netFriendlyFire() { return current.friendlyFire(); }
+bool isTeamGame() { return netGameType() == kTeamMelee; }
+bool isNonTeamGame() {
+  const uint32_t type = netGameType();
+  return type == kMelee || type == kDadoRizuze;
+}

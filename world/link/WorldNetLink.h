@@ -1,0 +1,27 @@
+#pragma once
+// What the world asks of the network game: whether this is a single-player
+// flight, whose pilot is the local one, and the fields of the game data it
+// reads. Until the network code installs its own answers, those of a freshly
+// reset game stand in: game type 0 ("Melee"), difficulty 1, friendly fire 0.
+
+#include <cstdint>
+
+struct WorldNetLink {
+  bool (*isSinglePlayer)() = nullptr;  // default: the transfer block's game mode is not 3
+  bool (*isLocalPilotId)(uint32_t pilotId) = nullptr;  // default: the local pilot's id
+  uint32_t (*gameType)() = nullptr;      // 0 "Melee", 1 "Team Melee", 2 "Dad ado Rizuze"
+  uint32_t (*difficulty)() = nullptr;    // 0, 1 or other
+  uint32_t (*friendlyFire)() = nullptr;  // 0: blasts spare the shooter's side
+};
+
+// Installs the members given; a null member keeps that answer as it was.
+void setWorldNetLink(const WorldNetLink& link);
+void resetWorldNetLink();  // every answer back to its default
+
+bool isSinglePlayer();
+bool isLocalPilotId(uint32_t pilotId);
+uint32_t netGameType();
+uint32_t netDifficulty();
+uint32_t netFriendlyFire();
+bool isTeamGame();     // game type 1
+bool isNonTeamGame();  // game type 0 or 2

@@ -1,0 +1,8 @@
+#pragma once
+// The standard atmosphere of the flight model and the projectiles, in feet,
+// pounds and seconds.
+
+// Density in slugs per cubic foot at altitudeFeet; *mach receives the Mach
+// number of speedFps (feet per second). The temperature holds at 390 degrees
+// Rankine from 35,000 ft while the density keeps falling.
+float atmosphere(float* mach, float speedFps, float altitudeFeet);
