@@ -1,8 +1,9 @@
 #pragma once
 // The one global game object: what the simulation, the views and the
 // multiplayer code share. Members whose classes come with later subsystems
-// (the entity world, the second resource manager, the palette and view
-// holders) join it as those subsystems arrive.
+// (the second resource manager, the palette and view holders) join it as
+// those subsystems arrive; those of subsystems above this library (the
+// entity world, the sky, the cockpit, the viewport) are held by pointer.
 
 #include "Core/code/UTDateTime.h"
 #include "records/FlightDataRecorder.h"
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 
+class EntityWorld;
 class SkyLighting;
 class TDCockpitObject;
 class SimViewport;
@@ -59,6 +61,9 @@ class GameGlobals {
   KVShell::Pilot* getLocalPilot() const { return localPilot_; }
   void setLocalPilot(KVShell::Pilot* pilot) { localPilot_ = pilot; }
 
+  // The one entity world of the simulation, set at start-up by the world.
+  EntityWorld* getEntityWorld() const { return entityWorld_; }
+  void setEntityWorld(EntityWorld* world) { entityWorld_ = world; }
   SkyLighting* getSkyLighting() const { return skyLighting_; }
   void setSkyLighting(SkyLighting* sky) { skyLighting_ = sky; }
   TDCockpitObject* getCockpit() const { return cockpit_; }
@@ -89,6 +94,7 @@ class GameGlobals {
   int32_t seed3_ = 0;
   uint32_t recorderFlag_ = 0;
   KVShell::Pilot* localPilot_ = nullptr;
+  EntityWorld* entityWorld_ = nullptr;
   SkyLighting* skyLighting_ = nullptr;
   TDCockpitObject* cockpit_ = nullptr;
   SimViewport* viewport_ = nullptr;

@@ -2,13 +2,6 @@
 
 #include "Core/code/ResourceStream.h"
 
-namespace {
-
-constexpr char kObjectTypeTable[] = "OBJDAT.DAT";
-ResourceObject* objectTypes = nullptr;
-
-}  // namespace
-
 ResourceManager& gameResources() {
   static ResourceManager manager;
   return manager;
@@ -41,25 +34,3 @@ Sfx::SoundBytesSource gameResourceSoundSource() {
     return bytes;
   };
 }
-
-bool loadObjectTypeTable() {
-  if (objectTypes) return true;
-  ResourceManager& manager = gameResources();
-  if (!manager.exists(kObjectTypeTable)) return false;
-  ResourceObject* resource = manager.lock(kObjectTypeTable);
-  if (resource == nullptr) return false;
-  if (!resource->isLoaded()) {
-    manager.unlock(resource);
-    return false;
-  }
-  objectTypes = resource;
-  return true;
-}
-
-void freeObjectTypeTable() {
-  if (objectTypes == nullptr) return;
-  gameResources().unlock(objectTypes);
-  objectTypes = nullptr;
-}
-
-bool objectTypeTableLoaded() { return objectTypes != nullptr; }

@@ -1,7 +1,7 @@
 #pragma once
 // The game's resource manager and what the start and quit rooms load into
-// it: the search path, the game volumes and the object type table. It sits
-// beside the game object until the game object holds it itself.
+// it: the search path and the game volumes. It sits beside the game object
+// until the game object holds it itself.
 
 #include "Core/code/ResourceManager.h"
 
@@ -33,8 +33,3 @@ void removeGameVolumes();
 // Wave files by name from the resource manager. The bytes belong to the
 // manager: the sound must stop before the volume that holds them goes.
 Sfx::SoundBytesSource gameResourceSoundSource();
-
-// The object type table "OBJDAT.DAT", locked while the game runs (when present).
-bool loadObjectTypeTable();
-void freeObjectTypeTable();
-bool objectTypeTableLoaded();

@@ -15,6 +15,7 @@
 #include "platform/MessageQueue.h"
 
 #include "terrain/sim/SimTerrain.h"
+#include "world/tables/ObjectTypeTable.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ void tearDownRest() {
   if (getPreferenceUInt32(PREF_FORCE_FEEDBACK) && ffJoystick()) ffReleaseFlightEffects();
   // The joystick lives until the program ends.
   ffShutdown();
-  freeObjectTypeTable();
+  ObjectTypeTable::free();
   // (The aircraft effect shapes, the aircraft list and the brigades' query join here.)
   ResourceStream::shutdown();
   evDisableDispatch();

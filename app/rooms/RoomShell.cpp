@@ -10,6 +10,8 @@
 #include "platform/MessageBox.h"
 #include "platform/ProgramFolder.h"
 
+#include "world/wind/Wind.h"
+
 #include <string>
 
 namespace {
@@ -92,11 +94,13 @@ void RMShell::Frame() {
   game.setLocalPilot(data.pilots.GetCurrentPilot());
   setCurrentTheatre(data.theatre);
   // The joined network session and transport go to the multiplayer globals
-  // here, and the wind is picked from the season and the weather, once the
-  // network and the world exist.
+  // here once the network exists.
   int month = 1, day = 1, year = 1940;
   data.missionDate.get(&month, &day, &year);
   GameGlobals::setSeason(GameGlobals::seasonOf(month, day));
+  // The season's wind once a run, then the shell's choice.
+  initWindFromSeason();
+  setWindLevel(data.weather);
   UTDateTime when;
   when.date = data.missionDate;
   when.time = data.missionTime;

@@ -17,6 +17,8 @@
 #include "Core/code/ResourceStream.h"
 
 #include "terrain/sim/SimTerrain.h"
+#include "world/binding/ClassBinders.h"
+#include "world/tables/ObjectTypeTable.h"
 
 #include <cstdlib>
 #include <ctime>
@@ -90,11 +92,12 @@ void RMStart::Frame() {
   gameGlobals().seedRandom(r1, r2, r3);
 
   // The bullet-hole shapes are preloaded here once the in-flight view exists.
-  loadObjectTypeTable();
+  // A missing or refused table leaves it empty: ground objects take their defaults.
+  ObjectTypeTable::load();
   if (!loadingProgress(false, 50.0f)) return;
 
-  // The entity classes are bound to the world here, once the simulation
-  // world and the aircraft exist.
+  // The world's classes are bound, then the terrain's start hook runs.
+  bindWorldClasses(gameGlobals().getEntityWorld());
   simTerrainSetManager(gameResources());
   if (!loadingProgress(false, 100.0f)) return;
 

@@ -19,6 +19,8 @@
 #include "platform/SingleInstance.h"
 #include "platform/Video.h"
 
+#include "world/link/WorldLinks.h"
+
 namespace {
 
 constexpr uint32_t kNoDisplayText = 145;
@@ -78,8 +80,10 @@ int WinMain(std::string_view commandLine) {
   setPreferenceSwitches({switches.window, switches.glide, switches.opengl});
   if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
 
-  // The records reach the game object and the texts through their links.
+  // The records reach the game object and the texts through their links;
+  // the world adds its random draw and theatre projection and its entity world.
   installGameRecordLinks();
+  installWorldLinks();
 
   // The start room opens the display through the graphics library's devices
   // once the main window exists.

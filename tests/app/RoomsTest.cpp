@@ -25,6 +25,10 @@
 
 #include "tests/support/TempFolder.h"
 
+#include "world/entity/Pilot.h"
+#include "world/link/WorldLinks.h"
+#include "world/tables/ObjectTypeTable.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -118,13 +122,15 @@ TEST(StartProgressBar, DrawsTrackAndBarInsideOneLockedFrame) {
 }
 
 // The start room's entry and frame, then the quit room's exit, on a copy of
-// the default sound volume and a loose object type table, with the main
-// window and the graphics library's devices as the program has them.
+// the default sound volume and object type table, with the main window, the
+// graphics library's devices and the entity world as the program has them.
 TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   std::filesystem::create_directories(folder.file("data/multi"));
   std::filesystem::copy_file(testsupport::gameFolder() + "/data/simsound.vol",
                              folder.file("data/simsound.vol"));
-  folder.write("data/OBJDAT.DAT", std::string(64, 'x'));
+  std::filesystem::copy_file(testsupport::gameFolder() + "/data/OBJDAT.DAT",
+                             folder.file("data/OBJDAT.DAT"));
+  installWorldLinks();
   ASSERT_TRUE(plat::startVideo()) << plat::videoError();
   EXPECT_EQ(plat::videoDriverName(), "offscreen");
   setWindowQuitFlag(false);
@@ -166,7 +172,9 @@ TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   EXPECT_EQ(framesUntilSwitch(1), 1);
   EXPECT_EQ(rmCurrentIndex(), kRoomShell);
   EXPECT_EQ(gameGlobals().getTransData().quitRequested, 0);
-  EXPECT_TRUE(objectTypeTableLoaded());
+  EXPECT_TRUE(ObjectTypeTable::isLoaded());
+  ASSERT_NE(gameGlobals().getEntityWorld(), nullptr);
+  EXPECT_EQ(Pilot::getWorld(), gameGlobals().getEntityWorld());  // the classes are bound
   room.Exit();
   EXPECT_FALSE(evContextIsActive(8));
 
@@ -188,7 +196,7 @@ TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   EXPECT_FALSE(sfxManager().isWorkerRunning());
   EXPECT_FALSE(sfxManager().hasDevice());
   EXPECT_FALSE(gameResources().exists("80030000.wav"));
-  EXPECT_FALSE(objectTypeTableLoaded());
+  EXPECT_FALSE(ObjectTypeTable::isLoaded());
   EXPECT_FALSE(evDispatchEnabled());
   EXPECT_EQ(evSendEvent(kHelpEvent), 1);  // dispatch disabled: nothing called
   ASSERT_TRUE(plat::fileExists("data/multi/mpprefs.dat"));

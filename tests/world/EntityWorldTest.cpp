@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "tests/world/TestEntities.h"
@@ -102,6 +103,8 @@ struct WindowCase {
   float centre, halfWidth;
   std::vector<float> expected;
 };
+
+void PrintTo(const WindowCase& c, std::ostream* out) { *out << c.name; }
 
 class WindowedWalk : public ::testing::TestWithParam<WindowCase> {};
 
