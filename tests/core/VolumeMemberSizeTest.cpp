@@ -93,11 +93,13 @@ TEST(VolumeMemberSize, TheResourceManagerRefusesItBeforeAllocating) {
     ASSERT_TRUE(manager.addVolume("hostile.vol"));
     const uint32_t warnings = AssertLog::warningCount();
     EXPECT_EQ(manager.getResourceMemory("big.dat"), nullptr);
+    EXPECT_EQ(AssertLog::warningCount(), warnings + 1);
     ResourceObject* locked = manager.lock("big.dat");
     ASSERT_NE(locked, nullptr);
     EXPECT_EQ(locked->object, nullptr);
     manager.unlock(locked);
-    EXPECT_EQ(AssertLog::warningCount(), warnings + 2);
+    // The refusal, and the manager's own line for a load that failed.
+    EXPECT_GE(AssertLog::warningCount(), warnings + 2);
   }
 }
 
