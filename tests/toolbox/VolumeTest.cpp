@@ -136,6 +136,19 @@ TEST_F(Volumes, WriteModesNeverReachIntoVolumes) {
   EXPECT_GT(check.Tell(), 41) << "the volume is untouched";
 }
 
+TEST_F(Volumes, AMemberOpenedForUpdateIsNotWrittenIntoTheVolume) {
+  const std::string volume =
+      pack("u.tbv", {{"one.txt", bytesOf("1111")}, {"two.txt", bytesOf("2222")}});
+  ASSERT_TRUE(TBVolume::Open(volume.c_str(), 0));
+  {
+    TBFile file;
+    ASSERT_TRUE(file.Open("one.txt", "r+b"));
+    EXPECT_EQ(file.Write("XXXXXXXXXXXXXXXX", 16), 0u);
+  }
+  TBFile two("two.txt", "rb");
+  EXPECT_EQ(readAll(two), "2222");
+}
+
 TEST_F(Volumes, FolderVolumesGiveTheFolderFile) {
   dir_.write("art/Picture.bmp", "pixels");
   ASSERT_TRUE(TBVolume::Open("art", 0));

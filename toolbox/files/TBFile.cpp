@@ -71,7 +71,10 @@ bool TBFile::OpenInVolumes(const char* name, const char* mode) {
     }
     uint32_t offset = 0, length = 0;
     if (!volume->ReadMemberWindow(&offset, &length)) continue;
-    if (!file_.open(volume->Path(), parsed.access, parsed.create)) continue;
+    // A member is read only, whatever the mode: a write would land in the
+    // volume file, over the members that follow.
+    if (!file_.open(volume->Path(), plat::FileAccess::Read, plat::FileCreate::OpenExisting))
+      continue;
     if (!file_.seek(offset, plat::SeekFrom::Begin)) {
       file_.close();
       continue;
