@@ -36,12 +36,18 @@ void fill(TerrainDatabase& database, int n) {
     }
 }
 
-void BM_TerrainHeight(benchmark::State& state) {
-  TerrainDatabase database;
-  fill(database, 4);
+// The same 4096 points over 4 x 4 grids for both look-ups.
+std::vector<std::pair<int32_t, int32_t>> queryPoints() {
   std::mt19937 random(1);
   std::vector<std::pair<int32_t, int32_t>> points(4096);
   for (auto& p : points) p = {int32_t(random() % (4 * kSide)), int32_t(random() % (4 * kSide))};
+  return points;
+}
+
+void BM_TerrainHeight(benchmark::State& state) {
+  TerrainDatabase database;
+  fill(database, 4);
+  const auto points = queryPoints();
   size_t k = 0;
   for (auto _ : state) {
     auto [x, y] = points[k++ & 4095];
@@ -57,9 +63,7 @@ void BM_FlatArrayBilinearHeight(benchmark::State& state) {
   for (int j = 0; j < samples; ++j)
     for (int i = 0; i < samples; ++i)
       heights[size_t(j) * samples + size_t(i)] = relief(i * 256, j * 256);
-  std::mt19937 random(1);
-  std::vector<std::pair<int32_t, int32_t>> points(4096);
-  for (auto& p : points) p = {int32_t(random() % (4 * kSide)), int32_t(random() % (4 * kSide))};
+  const auto points = queryPoints();
   size_t k = 0;
   for (auto _ : state) {
     auto [x, y] = points[k++ & 4095];
@@ -93,6 +97,7 @@ class NullGridRender final : public GridRender {
 class NullRender final : public TerrainRender {
  public:
   void init() override {}
+  void setView(const TerrainView&) override {}
   GridRender* createGridRender() override { return new NullGridRender(*this); }
   void setClipping(int) override {}
   void beginDraw(int) override {}
@@ -127,18 +132,26 @@ bool makeNull(int32_t, std::unique_ptr<TerrainRender>& renderer,
 // 150 m/s at 60 frames a second, 300 m up, across the middle of 10 x 10 grids.
 constexpr int32_t kStepPerFrame = 150 / 60 + 1;
 
-void BM_TerrainFrame(benchmark::State& state) {
+// 10 x 10 grids with the camera 300 m up near the middle, after the
+// passes that bring the level of detail to rest.
+std::unique_ptr<TerrainDatabase> streamedTerrain() {
   TerrainDatabase::setRendererFactory(makeNull);
-  TerrainDatabase database;
-  database.createRenderer(kRendererKindDrawing);
-  fill(database, 10);
-  database.setDetail(5);
+  auto database = std::make_unique<TerrainDatabase>();
+  database->createRenderer(kRendererKindDrawing);
+  fill(*database, 10);
+  database->setDetail(5);
   benchCamera = {5 * kSide - 50000, 5 * kSide + 1000, 300};
-  for (int k = 0; k < 20; ++k) database.update();
+  for (int k = 0; k < 20; ++k) database->update();
+  return database;
+}
+
+void BM_TerrainFrame(benchmark::State& state) {
+  auto database = streamedTerrain();
   for (auto _ : state) {
     benchCamera.x += kStepPerFrame;
-    benchmark::DoNotOptimize(database.update());
+    benchmark::DoNotOptimize(database->update());
   }
+  database.reset();
   TerrainDatabase::setRendererFactory(nullptr);
 }
 BENCHMARK(BM_TerrainFrame);
@@ -157,22 +170,17 @@ int refineTopDown(const Grid& grid, const GridSquare& square, const Point3I& cam
 }
 
 void BM_TopDownRecomputation(benchmark::State& state) {
-  TerrainDatabase::setRendererFactory(makeNull);
-  TerrainDatabase database;
-  database.createRenderer(kRendererKindDrawing);
-  fill(database, 10);
-  database.setDetail(5);
-  benchCamera = {5 * kSide - 50000, 5 * kSide + 1000, 300};
-  for (int k = 0; k < 20; ++k) database.update();  // the same blocks held
+  auto database = streamedTerrain();  // the same blocks held
   for (auto _ : state) {
     benchCamera.x += kStepPerFrame;
     int leaves = 0;
-    for (int k = 0; k < database.gridCount(); ++k) {
-      const Grid& grid = *database.grid(k);
+    for (int k = 0; k < database->gridCount(); ++k) {
+      const Grid& grid = *database->grid(k);
       if (grid.hasCoarse()) leaves += refineTopDown(grid, *grid.root(), benchCamera);
     }
     benchmark::DoNotOptimize(leaves);
   }
+  database.reset();
   TerrainDatabase::setRendererFactory(nullptr);
 }
 BENCHMARK(BM_TopDownRecomputation);

@@ -38,41 +38,39 @@ void TerrainDatabase::applyAllChanges() {
   structureChanged_ = false;
 }
 
+// Runs `mend` on every leaf of every streamed grid that has a neighbour more
+// than one level larger, until one round mends nothing.
+template <class Mend>
+void TerrainDatabase::mendLevelGaps(Mend mend) {
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (auto& grid : grids_) {
+      if (!grid->hasCoarse()) continue;
+      for (GridSquare* leaf : leavesOf(*grid)) {
+        if (!leaf->isLeaf()) continue;
+        if (GridSquare* n = muchLargerNeighbour(*leaf)) changed = mend(*grid, *leaf, *n) || changed;
+      }
+    }
+  }
+}
+
 void TerrainDatabase::restoreConsistency() {
   // First the coarser side of every gap splits where it can (a grid that
   // just came in starts from its root)...
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (auto& grid : grids_) {
-      if (!grid->hasCoarse()) continue;
-      for (GridSquare* leaf : leavesOf(*grid)) {
-        if (!leaf->isLeaf()) continue;
-        GridSquare* n = muchLargerNeighbour(*leaf);
-        if (n && n->owner->hasChildren(*n)) {
-          n->owner->split(*n);
-          changed = true;
-        }
-      }
-    }
-  }
-  // ...then what is left (a grid that gave its fine squares up) coarsens
-  // the finer side. Leaves only go up here, so this ends.
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (auto& grid : grids_) {
-      if (!grid->hasCoarse()) continue;
-      for (GridSquare* leaf : leavesOf(*grid)) {
-        if (!leaf->isLeaf()) continue;
-        GridSquare* n = muchLargerNeighbour(*leaf);
-        if (!n) continue;
-        GridSquare* ancestor = leaf;
-        while (ancestor->sizeExponent() < n->sizeExponent() - 1)
-          ancestor = grid->parentOf(*ancestor);
-        grid->collapse(*ancestor);
-        changed = true;
-      }
-    }
-  }
+  mendLevelGaps([](Grid&, GridSquare&, GridSquare& larger) {
+    if (!larger.owner->hasChildren(larger)) return false;
+    larger.owner->split(larger);
+    return true;
+  });
+  // ...then what is left (next to a grid that gave its fine squares up)
+  // coarsens the finer side. Leaves only grow here, so this ends.
+  mendLevelGaps([](Grid& grid, GridSquare& leaf, GridSquare& larger) {
+    GridSquare* ancestor = &leaf;
+    while (ancestor->sizeExponent() < larger.sizeExponent() - 1)
+      ancestor = grid.parentOf(*ancestor);
+    grid.collapse(*ancestor);
+    return true;
+  });
   for (auto& grid : grids_) {
     if (!grid->hasCoarse()) continue;
     for (GridSquare* leaf = grid->firstLeaf(); leaf; leaf = leaf->nextLeaf)

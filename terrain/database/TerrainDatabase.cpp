@@ -4,13 +4,14 @@
 #include <climits>
 #include <cstdlib>
 
-#include "terrain/TerrainLog.h"
+#include "terrain/files/FileRefusal.h"
 #include "terrain/files/GridFileFormat.h"
 #include "terrain/files/TrnFileIO.h"
 #include "terrain/render/TerrainRender.h"
 #include "terrain/render/TerrainTexture.h"
 
 namespace {
+
 TerrainRendererFactory rendererFactory = nullptr;
 }  // namespace
 
@@ -51,7 +52,7 @@ bool TerrainDatabase::loadTerrain(const char* path) {
   terrain::TerrainFileContents contents;
   std::string why;
   if (!terrain::parseTerrainFile(bytes.data(), bytes.size(), contents, why)) {
-    terrain::logTerrainError("terrain \"%s\" refused: %s", path, why.c_str());
+    logTerrainRefusal(AssertLog::format("terrain \"%s\" refused: %s", path, why.c_str()));
     return false;
   }
   // A second load replaces the first one's grids (their blocks go back to the pools).
@@ -83,12 +84,18 @@ bool TerrainDatabase::saveTerrain(const char* path) {
   contents.spacing = spacing_;
   bool ok = true;
   for (const auto& grid : grids_) {
-    ok = writeWholeTrnFile(*io, grid->name().c_str(), terrain::encodeGridFile(grid->data())) && ok;
+    ok = saveGridFile(grid->data(), grid->name().c_str(), *this) && ok;
     contents.grids.push_back({grid->x(), grid->y(), grid->name()});
   }
   for (int k = 1; k <= textureCount_; ++k)
     contents.textures.push_back(textureTable_[size_t(k)].name);
   return writeWholeTrnFile(*io, path, terrain::encodeTerrainFile(contents)) && ok;
+}
+
+bool saveGridFile(const terrain::GridData& grid, const char* path,
+                  const TerrainDatabase& database) {
+  std::unique_ptr<TrnFileIO> io(database.createFileIO(database.fileKind));
+  return io && path && writeWholeTrnFile(*io, path, terrain::encodeGridFile(grid));
 }
 
 bool TerrainDatabase::addGrid(const std::string& name, int32_t x, int32_t y) {
@@ -115,6 +122,7 @@ bool TerrainDatabase::removeGrid(Grid* grid) {
   auto found = std::find_if(grids_.begin(), grids_.end(),
                             [&](const std::unique_ptr<Grid>& each) { return each.get() == grid; });
   if (found == grids_.end()) return false;
+  if ((*found)->hasCoarse()) structureChanged_ = true;
   grids_.erase(found);
   return true;
 }

@@ -13,6 +13,7 @@
 
 #include "Core/code/Point.h"
 #include "Core/code/Rect.h"
+#include "terrain/files/GridFileFormat.h"
 #include "terrain/files/TerrainFileFormat.h"
 #include "terrain/grid/Grid.h"
 #include "terrain/grid/GridSquare.h"
@@ -59,7 +60,7 @@ class TerrainDatabase {
   bool saveTerrain(const char* path);
   bool addGrid(const std::string& name, int32_t x, int32_t y);
   bool addGrid(std::unique_ptr<Grid> grid);  // a grid whose data is already set
-  bool removeGrid(Grid* grid);
+  bool removeGrid(Grid* grid);               // its neighbours' edges are mended in the next update
   void releaseAll();
 
   // ---- The lattice ----
@@ -132,6 +133,8 @@ class TerrainDatabase {
   void levelOfDetailPass();
   void applyAllChanges();
   void restoreConsistency();
+  template <class Mend>
+  void mendLevelGaps(Mend mend);
   int takeCoarseSlot(uint32_t now);
   int takeFineSlot(uint32_t now);
   void sortGridsByDistance();
@@ -156,6 +159,10 @@ class TerrainDatabase {
   std::string directory_;
   std::string fileName_;
 };
+
+// Writes a grid file through the database's file access; false (nothing
+// written) when it cannot be created.
+bool saveGridFile(const terrain::GridData& grid, const char* path, const TerrainDatabase& database);
 
 // The integer octagonal approximation of the distance between two points.
 int32_t octagonalDistance(int32_t x0, int32_t y0, int32_t x1, int32_t y1);

@@ -43,28 +43,44 @@ void TerrainDatabase::freeFineBlock(int slot) {
   for (int k = 0; k < kFineBlockSquares; ++k) block[k].reset();
 }
 
-// The first free block, or the one of the least recently wanted holder whose
-// stamp is older than this tick (compared across a wrap of the tick); -1
-// when there is neither.
-int TerrainDatabase::takeCoarseSlot(uint32_t now) {
-  for (int slot = 0; slot < coarseBlocks_; ++slot)
-    if (!coarsePool_[size_t(slot) * kCoarseBlockSquares].owner) return slot;
+namespace {
+
+int firstFreeBlock(const std::vector<GridSquare>& pool, int blocks, int squaresPerBlock) {
+  for (int slot = 0; slot < blocks; ++slot)
+    if (!pool[size_t(slot) * size_t(squaresPerBlock)].owner) return slot;
+  return -1;
+}
+
+// Among the holders of a block of the kind, the one with the oldest stamp
+// that is older than this tick (compared across a wrap of the tick), the
+// first in list order on a tie; null when every holder was wanted now.
+Grid* oldestHolder(const std::vector<std::unique_ptr<Grid>>& grids, uint32_t now, bool fine) {
   Grid* oldest = nullptr;
-  for (auto& grid : grids_) {
-    if (!grid->hasCoarse() || plat::tickDiff(now, grid->coarseStamp) <= 0) continue;
-    if (!oldest || plat::tickDiff(oldest->coarseStamp, grid->coarseStamp) > 0) oldest = grid.get();
+  for (const auto& grid : grids) {
+    bool holds = fine ? grid->hasFine() : grid->hasCoarse();
+    uint32_t stamp = fine ? grid->fineStamp : grid->coarseStamp;
+    if (!holds || plat::tickDiff(now, stamp) <= 0) continue;
+    if (!oldest || plat::tickDiff(fine ? oldest->fineStamp : oldest->coarseStamp, stamp) > 0)
+      oldest = grid.get();
   }
+  return oldest;
+}
+
+}  // namespace
+
+// The first free block, or the least recently wanted holder's; -1 when
+// there is neither.
+int TerrainDatabase::takeCoarseSlot(uint32_t now) {
+  int slot = firstFreeBlock(coarsePool_, coarseBlocks_, kCoarseBlockSquares);
+  if (slot >= 0) return slot;
+  Grid* oldest = oldestHolder(grids_, now, false);
   return oldest ? oldest->releaseCoarseSquares() : -1;
 }
 
 int TerrainDatabase::takeFineSlot(uint32_t now) {
-  for (int slot = 0; slot < fineBlocks_; ++slot)
-    if (!finePool_[size_t(slot) * kFineBlockSquares].owner) return slot;
-  Grid* oldest = nullptr;
-  for (auto& grid : grids_) {
-    if (!grid->hasFine() || plat::tickDiff(now, grid->fineStamp) <= 0) continue;
-    if (!oldest || plat::tickDiff(oldest->fineStamp, grid->fineStamp) > 0) oldest = grid.get();
-  }
+  int slot = firstFreeBlock(finePool_, fineBlocks_, kFineBlockSquares);
+  if (slot >= 0) return slot;
+  Grid* oldest = oldestHolder(grids_, now, true);
   return oldest ? oldest->releaseFineSquares() : -1;
 }
 

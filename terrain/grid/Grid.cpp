@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "terrain/TerrainLog.h"
 #include "terrain/database/TerrainDatabase.h"
+#include "terrain/files/FileRefusal.h"
 #include "terrain/files/TerrainFileFormat.h"
 #include "terrain/files/TrnFileIO.h"
 #include "terrain/render/GridRender.h"
@@ -25,18 +25,19 @@ Grid::~Grid() {
 size_t Grid::loadGrid(TrnFileIO& io, const std::string& directory) {
   std::string path = directory + name_;
   if (path.size() > terrain::kMaxPathLength) {
-    terrain::logTerrainError("grid \"%s\" refused: its path is longer than 255 characters",
-                             name_.c_str());
+    logTerrainRefusal(AssertLog::format(
+        "grid \"%s\" refused: its path is longer than 255 characters", name_.c_str()));
     return 0;
   }
   std::vector<uint8_t> bytes;
   if (!readWholeTrnFile(io, path.c_str(), bytes)) {
-    terrain::logTerrainError("grid \"%s\" refused: the file cannot be read", path.c_str());
+    logTerrainRefusal(
+        AssertLog::format("grid \"%s\" refused: the file cannot be read", path.c_str()));
     return 0;
   }
   std::string why;
   if (!terrain::parseGridFile(bytes.data(), bytes.size(), data_, why)) {
-    terrain::logTerrainError("grid \"%s\" refused: %s", path.c_str(), why.c_str());
+    logTerrainRefusal(AssertLog::format("grid \"%s\" refused: %s", path.c_str(), why.c_str()));
     data_ = {};
     return 0;
   }

@@ -15,11 +15,20 @@ class TerrainTexture;
 inline constexpr uint32_t kSphereInside = 0;
 inline constexpr uint32_t kSphereOutside = 128;  // wholly outside; other codes: crossing a plane
 
+// What the scene's viewport lends the drawing: its current camera, its
+// drawing surface and its render context (the drawing kind knows their types).
+struct TerrainView {
+  void* camera = nullptr;
+  void* surface = nullptr;
+  void* renderContext = nullptr;
+};
+
 class TerrainRender {
  public:
   virtual ~TerrainRender() = default;
 
   virtual void init() = 0;
+  virtual void setView(const TerrainView& view) = 0;
   virtual GridRender* createGridRender() = 0;
   virtual void setClipping(int flag) = 0;
   virtual void beginDraw(int flag) = 0;

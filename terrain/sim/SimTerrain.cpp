@@ -40,7 +40,10 @@ bool simTerrainSetup(uint32_t theatre, const SimTerrainView* view) {
   TerrainDatabase& database = terrainDatabase();
   // The drawing kind needs the viewport's camera and surface; without them
   // the terrain is there for the queries.
-  if (view && view->camera && view->surface) database.createRenderer(kRendererKindDrawing);
+  if (view && view->camera && view->surface) {
+    database.createRenderer(kRendererKindDrawing);
+    if (database.renderer()) database.renderer()->setView(*view);
+  }
   database.setDetail(kSimulationDetail);
   database.textureSetMode = kSimulationTextureMode;
   const char* name = simTerrainFileName(theatre);

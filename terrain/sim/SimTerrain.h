@@ -9,6 +9,7 @@
 #include "Core/code/Euler.h"
 #include "Core/code/Point.h"
 #include "Core/code/Rect.h"
+#include "terrain/render/TerrainRender.h"
 
 class ResourceManager;
 class TerrainDatabase;
@@ -17,11 +18,7 @@ TerrainDatabase& terrainDatabase();
 
 // What the scene's viewport gives the terrain to draw with. Until the
 // viewport exists the set-up gets none, and the terrain loads for queries only.
-struct SimTerrainView {
-  void* camera = nullptr;
-  void* surface = nullptr;
-  void* renderContext = nullptr;
-};
+using SimTerrainView = TerrainView;
 
 // Terrain files come from the game's resource manager, its volumes and folders.
 bool simTerrainSetManager(ResourceManager& resources);

@@ -22,6 +22,7 @@ struct FakeCamera {
   Point3I position{0, 0, 1000};
   float detailScale = 500.0f;
   bool seesEverything = true;
+  TerrainView view;  // what the set-up lent the renderer
 };
 
 class FakeGridRender final : public GridRender {
@@ -48,6 +49,7 @@ class FakeRender final : public TerrainRender {
  public:
   explicit FakeRender(FakeCamera& camera) : camera_(camera) {}
   void init() override {}
+  void setView(const TerrainView& view) override { camera_.view = view; }
   GridRender* createGridRender() override { return new FakeGridRender(*this); }
   void setClipping(int) override {}
   void beginDraw(int) override {}

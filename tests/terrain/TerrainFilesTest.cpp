@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "Core/code/AssertLog.h"
 #include "Core/code/LittleEndian.h"
 #include "Core/code/ResourceManager.h"
-#include "terrain/TerrainLog.h"
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/files/GridFileFormat.h"
 #include "terrain/files/TerrainFileFormat.h"
@@ -23,21 +23,24 @@ namespace {
 using terrain::GridData;
 using terrain::TerrainFileContents;
 
-std::vector<std::string> logLines;
-void keepLine(const char* line) { logLines.push_back(line); }
-
 class TerrainFilesTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    logLines.clear();
-    terrain::setTerrainLogSink(keepLine);
+  void SetUp() override { AssertLog::restart(logFolder.path()); }
+  void TearDown() override { AssertLog::restart(""); }
+  // The messages of the test's warnings, one a line.
+  std::vector<std::string> logLines() const {
+    std::vector<std::string> lines;
+    std::string text = logFolder.read("assert.log");
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+      if (text.compare(at, 2, "  ") == 0) lines.push_back(text.substr(at, end - at));
+    return lines;
   }
-  void TearDown() override { terrain::setTerrainLogSink(nullptr); }
 
   void writeBytes(const std::string& name, const std::vector<uint8_t>& bytes) {
     folder.write(name, std::string(bytes.begin(), bytes.end()));
   }
   testsupport::TempFolder folder;
+  testsupport::TempFolder logFolder;
 };
 
 int16_t ripple(int32_t x, int32_t y) { return int16_t((x / 97 + 3 * (y / 131)) % 700 - 100); }
@@ -77,7 +80,7 @@ TEST_F(TerrainFilesTest, SavedTerrainLoadsBackWithEveryField) {
     EXPECT_EQ(actual.data().tableLevels, expected.data().tableLevels);
     EXPECT_EQ(actual.data().tables, expected.data().tables);
   }
-  EXPECT_TRUE(logLines.empty());
+  EXPECT_TRUE(logLines().empty());
 }
 
 TEST_F(TerrainFilesTest, OldHeaderBeginsWithTheGridCount) {
@@ -212,10 +215,11 @@ TEST_F(TerrainFilesTest, RefusedGridIsDroppedWithALineNamingIt) {
   ASSERT_TRUE(database.loadTerrain(folder.file("t.trn").c_str()));
   ASSERT_EQ(database.gridCount(), 1);
   EXPECT_EQ(database.grid(0)->x(), 0);
-  ASSERT_EQ(logLines.size(), 2u);
-  EXPECT_NE(logLines[0].find("bad.trg"), std::string::npos);
-  EXPECT_NE(logLines[0].find("level 8"), std::string::npos);
-  EXPECT_NE(logLines[1].find("missing.trg"), std::string::npos);
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[0].find("bad.trg"), std::string::npos);
+  EXPECT_NE(lines[0].find("level 8"), std::string::npos);
+  EXPECT_NE(lines[1].find("missing.trg"), std::string::npos);
 }
 
 TEST_F(TerrainFilesTest, RefusedTerrainFileLoadsNothingAndKeepsTheOldGrids) {
@@ -233,8 +237,9 @@ TEST_F(TerrainFilesTest, RefusedTerrainFileLoadsNothingAndKeepsTheOldGrids) {
   EXPECT_FALSE(database.loadTerrain(folder.file("absent.trn").c_str()));
   EXPECT_EQ(database.gridCount(), 1);
   EXPECT_EQ(database.heightAt(100, 100), 3.0f);
-  ASSERT_EQ(logLines.size(), 1u);
-  EXPECT_NE(logLines[0].find("spoiled.trn"), std::string::npos);
+  std::vector<std::string> lines = logLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("spoiled.trn"), std::string::npos);
 }
 
 // Four by four grids written as files, found by the resource manager by name.
@@ -286,6 +291,22 @@ TEST_F(TerrainFilesTest, FlightSetUpLoadsTheTheatresTerrainForQueries) {
   ASSERT_TRUE(simTerrainSetup(2));
   EXPECT_EQ(simTerrainGetHeight(Point3F(1000.5f, 2000.9f, 0)), 3.0f);
   EXPECT_EQ(simTerrainUpdate(), 0);  // no viewport: nothing is drawn
+  EXPECT_EQ(terrainDatabase().renderer(), nullptr);
+
+  // With the viewport's camera and surface the drawing kind is made and given them.
+  terraintest::FakeDrawing drawing;
+  int camera = 0, surface = 0;
+  SimTerrainView view;
+  view.camera = &camera;
+  view.surface = &surface;
+  ASSERT_TRUE(simTerrainSetup(2, &view));
+  ASSERT_NE(terrainDatabase().renderer(), nullptr);
+  EXPECT_EQ(drawing.camera.view.surface, &surface);
+  EXPECT_EQ(terrainDatabase().detail(), 5);
+  EXPECT_EQ(terrainDatabase().warmUpPasses(), 6);
+  drawing.camera.position = {16384, 16384, 3000};
+  EXPECT_GT(simTerrainUpdate(), 0);
+  EXPECT_EQ(terrainDatabase().warmUpPasses(), 0);
   terrainDatabase().releaseAll();
   terrainDatabase().fileKind = kTrnFileHost;
 }

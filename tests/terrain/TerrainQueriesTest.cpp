@@ -95,6 +95,42 @@ TEST(TerrainQueriesGlobal, OffTheTerrainTheGroundIsFlatAtZero) {
   database.releaseAll();
 }
 
+TEST(TerrainQueriesGlobal, GroundAnglesKeepTheHeadingAndLieOnTheSlope) {
+  TerrainDatabase& database = terrainDatabase();
+  database.releaseAll();
+  // Rising one unit in 256 towards +x.
+  terraintest::fillDatabase(database, 1, 1, 0, 0,
+                            [](int32_t x, int32_t) { return int16_t(x / 256); });
+  Point3F position(5000.0f, 7000.0f, 123.0f);
+  EulerF angles(0.3f, 0.2f, 0.0f);
+  simTerrainGetGroundAngles(position, angles);
+  EXPECT_NEAR(position.z, 5000.0f / 256, 1e-3f);
+  EXPECT_NEAR(angles.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(angles.y, std::atan2(-1.0f, 256.0f), 1e-5f);
+  EXPECT_NEAR(angles.z, 0.0f, 1e-5f);
+  // On flat ground only the heading stays.
+  database.releaseAll();
+  terraintest::fillDatabase(database, 1, 1, 0, 0, [](int32_t, int32_t) { return int16_t(40); });
+  angles.set(0.5f, -0.5f, 1.25f);
+  simTerrainGetGroundAngles(position, angles);
+  EXPECT_NEAR(angles.x, 0.0f, 1e-5f);
+  EXPECT_NEAR(angles.y, 0.0f, 1e-5f);
+  EXPECT_NEAR(angles.z, 1.25f, 1e-5f);
+  database.releaseAll();
+}
+
+TEST_F(TerrainQueriesTest, NearestSampleRoundsHalvesDown) {
+  struct Case {
+    int32_t x, y, i, j;  // the query and the sample it gives, in the grid at the origin
+  };
+  for (Case c : {Case{128, 0, 0, 0}, Case{129, 0, 1, 0}, Case{256 * 5 + 200, 300, 6, 1},
+                 Case{32767, 32767, 127, 127}}) {
+    EXPECT_EQ(database.nearestSampleHeight(c.x, c.y), noise(c.i * 256, c.j * 256))
+        << c.x << "," << c.y;
+  }
+  EXPECT_EQ(database.nearestSampleHeight(40000, 0), -1000);
+}
+
 struct ClassCase {
   uint32_t code;
   const char* letters;  // what quarters 0 (low x, high y), 1, 2, 3 show of "crsw"

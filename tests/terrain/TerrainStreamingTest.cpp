@@ -215,3 +215,48 @@ TEST(TerrainStreaming, ASecondLoadReplacesTheFirstGrids) {
 }
 
 }  // namespace
+
+namespace {
+
+// Far from the camera, with no fine block, the finest leaves are the 64
+// squares of depth 3 over a 17 x 17 vertex store; their fans lose a
+// triangle for every midpoint left out.
+TEST(TerrainDrawing, CoarseOnlyGridsDrawDepthThreeFansOverTheSmallStore) {
+  FakeDrawing drawing;
+  drawing.camera.detailScale = 1e12f;
+  TerrainDatabase database;
+  database.createRenderer(kRendererKindDrawing);
+  terraintest::fillDatabase(database, 1, 1, 0, 0, hills);
+  drawing.camera.position = westOf(0, 0, 100000);
+  int triangles = 0;
+  for (int pass = 0; pass < 6; ++pass) triangles = database.update();
+  const Grid& grid = *database.grid(0);
+  ASSERT_FALSE(grid.hasFine());
+  EXPECT_EQ(grid.leafCount(), 64);
+  auto* render = static_cast<FakeGridRender*>(grid.gridRender());
+  EXPECT_EQ(render->storeExponent(), 4);
+  EXPECT_LT(render->maxVertex, 17 * 17);
+  EXPECT_EQ(triangles, 64 * 8);  // no neighbours: nothing left out
+}
+
+TEST(TerrainDrawing, EachLeftOutMidpointTakesOneTriangleFromTheFan) {
+  FakeDrawing drawing;
+  TerrainDatabase database;
+  database.createRenderer(kRendererKindDrawing);
+  terraintest::fillDatabase(database, 1, 1, 0, 0, hills);
+  drawing.camera.position = westOf(0, 0, 100000);
+  database.update();
+  Grid& grid = *database.grid(0);
+  GridSquare square = *grid.squareAt(3, 1, 1);
+  const uint32_t flags[] = {0, GridSquare::kOmitRight,
+                            GridSquare::kOmitRight | GridSquare::kOmitUpper,
+                            GridSquare::kOmitMask & ~GridSquare::kOmitLeft, GridSquare::kOmitMask};
+  const int expected[] = {8, 7, 6, 5, 4};
+  for (int k = 0; k < 5; ++k) {
+    square.clearBits(GridSquare::kOmitMask);
+    square.setBits(flags[k]);
+    EXPECT_EQ(grid.gridRender()->drawSquare(square), expected[k]) << k;
+  }
+}
+
+}  // namespace
