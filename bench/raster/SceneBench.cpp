@@ -1,16 +1,25 @@
-// One scene of 5,000 textured, perspective-correct triangles at 800 x 600:
-// drawn by our rasteriser (immediately, and through the span sorter) and by
-// Mesa's llvmpipe with one thread through OpenGL, in the same run.
+// One scene of 5,000 textured, perspective-correct triangles at 800 x 600,
+// drawn in the same run by our rasteriser and by Mesa's llvmpipe through
+// OpenGL, each pair doing the same work:
+// - the immediate path (every triangle drawn over the ones before, no
+//   depth) against llvmpipe without a depth test;
+// - the span sorter (each pixel shows the nearest triangle) against
+//   llvmpipe with a depth buffer and a less-than test.
+// Both sides clear the frame each time. llvmpipe gets its vertex and texture
+// data uploaded once, outside the timed loop, and renders with the threads
+// LP_NUM_THREADS gives it (one when it is not set); ours use one thread.
+// The ratios are printed at the end of the run.
 
 #include <benchmark/benchmark.h>
 
 #include <random>
+#include <string>
 #include <vector>
 
+#include "bench/raster/GLBench.h"
 #include "gfx/soft/PolySetupScan.h"
 #include "gfx/soft/SpanFill.h"
 #include "gfx/soft/SpanSorter.h"
-#include "platform/GLBench.h"
 
 namespace {
 
@@ -94,16 +103,16 @@ void SceneSorted(benchmark::State& state) {
 }
 BENCHMARK(SceneSorted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void SceneLlvmpipe(benchmark::State& state) {
+void drawWithLlvmpipe(benchmark::State& state, bool depthTest) {
   const Scene& s = scene();
-  plat::GLBench gl;
+  bench::GLBench gl;
   if (!gl.open(kWidth, kHeight)) {
     state.SkipWithError(("no OpenGL context: " + gl.error()).c_str());
     return;
   }
-  state.SetLabel(gl.renderer());
+  state.SetLabel(gl.renderer() + ", " + std::to_string(bench::GLBench::threads()) + " thread(s)");
   gl.setTexture(s.rgba.data(), kTexture, kTexture);
-  std::vector<plat::GLBenchTriangle> triangles(kTriangles);
+  std::vector<bench::GLBenchTriangle> triangles(kTriangles);
   for (int32_t t = 0; t < kTriangles; ++t)
     for (int k = 0; k < 3; ++k) {
       const soft::ScreenVertex& v = s.vertices[size_t(t * 3 + k)];
@@ -113,12 +122,16 @@ void SceneLlvmpipe(benchmark::State& state) {
       triangles[size_t(t)].u[k] = v.u;
       triangles[size_t(t)].v[k] = v.v;
     }
-  gl.draw(triangles.data(), kTriangles);  // warm up the shader cache
-  for (auto _ : state) gl.draw(triangles.data(), kTriangles);
+  gl.setTriangles(triangles.data(), kTriangles, depthTest);
+  gl.draw();  // warm up the shader cache
+  for (auto _ : state) gl.draw();
   state.SetItemsProcessed(int64_t(state.iterations()) * kTriangles);
 }
+
+void SceneLlvmpipe(benchmark::State& state) { drawWithLlvmpipe(state, false); }
 BENCHMARK(SceneLlvmpipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-}  // namespace
+void SceneLlvmpipeDepthTest(benchmark::State& state) { drawWithLlvmpipe(state, true); }
+BENCHMARK(SceneLlvmpipeDepthTest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-BENCHMARK_MAIN();
+}  // namespace

@@ -1,25 +1,39 @@
-#include "platform/GLBench.h"
+#include "bench/raster/GLBench.h"
 
+#define GL_GLEXT_PROTOTYPES 1
 #include <SDL.h>
 #include <SDL_opengl.h>
 
 #include <cstdlib>
 #include <vector>
 
-namespace plat {
+namespace bench {
+
+namespace {
+
+// One vertex as uploaded: clip x, y, z, w, then u, v.
+constexpr int32_t kFloatsPerVertex = 6;
+
+}  // namespace
 
 GLBench::~GLBench() { close(); }
+
+int32_t GLBench::threads() {
+  const char* value = std::getenv("LP_NUM_THREADS");
+  return value && *value ? std::atoi(value) : 1;
+}
 
 bool GLBench::open(int32_t width, int32_t height) {
   close();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("LP_NUM_THREADS", "1", 1);
+  setenv("LP_NUM_THREADS", "1", 0);  // llvmpipe reads it when the context is made
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
     return false;
   }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_Window* window =
       SDL_CreateWindow("glbench", 0, 0, width, height, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
   if (!window) {
@@ -58,6 +72,11 @@ void GLBench::close() {
     glDeleteTextures(1, &t);
     texture_ = 0;
   }
+  if (buffer_) {
+    GLuint b = buffer_;
+    glDeleteBuffers(1, &b);
+    buffer_ = 0;
+  }
   SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
   SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -84,26 +103,47 @@ void GLBench::setTexture(const uint8_t* rgba, int32_t width, int32_t height) {
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
 }
 
-void GLBench::draw(const GLBenchTriangle* triangles, int32_t count) {
+void GLBench::setTriangles(const GLBenchTriangle* triangles, int32_t count, bool depthTest) {
   if (!context_) return;
-  std::vector<float> position(size_t(count) * 12), uv(size_t(count) * 6);
+  // The projection maps clip z / w to depth -z / w: a clip z of 1 gives a
+  // depth of -q, so nearer points (larger q) are at smaller depth, and q is
+  // affine over the screen as the software rasteriser's depth plane is.
+  std::vector<float> data(size_t(count) * 3 * kFloatsPerVertex);
   for (int32_t i = 0; i < count; ++i)
     for (int k = 0; k < 3; ++k) {
       const GLBenchTriangle& t = triangles[i];
-      float* p = &position[size_t(i * 12 + k * 4)];
-      p[0] = t.x[k] * t.w[k], p[1] = t.y[k] * t.w[k], p[2] = 0.0f, p[3] = t.w[k];
-      uv[size_t(i * 6 + k * 2)] = t.u[k];
-      uv[size_t(i * 6 + k * 2 + 1)] = t.v[k];
+      float* p = &data[size_t((i * 3 + k) * kFloatsPerVertex)];
+      const float w = t.w[k];
+      p[0] = t.x[k] * w, p[1] = t.y[k] * w, p[2] = 1.0f, p[3] = w;
+      p[4] = t.u[k], p[5] = t.v[k];
     }
-  glClear(GL_COLOR_BUFFER_BIT);
+  GLuint b = buffer_;
+  if (!b) glGenBuffers(1, &b);
+  buffer_ = b;
+  glBindBuffer(GL_ARRAY_BUFFER, b);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
+  const GLsizei stride = kFloatsPerVertex * sizeof(float);
   glEnableClientState(GL_VERTEX_ARRAY);
   glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-  glVertexPointer(4, GL_FLOAT, 0, position.data());
-  glTexCoordPointer(2, GL_FLOAT, 0, uv.data());
-  glDrawArrays(GL_TRIANGLES, 0, count * 3);
-  glDisableClientState(GL_VERTEX_ARRAY);
-  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(4, GL_FLOAT, stride, nullptr);
+  glTexCoordPointer(2, GL_FLOAT, stride, reinterpret_cast<const void*>(4 * sizeof(float)));
+  count_ = count;
+  depthTest_ = depthTest;
+  if (depthTest) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+}
+
+void GLBench::draw() {
+  if (!context_) return;
+  glClear(depthTest_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+  glDrawArrays(GL_TRIANGLES, 0, count_ * 3);
   glFinish();
 }
 
-}  // namespace plat
+}  // namespace bench
