@@ -36,12 +36,12 @@ class EdgeStepper {
   }
   int32_t column() const { return int32_t(q_ + (r_ != 0 ? 1 : 0)); }
   void advance() {
-    q_ += stepQ_;
+    // Without a branch: whether the remainder carries depends on the slope
+    // and is no pattern a predictor can learn.
     r_ += stepR_;
-    if (r_ >= den_) {
-      r_ -= den_;
-      ++q_;
-    }
+    const int64_t carry = r_ >= den_;
+    r_ -= den_ & -carry;
+    q_ += stepQ_ + carry;
   }
   // Orders edges by their exact x on the current row.
   bool before(const EdgeStepper& o) const {

@@ -7,28 +7,18 @@
 
 namespace soft {
 
-int32_t truncToInt(double value) {
-  if (!(value > -2147483648.0)) return INT32_MIN;  // also NaN
-  if (value >= 2147483647.0) return INT32_MAX;
-  return int32_t(value);
-}
-
 namespace {
 
 enum class Rule { Plain, ColourRow, Translucent, Shaded };
 
-// Reciprocals 1/k of the perspective fillers; k = 0 holds 1.
-struct Reciprocals {
+// Reciprocals 1/k of the perspective fillers; k = 0 holds 1. Made by the
+// compiler, so a span reads them without a guard.
+constexpr std::array<float, 513> kReciprocals = [] {
   std::array<float, 513> of{};
-  Reciprocals() {
-    of[0] = 1.0f;
-    for (int k = 1; k <= 512; ++k) of[size_t(k)] = 1.0f / float(k);
-  }
-};
-const Reciprocals& reciprocals() {
-  static const Reciprocals table;
-  return table;
-}
+  of[0] = 1.0f;
+  for (int k = 1; k <= 512; ++k) of[size_t(k)] = 1.0f / float(k);
+  return of;
+}();
 
 int32_t bitsOf(uint32_t value) {
   int32_t k = 0;
@@ -136,7 +126,7 @@ void spanAffine(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* 
 
 template <Rule R, bool Transparent, bool Wrap>
 void spanPerspective(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* row) {
-  const float* recip = reciprocals().of.data();
+  const float* recip = kReciprocals.data();
   constexpr int32_t L = kPerspectiveSegment;
   int32_t s = 0, ds = 0;
   if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
@@ -172,44 +162,62 @@ void spanPerspective(const FillContext& c, int32_t y, int32_t x, int32_t n, uint
   }
 }
 
+template <SpanRoutine Span>
+void spanList(const FillContext& c, const uint32_t* words, int32_t count, uint8_t* pixels,
+              int32_t stride) {
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t word = words[i];
+    const int32_t y = int32_t(word >> 22), x = int32_t((word >> 11) & 2047),
+                  n = int32_t(word & 2047);
+    Span(c, y, x, n, pixels + std::ptrdiff_t(y) * stride);
+  }
+}
+
+template <SpanRoutine Span>
+Filler filler(PrepareRoutine prepare, const char* name) {
+  return {prepare, Span, name, spanList<Span>};
+}
+
 struct Dispatch {
   std::array<Filler, 256> fillers;
   Dispatch() {
-    fillers.fill({prepareNothing, spanNothing, "none"});
+    fillers.fill(filler<spanNothing>(prepareNothing, "none"));
     auto set = [this](std::initializer_list<int> states, Filler f) {
       for (int s : states) fillers[size_t(s)] = f;
     };
     using enum Rule;
-    set({0, 16, 64}, {prepareSolid, spanSolid, "solid"});
-    set({1, 8, 24}, {prepareSolid, spanShadedSolid, "shaded solid"});
-    set({32}, {prepareSolid, spanTranslucentSolid, "translucent solid"});
-    set({2}, {prepareTextured, spanAffine<Plain, false>, "affine texture"});
-    set({66}, {prepareTextured, spanAffine<Plain, true>, "affine transparent texture"});
-    set({18}, {prepareTextured, spanAffine<ColourRow, false>, "affine colour-row texture"});
-    set({82},
-        {prepareTextured, spanAffine<ColourRow, true>, "affine transparent colour-row texture"});
-    set({34, 50}, {prepareTextured, spanAffine<Translucent, false>, "affine translucent texture"});
-    set({3, 10}, {prepareTextured, spanAffine<Shaded, false>, "affine shaded texture"});
-    set({67, 74}, {prepareTextured, spanAffine<Shaded, true>, "affine shaded transparent texture"});
-    set({6}, {prepareTextured, spanPerspective<Plain, false, false>, "perspective texture"});
-    set({22}, {prepareTextured, spanPerspective<ColourRow, false, false>,
-               "perspective colour-row texture"});
-    set({38, 54}, {prepareTextured, spanPerspective<Translucent, false, false>,
-                   "perspective translucent texture"});
-    set({7, 14},
-        {prepareTextured, spanPerspective<Shaded, false, false>, "perspective shaded texture"});
-    set({71, 78}, {prepareTextured, spanPerspective<Shaded, true, false>,
-                   "perspective shaded transparent texture"});
-    set({86}, {prepareTextured, spanPerspective<ColourRow, true, false>,
-               "perspective transparent colour-row texture"});
-    set({134},
-        {prepareTextured, spanPerspective<Plain, false, true>, "perspective wrapped texture"});
-    set({70, 198}, {prepareTextured, spanPerspective<Plain, true, true>,
-                    "perspective wrapped transparent texture"});
-    set({150}, {prepareTextured, spanPerspective<ColourRow, false, true>,
-                "perspective wrapped colour-row texture"});
-    set({214}, {prepareTextured, spanPerspective<ColourRow, true, true>,
-                "perspective wrapped transparent colour-row texture"});
+    set({0, 16, 64}, filler<spanSolid>(prepareSolid, "solid"));
+    set({1, 8, 24}, filler<spanShadedSolid>(prepareSolid, "shaded solid"));
+    set({32}, filler<spanTranslucentSolid>(prepareSolid, "translucent solid"));
+    set({2}, filler<spanAffine<Plain, false>>(prepareTextured, "affine texture"));
+    set({66}, filler<spanAffine<Plain, true>>(prepareTextured, "affine transparent texture"));
+    set({18}, filler<spanAffine<ColourRow, false>>(prepareTextured, "affine colour-row texture"));
+    set({82}, filler<spanAffine<ColourRow, true>>(prepareTextured,
+                                                  "affine transparent colour-row texture"));
+    set({34, 50},
+        filler<spanAffine<Translucent, false>>(prepareTextured, "affine translucent texture"));
+    set({3, 10}, filler<spanAffine<Shaded, false>>(prepareTextured, "affine shaded texture"));
+    set({67, 74},
+        filler<spanAffine<Shaded, true>>(prepareTextured, "affine shaded transparent texture"));
+    set({6}, filler<spanPerspective<Plain, false, false>>(prepareTextured, "perspective texture"));
+    set({22}, filler<spanPerspective<ColourRow, false, false>>(prepareTextured,
+                                                               "perspective colour-row texture"));
+    set({38, 54}, filler<spanPerspective<Translucent, false, false>>(
+                      prepareTextured, "perspective translucent texture"));
+    set({7, 14}, filler<spanPerspective<Shaded, false, false>>(prepareTextured,
+                                                               "perspective shaded texture"));
+    set({71, 78}, filler<spanPerspective<Shaded, true, false>>(
+                      prepareTextured, "perspective shaded transparent texture"));
+    set({86}, filler<spanPerspective<ColourRow, true, false>>(
+                  prepareTextured, "perspective transparent colour-row texture"));
+    set({134}, filler<spanPerspective<Plain, false, true>>(prepareTextured,
+                                                           "perspective wrapped texture"));
+    set({70, 198}, filler<spanPerspective<Plain, true, true>>(
+                       prepareTextured, "perspective wrapped transparent texture"));
+    set({150}, filler<spanPerspective<ColourRow, false, true>>(
+                   prepareTextured, "perspective wrapped colour-row texture"));
+    set({214}, filler<spanPerspective<ColourRow, true, true>>(
+                   prepareTextured, "perspective wrapped transparent colour-row texture"));
   }
 };
 

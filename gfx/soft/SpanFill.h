@@ -5,6 +5,9 @@
 // FillContext, never in the code.
 
 #include <cstdint>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gfx/soft/PolySetup.h"
 
@@ -37,10 +40,22 @@ struct FillContext {
 using SpanRoutine = void (*)(const FillContext&, int32_t y, int32_t x, int32_t n, uint8_t* row);
 using PrepareRoutine = void (*)(FillContext&, const PolygonGradients&, const FillInputs&);
 
+// A run of spans, each a span word: row << 22 | first x << 11 | length
+// (10, 11 and 11 bits); `pixels` is the address of pixel 0 of row 0, rows
+// `stride` bytes apart. One call draws them all, with the span routine
+// inlined.
+using SpanListRoutine = void (*)(const FillContext&, const uint32_t* words, int32_t count,
+                                 uint8_t* pixels, int32_t stride);
+
+inline uint32_t spanWord(int32_t y, int32_t x, int32_t n) {
+  return uint32_t(y) << 22 | uint32_t(x) << 11 | uint32_t(n);
+}
+
 struct Filler {
   PrepareRoutine prepare;
   SpanRoutine span;
   const char* name;
+  SpanListRoutine spans;
 };
 
 // The FillDispatch filler for a FillState value (0..255). States without a
@@ -53,7 +68,19 @@ bool hasFiller(uint32_t fillState);
 // Perspective subdivision length, in pixels.
 constexpr int32_t kPerspectiveSegment = 24;
 
-// Float to int32 toward zero, saturating instead of overflowing.
-int32_t truncToInt(double value);
+// Float to int32 toward zero, saturating instead of overflowing (NaN gives
+// the lowest value). Inline and without branches: every span calls it.
+inline int32_t truncToInt(double value) {
+#if defined(__SSE2__)
+  // maxsd keeps its second operand when the first is NaN.
+  __m128d v = _mm_max_sd(_mm_set_sd(value), _mm_set_sd(-2147483648.0));
+  v = _mm_min_sd(v, _mm_set_sd(2147483647.0));
+  return _mm_cvttsd_si32(v);
+#else
+  if (!(value > -2147483648.0)) return INT32_MIN;  // also NaN
+  if (value >= 2147483647.0) return INT32_MAX;
+  return int32_t(value);
+#endif
+}
 
 }  // namespace soft

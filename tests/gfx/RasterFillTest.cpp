@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
 #include <random>
 #include <string>
@@ -174,6 +175,56 @@ TEST(RasterFill, PerspectiveSegmentsFollowTheSubdivisionRule) {
   for (int x : {23, 48, 72, 96}) EXPECT_EQ(row[size_t(x)], uint8_t(exact(x) & 255)) << x;
   EXPECT_NE(row[24], uint8_t(exact(24) & 255));  // interpolated, and off under this foreshortening
   EXPECT_EQ(row[102], uint8_t(exact(102) & 255));  // last pixel of a final segment is exact
+}
+
+TEST(RasterFill, ASpanListDrawsWhatItsSpansDrawOneByOne) {
+  // Spans of every length class on a few rows, some overlapping, so that the
+  // blending fillers read what the list drew before.
+  const auto tex = texture();
+  std::mt19937 rng(8);
+  constexpr int kWidth = 120, kRows = 6;
+  for (const Kind& k : kinds()) {
+    const auto g = table(k.rule);
+    const soft::Filler& f = soft::fillerFor(k.state);
+    soft::FillInputs in{tex.data(), kTex, kTex, g.data(), 77};
+    soft::FillContext c;
+    f.prepare(c, gradients(rng, k.perspective), in);
+    std::vector<uint32_t> words;
+    for (int i = 0; i < 40; ++i) {
+      const int n = 1 + int(rng() % 60), x = int(rng() % 40), y = int(rng() % kRows);
+      words.push_back(soft::spanWord(y, x, n));
+    }
+    std::vector<uint8_t> one(size_t(kWidth * kRows), kBackground), list = one;
+    for (const uint32_t w : words) {
+      const int y = int(w >> 22), x = int((w >> 11) & 2047), n = int(w & 2047);
+      f.span(c, y, x, n, one.data() + y * kWidth);
+    }
+    f.spans(c, words.data(), int32_t(words.size()), list.data(), kWidth);
+    EXPECT_EQ(list, one) << f.name;
+  }
+}
+
+TEST(RasterFill, TruncationToIntSaturatesAndSendsNanToTheLowest) {
+  struct Case {
+    double value;
+    int32_t want;
+  };
+  const Case cases[] = {
+      {0.0, 0},
+      {1.99, 1},
+      {-1.99, -1},
+      {-0.5, 0},
+      {2147483646.9, 2147483646},
+      {2147483647.0, INT32_MAX},
+      {3e9, INT32_MAX},
+      {INFINITY, INT32_MAX},
+      {-2147483648.0, INT32_MIN},
+      {-2147483647.5, -2147483647},
+      {-3e9, INT32_MIN},
+      {-INFINITY, INT32_MIN},
+      {NAN, INT32_MIN},
+  };
+  for (const Case& c : cases) EXPECT_EQ(soft::truncToInt(c.value), c.want) << c.value;
 }
 
 TEST(RasterFill, OnePixelSpansDrawOnePixel) {
