@@ -1,6 +1,7 @@
 #include "gfx/soft/SpanSorter.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -12,6 +13,10 @@ constexpr int32_t kRecordStep = 1000;
 constexpr int32_t kEdgeStep = 1000;
 constexpr int32_t kSpanStep = 30000;
 constexpr int32_t kChunkWords = 16;
+// The span store never grows past this many words (512 MiB), far beyond any
+// frame of the surfaces we draw; a frame that would need more loses spans
+// instead of exhausting memory.
+constexpr int32_t kMaxSpanWords = 1 << 27;
 
 // Vertices further out than this are refused before any fixed-point work.
 bool usableVertex(const ScreenVertex& v) {
@@ -32,7 +37,8 @@ void SpanSorter::begin(const ClipBox& clip) {
   top_ = std::clamp(clip.top, 0, height_);
   stats_ = {};
   if (!allocated_) {
-    records_.reserve(kRecordStep);
+    rows_.reserve(kRecordStep);
+    fills_.reserve(kRecordStep);
     edges_.reserve(kEdgeStep);
     buckets_.assign(kMaxRows + 1, -1);
     spanCapacity_ = kSpanStep;
@@ -40,43 +46,70 @@ void SpanSorter::begin(const ClipBox& clip) {
     allocated_ = true;
   }
   std::fill(buckets_.begin(), buckets_.end(), -1);
-  records_.clear();
+  rows_.clear();
+  fills_.clear();
   edges_.clear();
   nextChunk_ = 0;
-  spansFull_ = false;
 }
 
 void SpanSorter::release() {
-  records_ = {};
+  rows_ = {};
+  fills_ = {};
   edges_ = {};
   buckets_ = {};
   spans_ = {};
   active_ = {};
+  joined_ = {};
+  opaque_ = {};
+  translucent_ = {};
+  freshOpaque_ = {};
+  freshTranslucent_ = {};
+  merged_ = {};
   nodes_ = {};
   pending_ = {};
   spanCapacity_ = 0;
   allocated_ = false;
 }
 
-int32_t SpanSorter::newRecord(bool afterOpaque) {
-  if (records_.size() == records_.capacity()) records_.reserve(records_.size() + kRecordStep);
-  records_.emplace_back();
-  Record& r = records_.back();
+int32_t SpanSorter::newRecord(bool afterOpaque, const PolygonGradients& g, const FillInputs& fill,
+                              const Filler& filler) {
+  if (rows_.size() == rows_.capacity()) {
+    rows_.reserve(rows_.size() + kRecordStep);
+    fills_.reserve(rows_.capacity());
+  }
+  RowRecord& r = rows_.emplace_back();
   r.afterOpaque = afterOpaque;
-  return int32_t(records_.size() - 1);
+  r.depthA = g.depth.a;
+  r.depthB = g.depth.b;
+  r.depthC = g.depth.c;
+  fills_.push_back({g, fill, &filler, 0});
+  const int32_t id = int32_t(rows_.size() - 1);
+  takeChunk(id);
+  return id;
 }
 
-bool SpanSorter::takeChunk(Record& r) {
-  // Every record gets a chunk of its own; the store grows to 16 words a
-  // record when the records outgrow it.
-  if (nextChunk_ + kChunkWords > spanCapacity_) {
-    spanCapacity_ = std::max(spanCapacity_ + kSpanStep, int32_t(records_.capacity()) * kChunkWords);
-    spans_.resize(size_t(spanCapacity_) + 32, 0);
-  }
-  r.firstChunk = r.writeIndex = nextChunk_;
-  r.spanCount = 0;
-  nextChunk_ += kChunkWords;
+// Raises the span store's capacity; false when it is at its bound.
+bool SpanSorter::growSpans() {
+  if (spanCapacity_ >= kMaxSpanWords) return false;
+  const int64_t wanted =
+      std::max<int64_t>({int64_t(spanCapacity_) + kSpanStep, int64_t(spanCapacity_) * 3 / 2,
+                         int64_t(rows_.capacity()) * kChunkWords});
+  spanCapacity_ = int32_t(std::min<int64_t>(wanted, kMaxSpanWords));
+  spans_.resize(size_t(spanCapacity_) + 32, 0);
   return true;
+}
+
+// Every record gets a chunk of its own; one that finds the store at its
+// bound gets none (-1) and keeps no spans.
+void SpanSorter::takeChunk(int32_t record) {
+  RowRecord& r = rows_[size_t(record)];
+  r.spanCount = 0;
+  if (nextChunk_ + kChunkWords > spanCapacity_ && !growSpans()) {
+    r.writeIndex = fills_[size_t(record)].firstChunk = -1;
+    return;
+  }
+  r.writeIndex = fills_[size_t(record)].firstChunk = nextChunk_;
+  nextChunk_ += kChunkWords;
 }
 
 void SpanSorter::addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens,
@@ -121,13 +154,8 @@ bool SpanSorter::addPolygon(const ScreenVertex* v, int32_t n, SetupRoutine setup
     ++stats_.polygonsRejected;
     return false;
   }
-  const int32_t id = newRecord(afterOpaque);
-  Record& r = records_[size_t(id)];
-  r.g = g;
-  r.fill = fill;
-  r.filler = &fillerFor(fillState);
-  r.behindAll = behindAll_;
-  takeChunk(r);
+  const int32_t id = newRecord(afterOpaque, g, fill, fillerFor(fillState));
+  rows_[size_t(id)].behindAll = behindAll_;
   for (int32_t i = 0, p = n - 1; i < n; p = i++) {
     const int64_t xp = toFixed16(v[p].x), yp = toFixed16(v[p].y);
     const int64_t xc = toFixed16(v[i].x), yc = toFixed16(v[i].y);
@@ -151,237 +179,93 @@ void SpanSorter::addRect(int32_t left, int32_t top, int32_t right, int32_t botto
     ++stats_.polygonsRejected;
     return;
   }
-  const int32_t id = newRecord(false);
-  Record& r = records_[size_t(id)];
-  r.g.depth = {0.0, 0.0, double(depth)};
-  r.fill.fillColour = colour;
-  r.filler = &fillerFor(0);
-  takeChunk(r);
+  PolygonGradients g;
+  g.depth = {0.0, 0.0, double(depth)};
+  FillInputs fill;
+  fill.fillColour = colour;
+  const int32_t id = newRecord(false, g, fill, fillerFor(0));
   const int64_t y0 = int64_t(top) << 16, y1 = int64_t(bottom + 1) << 16;
   const int64_t x1 = int64_t(right + 1) << 16, x0 = int64_t(left) << 16;
   addEdge(id, x1, y0, x1, y1, false, 0);
   addEdge(id, x0, y0, x0, y1, true, 0);
 }
 
-double SpanSorter::depthAt(int32_t record, int32_t x) const {
-  const Record& r = records_[size_t(record)];
-  return double(x) * r.g.depth.a + r.rowDepth;
-}
-
-// The first column in (x0, x1] at which depth(a) - depth(b) turns negative
-// (wantNegative) or stops being negative; depth(a) - depth(b) is linear.
-int32_t SpanSorter::crossing(int32_t a, int32_t b, int32_t x0, int32_t x1,
-                             bool wantNegative) const {
-  auto reached = [&](int32_t x) {
-    const double d = depthAt(a, x) - depthAt(b, x);
-    return wantNegative ? d < 0.0 : d >= 0.0;
+// Edges that ended leave; the others step to row y; the row's new edges
+// join at the end. Each edge sets its polygons' side on the row and counts
+// itself on them, so a polygon is on the row while its count is not zero.
+// An ended edge stays in the list, stepping into the sink record on both
+// sides, until a quarter of the list has ended; the list is then compacted,
+// keeping its order. (Skipping ended edges would be a branch no predictor
+// learns; stepping them is cheaper.)
+void SpanSorter::stepEdges(int32_t y) {
+  // Locals, so that the stores into the records cannot make the compiler
+  // read them again. An edge without a polygon on one side writes that side
+  // to the sink record, so the loop has no branch on it.
+  RowRecord* const rows = rows_.data();
+  const int32_t lo = left_, hi = width_, sink = sink_;
+  auto setSides = [rows, lo, hi](const ActiveEdge& e) {
+    const int32_t column = std::clamp(e.x.column(), lo, hi);
+    rows[e.opens].left = column;
+    rows[e.closes].right = column;
   };
-  const Record& ra = records_[size_t(a)];
-  const Record& rb = records_[size_t(b)];
-  const double slope = ra.g.depth.a - rb.g.depth.a;
-  double root = slope != 0.0 ? (rb.rowDepth - ra.rowDepth) / slope : double(x1);
-  if (!std::isfinite(root)) root = double(x1);
-  int32_t x = int32_t(std::clamp(std::floor(root) + 1.0, double(x0 + 1), double(x1)));
-  while (x > x0 + 1 && reached(x - 1)) --x;
-  while (x < x1 && !reached(x)) ++x;
-  return x;
+  auto count = [this, rows, sink](int32_t id, int32_t change) {
+    if (id == sink) return;
+    RowRecord& r = rows[id];
+    r.activeEdges += change;
+    if (change > 0 && !r.listed) {
+      r.listed = true;
+      joined_.push_back(id);
+    }
+  };
+  for (ActiveEdge& e : active_) {
+    if (e.lastRow < y) {
+      count(e.opens, -1);
+      count(e.closes, -1);
+      e.opens = e.closes = sink;
+      e.lastRow = INT32_MAX;
+      ++endedEdges_;
+    }
+    e.x.advance();
+    setSides(e);
+  }
+  if (endedEdges_ * 4 > active_.size()) {
+    size_t kept = 0;  // without a branch on which edges ended, for the same reason
+    for (const ActiveEdge& e : active_) {
+      active_[kept] = e;
+      kept += e.opens != sink || e.closes != sink;
+    }
+    active_.resize(kept);
+    endedEdges_ = 0;
+  }
+  joined_.clear();
+  for (int32_t b = buckets_[size_t(y)]; b >= 0; b = edges_[size_t(b)].next) {
+    const Edge& edge = edges_[size_t(b)];
+    ActiveEdge& e = active_.emplace_back();
+    e.x.set(edge.xa, edge.ya, edge.xb, edge.yb, y);
+    e.lastRow = edge.lastRow;
+    e.opens = edge.opens >= 0 ? edge.opens : sink;
+    e.closes = edge.closes >= 0 ? edge.closes : sink;
+    setSides(e);
+    count(e.opens, 1);
+    count(e.closes, 1);
+  }
+  buckets_[size_t(y)] = -1;
 }
 
-int32_t SpanSorter::newNode(int32_t left, int32_t right, int32_t record) {
-  nodes_.push_back({left, right, record, -1});
-  return int32_t(nodes_.size() - 1);
-}
-
-// Puts a node into the list after `after`, in order of left.
-void SpanSorter::insertAfter(int32_t after, int32_t node) {
-  int32_t at = after;
-  for (;;) {
-    const int32_t next = nodes_[size_t(at)].next;
-    if (next < 0 || nodes_[size_t(next)].left > nodes_[size_t(node)].left) break;
-    at = next;
-  }
-  nodes_[size_t(node)].next = nodes_[size_t(at)].next;
-  nodes_[size_t(at)].next = node;
-}
-
-void SpanSorter::emit(int32_t record, int32_t x0, int32_t x1, int32_t y) {
-  if (x0 >= x1 || spansFull_) return;
-  Record& r = records_[size_t(record)];
-  if (r.writeIndex % kChunkWords == kChunkWords - 1) {
-    if (nextChunk_ + kChunkWords > spanCapacity_) {
-      spansFull_ = true;
-      return;
-    }
-    spans_[size_t(r.writeIndex)] = uint32_t(nextChunk_);
-    r.writeIndex = nextChunk_;
-    nextChunk_ += kChunkWords;
-  }
-  spans_[size_t(r.writeIndex++)] = uint32_t(y) << 22 | uint32_t(x0) << 11 | uint32_t(x1 - x0);
-  ++r.spanCount;
-}
-
-// Clips the pending translucent spans against the opaque span s.
-void SpanSorter::translucentPass(int32_t s, int32_t y) {
-  const Node S = nodes_[size_t(s)];
-  const bool sBehind = records_[size_t(S.record)].behindAll;
-  for (size_t i = 0; i < pending_.size() && pending_[i].left < S.right;) {
-    Node& t = pending_[i];
-    if (t.right <= S.left) {
-      emit(t.record, t.left, t.right, y);
-      pending_.erase(pending_.begin() + std::ptrdiff_t(i));
-      continue;
-    }
-    const int32_t x0 = std::max(S.left, t.left), x1 = std::min(S.right, t.right) - 1;
-    const double d0 = depthAt(S.record, x0) - depthAt(t.record, x0);
-    const double d1 = depthAt(S.record, x1) - depthAt(t.record, x1);
-    if (sBehind || (d0 <= 0.0 && d1 <= 0.0)) {
-      ++i;
-    } else if (d0 >= 0.0 && d1 >= 0.0) {
-      emit(t.record, t.left, S.left, y);
-      if (t.right <= S.right) {
-        pending_.erase(pending_.begin() + std::ptrdiff_t(i));
-        continue;
-      }
-      t.left = S.right;
-      ++i;
-    } else if (d0 > 0.0) {
-      const int32_t xc = crossing(S.record, t.record, x0, x1, true);
-      emit(t.record, t.left, S.left, y);
-      t.left = xc;
-      ++i;
-    } else {
-      const int32_t xc = crossing(S.record, t.record, x0, x1, false);
-      const Node rest{S.right, t.right, t.record, -1};
-      t.right = xc;
-      ++i;
-      if (rest.right > rest.left && piecesLeft_ > 0) {
-        --piecesLeft_;
-        pending_.push_back(rest);
-      }
-    }
-  }
-  std::stable_sort(pending_.begin(), pending_.end(),
-                   [](const Node& a, const Node& b) { return a.left < b.left; });
-}
-
-void SpanSorter::resolveRow(int32_t y) {
-  nodes_.clear();
-  pending_.clear();
-  piecesLeft_ = kPiecesPerRow;
-  for (int32_t id : translucent_) {
-    const Record& r = records_[size_t(id)];
-    pending_.push_back({r.left, r.right, id, -1});
-  }
-  if (opaque_.empty()) {
-    for (const Node& t : pending_) emit(t.record, t.left, t.right, y);
-    return;
-  }
-  for (int32_t id : opaque_) {
-    const Record& r = records_[size_t(id)];
-    const int32_t node = newNode(r.left, r.right, id);
-    if (node > 0) nodes_[size_t(node - 1)].next = node;
-  }
-  int32_t s = 0;
-  translucentPass(s, y);
-  for (;;) {
-    Node& S = nodes_[size_t(s)];
-    const int32_t n = S.next;
-    if (n < 0) {
-      emit(S.record, S.left, S.right, y);
-      for (const Node& t : pending_) emit(t.record, t.left, t.right, y);
-      return;
-    }
-    Node& N = nodes_[size_t(n)];
-    if (N.left >= S.right) {
-      emit(S.record, S.left, S.right, y);
-      s = n;
-      translucentPass(s, y);
-      continue;
-    }
-    const int32_t x0 = N.left, x1 = std::min(S.right, N.right) - 1;
-    const double d0 = depthAt(S.record, x0) - depthAt(N.record, x0);
-    const double d1 = depthAt(S.record, x1) - depthAt(N.record, x1);
-    enum { kS, kN, kCrossSFirst, kCrossNFirst } winner;
-    if (records_[size_t(S.record)].behindAll)
-      winner = kN;
-    else if (records_[size_t(N.record)].behindAll)
-      winner = kS;
-    else if (d0 >= 0.0 && d1 >= 0.0)
-      winner = kS;
-    else if (d0 <= 0.0 && d1 <= 0.0)
-      winner = kN;
-    else
-      winner = d0 > 0.0 ? kCrossSFirst : kCrossNFirst;
-    if (winner == kCrossSFirst && S.right > N.right && piecesLeft_ == 0) winner = kS;
-    if (winner == kCrossNFirst && N.right > S.right && piecesLeft_ == 0) winner = kN;
-
-    switch (winner) {
-      case kS:
-        S.next = N.next;
-        if (S.right < N.right) {
-          N.left = S.right;
-          insertAfter(s, n);
-        }
-        break;
-      case kN:
-        emit(S.record, S.left, N.left, y);
-        if (S.right > N.right) {
-          S.left = N.right;
-          insertAfter(n, s);
-        }
-        s = n;
-        translucentPass(s, y);
-        break;
-      case kCrossSFirst: {
-        const int32_t xc = crossing(S.record, N.record, x0, x1, true);
-        S.next = N.next;
-        if (S.right > N.right) {
-          --piecesLeft_;
-          const int32_t rest = S.right, right = N.right, record = S.record;
-          const int32_t piece = newNode(right, rest, record);  // may move the nodes
-          nodes_[size_t(s)].right = xc;
-          nodes_[size_t(n)].left = xc;
-          insertAfter(s, n);
-          insertAfter(n, piece);
-        } else {
-          S.right = xc;
-          N.left = xc;
-          insertAfter(s, n);
-        }
-        break;
-      }
-      case kCrossNFirst: {
-        const int32_t xc = crossing(S.record, N.record, x0, x1, false);
-        emit(S.record, S.left, N.left, y);
-        int32_t piece = -1;
-        if (N.right > S.right) {
-          --piecesLeft_;
-          piece =
-              newNode(nodes_[size_t(s)].right, nodes_[size_t(n)].right, nodes_[size_t(n)].record);
-        }
-        nodes_[size_t(s)].left = xc;
-        nodes_[size_t(n)].right = xc;
-        insertAfter(n, s);
-        if (piece >= 0) insertAfter(n, piece);
-        s = n;
-        translucentPass(s, y);
-        break;
-      }
-    }
-  }
-}
-
-void SpanSorter::drawRecord(Record& r, uint8_t* pixels, int32_t stride) {
-  if (r.spanCount == 0) return;
+void SpanSorter::drawRecord(int32_t record, uint8_t* pixels, int32_t stride) {
+  const int32_t count = rows_[size_t(record)].spanCount;
+  if (count == 0) return;
+  const FillRecord& f = fills_[size_t(record)];
   FillContext context;
-  r.filler->prepare(context, r.g, r.fill);
-  int32_t at = r.firstChunk;
-  for (int32_t i = 0; i < r.spanCount; ++i) {
-    if (at % kChunkWords == kChunkWords - 1) at = int32_t(spans_[size_t(at)]);
-    const uint32_t word = spans_[size_t(at++)];
-    const int32_t y = int32_t(word >> 22), x = int32_t((word >> 11) & 2047),
-                  n = int32_t(word & 2047);
-    r.filler->span(context, y, x, n, pixels + std::ptrdiff_t(y) * stride);
+  f.filler->prepare(context, f.g, f.fill);
+  // Each chunk holds 15 span words in a row, then the next chunk's index.
+  int32_t at = f.firstChunk, left = count;
+  for (;;) {
+    const int32_t n = std::min(left, kChunkWords - 1);
+    f.filler->spans(context, &spans_[size_t(at)], n, pixels, stride);
+    left -= n;
+    if (left == 0) break;
+    at = int32_t(spans_[size_t(at + kChunkWords - 1)]);
   }
   ++stats_.polygonsDrawn;
 }
@@ -389,62 +273,26 @@ void SpanSorter::drawRecord(Record& r, uint8_t* pixels, int32_t stride) {
 void SpanSorter::end(uint8_t* pixels, int32_t stride) {
   if (!allocated_) return;
   active_.clear();
+  endedEdges_ = 0;
+  opaque_.clear();
+  translucent_.clear();
+  const int32_t count = int32_t(rows_.size());
+  sink_ = count;
+  rows_.emplace_back();
   for (int32_t y = top_; y < height_; ++y) {
-    // Edges that ended leave; the others step to this row; new ones join.
-    size_t kept = 0;
-    for (int32_t e : active_) {
-      Edge& edge = edges_[size_t(e)];
-      if (edge.lastRow < y) continue;
-      edge.x.advance();
-      active_[kept++] = e;
-    }
-    active_.resize(kept);
-    for (int32_t e = buckets_[size_t(y)]; e >= 0; e = edges_[size_t(e)].next) {
-      Edge& edge = edges_[size_t(e)];
-      edge.x.set(edge.xa, edge.ya, edge.xb, edge.yb, y);
-      active_.push_back(e);
-    }
-    buckets_[size_t(y)] = -1;
-    if (active_.empty()) continue;
-
-    for (int32_t e : active_) {
-      const Edge& edge = edges_[size_t(e)];
-      const int32_t column = std::clamp(edge.x.column(), left_, width_);
-      if (edge.opens >= 0) records_[size_t(edge.opens)].left = column;
-      if (edge.closes >= 0) records_[size_t(edge.closes)].right = column;
-    }
-    opaque_.clear();
-    translucent_.clear();
-    for (int32_t e : active_) {
-      const Edge& edge = edges_[size_t(e)];
-      for (int32_t id : {edge.opens, edge.closes}) {
-        if (id < 0) continue;
-        Record& r = records_[size_t(id)];
-        if (r.rowStamp == y) continue;
-        r.rowStamp = y;
-        if (r.right <= r.left) continue;
-        r.rowDepth = r.g.depth.b * y + r.g.depth.c;
-        (r.afterOpaque ? translucent_ : opaque_).push_back(id);
-      }
-    }
-    auto byLeft = [this](int32_t a, int32_t b) {
-      const Record &ra = records_[size_t(a)], &rb = records_[size_t(b)];
-      return ra.left != rb.left ? ra.left < rb.left : a < b;
-    };
-    std::sort(opaque_.begin(), opaque_.end(), byLeft);
-    std::sort(translucent_.begin(), translucent_.end(), byLeft);
+    stepEdges(y);
+    if (active_.size() == endedEdges_) continue;
+    orderRecords();
     resolveRow(y);
   }
+  rows_.pop_back();
   stats_.spanWordsUsed = nextChunk_;
-  for (Record& r : records_)
-    if (!r.afterOpaque) drawRecord(r, pixels, stride);
-  for (Record& r : records_)
-    if (r.afterOpaque) drawRecord(r, pixels, stride);
-  if (spansFull_) {
-    spanCapacity_ += kSpanStep;
-    spans_.resize(size_t(spanCapacity_) + 32, 0);
-  }
-  records_.clear();
+  for (int32_t id = 0; id < count; ++id)
+    if (!rows_[size_t(id)].afterOpaque) drawRecord(id, pixels, stride);
+  for (int32_t id = 0; id < count; ++id)
+    if (rows_[size_t(id)].afterOpaque) drawRecord(id, pixels, stride);
+  rows_.clear();
+  fills_.clear();
   edges_.clear();
 }
 

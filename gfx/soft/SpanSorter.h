@@ -6,11 +6,17 @@
 // each polygon's visible spans with its filler: opaque polygons first, then
 // the translucent and colour-keyed ones, each group in submission order.
 //
-// All storage is indexed, so growing a pool never invalidates a reference,
-// and every buffer is bounded: a span store that fills up loses the rest of
-// that frame's spans and is larger for the next frame; a scanline whose piece
-// pool runs out resolves the remaining crossings without splitting.
+// All storage is indexed, so growing a pool never invalidates a reference.
+// The span store grows within the frame whenever a span needs a chunk it
+// does not have, so no frame loses a span; a scanline whose piece pool runs
+// out resolves the remaining crossings without splitting.
+//
+// The row sweep touches only compact per-row state: the active edges are
+// held by value, each record's row part (left, right, depth on the row, span
+// chain) is apart from its fill data, and the row's polygons stay ordered by
+// left from one row to the next instead of being sorted again.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -68,16 +74,22 @@ class SpanSorter {
   int32_t spanCapacity() const { return spanCapacity_; }
 
  private:
-  struct Record {
+  // What the row sweep and the span output need of a record.
+  struct RowRecord {
+    int32_t left = 0, right = 0;  // on the current row
+    int32_t activeEdges = 0;      // active edges that set its left or right
+    int32_t writeIndex = 0, spanCount = 0;
+    bool behindAll = false;
+    bool afterOpaque = false;
+    bool listed = false;  // in the ordered list of its kind
+    double depthA = 0.0, depthB = 0.0, depthC = 0.0;
+  };
+  // What drawing needs of a record.
+  struct FillRecord {
     PolygonGradients g;
     FillInputs fill;
     const Filler* filler = nullptr;
-    bool behindAll = false;
-    bool afterOpaque = false;
-    int32_t firstChunk = 0, writeIndex = 0, spanCount = 0;
-    int32_t left = 0, right = 0;  // on the current row
-    int32_t rowStamp = -1;
-    double rowDepth = 0.0;
+    int32_t firstChunk = 0;
   };
   struct Edge {
     int32_t next = -1;  // bucket list
@@ -85,24 +97,43 @@ class SpanSorter {
     int64_t xa = 0, ya = 0, xb = 0, yb = 0;  // 16.16, top to bottom
     int32_t key = 0;
     int32_t opens = -1, closes = -1;
-    EdgeStepper x;
   };
+  struct ActiveEdge {
+    EdgeStepper x;
+    int32_t lastRow;
+    int32_t opens, closes;
+  };
+  // A span of one record on the current row, with the record's depth on
+  // the row: a x + c.
   struct Node {
     int32_t left, right, record, next;
+    double a, c;
+    bool behindAll;
   };
+  // A record in a row's ordered list: left in the high word, the record's
+  // index in the low word, so that one compare orders by left, then by
+  // submission.
+  using OrderKey = uint64_t;
 
-  int32_t newRecord(bool afterOpaque);
-  bool takeChunk(Record& r);
+  int32_t newRecord(bool afterOpaque, const PolygonGradients& g, const FillInputs& fill,
+                    const Filler& filler);
+  void takeChunk(int32_t record);
+  bool growSpans();
   void addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens,
                int32_t key);
+  void stepEdges(int32_t y);
+  void orderRecords();
+  void keepListed(std::vector<OrderKey>& list);
+  void addFresh(std::vector<OrderKey>& list, std::vector<OrderKey>& fresh);
   void resolveRow(int32_t y);
   void translucentPass(int32_t s, int32_t y);
   void emit(int32_t record, int32_t x0, int32_t x1, int32_t y);
-  double depthAt(int32_t record, int32_t x) const;
-  int32_t crossing(int32_t a, int32_t b, int32_t x0, int32_t x1, bool wantNegative) const;
-  int32_t newNode(int32_t left, int32_t right, int32_t record);
+  static double depthAt(const Node& n, int32_t x) { return double(x) * n.a + n.c; }
+  static int32_t crossing(const Node& a, const Node& b, int32_t x0, int32_t x1, bool wantNegative);
+  Node nodeOf(int32_t record, int32_t y);
+  int32_t newNode(int32_t left, int32_t right, const Node& of);
   void insertAfter(int32_t after, int32_t node);
-  void drawRecord(Record& r, uint8_t* pixels, int32_t stride);
+  void drawRecord(int32_t record, uint8_t* pixels, int32_t stride);
 
   bool allocated_ = false;
   bool behindAll_ = false;
@@ -110,20 +141,27 @@ class SpanSorter {
           height_ = 0;  // the clip box; width_, height_ its right, bottom
   Stats stats_;
 
-  std::vector<Record> records_;
+  std::vector<RowRecord> rows_;
+  std::vector<FillRecord> fills_;
   std::vector<Edge> edges_;
   std::vector<int32_t> buckets_;  // first edge of each row, -1 none
 
   std::vector<uint32_t> spans_;  // chunks of 16 words: 15 spans, then the next chunk's index
   int32_t spanCapacity_ = 0;
   int32_t nextChunk_ = 0;
-  bool spansFull_ = false;
 
   // Per-row working storage of end().
-  std::vector<int32_t> active_;
-  std::vector<Node> nodes_;
+  std::vector<ActiveEdge> active_;
+  size_t endedEdges_ = 0;        // in active_, marked but not yet removed
+  int32_t sink_ = 0;             // a record past the last, for edge sides without a polygon
+  std::vector<int32_t> joined_;  // records whose first active edge joined on this row
+  // The records with an active edge, opaque and translucent apart, kept in
+  // order of left from one row to the next.
+  std::vector<OrderKey> opaque_, translucent_;
+  std::vector<OrderKey> freshOpaque_, freshTranslucent_, merged_;
+  std::vector<Node> nodes_;  // the first nodeCount_ are the row's
+  int32_t nodeCount_ = 0;
   int32_t piecesLeft_ = 0;
-  std::vector<int32_t> opaque_, translucent_;
   std::vector<Node> pending_;
 };
 

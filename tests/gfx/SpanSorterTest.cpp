@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -21,9 +22,15 @@ bool inside(const soft::ClipBox& clip, int x, int y) {
   return x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
 }
 
+// The surface drawn into: the tests' small one unless a test says otherwise.
+struct Size {
+  int w = kW, h = kH, stride = kStride;
+};
+
 struct Frame {
-  std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(kStride * kH), 0);
-  uint8_t& at(int x, int y) { return pixels[size_t(y * kStride + x)]; }
+  Size size;
+  std::vector<uint8_t> pixels = std::vector<uint8_t>(size_t(size.stride * size.h), 0);
+  uint8_t& at(int x, int y) { return pixels[size_t(y * size.stride + x)]; }
 };
 
 // Blend table of the tests: distinct results for every source and destination.
@@ -57,6 +64,10 @@ double depthAt(const soft::PolygonGradients& g, int x, int y) {
   return double(x) * g.depth.a + (g.depth.b * y + g.depth.c);
 }
 
+// The colour polygon i is drawn in; every one has a row of its own in the
+// blend table.
+uint8_t colourOf(size_t i) { return uint8_t(i % 255 + 1); }
+
 bool submit(soft::SpanSorter& sorter, const Poly& p, uint8_t colour, const uint8_t* blend) {
   soft::FillInputs in;
   in.fillColour = colour;
@@ -70,24 +81,25 @@ bool submit(soft::SpanSorter& sorter, const Poly& p, uint8_t colour, const uint8
 // `tie` marks pixels whose visible polygon is decided by an exact depth tie.
 void depthBufferReference(const std::vector<Poly>& polys, const uint8_t* blend, Frame& out,
                           std::vector<bool>& tie) {
-  std::vector<double> depth(size_t(kW * kH), -INFINITY);
-  tie.assign(size_t(kW * kH), false);
+  const int w = out.size.w, h = out.size.h;
+  std::vector<double> depth(size_t(w * h), -INFINITY);
+  tie.assign(size_t(w * h), false);
   auto close = [](double a, double b) {
     return std::fabs(a - b) <= 1e-9 * std::max(1.0, std::fabs(a));
   };
   for (size_t i = 0; i < polys.size(); ++i) {
     if (polys[i].translucent) continue;
     const auto g = planesOf(polys[i]);
-    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), kW, kH,
+    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), w, h,
                       [&](int32_t y, int32_t x, int32_t n) {
                         for (int32_t px = x; px < x + n; ++px) {
                           const double d = depthAt(g, px, y);
-                          const size_t p = size_t(y * kW + px);
+                          const size_t p = size_t(y * w + px);
                           if (close(d, depth[p])) tie[p] = true;
                           if (d > depth[p]) {
                             if (!close(d, depth[p])) tie[p] = false;
                             depth[p] = d;
-                            out.at(px, y) = uint8_t(i + 1);
+                            out.at(px, y) = colourOf(i);
                           }
                         }
                       });
@@ -95,14 +107,14 @@ void depthBufferReference(const std::vector<Poly>& polys, const uint8_t* blend, 
   for (size_t i = 0; i < polys.size(); ++i) {
     if (!polys[i].translucent) continue;
     const auto g = planesOf(polys[i]);
-    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), kW, kH,
+    soft::scanConvert(polys[i].v.data(), int32_t(polys[i].v.size()), w, h,
                       [&](int32_t y, int32_t x, int32_t n) {
                         for (int32_t px = x; px < x + n; ++px) {
                           const double d = depthAt(g, px, y);
-                          const size_t p = size_t(y * kW + px);
+                          const size_t p = size_t(y * w + px);
                           if (close(d, depth[p])) tie[p] = true;
                           if (d > depth[p])
-                            out.at(px, y) = blend[size_t((i + 1) * 256 + out.at(px, y))];
+                            out.at(px, y) = blend[size_t(colourOf(i) * 256 + out.at(px, y))];
                         }
                       });
   }
@@ -121,33 +133,61 @@ Poly randomTriangle(std::mt19937& rng) {
 }
 
 // Inside the clip box the sorted frame is the reference's; outside it
-// nothing is written.
-void expectMatchesReference(const std::vector<Poly>& polys, int trial,
-                            const soft::ClipBox& clip = kWhole) {
+// nothing is written. Returns the sorter's statistics of the frame.
+soft::SpanSorter::Stats expectMatchesReference(const std::vector<Poly>& polys, int trial,
+                                               const soft::ClipBox& clip = kWhole,
+                                               const Size& size = {}) {
   const auto blend = blendTable();
-  Frame want, got;
+  Frame want{size}, got{size};
   std::vector<bool> tie;
   depthBufferReference(polys, blend.data(), want, tie);
   soft::SpanSorter sorter;
   sorter.begin(clip);
-  for (size_t i = 0; i < polys.size(); ++i) submit(sorter, polys[i], uint8_t(i + 1), blend.data());
-  sorter.end(got.pixels.data(), kStride);
+  for (size_t i = 0; i < polys.size(); ++i) submit(sorter, polys[i], colourOf(i), blend.data());
+  sorter.end(got.pixels.data(), size.stride);
   int compared = 0;
-  for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) {
+  for (int y = 0; y < size.h; ++y) {
+    for (int x = 0; x < size.w; ++x) {
       if (!inside(clip, x, y)) {
-        ASSERT_EQ(got.at(x, y), 0)
+        EXPECT_EQ(got.at(x, y), 0)
             << "trial " << trial << " outside the clip box at " << x << "," << y;
+        if (got.at(x, y) != 0) return sorter.stats();
         continue;
       }
-      if (tie[size_t(y * kW + x)]) continue;
+      if (tie[size_t(y * size.w + x)]) continue;
       ++compared;
-      ASSERT_EQ(int(got.at(x, y)), int(want.at(x, y)))
+      EXPECT_EQ(int(got.at(x, y)), int(want.at(x, y)))
           << "trial " << trial << " at " << x << "," << y;
+      if (got.at(x, y) != want.at(x, y)) return sorter.stats();
     }
-    for (int x = kW; x < kStride; ++x) ASSERT_EQ(got.at(x, y), 0) << "padding written";
+    for (int x = size.w; x < size.stride; ++x) {
+      EXPECT_EQ(got.at(x, y), 0) << "padding written";
+      if (got.at(x, y) != 0) return sorter.stats();
+    }
   }
   EXPECT_GT(compared, (clip.right - clip.left) * (clip.bottom - clip.top) / 2);
+  return sorter.stats();
+}
+
+// A scene as 3-D drawing gives it: thousands of small triangles, deeply
+// overlapping, some translucent when asked.
+std::vector<Poly> denseScene(std::mt19937& rng, const Size& size, int count, bool translucent) {
+  std::uniform_real_distribution<float> cx(0.0f, float(size.w)), cy(0.0f, float(size.h));
+  std::uniform_real_distribution<float> extent(8.0f, 36.0f), q(0.05f, 1.0f), unit(-1.0f, 1.0f);
+  std::vector<Poly> polys;
+  while (int(polys.size()) < count) {
+    const float x = cx(rng), y = cy(rng), s = extent(rng);
+    Poly p;
+    for (int k = 0; k < 3; ++k)
+      p.v.push_back(at(std::clamp(x + unit(rng) * s, 0.0f, float(size.w)),
+                       std::clamp(y + unit(rng) * s, 0.0f, float(size.h)), q(rng)));
+    soft::PolygonGradients g;
+    if (!soft::triangleSetup(0)(p.v.data(), 3, g)) std::swap(p.v[1], p.v[2]);
+    if (!soft::triangleSetup(0)(p.v.data(), 3, g)) continue;
+    p.translucent = translucent && rng() % 4 == 0;
+    polys.push_back(p);
+  }
+  return polys;
 }
 
 }  // namespace
@@ -265,23 +305,40 @@ TEST(SpanSorter, PoolsGrowAndEveryPolygonIsDrawn) {
   EXPECT_EQ(sorter.stats().polygonsDrawn, want);
 }
 
-TEST(SpanSorter, AFullSpanStoreLosesSpansForThatFrameOnly) {
+TEST(SpanSorter, NoFrameLosesASpanWhenTheStoreOutgrowsItsFirstSize) {
   constexpr int W = 800, H = 600;
   std::vector<uint8_t> pixels(size_t(W * H));
   soft::SpanSorter sorter;
-  auto frame = [&] {
+  auto frame = [&](int columns) {
     std::fill(pixels.begin(), pixels.end(), 0);
     sorter.begin(W, H);
-    for (int i = 0; i < 80; ++i) sorter.addRect(i * 10, 0, i * 10 + 9, H - 1, 0.5f, uint8_t(i + 1));
+    const int width = W / columns;
+    for (int i = 0; i < columns; ++i)
+      sorter.addRect(i * width, 0, i * width + width - 1, H - 1, 0.5f, uint8_t(i % 255 + 1));
     sorter.end(pixels.data(), W);
     int blank = 0;
     for (uint8_t p : pixels) blank += p == 0;
     return blank;
   };
-  const int before = sorter.spanCapacity();
-  EXPECT_GT(frame(), 0);  // 48000 spans do not fit the first store
-  EXPECT_GT(sorter.spanCapacity(), before);
-  EXPECT_EQ(frame(), 0);  // the next frame has room for them
+  const int first = sorter.spanCapacity();
+  // 80 columns of 600 rows are 48,000 spans, more than a fresh store holds;
+  // then a frame with five times as many.
+  EXPECT_EQ(frame(80), 0);
+  EXPECT_GT(sorter.spanCapacity(), first);
+  EXPECT_EQ(frame(400), 0);
+  EXPECT_EQ(frame(10), 0);
+}
+
+TEST(SpanSorter, AFreshSortersFirstFrameOfADenseSceneMatchesADepthBuffer) {
+  const Size big{800, 600, 808};
+  std::mt19937 rng(11);
+  for (bool translucent : {false, true}) {
+    const auto polys = denseScene(rng, big, 4000, translucent);
+    const auto stats =
+        expectMatchesReference(polys, translucent, soft::ClipBox::whole(800, 600), big);
+    EXPECT_GT(stats.spanWordsUsed, 60000);  // well past what a fresh store holds
+    EXPECT_EQ(stats.polygonsRejected, 0);
+  }
 }
 
 TEST(SpanSorter, PointsAndRectanglesAreClippedToTheClipBox) {

@@ -1,0 +1,292 @@
+// The span sorter's work on one row: ordering the row's polygons, resolving
+// their visibility span by span and appending the visible spans to each
+// polygon's chain.
+
+#include <algorithm>
+#include <cmath>
+
+#include "gfx/soft/SpanSorter.h"
+
+namespace soft {
+
+namespace {
+
+constexpr int32_t kChunkWords = 16;
+
+uint64_t orderKey(int32_t left, int32_t record) {
+  return uint64_t(uint32_t(left)) << 32 | uint32_t(record);
+}
+int32_t recordOf(uint64_t key) { return int32_t(uint32_t(key)); }
+
+// Stable; cheap on a list that is nearly in order, as a row's list is after
+// the one before it.
+template <class T, class Less>
+void insertionSort(std::vector<T>& list, Less less) {
+  for (size_t i = 1; i < list.size(); ++i) {
+    if (!less(list[i], list[i - 1])) continue;
+    const T moving = list[i];
+    size_t j = i;
+    do {
+      list[j] = list[j - 1];
+      --j;
+    } while (j > 0 && less(moving, list[j - 1]));
+    list[j] = moving;
+  }
+}
+
+}  // namespace
+
+// Brings the two lists to the current row: each ordered by left, then by
+// submission. A record listed on the last row keeps its place and moves
+// there by insertion; one that joined on this row is merged in.
+void SpanSorter::orderRecords() {
+  freshOpaque_.clear();
+  freshTranslucent_.clear();
+  for (const int32_t id : joined_) {
+    const RowRecord& r = rows_[size_t(id)];
+    (r.afterOpaque ? freshTranslucent_ : freshOpaque_).push_back(orderKey(r.left, id));
+  }
+  keepListed(opaque_);
+  keepListed(translucent_);
+  addFresh(opaque_, freshOpaque_);
+  addFresh(translucent_, freshTranslucent_);
+}
+
+// Drops the records that have no active edge left; the others take their
+// left on this row.
+void SpanSorter::keepListed(std::vector<OrderKey>& list) {
+  size_t kept = 0;
+  for (const OrderKey key : list) {
+    const int32_t id = recordOf(key);
+    RowRecord& r = rows_[size_t(id)];
+    if (r.activeEdges == 0) {
+      r.listed = false;
+      continue;
+    }
+    list[kept++] = orderKey(r.left, id);
+  }
+  list.resize(kept);
+  insertionSort(list, std::less<OrderKey>());
+}
+
+void SpanSorter::addFresh(std::vector<OrderKey>& list, std::vector<OrderKey>& fresh) {
+  if (fresh.empty()) return;
+  std::sort(fresh.begin(), fresh.end());
+  merged_.resize(list.size() + fresh.size());
+  std::merge(list.begin(), list.end(), fresh.begin(), fresh.end(), merged_.begin());
+  list.swap(merged_);
+}
+
+// The first column in (x0, x1] at which depth(a) - depth(b) turns negative
+// (wantNegative) or stops being negative; depth(a) - depth(b) is linear.
+int32_t SpanSorter::crossing(const Node& a, const Node& b, int32_t x0, int32_t x1,
+                             bool wantNegative) {
+  auto reached = [&](int32_t x) {
+    const double d = depthAt(a, x) - depthAt(b, x);
+    return wantNegative ? d < 0.0 : d >= 0.0;
+  };
+  const double slope = a.a - b.a;
+  double root = slope != 0.0 ? (b.c - a.c) / slope : double(x1);
+  if (!std::isfinite(root)) root = double(x1);
+  int32_t x = int32_t(std::clamp(std::floor(root) + 1.0, double(x0 + 1), double(x1)));
+  while (x > x0 + 1 && reached(x - 1)) --x;
+  while (x < x1 && !reached(x)) ++x;
+  return x;
+}
+
+// The record's span on row y, with its depth plane on the row.
+SpanSorter::Node SpanSorter::nodeOf(int32_t record, int32_t y) {
+  const RowRecord& r = rows_[size_t(record)];
+  return {r.left, r.right, record, -1, r.depthA, r.depthB * y + r.depthC, r.behindAll};
+}
+
+// A piece of the span `of`; the caller reserved room for it.
+int32_t SpanSorter::newNode(int32_t left, int32_t right, const Node& of) {
+  nodes_[size_t(nodeCount_)] = {left, right, of.record, -1, of.a, of.c, of.behindAll};
+  return nodeCount_++;
+}
+
+// Puts a node into the list after `after`, in order of left.
+void SpanSorter::insertAfter(int32_t after, int32_t node) {
+  int32_t at = after;
+  for (;;) {
+    const int32_t next = nodes_[size_t(at)].next;
+    if (next < 0 || nodes_[size_t(next)].left > nodes_[size_t(node)].left) break;
+    at = next;
+  }
+  nodes_[size_t(node)].next = nodes_[size_t(at)].next;
+  nodes_[size_t(at)].next = node;
+}
+
+void SpanSorter::emit(int32_t record, int32_t x0, int32_t x1, int32_t y) {
+  if (x0 >= x1) return;
+  RowRecord& r = rows_[size_t(record)];
+  if (r.writeIndex < 0) return;  // no chunk: the store is at its bound
+  if ((r.writeIndex & (kChunkWords - 1)) == kChunkWords - 1) {
+    // The chunk is full: link a new one, growing the store for it.
+    if (nextChunk_ + kChunkWords > spanCapacity_ && !growSpans()) return;
+    spans_[size_t(r.writeIndex)] = uint32_t(nextChunk_);
+    r.writeIndex = nextChunk_;
+    nextChunk_ += kChunkWords;
+  }
+  spans_[size_t(r.writeIndex++)] = spanWord(y, x0, x1 - x0);
+  ++r.spanCount;
+}
+
+// Clips the pending translucent spans against the opaque span s.
+void SpanSorter::translucentPass(int32_t s, int32_t y) {
+  const Node S = nodes_[size_t(s)];
+  const bool sBehind = S.behindAll;
+  for (size_t i = 0; i < pending_.size() && pending_[i].left < S.right;) {
+    Node& t = pending_[i];
+    if (t.right <= S.left) {
+      emit(t.record, t.left, t.right, y);
+      pending_.erase(pending_.begin() + std::ptrdiff_t(i));
+      continue;
+    }
+    const int32_t x0 = std::max(S.left, t.left), x1 = std::min(S.right, t.right) - 1;
+    const double d0 = depthAt(S, x0) - depthAt(t, x0);
+    const double d1 = depthAt(S, x1) - depthAt(t, x1);
+    if (sBehind || (d0 <= 0.0 && d1 <= 0.0)) {
+      ++i;
+    } else if (d0 >= 0.0 && d1 >= 0.0) {
+      emit(t.record, t.left, S.left, y);
+      if (t.right <= S.right) {
+        pending_.erase(pending_.begin() + std::ptrdiff_t(i));
+        continue;
+      }
+      t.left = S.right;
+      ++i;
+    } else if (d0 > 0.0) {
+      const int32_t xc = crossing(S, t, x0, x1, true);
+      emit(t.record, t.left, S.left, y);
+      t.left = xc;
+      ++i;
+    } else {
+      const int32_t xc = crossing(S, t, x0, x1, false);
+      const Node rest{S.right, t.right, t.record, -1, t.a, t.c, t.behindAll};
+      t.right = xc;
+      ++i;
+      if (rest.right > rest.left && piecesLeft_ > 0) {
+        --piecesLeft_;
+        pending_.push_back(rest);
+      }
+    }
+  }
+  insertionSort(pending_, [](const Node& a, const Node& b) { return a.left < b.left; });
+}
+
+void SpanSorter::resolveRow(int32_t y) {
+  pending_.clear();
+  piecesLeft_ = kPiecesPerRow;
+  for (const OrderKey key : translucent_) {
+    const int32_t id = recordOf(key);
+    const RowRecord& r = rows_[size_t(id)];
+    if (r.right > r.left) pending_.push_back(nodeOf(id, y));
+  }
+  // Room for every piece, so that no node moves while it is in use.
+  const size_t room = opaque_.size() + size_t(kPiecesPerRow);
+  if (nodes_.size() < room) nodes_.resize(room);
+  nodeCount_ = 0;
+  for (const OrderKey key : opaque_) {
+    const int32_t id = recordOf(key);
+    const RowRecord& r = rows_[size_t(id)];
+    if (r.right <= r.left) continue;
+    nodes_[size_t(nodeCount_)] = nodeOf(id, y);
+    nodes_[size_t(nodeCount_)].next = nodeCount_ + 1;
+    ++nodeCount_;
+  }
+  if (nodeCount_ > 0) nodes_[size_t(nodeCount_ - 1)].next = -1;
+  if (nodeCount_ == 0) {
+    for (const Node& t : pending_) emit(t.record, t.left, t.right, y);
+    return;
+  }
+  int32_t s = 0;
+  if (!pending_.empty()) translucentPass(s, y);
+  for (;;) {
+    Node& S = nodes_[size_t(s)];
+    const int32_t n = S.next;
+    if (n < 0) {
+      emit(S.record, S.left, S.right, y);
+      for (const Node& t : pending_) emit(t.record, t.left, t.right, y);
+      return;
+    }
+    Node& N = nodes_[size_t(n)];
+    if (N.left >= S.right) {
+      emit(S.record, S.left, S.right, y);
+      s = n;
+      if (!pending_.empty()) translucentPass(s, y);
+      continue;
+    }
+    const int32_t x0 = N.left, x1 = std::min(S.right, N.right) - 1;
+    const double d0 = depthAt(S, x0) - depthAt(N, x0);
+    const double d1 = depthAt(S, x1) - depthAt(N, x1);
+    enum { kS, kN, kCrossSFirst, kCrossNFirst } winner;
+    if (S.behindAll)
+      winner = kN;
+    else if (N.behindAll)
+      winner = kS;
+    else if (d0 >= 0.0 && d1 >= 0.0)
+      winner = kS;
+    else if (d0 <= 0.0 && d1 <= 0.0)
+      winner = kN;
+    else
+      winner = d0 > 0.0 ? kCrossSFirst : kCrossNFirst;
+    if (winner == kCrossSFirst && S.right > N.right && piecesLeft_ == 0) winner = kS;
+    if (winner == kCrossNFirst && N.right > S.right && piecesLeft_ == 0) winner = kN;
+
+    switch (winner) {
+      case kS:
+        S.next = N.next;
+        if (S.right < N.right) {
+          N.left = S.right;
+          insertAfter(s, n);
+        }
+        break;
+      case kN:
+        emit(S.record, S.left, N.left, y);
+        if (S.right > N.right) {
+          S.left = N.right;
+          insertAfter(n, s);
+        }
+        s = n;
+        if (!pending_.empty()) translucentPass(s, y);
+        break;
+      case kCrossSFirst: {
+        const int32_t xc = crossing(S, N, x0, x1, true);
+        S.next = N.next;
+        if (S.right > N.right) {
+          --piecesLeft_;
+          const int32_t piece = newNode(N.right, S.right, S);
+          S.right = xc;
+          N.left = xc;
+          insertAfter(s, n);
+          insertAfter(n, piece);
+        } else {
+          S.right = xc;
+          N.left = xc;
+          insertAfter(s, n);
+        }
+        break;
+      }
+      case kCrossNFirst: {
+        const int32_t xc = crossing(S, N, x0, x1, false);
+        emit(S.record, S.left, N.left, y);
+        int32_t piece = -1;
+        if (N.right > S.right) {
+          --piecesLeft_;
+          piece = newNode(S.right, N.right, N);
+        }
+        S.left = xc;
+        N.right = xc;
+        insertAfter(n, s);
+        if (piece >= 0) insertAfter(n, piece);
+        s = n;
+        if (!pending_.empty()) translucentPass(s, y);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace soft
