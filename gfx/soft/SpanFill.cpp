@@ -76,7 +76,8 @@ void spanShadedSolid(const FillContext& c, int32_t y, int32_t x, int32_t n, uint
   int32_t s, ds;
   shadeForSpan(c, y, x, n, s, ds);
   uint8_t* d = row + x;
-  for (int32_t i = 0; i < n; ++i, s += ds) d[i] = c.table[((s >> 16) << 8) + c.colour];
+  const uint8_t* table = c.table + c.colour;  // in locals, as in Sampler
+  for (int32_t i = 0; i < n; ++i, s += ds) d[i] = table[(s >> 16) << 8];
 }
 
 void spanTranslucentSolid(const FillContext& c, int32_t, int32_t x, int32_t n, uint8_t* row) {
@@ -85,8 +86,27 @@ void spanTranslucentSolid(const FillContext& c, int32_t, int32_t x, int32_t n, u
   for (int32_t i = 0; i < n; ++i) d[i] = blend[d[i]];
 }
 
+// What a span's pixel loop reads of the context, held in locals: every
+// pixel store is a byte store, which could alias the context and would make
+// the compiler read it again for each pixel.
+struct Sampler {
+  const uint8_t* texture;
+  const uint8_t* table;
+  std::ptrdiff_t stride;
+  uint32_t maskU, maskV;
+  int32_t shiftV;
+
+  explicit Sampler(const FillContext& c)
+      : texture(c.texture),
+        table(c.table),
+        stride(c.stride),
+        maskU(c.maskU),
+        maskV(c.maskV),
+        shiftV(c.shiftV) {}
+};
+
 template <Rule R, bool Transparent>
-inline void put(const FillContext& c, uint8_t* d, uint8_t t, int32_t s) {
+inline void put(const Sampler& c, uint8_t* d, uint8_t t, int32_t s) {
   if (Transparent && t == 0) return;
   if constexpr (R == Rule::Plain) *d = t;
   if constexpr (R == Rule::ColourRow) *d = c.table[t];
@@ -95,7 +115,7 @@ inline void put(const FillContext& c, uint8_t* d, uint8_t t, int32_t s) {
 }
 
 template <bool Wrap>
-inline uint8_t texel(const FillContext& c, int32_t u, int32_t v) {
+inline uint8_t texel(const Sampler& c, int32_t u, int32_t v) {
   if constexpr (Wrap)
     return c
         .texture[(((uint32_t(v) >> 16) & c.maskV) << c.shiftV) + ((uint32_t(u) >> 16) & c.maskU)];
@@ -105,8 +125,9 @@ inline uint8_t texel(const FillContext& c, int32_t u, int32_t v) {
 
 // Draws m pixels from (u, v) stepping (du, dv); returns the shade after them.
 template <Rule R, bool Transparent, bool Wrap>
-inline int32_t run(const FillContext& c, uint8_t* d, int32_t m, int32_t u, int32_t v, int32_t du,
-                   int32_t dv, int32_t s, int32_t ds) {
+inline int32_t run(const FillContext& context, uint8_t* d, int32_t m, int32_t u, int32_t v,
+                   int32_t du, int32_t dv, int32_t s, int32_t ds) {
+  const Sampler c(context);
   for (int32_t i = 0; i < m; ++i) {
     put<R, Transparent>(c, d + i, texel<Wrap>(c, u, v), s);
     u += du;

@@ -128,6 +128,7 @@ class SpanSorter {
   void resolveRow(int32_t y);
   void translucentPass(int32_t s, int32_t y);
   void emit(int32_t record, int32_t x0, int32_t x1, int32_t y);
+  bool linkChunk(RowRecord& r);
   static double depthAt(const Node& n, int32_t x) { return double(x) * n.a + n.c; }
   static int32_t crossing(const Node& a, const Node& b, int32_t x0, int32_t x1, bool wantNegative);
   Node nodeOf(int32_t record, int32_t y);

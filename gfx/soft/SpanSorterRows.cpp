@@ -77,6 +77,27 @@ void SpanSorter::addFresh(std::vector<OrderKey>& list, std::vector<OrderKey>& fr
   list.swap(merged_);
 }
 
+// Links a new chunk to a record whose chunk is full, growing the store for
+// it; false when the record has no chunk or the store is at its bound.
+bool SpanSorter::linkChunk(RowRecord& r) {
+  if (r.writeIndex < 0) return false;
+  if (nextChunk_ + kChunkWords > spanCapacity_ && !growSpans()) return false;
+  spans_[size_t(r.writeIndex)] = uint32_t(nextChunk_);
+  r.writeIndex = nextChunk_;
+  nextChunk_ += kChunkWords;
+  return true;
+}
+
+// Appends the span [x0, x1) of row y to the record's chain. The chunk's
+// last word holds the link (a record without a chunk, -1, ends in 15 too).
+inline void SpanSorter::emit(int32_t record, int32_t x0, int32_t x1, int32_t y) {
+  if (x0 >= x1) return;
+  RowRecord& r = rows_[size_t(record)];
+  if ((r.writeIndex & (kChunkWords - 1)) == kChunkWords - 1 && !linkChunk(r)) return;
+  spans_[size_t(r.writeIndex++)] = spanWord(y, x0, x1 - x0);
+  ++r.spanCount;
+}
+
 // The first column in (x0, x1] at which depth(a) - depth(b) turns negative
 // (wantNegative) or stops being negative; depth(a) - depth(b) is linear.
 int32_t SpanSorter::crossing(const Node& a, const Node& b, int32_t x0, int32_t x1,
@@ -116,21 +137,6 @@ void SpanSorter::insertAfter(int32_t after, int32_t node) {
   }
   nodes_[size_t(node)].next = nodes_[size_t(at)].next;
   nodes_[size_t(at)].next = node;
-}
-
-void SpanSorter::emit(int32_t record, int32_t x0, int32_t x1, int32_t y) {
-  if (x0 >= x1) return;
-  RowRecord& r = rows_[size_t(record)];
-  if (r.writeIndex < 0) return;  // no chunk: the store is at its bound
-  if ((r.writeIndex & (kChunkWords - 1)) == kChunkWords - 1) {
-    // The chunk is full: link a new one, growing the store for it.
-    if (nextChunk_ + kChunkWords > spanCapacity_ && !growSpans()) return;
-    spans_[size_t(r.writeIndex)] = uint32_t(nextChunk_);
-    r.writeIndex = nextChunk_;
-    nextChunk_ += kChunkWords;
-  }
-  spans_[size_t(r.writeIndex++)] = spanWord(y, x0, x1 - x0);
-  ++r.spanCount;
 }
 
 // Clips the pending translucent spans against the opaque span s.
