@@ -137,8 +137,11 @@ inline int32_t run(const FillContext& context, uint8_t* d, int32_t m, int32_t u,
   return s;
 }
 
+// The span routines are inlined into their span lists, as well as being
+// called one span at a time.
 template <Rule R, bool Transparent>
-void spanAffine(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* row) {
+[[gnu::always_inline]] inline void spanAffine(const FillContext& c, int32_t y, int32_t x, int32_t n,
+                                              uint8_t* row) {
   int32_t s = 0, ds = 0;
   if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
   run<R, Transparent, false>(c, row + x, n, truncToInt(c.g.u.at(x, y)), truncToInt(c.g.v.at(x, y)),
@@ -146,7 +149,8 @@ void spanAffine(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* 
 }
 
 template <Rule R, bool Transparent, bool Wrap>
-void spanPerspective(const FillContext& c, int32_t y, int32_t x, int32_t n, uint8_t* row) {
+[[gnu::always_inline]] inline void spanPerspective(const FillContext& c, int32_t y, int32_t x,
+                                                   int32_t n, uint8_t* row) {
   const float* recip = kReciprocals.data();
   constexpr int32_t L = kPerspectiveSegment;
   int32_t s = 0, ds = 0;

@@ -12,7 +12,7 @@
 // out resolves the remaining crossings without splitting.
 //
 // The row sweep touches only compact per-row state: the active edges are
-// held by value, each record's row part (left, right, depth on the row, span
+// held by value, each record's row part (left, right, depth plane, span
 // chain) is apart from its fill data, and the row's polygons stay ordered by
 // left from one row to the next instead of being sorted again.
 
