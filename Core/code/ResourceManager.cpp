@@ -692,8 +692,8 @@ bool isInWritableDirectory(const char* list, const char* fileName) {
   };
   if (!current.empty() && equalFolded(folder, 0, current, current.size())) {
     folder = folder.substr(current.size());
-    if (!folder.empty() && folder[0] == '\\') folder = folder.substr(1);
-    if (folder.empty()) folder = ".";
+    if (!folder.empty() && folder[0] == '\\') folder.erase(0, 1);
+    if (folder.empty()) folder.assign(1, '.');
   }
   const std::string entries = list;
   size_t start = 0;

@@ -16,7 +16,7 @@ const char* const kInvalidUtf8[] = {"\x80",     "\xC0\xAF",         "\xED\xA0\x8
                                     "\xE2\x82", "\xF4\x90\x80\x80", "\xFF"};
 
 void putU32(std::vector<uint8_t>& bytes, size_t at, uint32_t value) {
-  for (int b = 0; b < 4; ++b) bytes[at + b] = static_cast<uint8_t>(value >> (8 * b));
+  for (int b = 0; b < 4; ++b) bytes.at(at + b) = static_cast<uint8_t>(value >> (8 * b));
 }
 
 TEST(TextsFormat, RoundTripsTextsWithTheirNumbers) {

@@ -42,7 +42,9 @@ inline void putU16(Bytes& bytes, uint16_t value) {
   bytes.push_back(uint8_t(value));
   bytes.push_back(uint8_t(value >> 8));
 }
-inline void putTag(Bytes& bytes, const char* tag) { bytes.insert(bytes.end(), tag, tag + 4); }
+inline void putTag(Bytes& bytes, const char* tag) {
+  for (int i = 0; i < 4; ++i) bytes.push_back(uint8_t(tag[i]));
+}
 inline uint32_t getU32(const Bytes& bytes, size_t at) {
   return uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 | uint32_t(bytes[at + 2]) << 16 |
          uint32_t(bytes[at + 3]) << 24;
