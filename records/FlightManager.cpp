@@ -1,5 +1,6 @@
 #include "records/FlightManager.h"
 
+#include "records/MasterList.h"
 #include "records/PointerArray.h"
 #include "records/RecordLog.h"
 
@@ -8,8 +9,7 @@
 namespace KVShell {
 namespace {
 
-const FlightManager* masterFlightList = nullptr;
-uint32_t liveFlights = 0;
+using FlightMaster = records::MasterList<FlightManager, FlightPlan>;
 
 }  // namespace
 
@@ -20,18 +20,20 @@ FlightManager::FlightManager() : FlightManager(5) {}
 FlightManager::~FlightManager() {
   Reset();
   delete[] flights_;
-  if (masterFlightList == this) masterFlightList = nullptr;
+  FlightMaster::release(this);
 }
 
 bool FlightManager::Reset() {
-  if (master_) {
-    while (count_ > 0) {
-      FlightPlan* flight = flights_[count_ - 1];
-      flights_[count_ - 1] = nullptr;
-      --count_;
-      DeleteFlight(flight);
-    }
-  }
+  // The master deletes from the last flight back.
+  FlightMaster::eraseAll(
+      master_, count_,
+      [this]() -> FlightPlan* {
+        FlightPlan* flight = flights_[count_ - 1];
+        flights_[count_ - 1] = nullptr;
+        --count_;
+        return flight;
+      },
+      [this](FlightPlan* flight) { DeleteFlight(flight); });
   for (uint32_t i = 0; i < count_; ++i) flights_[i] = nullptr;
   count_ = 0;
   cursor_ = 0;
@@ -40,33 +42,13 @@ bool FlightManager::Reset() {
 }
 
 bool FlightManager::SetMasterList(bool master) {
-  if (master) {
-    if (masterFlightList == this) return true;
-    if (masterFlightList) {
-      records::logRecordError("a second master flight list was refused");
-      return false;
-    }
-    masterFlightList = this;
-    master_ = 1;
-    return true;
-  }
-  if (masterFlightList == this) masterFlightList = nullptr;
-  master_ = 0;
-  return true;
+  return FlightMaster::set(this, master_, master, "flight");
 }
 
-FlightPlan* FlightManager::NewFlight() {
-  if (!master_) return nullptr;
-  FlightPlan* flight = new (std::nothrow) FlightPlan();
-  if (flight) ++liveFlights;
-  return flight;
-}
+FlightPlan* FlightManager::NewFlight() { return FlightMaster::create(master_); }
 
 bool FlightManager::DeleteFlight(FlightPlan* flight) {
-  if (!master_ || !flight || liveFlights == 0) return false;
-  delete flight;
-  --liveFlights;
-  return true;
+  return FlightMaster::destroy(master_, flight);
 }
 
 uint32_t FlightManager::AddFlight(FlightPlan* flight) {
@@ -121,5 +103,5 @@ FlightPlan* FlightManager::GetFlight(uint32_t index) {
 }  // namespace KVShell
 
 namespace records {
-uint32_t liveFlightCount() { return KVShell::liveFlights; }
+uint32_t liveFlightCount() { return KVShell::FlightMaster::live(); }
 }  // namespace records

@@ -3,6 +3,7 @@
 #include "Core/code/LittleEndian.h"
 #include "platform/File.h"
 #include "records/GameMode.h"
+#include "records/MasterList.h"
 #include "records/PointerArray.h"
 #include "records/RecordImages.h"
 #include "records/RecordLog.h"
@@ -16,8 +17,7 @@ KVShell::PilotManager gamePilotList;
 namespace KVShell {
 namespace {
 
-const PilotManager* masterPilotList = nullptr;
-uint32_t livePilots = 0;
+using PilotMaster = records::MasterList<PilotManager, Pilot>;
 
 constexpr size_t kPilotBlockHeaderSize = 16;
 // More pilots than any campaign makes; a count above it is a damaged block.
@@ -35,18 +35,18 @@ PilotManager::PilotManager() : PilotManager(kRecordBlockVersion, 5) {}
 
 PilotManager::~PilotManager() {
   Reset();
-  // A master that goes away hands the role back, so a later list can take it.
-  if (masterPilotList == this) masterPilotList = nullptr;
+  PilotMaster::release(this);
 }
 
 bool PilotManager::Reset() {
-  if (master_) {
-    while (count_ > 0) {
-      Pilot* pilot = pilots_[0];
-      RemovePilot(pilot);
-      DeletePilot(pilot);
-    }
-  }
+  PilotMaster::eraseAll(
+      master_, count_,
+      [this]() -> Pilot* {
+        Pilot* pilot = pilots_[0];
+        RemovePilot(pilot);
+        return pilot;
+      },
+      [this](Pilot* pilot) { DeletePilot(pilot); });
   delete[] pilots_;
   pilots_ = nullptr;
   capacity_ = 0;
@@ -56,39 +56,21 @@ bool PilotManager::Reset() {
 }
 
 bool PilotManager::SetMasterList(bool master) {
-  if (master) {
-    if (masterPilotList == this) return true;
-    if (masterPilotList) {
-      records::logRecordError("a second master pilot list was refused");
-      return false;
-    }
-    masterPilotList = this;
-    master_ = 1;
-    return true;
-  }
-  // Only the master itself can give the role up.
-  if (masterPilotList == this) masterPilotList = nullptr;
-  master_ = 0;
-  return true;
+  return PilotMaster::set(this, master_, master, "pilot");
 }
 
 Pilot* PilotManager::NewPilot(const char* name) {
-  if (!master_) return nullptr;
   PilotKind kind = records::isNetworkGame() ? MultiplayerPilot : PlainPilot;
-  Pilot* pilot = new (std::nothrow) Pilot(kind, name);
-  if (pilot) ++livePilots;
-  return pilot;
+  return PilotMaster::create(master_, kind, name);
 }
 
 // The game's pilot list is the program's own list of references: a deleted
 // pilot leaves it too, so that a campaign start that resets the master list
 // cannot leave the next flight's team narrowing reading freed pilots.
 bool PilotManager::DeletePilot(Pilot* pilot) {
-  if (!master_ || !pilot || livePilots == 0) return false;
+  if (!master_ || !pilot || PilotMaster::live() == 0) return false;
   gamePilotList.RemovePilot(pilot);
-  delete pilot;
-  --livePilots;
-  return true;
+  return PilotMaster::destroy(master_, pilot);
 }
 
 uint32_t PilotManager::AddPilot(Pilot* pilot) {
@@ -214,7 +196,7 @@ bool PilotManager::LoadPilots(plat::File& file) {
   for (auto& pilot : loaded) {
     if (AddPilot(pilot.get()) == kNoPilotIndex) return false;
     pilot.release();
-    ++livePilots;
+    PilotMaster::adopt();
   }
   return true;
 }
@@ -256,5 +238,5 @@ void PilotManager::SortByAdjustedKills() {
 }  // namespace KVShell
 
 namespace records {
-uint32_t livePilotCount() { return KVShell::livePilots; }
+uint32_t livePilotCount() { return KVShell::PilotMaster::live(); }
 }  // namespace records

@@ -2,6 +2,7 @@
 
 #include "Core/code/LittleEndian.h"
 #include "platform/File.h"
+#include "records/MasterList.h"
 #include "records/PilotManager.h"
 #include "records/PointerArray.h"
 #include "records/RecordImages.h"
@@ -15,8 +16,7 @@
 namespace KVShell {
 namespace {
 
-const SquadManager* masterSquadList = nullptr;
-uint32_t liveSquads = 0;
+using SquadMaster = records::MasterList<SquadManager, KVSquad>;
 
 constexpr uint32_t kMaxLoadedSquads = 1u << 16;
 
@@ -28,17 +28,18 @@ SquadManager::SquadManager() : SquadManager(10) {}
 
 SquadManager::~SquadManager() {
   Reset();
-  if (masterSquadList == this) masterSquadList = nullptr;
+  SquadMaster::release(this);
 }
 
 bool SquadManager::Reset() {
-  if (master_) {
-    while (count_ > 0) {
-      KVSquad* squad = squads_[0];
-      RemoveSquad(squad);
-      DeleteSquad(squad);
-    }
-  }
+  SquadMaster::eraseAll(
+      master_, count_,
+      [this]() -> KVSquad* {
+        KVSquad* squad = squads_[0];
+        RemoveSquad(squad);
+        return squad;
+      },
+      [this](KVSquad* squad) { DeleteSquad(squad); });
   delete[] squads_;
   squads_ = nullptr;
   capacity_ = 0;
@@ -48,34 +49,12 @@ bool SquadManager::Reset() {
 }
 
 bool SquadManager::SetMaster(bool master) {
-  if (master) {
-    if (masterSquadList == this) return true;
-    if (masterSquadList) {
-      records::logRecordError("a second master squadron list was refused");
-      return false;
-    }
-    masterSquadList = this;
-    master_ = 1;
-    return true;
-  }
-  if (masterSquadList == this) masterSquadList = nullptr;
-  master_ = 0;
-  return true;
+  return SquadMaster::set(this, master_, master, "squadron");
 }
 
-KVSquad* SquadManager::NewSquad() {
-  if (!master_) return nullptr;
-  KVSquad* squad = new (std::nothrow) KVSquad();
-  if (squad) ++liveSquads;
-  return squad;
-}
+KVSquad* SquadManager::NewSquad() { return SquadMaster::create(master_); }
 
-bool SquadManager::DeleteSquad(KVSquad* squad) {
-  if (!squad || !master_ || liveSquads == 0) return false;
-  delete squad;
-  --liveSquads;
-  return true;
-}
+bool SquadManager::DeleteSquad(KVSquad* squad) { return SquadMaster::destroy(master_, squad); }
 
 uint32_t SquadManager::AddSquad(KVSquad* squad) {
   if (!squad) return capacity_;
@@ -163,7 +142,7 @@ bool SquadManager::LoadSquads(plat::File& file) {
   for (auto& squad : loaded) {
     if (AddSquad(squad.get()) == kNoSquadIndex) return false;
     squad.release();
-    ++liveSquads;
+    SquadMaster::adopt();
   }
   return true;
 }
@@ -171,5 +150,5 @@ bool SquadManager::LoadSquads(plat::File& file) {
 }  // namespace KVShell
 
 namespace records {
-uint32_t liveSquadCount() { return KVShell::liveSquads; }
+uint32_t liveSquadCount() { return KVShell::SquadMaster::live(); }
 }  // namespace records
