@@ -23,7 +23,7 @@ class SquadManager {
   bool Reset();  // the master deletes its squadrons
   bool SetMaster(bool master);
   bool IsMaster() const { return master_ != 0; }
-  bool IsInitilaized() const { return initialised_ != 0; }
+  bool IsInitialized() const { return initialised_ != 0; }
 
   KVSquad* NewSquad();                // master only; not added to any list
   bool DeleteSquad(KVSquad* squad);   // master only

@@ -43,8 +43,10 @@ class GameGlobals {
   const UTDateTime& getDateTime() const { return dateTime_; }
   void setDateTime(const UTDateTime& dateTime) { dateTime_ = dateTime; }
 
-  float getFactorA() const { return factorA_; }
-  float getFactorB() const { return factorB_; }
+  // The game clock's speed by night and by day (factors A and B): 1.0, and
+  // nothing changes them.
+  float getNightTimeScale() const { return nightTimeScale_; }
+  float getDayTimeScale() const { return dayTimeScale_; }
 
   // The frame clock: tick() stores the milliseconds since the last reading.
   void tick();
@@ -84,8 +86,8 @@ class GameGlobals {
   UTDateTime dateTime_;
   FlightDataRecorder recorder_;
   TransData transData_;
-  float factorA_ = 1.0f;
-  float factorB_ = 1.0f;
+  float nightTimeScale_ = 1.0f;
+  float dayTimeScale_ = 1.0f;
   uint32_t lastTick_ = 0;
   uint32_t frameTime_ = 0;
   uint32_t clockFlags_ = 0;

@@ -9,11 +9,13 @@ float ViewState::wrapDegrees(float degrees) {
   return r >= 360.0f ? 0.0f : r;
 }
 
-float ViewState::getValue(int n) const { return (n >= 4 && n <= 9) ? values4to9_[n - 4] : 0.0f; }
+float ViewState::getUnusedValue(int n) const {
+  return (n >= 4 && n <= 9) ? unusedValues4to9_[n - 4] : 0.0f;
+}
 
-float ViewState::setValue(int n, float v) {
+float ViewState::setUnusedValue(int n, float v) {
   if (n < 4 || n > 9) return 0.0f;
-  return values4to9_[n - 4] = v;
+  return unusedValues4to9_[n - 4] = v;
 }
 
 uint32_t ViewState::getSlot(int index) const {

@@ -20,12 +20,12 @@ enum GAMEPREFERENCE : uint32_t {
   PREF_VIEW_MODE = 19,
   PREF_SOUND_LEVEL = 22,  // float
   PREF_SOUND_OFF = 25,
-  PREF_TOGGLE_26 = 26,
+  PREF_UNUSED_TOGGLE = 26,  // flipped by kUnusedToggleEvent, read by nothing
   PREF_INVULNERABLE = 27,
   PREF_AMMUNITION_RULE = 28,
   PREF_NO_FUEL_BURN = 29,
   PREF_G_EFFECTS = 30,
-  PREF_DAMAGE_31 = 31,
+  PREF_AIRCRAFT_DAMAGE = 31,  // read by the aircraft damage code
   PREF_ENGINE_MANAGEMENT = 32,
   PREF_OVERSPEED_RULE = 33,
   PREF_TIP_STALL = 34,

@@ -36,8 +36,8 @@ int requestHelp(const InputEvent&) {
   return 1;
 }
 
-int togglePreference26(const InputEvent&) {
-  setPreferenceUInt32(PREF_TOGGLE_26, getPreferenceUInt32(PREF_TOGGLE_26) ? 0 : 1);
+int toggleUnusedPreference(const InputEvent&) {
+  setPreferenceUInt32(PREF_UNUSED_TOGGLE, getPreferenceUInt32(PREF_UNUSED_TOGGLE) ? 0 : 1);
   return 1;
 }
 
@@ -81,7 +81,7 @@ void RMStart::SetUpOnce() {
     return;
   }
   evRegisterHandler(kHelpEvent, requestHelp, 1);
-  evRegisterHandler(kTogglePreference26Event, togglePreference26, 1);
+  evRegisterHandler(kUnusedToggleEvent, toggleUnusedPreference, 1);
   setUpDoneFlag = 1;
 }
 

@@ -20,4 +20,5 @@ class RMStart : public RMMenuRoomBase {
 
 // The game events the start room binds.
 inline constexpr uint32_t kHelpEvent = 0xFF100018;
-inline constexpr uint32_t kTogglePreference26Event = 0xFF10012C;
+// Alt+M or Alt+keypad minus (0xFF10012C): flips PREF_UNUSED_TOGGLE.
+inline constexpr uint32_t kUnusedToggleEvent = 0xFF10012C;

@@ -72,8 +72,8 @@ TEST(GameGlobals, ClockFlagsSetClearToggleAndTest) {
   game.clearFlags(0b100);
   game.toggleFlags(0b011);
   EXPECT_EQ(game.getFlags(), 0b010u);
-  EXPECT_FLOAT_EQ(game.getFactorA(), 1.0f);
-  EXPECT_FLOAT_EQ(game.getFactorB(), 1.0f);
+  EXPECT_FLOAT_EQ(game.getNightTimeScale(), 1.0f);
+  EXPECT_FLOAT_EQ(game.getDayTimeScale(), 1.0f);
 }
 
 TEST(GameGlobals, SeasonAndTheatreLiveBesideTheObject) {

@@ -163,10 +163,10 @@ TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   EXPECT_EQ(active[1], 8u);
   evSendEvent(kHelpEvent);
   EXPECT_TRUE(helpSystem().isHelpPending());
-  evSendEvent(kTogglePreference26Event);
-  EXPECT_EQ(getPreferenceUInt32(PREF_TOGGLE_26), 1u);
-  evSendEvent(kTogglePreference26Event);
-  EXPECT_EQ(getPreferenceUInt32(PREF_TOGGLE_26), 0u);
+  evSendEvent(kUnusedToggleEvent);
+  EXPECT_EQ(getPreferenceUInt32(PREF_UNUSED_TOGGLE), 1u);
+  evSendEvent(kUnusedToggleEvent);
+  EXPECT_EQ(getPreferenceUInt32(PREF_UNUSED_TOGGLE), 0u);
 
   gameGlobals().getTransData().quitRequested = 1;
   EXPECT_EQ(framesUntilSwitch(1), 1);

@@ -17,8 +17,8 @@ TEST(ViewState, AnglesAreKeptWithinAFullTurn) {
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(state.setHeading(c.in), c.want) << c.in;
     EXPECT_FLOAT_EQ(state.getHeading(), c.want) << c.in;
-    EXPECT_FLOAT_EQ(state.setAngle2(c.in), c.want) << c.in;
-    EXPECT_FLOAT_EQ(state.setAngle3(c.in), c.want) << c.in;
+    EXPECT_FLOAT_EQ(state.setUnusedSecondAngle(c.in), c.want) << c.in;
+    EXPECT_FLOAT_EQ(state.setUnusedThirdAngle(c.in), c.want) << c.in;
   }
 }
 
@@ -44,9 +44,9 @@ TEST(ViewState, StartsAsDescribedAndKeepsWhatIsSet) {
   EXPECT_FLOAT_EQ(state.getEyeRotation()->y, 2);
   state.setViewId(7);
   EXPECT_EQ(state.getViewId(), 7u);
-  EXPECT_FLOAT_EQ(state.setValue(9, 4.5f), 4.5f);
-  EXPECT_FLOAT_EQ(state.getValue(9), 4.5f);
-  EXPECT_FLOAT_EQ(state.setValue(10, 1.0f), 0.0f);
+  EXPECT_FLOAT_EQ(state.setUnusedValue(9, 4.5f), 4.5f);
+  EXPECT_FLOAT_EQ(state.getUnusedValue(9), 4.5f);
+  EXPECT_FLOAT_EQ(state.setUnusedValue(10, 1.0f), 0.0f);
   EXPECT_EQ(state.setSlot(2, 5), 0u);
   EXPECT_EQ(&viewState(), &viewState());
 }

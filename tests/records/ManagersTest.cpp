@@ -274,9 +274,9 @@ TEST(SquadManager, AddNullGivesTheCapacityAndGetIsBounded) {
   EXPECT_EQ(list.AddSquad(nullptr), 3u);
   EXPECT_EQ(list.NumSquads(), 1u);
   EXPECT_EQ(list.GetSquad(1), nullptr);
-  EXPECT_FALSE(list.IsInitilaized());
+  EXPECT_FALSE(list.IsInitialized());
   list.Reset();
-  EXPECT_TRUE(list.IsInitilaized());
+  EXPECT_TRUE(list.IsInitialized());
 }
 
 TEST(SquadManager, OnlyTheMasterCreatesAndDeletes) {
