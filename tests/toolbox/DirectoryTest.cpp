@@ -44,6 +44,16 @@ TEST(TBResolvePath, JoinsToTheBaseFolder) {
   EXPECT_EQ(std::string(TBResolvePath("/a/b", "\\root.txt")), "/root.txt");
 }
 
+TEST(TBResolvePath, ADottedFolderThatExistsStaysTheBase) {
+  testsupport::TempFolder dir;
+  dir.write("game.v1/x.tbv", "x");
+  testsupport::ScopedCurrentFolder here(dir.file("game.v1"));
+  const std::string cwd = plat::currentFolder();
+  EXPECT_EQ(std::string(TBResolvePath(nullptr, "x.tbv")), cwd + "/x.tbv");
+  EXPECT_EQ(std::string(TBResolvePath((cwd + "/Main.tbi").c_str(), "y.bmp")), cwd + "/y.bmp");
+  EXPECT_STREQ(TBMakeRelativePath(nullptr, (cwd + "/art/y.bmp").c_str()), "art/y.bmp");
+}
+
 TEST(TBDirectoryParts, FolderPartAndChangingToAFilesFolder) {
   EXPECT_STREQ(TBGetDirectoryPart("art\\screens\\Main.tbi"), "art\\screens\\");
   EXPECT_STREQ(TBGetDirectoryPart("art\\screens"), "art\\screens") << "no dot: unchanged";

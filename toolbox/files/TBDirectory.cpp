@@ -49,7 +49,7 @@ const char* TBMakeRelativePath(const char* baseIn, const char* pathIn) {
   if (!pathIn) return nullptr;
   std::string base = TBAbsolutePath(baseIn && *baseIn ? baseIn : ".");
   const std::string path = TBAbsolutePath(pathIn);
-  if (namesFile(base)) base.erase(base.find_last_of("/\\"));
+  if (namesFile(base) && !plat::folderExists(base)) base.erase(base.find_last_of("/\\"));
   if (base.empty() || !isSeparator(base.back())) base += '/';
 
   size_t i = 0;

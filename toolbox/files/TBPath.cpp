@@ -18,8 +18,11 @@ std::string TBAbsolutePath(const std::string& path) {
 
 std::string TBFullPath(const std::string& baseIn, const std::string& name) {
   std::string base = absolute(baseIn.empty() ? "." : baseIn);
+  // A dotted last component names a file, unless it is a folder that
+  // exists: a current folder such as "game.v1" stays the base.
   const size_t slash = base.find_last_of("/\\");
-  if (slash != std::string::npos && base.find('.', slash) != std::string::npos)
+  if (slash != std::string::npos && base.find('.', slash) != std::string::npos &&
+      !plat::folderExists(base))
     base.erase(slash == 0 ? 1 : slash);
   if (name.empty()) return base;
   if (isSeparator(name[0])) return absolute(name);
