@@ -14,6 +14,7 @@ thread_local const PeriodicTimer* timerOfThisThread = nullptr;
 }  // namespace
 
 uint32_t currentThreadId() { return static_cast<uint32_t>(gettid()); }
+uint32_t currentProcessId() { return static_cast<uint32_t>(getpid()); }
 
 Thread::~Thread() { join(); }
 

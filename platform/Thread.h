@@ -36,6 +36,7 @@ class Thread {
 };
 
 uint32_t currentThreadId();
+uint32_t currentProcessId();
 
 // Calls back every `period` milliseconds on a thread of its own, keeping
 // the rhythm (a late call does not shift the later ones, but a timer that
