@@ -4,6 +4,7 @@
 #include "app/frame/MainLoopHooks.h"
 #include "app/frame/MainWindow.h"
 #include "app/frame/RoomManager.h"
+#include "net/NetInterfaces.h"
 #include "shell/ProcessShellLoop.h"
 
 #include "platform/DynamicLibrary.h"
@@ -80,10 +81,11 @@ void RMShell::Frame() {
     data.quitRequested = 1;
     return;
   }
-  // The window travels as its handle's number. The network's game data,
-  // transport authority and target manager are handed over here once the
-  // network exists; until then they stay null.
+  // The window travels as its handle's number. The network's game data and
+  // target manager are handed over here once they exist; until then they
+  // stay null.
   data.mainWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(mainWindow().id));
+  data.transportAuthority = getNetTransportAuthority();
   data.spawnReference = kSpawnReference;
   data.theatre = currentTheatre();
   entry(&data);

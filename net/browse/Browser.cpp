@@ -227,7 +227,8 @@ void Browser::tick() {
 }
 
 int Browser::connect(const NetGameEntry* entry, const void* data, int length) {
-  if (!transport_ || !entry || length < 0 || length > kNetMaxGameData || (length && !data)) {
+  if (!transport_) return NetStatus::kFailed;
+  if (!entry || length < 0 || length > kNetMaxGameData || (length && !data)) {
     return NetStatus::kInvalidParameter;
   }
   if (request_) stopBrowse();

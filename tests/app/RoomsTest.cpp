@@ -19,6 +19,8 @@
 
 #include "gfx/GFXDeviceManager.h"
 
+#include "net/NetInterfaces.h"
+
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
 #include "platform/Video.h"
@@ -248,6 +250,7 @@ TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
     TransData& data = gameGlobals().getTransData();
     data.quitRequested = 0;
     data.spawnReference = 0;
+    data.transportAuthority = nullptr;
     RMShell room;
     enterRoom(&room, kRoomShell);
     EXPECT_EQ(room.libraryLoaded(), c.loads);
@@ -257,6 +260,7 @@ TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
     EXPECT_EQ(captions, std::vector<std::string>(c.boxes, "RMShell: Load ShellDll"));
     if (c.boxes == 0) {
       EXPECT_EQ(data.spawnReference, kSpawnReference);
+      EXPECT_EQ(data.transportAuthority, getNetTransportAuthority());
     }
     rmPerformSwitch();
     EXPECT_FALSE(room.libraryLoaded());

@@ -197,6 +197,17 @@ TEST_F(BrowserTest, ConnectRefusesDataBeyondTheRequestAndKeepsItsIndex) {
   EXPECT_EQ(client_->sessionAt(other), nullptr);
 }
 
+TEST_F(BrowserTest, ARepeatedRequestWaitsOnceInThePendingRing) {
+  ASSERT_EQ(browser_->startBrowse(&request_), 0);
+  poll(50);
+  ASSERT_EQ(request_.gameCount, 1);
+  ASSERT_EQ(browser_->connect(&games_[0], "hi", 2), 0);
+  poll(350);  // four requests while nobody reads them
+  NetConnectRequest pending;
+  EXPECT_EQ(advertiser_->receiveConnectRequest(&pending), 0);
+  EXPECT_EQ(advertiser_->receiveConnectRequest(&pending), 6);
+}
+
 TEST_F(BrowserTest, ALostAcceptIsSentAgainForTheSameSession) {
   ASSERT_EQ(browser_->startBrowse(&request_), 0);
   poll(50);

@@ -197,6 +197,22 @@ TEST_F(TransportTest, ParametersOutsideTheirRangesChangeNothing) {
   }
 }
 
+TEST_F(TransportTest, ReleasingATransportFirstLeavesItsBrowserAndAdvertiserSafe) {
+  NetBrowser* browser = nullptr;
+  NetAdvertiser* advertiser = nullptr;
+  ASSERT_EQ(client_->createBrowser(&browser), 0);
+  ASSERT_EQ(client_->createAdvertiser(&advertiser), 0);
+  client_->release();
+  client_ = nullptr;
+  // Without their transport they refuse work and can still be released.
+  NetBrowseRequest request{};
+  EXPECT_EQ(browser->startBrowse(&request), 17);
+  NetGameEntry entry{};
+  EXPECT_EQ(browser->connect(&entry, nullptr, 0), 17);
+  browser->release();
+  advertiser->release();
+}
+
 TEST_F(TransportTest, StatisticsCountWhatWasSentAndStartAgainAtReset) {
   SessionPair pair = connectSessions(client_, server_, clock_);
   ASSERT_TRUE(pair.client);
