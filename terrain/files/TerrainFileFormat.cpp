@@ -81,6 +81,11 @@ bool parseTerrainFile(const uint8_t* data, size_t size, TerrainFileContents& out
   for (TerrainGridEntry& grid : out.grids) {
     grid.x = in.i32();
     grid.y = in.i32();
+    if (grid.x < -kMaxGridCorner || grid.x > kMaxGridCorner || grid.y < -kMaxGridCorner ||
+        grid.y > kMaxGridCorner) {
+      why = "a grid corner lies beyond 2^30 world units";
+      return false;
+    }
     if (!readName(in, grid.name, why, "grid")) return false;
   }
   uint32_t textureCount = in.u32();

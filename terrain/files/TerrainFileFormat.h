@@ -16,6 +16,8 @@ inline constexpr int32_t kGridLevel = 7;            // 128 x 128 cells per grid
 inline constexpr size_t kMaxNameLength = 127;       // grid and texture names, characters
 inline constexpr size_t kMaxPathLength = 255;       // a grid's directory and name
 inline constexpr uint32_t kMaxTextureCount = 2047;  // texture-table entries 1 to 2047
+inline constexpr int32_t kMaxGridCorner = 1
+                                          << 30;  // |x| and |y|: corner plus side stays in 32 bits
 
 struct TerrainHeaderValues {
   float scale = 1.0f;

@@ -1,6 +1,7 @@
 #include "terrain/sim/SimTerrain.h"
 
 #include <cctype>
+#include <climits>
 #include <cmath>
 
 #include "Core/code/Matrix.h"
@@ -14,7 +15,11 @@ constexpr int32_t kSimulationDetail = 5;
 constexpr int kSimulationWarmUpPasses = 6;
 constexpr int32_t kSimulationTextureMode = 9;
 
-int32_t truncated(float value) { return int32_t(value); }
+// Towards zero; a position beyond 32 bits (or not a number) lies off every grid.
+int32_t truncated(float value) {
+  if (!(value > -2147483648.0f && value < 2147483648.0f)) return INT32_MIN;
+  return int32_t(value);
+}
 
 }  // namespace
 

@@ -174,7 +174,7 @@ std::vector<uint8_t> validTerrainBytes() {
 }
 
 TEST_F(TerrainFilesTest, MalformedTerrainFilesAreRefused) {
-  // Offsets in the valid file: level 28, spacing 32, grid name length 44,
+  // Offsets in the valid file: level 28, spacing 32, grid corner 36 and 40, grid name length 44,
   // texture count 54, texture name length 58.
   auto setU32 = [](std::vector<uint8_t>& b, size_t at, uint32_t v) { putU32(b.data() + at, v); };
   auto setF32 = [](std::vector<uint8_t>& b, size_t at, float v) { putF32(b.data() + at, v); };
@@ -183,6 +183,8 @@ TEST_F(TerrainFilesTest, MalformedTerrainFilesAreRefused) {
       {"spacing 0", [&](auto& b) { setF32(b, 32, 0.0f); }},
       {"spacing -256", [&](auto& b) { setF32(b, 32, -256.0f); }},
       {"spacing 256.5", [&](auto& b) { setF32(b, 32, 256.5f); }},
+      {"grid corner at 2^31 - 1", [&](auto& b) { setU32(b, 36, 0x7FFFFFFF); }},
+      {"grid corner at -2^31", [&](auto& b) { setU32(b, 40, 0x80000000); }},
       {"grid name of 128 characters", [&](auto& b) { setU32(b, 44, 129); }},
       {"grid name length 0", [&](auto& b) { setU32(b, 44, 0); }},
       {"grid name past the end", [&](auto& b) { setU32(b, 44, 100); }},

@@ -87,6 +87,8 @@ TEST(TerrainQueriesGlobal, OffTheTerrainTheGroundIsFlatAtZero) {
   terraintest::fillDatabase(database, 1, 1, 65536, 32768,
                             [](int32_t, int32_t) { return int16_t(-1000); });
   EXPECT_EQ(simTerrainGetHeight(Point3F(70000.7f, 40000.2f, 0)), 0.0f);  // a real -1000 too
+  EXPECT_EQ(simTerrainGetHeight(Point3F(3e9f, 40000.0f, 0)), 0.0f);
+  EXPECT_EQ(simTerrainGetHeight(Point3F(std::nanf(""), 40000.0f, 0)), 0.0f);
   RectF bounds = simTerrainGetBounds();
   EXPECT_EQ(bounds.x0, 0.0f);  // the bounds always hold the origin
   EXPECT_EQ(bounds.y0, 0.0f);
