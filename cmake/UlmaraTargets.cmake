@@ -161,8 +161,10 @@ function(ulmara_add_test name)
   # on its way into the generated test file; a plain list would be spread
   # over several properties, leaving only the first variable set.
   string(REPLACE ";" "\\\\\\\\\\\\\\;" test_env "${ULMARA_TEST_ENV}")
+  # NO_PRETTY_VALUES: a parameterised test is named by its name generator
+  # alone, not by the bytes of its parameter (which change from run to run).
   gtest_discover_tests(${name}
-      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_MODE PRE_TEST NO_PRETTY_VALUES
       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests
       PROPERTIES ENVIRONMENT "${test_env}" TIMEOUT 300)
 endfunction()

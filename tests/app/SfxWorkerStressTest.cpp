@@ -11,6 +11,7 @@
 
 #include "app/sound/SfxEntity.h"
 #include "app/sound/Sound.h"
+#include "platform/Clock.h"
 #include "tests/app/SfxFakes.h"
 
 namespace {
@@ -43,7 +44,11 @@ TEST(SfxWorkerStress, PlayStopAndReleaseAgainstTheWorker) {
   ASSERT_TRUE(sfxLoadSoundTable());
   EXPECT_TRUE(m.isWorkerRunning());
   m.addGroup(streaming);
-  while (!m.hasDevice()) std::this_thread::yield();
+  // The worker opens the device; a worker that never does fails the test
+  // instead of hanging it.
+  const uint32_t waitStart = plat::tickMs();
+  while (!m.hasDevice() && plat::tickMs() - waitStart < 10000) std::this_thread::yield();
+  ASSERT_TRUE(m.hasDevice()) << "the worker opened no device within 10 s";
 
   // The worker wakes every 500 ms; a helper thread forces passes in between
   // so the two really meet.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -89,11 +90,21 @@ TEST(ThreadBase, APriorityThatCannotBeRaisedStillRuns) {
   EXPECT_EQ(worker.exitCode(), 1);
 }
 
+// The threads of this process, as the kernel lists them.
+size_t threadCount() {
+  size_t count = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task"))
+    ++count;
+  return count;
+}
+
 TEST(ThreadBase, DestructorStopsTheThread) {
+  const size_t before = threadCount();
   auto* worker = new ThreadBase;
   worker->start();
-  delete worker;  // joins; a thread left running would be reported at exit
-  SUCCEED();
+  EXPECT_EQ(threadCount(), before + 1);
+  delete worker;  // joins: the thread is gone once the destructor returns
+  EXPECT_EQ(threadCount(), before);
 }
 
 int compareInts(const void* a, const void* b) {

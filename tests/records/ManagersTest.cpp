@@ -232,7 +232,8 @@ INSTANTIATE_TEST_SUITE_P(
         SortCase{"id", &PilotManager::SortByID, setId, {-1, 4, 2}, {4, 2, -1}},
         SortCase{"fighter", &PilotManager::SortByFighterSkills, setFighter, {10, 2, 7}, {10, 7, 2}},
         SortCase{
-            "bomber", &PilotManager::SortByBombingSkills, setBomber, {3, 9, 6, 9}, {9, 9, 6, 3}}));
+            "bomber", &PilotManager::SortByBombingSkills, setBomber, {3, 9, 6, 9}, {9, 9, 6, 3}}),
+    [](const ::testing::TestParamInfo<SortCase>& info) { return std::string(info.param.name); });
 
 TEST(PilotManager, EqualSkillsKeepTheirOrder) {
   Pilot a, b, c;

@@ -132,7 +132,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadPilotBlock{"huge count", u32(1004) + u32(0xFFFFFFFF) + u32(5) + u32(0)},
         BadPilotBlock{"grow step 0", u32(1004) + u32(1) + u32(0) + u32(0) + record120('\0')},
         BadPilotBlock{"huge grow step",
-                      u32(1004) + u32(1) + u32(0x40000005) + u32(0) + record120('\0')}));
+                      u32(1004) + u32(1) + u32(0x40000005) + u32(0) + record120('\0')}),
+    [](const ::testing::TestParamInfo<BadPilotBlock>& info) {
+      std::string name = info.param.what;
+      for (char& c : name)
+        if (c == ' ') c = '_';
+      return name;
+    });
 
 TEST_F(RecordFiles, LoadOntoAReferenceListFailsWithoutWritingAnything) {
   addPilots(2);
