@@ -138,6 +138,22 @@ TEST(TableCompiler, DumpRefusesAFileOfAnotherLayout) {
   EXPECT_EQ(error, "m.dat: the file's size does not match its record count");
 }
 
+// A mistyped offset shows as a field outside its record or over another field.
+TEST(TableCompiler, EveryLayoutsFieldsLieApartWithinTheRecord) {
+  for (const TableLayout* layout : tableLayouts()) {
+    std::vector<int> owner(layout->recordLength, -1);
+    for (size_t f = 0; f < layout->fields.size(); ++f) {
+      const TableField& field = layout->fields[f];
+      const uint32_t end = field.offset + fieldElementSize(field) * field.count;
+      ASSERT_LE(end, layout->recordLength) << layout->name << " " << field.name;
+      for (uint32_t b = field.offset; b < end; ++b) {
+        EXPECT_EQ(owner[b], -1) << layout->name << " " << field.name << " byte " << b;
+        owner[b] = int(f);
+      }
+    }
+  }
+}
+
 // Every layout the compiler knows, from a source of one row of ones.
 TEST(TableCompiler, EveryKnownLayoutRoundTripsBothWays) {
   for (const TableLayout* layout : tableLayouts()) {

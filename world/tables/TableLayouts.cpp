@@ -1,12 +1,18 @@
 // The one list of table layouts. A new table file is one header in layouts/
 // declaring its fields and one line here.
 #include "world/tables/TableLayout.h"
+#include "world/tables/layouts/AircraftLayouts.h"
+#include "world/tables/layouts/FlightModelLayouts.h"
+#include "world/tables/layouts/LandmarkLayouts.h"
 #include "world/tables/layouts/ObjectTypeLayout.h"
+#include "world/tables/layouts/WeaponLayouts.h"
 
 namespace {
 
 constexpr const TableLayout* kLayouts[] = {
-    &kObjectTypeLayout,
+    &kObjectTypeLayout, &kLandmarkLayout,    &kObjectSetLayout,   &kAircraftSpecsLayout,
+    &kDamageLayout,     &kFlightModelLayout, &kCoefficientLayout, &kWeaponLayout,
+    &kArmamentLayout,   &kAiTableLayout,
 };
 
 }  // namespace
