@@ -30,6 +30,7 @@
 #include "world/entity/Pilot.h"
 #include "world/link/WorldLinks.h"
 #include "world/tables/ObjectTypeTable.h"
+#include "world/wind/Wind.h"
 
 #include <gtest/gtest.h>
 
@@ -266,6 +267,22 @@ TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
     EXPECT_FALSE(room.libraryLoaded());
     EXPECT_EQ(sim.entries, 0);
   }
+}
+
+TEST_F(ShellRoom, AFlightAskedForTakesTheShellsWindLevel) {
+  RMShell::useLibraryFile(FAKE_FLIGHT_SHELL);
+  resetWind();
+  sim.entries = 0;
+  RMShell room;
+  enterRoom(&room, kRoomShell);
+  ASSERT_TRUE(room.libraryLoaded());
+  for (int n = 0; n < 3 && !rmSwitchPending(); ++n) rmFrame();
+  EXPECT_EQ(rmCurrentIndex(), kRoomSim);
+  EXPECT_EQ(getWindLevel(), 3u);
+  EXPECT_EQ(getPreferenceUInt32(PREF_WIND_LEVEL), 4u);  // level + 1
+  rmPerformSwitch();
+  EXPECT_EQ(sim.entries, 1);
+  resetWind();
 }
 
 TEST(ShellRoomPath, TheLibraryLiesInTheProgramsFolder) {
