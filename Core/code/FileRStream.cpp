@@ -1,5 +1,6 @@
 #include "Core/code/FileRStream.h"
 
+#include <cstdint>
 #include <cstring>
 
 FileRStream::FileRStream() : FileStreamBase(false) {}
@@ -75,16 +76,21 @@ bool FileRStream::read(uint32_t size, void* buffer) {
     return true;
   }
   uint8_t* out = static_cast<uint8_t*>(buffer);
+  // The buffer's bounds are signed 32-bit positions: from 2 GiB less a
+  // buffer on, reads go to the file unbuffered.
+  constexpr uint32_t kLastBufferedPosition = uint32_t(INT32_MAX) - uint32_t(kBufferSize);
   if (bufferStart_ == -1 && size < kBufferSize / 2) {
-    uint32_t p = getPosition();
-    int64_t got = file()->read(buffer_, kBufferSize);
-    if (got < 0) {
-      emptyBuffer();
-      return failFromFile();
+    const uint32_t p = getPosition();
+    if (p <= kLastBufferedPosition) {
+      int64_t got = file()->read(buffer_, kBufferSize);
+      if (got < 0) {
+        emptyBuffer();
+        return failFromFile();
+      }
+      lastCount_ = uint32_t(got);
+      bufferStart_ = current_ = int32_t(p);
+      bufferEnd_ = int32_t(p + uint32_t(got)) - 1;
     }
-    lastCount_ = uint32_t(got);
-    bufferStart_ = current_ = int32_t(p);
-    bufferEnd_ = int32_t(p + uint32_t(got)) - 1;
   }
   if (bufferStart_ != -1) {
     int32_t left = bufferEnd_ - current_ + 1;

@@ -5,6 +5,7 @@
 #include "Core/code/FileRStream.h"
 #include "Core/code/FileRWStream.h"
 #include "Core/code/FileWStream.h"
+#include "platform/File.h"
 #include "tests/support/TempFolder.h"
 
 using testsupport::TempFolder;
@@ -49,6 +50,28 @@ TEST(StreamFile, LargeReadsBypassTheBufferAndKeepThePosition) {
   std::string tail(1990, '\0');
   ASSERT_TRUE(stream.read(1990, tail.data()));
   EXPECT_EQ(tail, bytes.substr(3010));
+}
+
+// The buffer's bounds are signed 32-bit positions: a file's last bytes
+// before 2 GiB would end the buffer past the largest one.
+TEST(StreamFile, ReadsUpToTwoGibibytesKeepThePosition) {
+  TempFolder folder;
+  const std::string name = folder.file("sparse.bin");
+  const uint32_t last = 0x7FFFFFFCu;  // the file ends at 2 GiB
+  {
+    plat::File file;
+    ASSERT_TRUE(file.open(name, plat::FileAccess::Write, plat::FileCreate::CreateAlways));
+    ASSERT_TRUE(file.seek(int64_t(last), plat::SeekFrom::Begin));  // a sparse file
+    ASSERT_EQ(file.write("wxyz", 4), 4);
+  }
+  FileRStream stream(name.c_str());
+  char buffer[4] = {};
+  ASSERT_TRUE(stream.setPosition(last));
+  ASSERT_TRUE(stream.read(4, buffer));
+  EXPECT_EQ(std::string(buffer, 4), "wxyz");
+  EXPECT_EQ(stream.getPosition(), 0x80000000u);
+  EXPECT_FALSE(stream.read(4, buffer));
+  EXPECT_EQ(stream.getStatus(), StreamIO::EndOfStream);
 }
 
 TEST(StreamFile, MissingFileIsUnavailable) {
