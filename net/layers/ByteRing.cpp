@@ -70,6 +70,15 @@ void ByteRing::popFront() {
   if (sizeAt(read_) == kWrapMark) read_ = 0;
 }
 
+bool ByteRing::takeFront(const uint8_t** body, int* length) {
+  int32_t offset = front();
+  if (offset < 0) return false;
+  *body = bytes_.data() + offset + 4;
+  *length = int(entrySize(offset)) - 4;
+  popFront();
+  return true;
+}
+
 int32_t ByteRing::next(int32_t offset) const {
   return skipWrap(uint32_t(offset) + entrySize(offset));
 }

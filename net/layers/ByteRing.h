@@ -27,6 +27,9 @@ class ByteRing {
   // The entry at the read offset: its offset, or -1 when empty.
   int32_t front();
   void popFront();
+  // Hands out the front entry's body and its length and removes it; the
+  // bytes stay until the next entry is written. False when empty.
+  bool takeFront(const uint8_t** body, int* length);
   // Entries in order: next(offset) after the one at offset, -1 after the last.
   int32_t next(int32_t offset) const;
   uint32_t entrySize(int32_t offset) const { return uint32_t(sizeAt(uint32_t(offset))); }

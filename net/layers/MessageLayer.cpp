@@ -14,8 +14,7 @@ enum SubKind { kAcknowledge = 0, kGapReport = 1, kData = 2, kProbe = 3 };
 // A window of numbers in flight: far less than half the 12-bit space.
 constexpr uint32_t kWindow = 1024;
 enum Stat {
-  kStatReset,
-  kSent,
+  kSent = 1,
   kSentBytes,
   kResent,
   kAhead,
@@ -32,9 +31,7 @@ uint32_t roundToWord(uint32_t size) { return (size + 3) & ~3u; }
 
 }  // namespace
 
-MessageLayer::MessageLayer(Session* session) : session_(session), lastProgress_(sharedClock()) {
-  resetStats();
-}
+MessageLayer::MessageLayer(Session* session) : session_(session), lastProgress_(sharedClock()) {}
 
 NetMessageSlot* MessageLayer::slotAt(int32_t offset) {
   return reinterpret_cast<NetMessageSlot*>(sendRing_.body(offset));
@@ -83,12 +80,7 @@ void MessageLayer::discardUnsent() {
 }
 
 int MessageLayer::receive(const uint8_t** data, int* length) {
-  int32_t offset = receiveRing_.front();
-  if (offset < 0) return NetStatus::kNoMessage;
-  *data = receiveRing_.body(offset);
-  *length = int(receiveRing_.entrySize(offset)) - 4;
-  receiveRing_.popFront();
-  return NetStatus::kOk;
+  return receiveRing_.takeFront(data, length) ? NetStatus::kOk : NetStatus::kNoMessage;
 }
 
 int MessageLayer::setSendBufferSize(int bytes) {
@@ -109,18 +101,16 @@ int MessageLayer::setResendInterval(uint32_t ms) {
 }
 
 int MessageLayer::getStats(uint32_t stats[12]) {
-  stats_[kStatReset] = plat::tickMs() - statsReset_;
   stats_[kSendCapacity] = sendRing_.capacity();
   stats_[kReceiveCapacity] = receiveRing_.capacity();
   stats_[kSendFree] = sendRing_.freeBytes();
   stats_[kReceiveFree] = receiveRing_.freeBytes();
-  std::memcpy(stats, stats_, sizeof stats_);
+  stats_.copyTo(stats);
   return NetStatus::kOk;
 }
 
 int MessageLayer::resetStats() {
-  std::memset(stats_, 0, sizeof stats_);
-  statsReset_ = plat::tickMs();
+  stats_.reset();
   return NetStatus::kOk;
 }
 

@@ -6,6 +6,7 @@
 
 #include "net/NetInterfaces.h"
 #include "net/layers/ByteRing.h"
+#include "net/transport/StatCounters.h"
 
 #include <cstdint>
 
@@ -73,8 +74,7 @@ class MessageLayer final : public NetMessageLayer {
   float rttCount_ = 1.0f;
   float rttSum_ = 1000.0f;
   float rttSquares_ = 1000000.0f;
-  uint32_t stats_[12] = {};
-  uint32_t statsReset_ = 0;
+  StatCounters<12> stats_;
 };
 
 }  // namespace GenNet

@@ -7,11 +7,11 @@
 
 namespace GenNet {
 namespace {
-enum Stat { kStatReset, kDroppedFull, kProduced, kProducedBytes, kReceived, kReceivedBytes };
+enum Stat { kDroppedFull = 1, kProduced, kProducedBytes, kReceived, kReceivedBytes };
 constexpr uint8_t kUpdateFlags = 0x40;
 }  // namespace
 
-UpdateLayer::UpdateLayer(Session* session) : session_(session) { resetStats(); }
+UpdateLayer::UpdateLayer(Session* session) : session_(session) {}
 
 int UpdateLayer::addProducer(NetUpdateProducer producer, void* context, bool atFront) {
   if (producerCount_ >= kMaxProducers) return NetStatus::kTableFull;
@@ -37,12 +37,7 @@ void UpdateLayer::removeProducer(NetUpdateProducer producer) {
 }
 
 int UpdateLayer::receive(const uint8_t** data, int* length) {
-  int32_t offset = ring_.front();
-  if (offset < 0) return NetStatus::kNoUpdate;
-  *data = ring_.body(offset);
-  *length = int(ring_.entrySize(offset)) - 4;
-  ring_.popFront();
-  return NetStatus::kOk;
+  return ring_.takeFront(data, length) ? NetStatus::kOk : NetStatus::kNoUpdate;
 }
 
 void UpdateLayer::skipToNewest() {
@@ -53,14 +48,12 @@ void UpdateLayer::skipToNewest() {
 }
 
 int UpdateLayer::getStats(uint32_t stats[6]) {
-  stats_[kStatReset] = plat::tickMs() - statsReset_;
-  std::memcpy(stats, stats_, sizeof stats_);
+  stats_.copyTo(stats);
   return NetStatus::kOk;
 }
 
 int UpdateLayer::resetStats() {
-  std::memset(stats_, 0, sizeof stats_);
-  statsReset_ = plat::tickMs();
+  stats_.reset();
   return NetStatus::kOk;
 }
 

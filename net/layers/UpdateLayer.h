@@ -5,6 +5,7 @@
 
 #include "net/NetInterfaces.h"
 #include "net/layers/ByteRing.h"
+#include "net/transport/StatCounters.h"
 
 #include <cstdint>
 
@@ -43,8 +44,7 @@ class UpdateLayer final : public NetUpdateLayer {
   int nextProducer_ = 0;
   uint32_t seenAttempt_ = 0xFFFFFFFFu;
   ByteRing ring_;
-  uint32_t stats_[6] = {};
-  uint32_t statsReset_ = 0;
+  StatCounters<6> stats_;
 };
 
 }  // namespace GenNet

@@ -13,8 +13,7 @@ namespace GenNet {
 namespace {
 
 enum Stat {
-  kStatReset,
-  kPacketsSent,
+  kPacketsSent = 1,
   kBytesSent,
   kPacketsReceived,
   kBytesReceived,
@@ -101,14 +100,12 @@ int Session::setFraction(double fraction) {
 }
 
 int Session::getStats(uint32_t stats[13]) {
-  stats_[kStatReset] = plat::tickMs() - statsReset_;
-  std::memcpy(stats, stats_, sizeof stats_);
+  stats_.copyTo(stats);
   return NetStatus::kOk;
 }
 
 int Session::resetStats() {
-  std::memset(stats_, 0, sizeof stats_);
-  statsReset_ = plat::tickMs();
+  stats_.reset();
   return NetStatus::kOk;
 }
 
@@ -173,33 +170,19 @@ int Session::buildPacket(uint8_t* packet, int limit) {
   int off = writeControlChunks(body, room);
   int rest = room - off;
   int messageShare = rest - int(rest * fraction_);
-  if (messages_) {
-    while (off < messageShare - 2) {
-      int written = messages_->writeChunk(body + off, messageShare - off);
+  // One pass: chunks from `layer` while it writes them and room is left up to `end`.
+  auto pass = [&](auto* layer, int end, int chunkStat, int byteStat) {
+    while (layer && off < end - 2) {
+      int written = layer->writeChunk(body + off, end - off);
       if (written == 0) break;
       off += written;
-      ++stats_[kMessageChunksSent];
-      stats_[kMessageBytesSent] += uint32_t(written);
+      ++stats_[size_t(chunkStat)];
+      stats_[size_t(byteStat)] += uint32_t(written);
     }
-  }
-  if (updates_) {
-    while (off < rest - 2) {
-      int written = updates_->writeChunk(body + off, rest - off);
-      if (written == 0) break;
-      off += written;
-      ++stats_[kUpdateChunksSent];
-      stats_[kUpdateBytesSent] += uint32_t(written);
-    }
-  }
-  if (messages_) {
-    while (off < rest - 2) {
-      int written = messages_->writeChunk(body + off, rest - off);
-      if (written == 0) break;
-      off += written;
-      ++stats_[kMessageChunksSent];
-      stats_[kMessageBytesSent] += uint32_t(written);
-    }
-  }
+  };
+  pass(messages_.get(), messageShare, kMessageChunksSent, kMessageBytesSent);
+  pass(updates_.get(), rest, kUpdateChunksSent, kUpdateBytesSent);
+  pass(messages_.get(), rest, kMessageChunksSent, kMessageBytesSent);
   if (off == 0) return 0;
   ++stats_[kPacketsSent];
   stats_[kBytesSent] += uint32_t(off + 3);

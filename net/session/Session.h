@@ -6,6 +6,7 @@
 
 #include "net/NetInterfaces.h"
 #include "net/transport/NetAddress.h"
+#include "net/transport/StatCounters.h"
 
 #include <cstdint>
 #include <memory>
@@ -80,8 +81,7 @@ class Session final : public NetSession {
   uint32_t peerAcknowledged_ = 0;
   uint32_t lastPacket_ = 0;
   uint32_t buildAttempt_ = 1;
-  uint32_t stats_[13] = {};
-  uint32_t statsReset_ = 0;
+  StatCounters<13> stats_;
 };
 
 }  // namespace GenNet

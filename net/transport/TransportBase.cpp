@@ -15,8 +15,7 @@ namespace GenNet {
 namespace {
 
 enum Stat {
-  kStatReset,
-  kPacketsSent,
+  kPacketsSent = 1,
   kBytesSent,
   kReceived,
   kBytesReceived,
@@ -58,7 +57,6 @@ int TransportBase::openBase() {
   reserved_.clear();
   openCount_ = usedSlots_ = 0;
   openList_ = closedList_ = cursor_ = nullptr;
-  statsReset_ = plat::tickMs();
   changes_ = 0;
   instanceId_ = plat::tickMs() ^ plat::currentProcessId();
   setParameters(NetTransportParams{});
@@ -97,42 +95,33 @@ void TransportBase::setAddressSizes(int addressLength, int packedRecordSize) {
 }
 
 int TransportBase::getStats(uint32_t stats[8]) {
-  stats_[kStatReset] = plat::tickMs() - statsReset_;
-  std::memcpy(stats, stats_, sizeof stats_);
+  stats_.copyTo(stats);
   return NetStatus::kOk;
 }
 
 int TransportBase::resetStats() {
-  std::memset(stats_, 0, sizeof stats_);
-  statsReset_ = plat::tickMs();
+  stats_.reset();
   return NetStatus::kOk;
 }
 
-int TransportBase::createBrowser(NetBrowser** out) {
-  if (browser_) browser_->release();
-  browser_ = new Browser();
-  if (!browser_->initialise(this)) {
-    delete browser_;
-    browser_ = nullptr;
+// Makes the transport's one browser or advertiser, releasing an earlier one.
+template <class Made, class Interface>
+int TransportBase::makeAttached(Made*& slot, Interface** out) {
+  if (slot) slot->release();
+  slot = new Made();
+  if (!slot->initialise(this)) {
+    delete slot;
+    slot = nullptr;
     *out = nullptr;
     return NetStatus::kFailed;
   }
-  *out = browser_;
+  *out = slot;
   return NetStatus::kOk;
 }
 
-int TransportBase::createAdvertiser(NetAdvertiser** out) {
-  if (advertiser_) advertiser_->release();
-  advertiser_ = new Advertiser();
-  if (!advertiser_->initialise(this)) {
-    delete advertiser_;
-    advertiser_ = nullptr;
-    *out = nullptr;
-    return NetStatus::kFailed;
-  }
-  *out = advertiser_;
-  return NetStatus::kOk;
-}
+int TransportBase::createBrowser(NetBrowser** out) { return makeAttached(browser_, out); }
+
+int TransportBase::createAdvertiser(NetAdvertiser** out) { return makeAttached(advertiser_, out); }
 
 int TransportBase::setParameters(NetTransportParams params) {
   if (!validParameters(params)) return NetStatus::kInvalidParameter;

@@ -8,6 +8,7 @@
 #include "net/NetInterfaces.h"
 #include "net/transport/DatagramSocket.h"
 #include "net/transport/NetAddress.h"
+#include "net/transport/StatCounters.h"
 
 #include <cstdint>
 #include <memory>
@@ -96,14 +97,15 @@ class TransportBase : public NetTransport {
   bool growTable();
   void advanceCursor();
   int transmit(uint8_t* packet, int length, const NetAddress& to);
+  template <class Made, class Interface>
+  int makeAttached(Made*& slot, Interface** out);
 
   std::unique_ptr<DatagramSocket> socket_;
   bool opened_ = false;
   uint16_t port_ = 0;
   Browser* browser_ = nullptr;
   Advertiser* advertiser_ = nullptr;
-  uint32_t stats_[8] = {};
-  uint32_t statsReset_ = 0;
+  StatCounters<8> stats_;
   uint32_t changes_ = 0;
   NetTransportParams params_;
   uint32_t sendIntervalMs_ = 100;

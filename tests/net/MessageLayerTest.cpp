@@ -11,19 +11,9 @@ namespace {
 using namespace nettest;
 
 // Two hosts on the in-memory network with a session between them.
-class MessageLayerTest : public ::testing::Test {
+class MessageLayerTest : public ConnectedHostsTest {
  protected:
-  void SetUp() override {
-    client_ = openTransport(network_, kHostA, "UDP");
-    server_ = openTransport(network_, kHostB, "UDP");
-    ASSERT_TRUE(client_ && server_);
-    pair_ = connectSessions(client_, server_, clock_);
-    ASSERT_TRUE(pair_.client && pair_.server);
-  }
-  void TearDown() override {
-    if (client_) client_->release();
-    if (server_) server_->release();
-  }
+  MessageLayerTest() : ConnectedHostsTest(7) {}
   NetMessageLayer* clientLayer() { return pair_.client->getMessageLayer(); }
   NetMessageLayer* serverLayer() { return pair_.server->getMessageLayer(); }
 
@@ -65,13 +55,6 @@ class MessageLayerTest : public ::testing::Test {
     EXPECT_EQ(gotUp, count + 1);
     EXPECT_EQ(gotDown, count + 1);
   }
-
-  BroadcastOff broadcastOff_;
-  FakeClock clock_;
-  MemoryNetwork network_{7};
-  GenNet::TransportBase* client_ = nullptr;
-  GenNet::TransportBase* server_ = nullptr;
-  SessionPair pair_;
 };
 
 TEST_F(MessageLayerTest, MessagesArriveOnceAndInOrderOverAFaultyNetwork) {

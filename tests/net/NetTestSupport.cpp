@@ -121,6 +121,19 @@ SessionPair connectSessions(GenNet::TransportBase* client, GenNet::TransportBase
   return pair;
 }
 
+void ConnectedHostsTest::SetUp() {
+  client_ = openTransport(network_, kHostA, "UDP");
+  server_ = openTransport(network_, kHostB, "UDP");
+  ASSERT_TRUE(client_ && server_);
+  pair_ = connectSessions(client_, server_, clock_);
+  ASSERT_TRUE(pair_.client && pair_.server);
+}
+
+void ConnectedHostsTest::TearDown() {
+  if (client_) client_->release();
+  if (server_) server_->release();
+}
+
 std::vector<uint8_t> stamped(std::vector<uint8_t> packet) {
   GenNet::stampChecksum(packet.data(), int(packet.size()));
   return packet;

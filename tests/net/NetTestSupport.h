@@ -7,6 +7,8 @@
 #include "tests/net/MemoryNetwork.h"
 #include "tests/support/TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -59,5 +61,21 @@ SessionPair connectSessions(GenNet::TransportBase* client, GenNet::TransportBase
                             FakeClock& clock);
 
 std::vector<uint8_t> stamped(std::vector<uint8_t> packet);  // with its checksum
+
+// Two hosts on the in-memory network, client A and server B, with a session
+// between them (message and update layers made), broadcasting off.
+class ConnectedHostsTest : public ::testing::Test {
+ protected:
+  explicit ConnectedHostsTest(uint32_t seed) : network_(seed) {}
+  void SetUp() override;
+  void TearDown() override;
+
+  BroadcastOff broadcastOff_;
+  FakeClock clock_;
+  MemoryNetwork network_;
+  GenNet::TransportBase* client_ = nullptr;
+  GenNet::TransportBase* server_ = nullptr;
+  SessionPair pair_;
+};
 
 }  // namespace nettest

@@ -10,19 +10,9 @@ namespace {
 
 using namespace nettest;
 
-class SessionTest : public ::testing::Test {
+class SessionTest : public ConnectedHostsTest {
  protected:
-  void SetUp() override {
-    client_ = openTransport(network_, kHostA, "UDP");
-    server_ = openTransport(network_, kHostB, "UDP");
-    ASSERT_TRUE(client_ && server_);
-    pair_ = connectSessions(client_, server_, clock_);
-    ASSERT_TRUE(pair_.client && pair_.server);
-  }
-  void TearDown() override {
-    if (client_) client_->release();
-    if (server_) server_->release();
-  }
+  SessionTest() : ConnectedHostsTest(5) {}
   GenNet::Session* client() { return static_cast<GenNet::Session*>(pair_.client); }
   GenNet::Session* server() { return static_cast<GenNet::Session*>(pair_.server); }
   // Control chunks (kind 2) in the client's packets sent since the last clear.
@@ -36,13 +26,6 @@ class SessionTest : public ::testing::Test {
     }
     return count;
   }
-
-  BroadcastOff broadcastOff_;
-  FakeClock clock_;
-  MemoryNetwork network_{5};
-  GenNet::TransportBase* client_ = nullptr;
-  GenNet::TransportBase* server_ = nullptr;
-  SessionPair pair_;
 };
 
 TEST_F(SessionTest, RatesAreAnnouncedUntilAcknowledgedAndAgainAfterAChange) {

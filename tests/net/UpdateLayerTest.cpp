@@ -24,19 +24,9 @@ int writesTooMuch(uint8_t* buffer, int space, NetSession*, void* context) {
   return 300;
 }
 
-class UpdateLayerTest : public ::testing::Test {
+class UpdateLayerTest : public ConnectedHostsTest {
  protected:
-  void SetUp() override {
-    client_ = openTransport(network_, kHostA, "UDP");
-    server_ = openTransport(network_, kHostB, "UDP");
-    ASSERT_TRUE(client_ && server_);
-    pair_ = connectSessions(client_, server_, clock_);
-    ASSERT_TRUE(pair_.client && pair_.server);
-  }
-  void TearDown() override {
-    if (client_) client_->release();
-    if (server_) server_->release();
-  }
+  UpdateLayerTest() : ConnectedHostsTest(9) {}
   std::vector<std::string> received() {
     std::vector<std::string> out;
     const uint8_t* data;
@@ -46,13 +36,6 @@ class UpdateLayerTest : public ::testing::Test {
     }
     return out;
   }
-
-  BroadcastOff broadcastOff_;
-  FakeClock clock_;
-  MemoryNetwork network_{9};
-  GenNet::TransportBase* client_ = nullptr;
-  GenNet::TransportBase* server_ = nullptr;
-  SessionPair pair_;
 };
 
 TEST_F(UpdateLayerTest, EachProducerIsAskedOncePerPacketInOrder) {
