@@ -85,7 +85,12 @@ bool TerrainDatabase::saveTerrain(const char* path) {
   bool ok = true;
   for (const auto& grid : grids_) {
     ok = saveGridFile(grid->data(), grid->name().c_str(), *this) && ok;
-    contents.grids.push_back({grid->x(), grid->y(), grid->name()});
+    // A loaded grid's name is its full path; the terrain file names the
+    // file alone, which a load looks up beside the terrain file.
+    const std::string& name = grid->name();
+    size_t split = name.find_last_of("\\/:");
+    contents.grids.push_back(
+        {grid->x(), grid->y(), split == std::string::npos ? name : name.substr(split + 1)});
   }
   for (int k = 1; k <= textureCount_; ++k)
     contents.textures.push_back(textureTable_[size_t(k)].name);

@@ -81,6 +81,13 @@ TEST_F(TerrainFilesTest, SavedTerrainLoadsBackWithEveryField) {
     EXPECT_EQ(actual.data().tables, expected.data().tables);
   }
   EXPECT_TRUE(logLines().empty());
+
+  // Saved again beside the grids it loaded, it loads again.
+  ASSERT_TRUE(loaded.saveTerrain(folder.file("again.trn").c_str()));
+  TerrainDatabase again;
+  ASSERT_TRUE(again.loadTerrain(folder.file("again.trn").c_str()));
+  EXPECT_EQ(again.gridCount(), 5);
+  EXPECT_EQ(again.grid(4)->data().heights, loaded.grid(4)->data().heights);
 }
 
 TEST_F(TerrainFilesTest, OldHeaderBeginsWithTheGridCount) {
