@@ -159,6 +159,10 @@ template <Rule R, bool Transparent, bool Wrap>
   double z = 1.0 / q;
   int32_t u = truncToInt(U * z), v = truncToInt(V * z);
   uint8_t* d = row + x;
+  if (n == 1) {  // a quarter of a scene's spans: the segment's end would go unused
+    run<R, Transparent, Wrap>(c, d, 1, u, v, 0, 0, s, ds);
+    return;
+  }
   int32_t left = n;
   int32_t m = L - x % L;
   if (n <= L) {

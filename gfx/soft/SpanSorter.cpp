@@ -1,7 +1,6 @@
 #include "gfx/soft/SpanSorter.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstddef>
 
@@ -190,68 +189,6 @@ void SpanSorter::addRect(int32_t left, int32_t top, int32_t right, int32_t botto
   addEdge(id, x0, y0, x0, y1, true, 0);
 }
 
-// Edges that ended leave; the others step to row y; the row's new edges
-// join at the end. Each edge sets its polygons' side on the row and counts
-// itself on them, so a polygon is on the row while its count is not zero.
-// An ended edge stays in the list, stepping into the sink record on both
-// sides, until a quarter of the list has ended; the list is then compacted,
-// keeping its order. (Skipping ended edges would be a branch no predictor
-// learns; stepping them is cheaper.)
-void SpanSorter::stepEdges(int32_t y) {
-  // Locals, so that the stores into the records cannot make the compiler
-  // read them again. An edge without a polygon on one side writes that side
-  // to the sink record, so the loop has no branch on it.
-  RowRecord* const rows = rows_.data();
-  const int32_t lo = left_, hi = width_, sink = sink_;
-  auto setSides = [rows, lo, hi](const ActiveEdge& e) {
-    const int32_t column = std::clamp(e.x.column(), lo, hi);
-    rows[e.opens].left = column;
-    rows[e.closes].right = column;
-  };
-  auto count = [this, rows, sink](int32_t id, int32_t change) {
-    if (id == sink) return;
-    RowRecord& r = rows[id];
-    r.activeEdges += change;
-    if (change > 0 && !r.listed) {
-      r.listed = true;
-      joined_.push_back(id);
-    }
-  };
-  for (ActiveEdge& e : active_) {
-    if (e.lastRow < y) {
-      count(e.opens, -1);
-      count(e.closes, -1);
-      e.opens = e.closes = sink;
-      e.lastRow = INT32_MAX;
-      ++endedEdges_;
-    }
-    e.x.advance();
-    setSides(e);
-  }
-  if (endedEdges_ * 4 > active_.size()) {
-    size_t kept = 0;  // without a branch on which edges ended, for the same reason
-    for (const ActiveEdge& e : active_) {
-      active_[kept] = e;
-      kept += e.opens != sink || e.closes != sink;
-    }
-    active_.resize(kept);
-    endedEdges_ = 0;
-  }
-  joined_.clear();
-  for (int32_t b = buckets_[size_t(y)]; b >= 0; b = edges_[size_t(b)].next) {
-    const Edge& edge = edges_[size_t(b)];
-    ActiveEdge& e = active_.emplace_back();
-    e.x.set(edge.xa, edge.ya, edge.xb, edge.yb, y);
-    e.lastRow = edge.lastRow;
-    e.opens = edge.opens >= 0 ? edge.opens : sink;
-    e.closes = edge.closes >= 0 ? edge.closes : sink;
-    setSides(e);
-    count(e.opens, 1);
-    count(e.closes, 1);
-  }
-  buckets_[size_t(y)] = -1;
-}
-
 void SpanSorter::drawRecord(int32_t record, uint8_t* pixels, int32_t stride) {
   const int32_t count = rows_[size_t(record)].spanCount;
   if (count == 0) return;
@@ -280,10 +217,10 @@ void SpanSorter::end(uint8_t* pixels, int32_t stride) {
   sink_ = count;
   rows_.emplace_back();
   for (int32_t y = top_; y < height_; ++y) {
-    stepEdges(y);
-    if (active_.size() == endedEdges_) continue;
-    orderRecords();
-    resolveRow(y);
+    stepGeneralEdges(y);
+    joinEdges(y);
+    orderRecords(y);
+    if (!opaque_.empty() || !translucent_.empty()) resolveRow(y);
   }
   rows_.pop_back();
   stats_.spanWordsUsed = nextChunk_;

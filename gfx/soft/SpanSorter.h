@@ -74,14 +74,27 @@ class SpanSorter {
   int32_t spanCapacity() const { return spanCapacity_; }
 
  private:
-  // What the row sweep and the span output need of a record.
+  // One side of a polygon as the row sweep steps it: the edge that sets
+  // that side on the current row.
+  struct Side {
+    EdgeStepper x;
+    int32_t lastRow = -1;    // last row of the edge; -1 when the side has none
+    int32_t joinedRow = -1;  // the row the edge joined (set there, not stepped)
+  };
+  // What the row sweep and the span output need of a record. A polygon
+  // steps its own two sides (a shared edge is stepped by both polygons,
+  // with the same result); one that ever has two edges on one side at once
+  // (a concave or odd polygon) is handed to the list of general edges, where
+  // the edge that joined last sets the side, as it always has.
   struct RowRecord {
+    Side sides[2];                // the opening (left) and closing (right) edge
     int32_t left = 0, right = 0;  // on the current row
-    int32_t activeEdges = 0;      // active edges that set its left or right
+    int32_t activeEdges = 0;      // its edges active on the current row
     int32_t writeIndex = 0, spanCount = 0;
     bool behindAll = false;
     bool afterOpaque = false;
-    bool listed = false;  // in the ordered list of its kind
+    bool listed = false;   // in the ordered list of its kind
+    bool general = false;  // its sides are set by the general edges
     double depthA = 0.0, depthB = 0.0, depthC = 0.0;
   };
   // What drawing needs of a record.
@@ -121,9 +134,15 @@ class SpanSorter {
   bool growSpans();
   void addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens,
                int32_t key);
-  void stepEdges(int32_t y);
-  void orderRecords();
-  void keepListed(std::vector<OrderKey>& list);
+  void stepGeneralEdges(int32_t y);
+  void joinEdges(int32_t y);
+  void join(int32_t record, int32_t side, const Edge& edge, int32_t y);
+  void makeGeneral(int32_t record, int32_t y);
+  void addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t record, int32_t side);
+  void countEdge(int32_t record, int32_t change);
+  bool stepSide(Side& s, int32_t& value, int32_t y) const;
+  void orderRecords(int32_t y);
+  void keepListed(std::vector<OrderKey>& list, int32_t y);
   void addFresh(std::vector<OrderKey>& list, std::vector<OrderKey>& fresh);
   void resolveRow(int32_t y);
   void translucentPass(int32_t s, int32_t y);
@@ -152,10 +171,10 @@ class SpanSorter {
   int32_t nextChunk_ = 0;
 
   // Per-row working storage of end().
-  std::vector<ActiveEdge> active_;
-  size_t endedEdges_ = 0;        // in active_, marked but not yet removed
-  int32_t sink_ = 0;             // a record past the last, for edge sides without a polygon
-  std::vector<int32_t> joined_;  // records whose first active edge joined on this row
+  std::vector<ActiveEdge> active_;  // the general edges
+  size_t endedEdges_ = 0;           // in active_, marked but not yet removed
+  int32_t sink_ = 0;                // a record past the last, for edge sides without a polygon
+  std::vector<int32_t> joined_;     // records whose first active edge joined on this row
   // The records with an active edge, opaque and translucent apart, kept in
   // order of left from one row to the next.
   std::vector<OrderKey> opaque_, translucent_;

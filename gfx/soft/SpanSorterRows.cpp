@@ -36,29 +36,45 @@ void insertionSort(std::vector<T>& list, Less less) {
 
 }  // namespace
 
-// Brings the two lists to the current row: each ordered by left, then by
-// submission. A record listed on the last row keeps its place and moves
+// Steps one of a listed polygon's own sides to row y (an edge that joined
+// on this row is already there) and sets it; true when its edge ended.
+inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y) const {
+  if (s.lastRow < 0) return false;
+  if (s.lastRow < y) {
+    s.lastRow = -1;
+    return true;
+  }
+  if (s.joinedRow != y) s.x.advance();
+  value = std::clamp(s.x.column(), left_, width_);
+  return false;
+}
+
+// Brings the two lists to row y: each ordered by left, then by submission.
+// A listed polygon steps its sides to the row, keeps its place and moves
 // there by insertion; one that joined on this row is merged in.
-void SpanSorter::orderRecords() {
+void SpanSorter::orderRecords(int32_t y) {
   freshOpaque_.clear();
   freshTranslucent_.clear();
   for (const int32_t id : joined_) {
     const RowRecord& r = rows_[size_t(id)];
     (r.afterOpaque ? freshTranslucent_ : freshOpaque_).push_back(orderKey(r.left, id));
   }
-  keepListed(opaque_);
-  keepListed(translucent_);
+  joined_.clear();
+  keepListed(opaque_, y);
+  keepListed(translucent_, y);
   addFresh(opaque_, freshOpaque_);
   addFresh(translucent_, freshTranslucent_);
 }
 
-// Drops the records that have no active edge left; the others take their
+// Drops the polygons that have no active edge left; the others take their
 // left on this row.
-void SpanSorter::keepListed(std::vector<OrderKey>& list) {
+void SpanSorter::keepListed(std::vector<OrderKey>& list, int32_t y) {
   size_t kept = 0;
   for (const OrderKey key : list) {
     const int32_t id = recordOf(key);
     RowRecord& r = rows_[size_t(id)];
+    if (!r.general)
+      r.activeEdges -= int32_t(stepSide(r.sides[0], r.left, y)) + stepSide(r.sides[1], r.right, y);
     if (r.activeEdges == 0) {
       r.listed = false;
       continue;

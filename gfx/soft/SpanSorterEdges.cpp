@@ -1,0 +1,119 @@
+// The span sorter's edge sweep: each row, the edges that start on it join
+// their polygons' sides, every polygon's sides step to the row and set its
+// left and right, and a polygon is on the row while any of its edges is.
+
+#include <algorithm>
+#include <climits>
+
+#include "gfx/soft/SpanSorter.h"
+
+namespace soft {
+
+void SpanSorter::countEdge(int32_t record, int32_t change) {
+  if (record == sink_) return;
+  RowRecord& r = rows_[size_t(record)];
+  r.activeEdges += change;
+  if (change > 0 && !r.listed) {
+    r.listed = true;
+    joined_.push_back(record);
+  }
+}
+
+// The general edges: each sets its polygons' sides; where two are on one
+// side of a polygon, the later in the list (the one that joined last) wins.
+// An ended edge stays, stepping into the sink record on both sides, until a
+// quarter of the list has ended; the list is then compacted, keeping its
+// order (skipping ended edges would be a branch no predictor learns).
+void SpanSorter::stepGeneralEdges(int32_t y) {
+  if (active_.empty()) return;
+  RowRecord* const rows = rows_.data();
+  const int32_t lo = left_, hi = width_, sink = sink_;
+  for (ActiveEdge& e : active_) {
+    if (e.lastRow < y) {
+      countEdge(e.opens, -1);
+      countEdge(e.closes, -1);
+      e.opens = e.closes = sink;
+      e.lastRow = INT32_MAX;
+      ++endedEdges_;
+    }
+    e.x.advance();
+    const int32_t column = std::clamp(e.x.column(), lo, hi);
+    rows[e.opens].left = column;
+    rows[e.closes].right = column;
+  }
+  if (endedEdges_ * 4 > active_.size()) {
+    size_t kept = 0;  // without a branch on which edges ended, for the same reason
+    for (const ActiveEdge& e : active_) {
+      active_[kept] = e;
+      kept += e.opens != sink || e.closes != sink;
+    }
+    active_.resize(kept);
+    endedEdges_ = 0;
+  }
+}
+
+// Appends an edge already on the current row to the general edges, for one
+// side of one polygon, and sets that side.
+void SpanSorter::addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t record,
+                                int32_t side) {
+  ActiveEdge& e = active_.emplace_back();
+  e.x = x;
+  e.lastRow = lastRow;
+  e.opens = side == 0 ? record : sink_;
+  e.closes = side == 1 ? record : sink_;
+  RowRecord& r = rows_[size_t(record)];
+  (side == 0 ? r.left : r.right) = std::clamp(x.column(), left_, width_);
+}
+
+// Hands a polygon's own sides to the general edges, stepped to row y, in
+// the order they joined.
+void SpanSorter::makeGeneral(int32_t record, int32_t y) {
+  RowRecord& r = rows_[size_t(record)];
+  r.general = true;
+  int32_t order[2] = {0, 1};
+  if (r.sides[1].joinedRow < r.sides[0].joinedRow) std::swap(order[0], order[1]);
+  for (const int32_t side : order) {
+    Side& s = rows_[size_t(record)].sides[side];
+    if (s.lastRow < 0) continue;
+    if (s.lastRow < y) {
+      s.lastRow = -1;
+      --rows_[size_t(record)].activeEdges;
+      continue;
+    }
+    if (s.joinedRow != y) s.x.advance();
+    const EdgeStepper x = s.x;
+    const int32_t lastRow = s.lastRow;
+    s.lastRow = -1;
+    addGeneralEdge(x, lastRow, record, side);
+  }
+}
+
+// An edge starting on row y takes its place on one side of a polygon.
+void SpanSorter::join(int32_t record, int32_t side, const Edge& edge, int32_t y) {
+  EdgeStepper x;
+  x.set(edge.xa, edge.ya, edge.xb, edge.yb, y);
+  RowRecord& r = rows_[size_t(record)];
+  if (!r.general && r.sides[side].lastRow >= y) makeGeneral(record, y);  // two edges on one side
+  if (rows_[size_t(record)].general) {
+    addGeneralEdge(x, edge.lastRow, record, side);
+  } else {
+    Side& s = r.sides[side];
+    if (s.lastRow >= 0) --r.activeEdges;  // the edge before it ended on the row above
+    s.x = x;
+    s.lastRow = edge.lastRow;
+    s.joinedRow = y;
+    (side == 0 ? r.left : r.right) = std::clamp(x.column(), left_, width_);
+  }
+  countEdge(record, 1);
+}
+
+void SpanSorter::joinEdges(int32_t y) {
+  for (int32_t b = buckets_[size_t(y)]; b >= 0; b = edges_[size_t(b)].next) {
+    const Edge& edge = edges_[size_t(b)];
+    if (edge.opens >= 0) join(edge.opens, 0, edge, y);
+    if (edge.closes >= 0) join(edge.closes, 1, edge, y);
+  }
+  buckets_[size_t(y)] = -1;
+}
+
+}  // namespace soft
