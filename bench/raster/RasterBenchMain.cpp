@@ -1,5 +1,8 @@
 // Runs the rasteriser benchmarks and then prints how the scene's two paths
-// compare with llvmpipe doing the same work in the same run.
+// compare with llvmpipe doing the same work in the same run. On a shared
+// machine, repeat and interleave them:
+//   bench_raster --benchmark_filter=Scene --benchmark_repetitions=5
+//                --benchmark_enable_random_interleaving=true
 
 #include <benchmark/benchmark.h>
 
@@ -13,7 +16,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
+      // Single runs, and the medians of repeated ones; the fastest counts.
+      const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+      if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
       const double t = run.GetAdjustedRealTime();
       auto [at, added] = fastest_.emplace(run.run_name.function_name, t);
       if (!added && t < at->second) at->second = t;

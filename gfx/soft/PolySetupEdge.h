@@ -15,10 +15,20 @@ inline int64_t toFixed16(float value) { return int64_t(double(value) * 65536.0);
 // ceil(fixed / 65536): the first row or column at or after a coordinate.
 inline int32_t ceilFixed16(int64_t fixed) { return int32_t((fixed + 65535) >> 16); }
 
-inline int64_t floorDiv(int64_t num, int64_t den) {  // den > 0
-  int64_t q = num / den;
-  if (num % den != 0 && num < 0) --q;
-  return q;
+// floor(num / den) and the remainder num - q den (0 <= r < den), den > 0.
+// The quotient is estimated by a floating-point division (truncated), far
+// cheaper than a 64-bit integer one, and then made exact.
+inline void floorDivMod(int64_t num, int64_t den, int64_t& q, int64_t& r) {
+  q = int64_t(double(num) / double(den));
+  r = num - q * den;
+  while (r < 0) {
+    --q;
+    r += den;
+  }
+  while (r >= den) {
+    ++q;
+    r -= den;
+  }
 }
 
 class EdgeStepper {
@@ -28,11 +38,9 @@ class EdgeStepper {
     const int64_t dy = yb - ya, dx = xb - xa;
     den_ = dy * 65536;
     const int64_t num = xa * dy + (int64_t(row) * 65536 - ya) * dx;
-    q_ = floorDiv(num, den_);
-    r_ = num - q_ * den_;
+    floorDivMod(num, den_, q_, r_);
     const int64_t step = dx * 65536;
-    stepQ_ = floorDiv(step, den_);
-    stepR_ = step - stepQ_ * den_;
+    floorDivMod(step, den_, stepQ_, stepR_);
   }
   int32_t column() const { return int32_t(q_ + (r_ != 0 ? 1 : 0)); }
   void advance() {

@@ -58,6 +58,9 @@ void SpanSorter::release() {
   buckets_ = {};
   spans_ = {};
   active_ = {};
+  byRow_ = {};
+  rowStart_ = {};
+  rowFill_ = {};
   joined_ = {};
   opaque_ = {};
   translucent_ = {};
@@ -132,6 +135,7 @@ void SpanSorter::addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int
   }
   if (edges_.size() == edges_.capacity()) edges_.reserve(edges_.size() + kEdgeStep);
   Edge e;
+  e.firstRow = first;
   e.lastRow = bottom - 1;
   e.xa = xa, e.ya = ya, e.xb = xb, e.yb = yb;
   e.key = key;
@@ -216,6 +220,7 @@ void SpanSorter::end(uint8_t* pixels, int32_t stride) {
   const int32_t count = int32_t(rows_.size());
   sink_ = count;
   rows_.emplace_back();
+  sortEdgesByRow();
   for (int32_t y = top_; y < height_; ++y) {
     stepGeneralEdges(y);
     joinEdges(y);

@@ -106,7 +106,7 @@ class SpanSorter {
   };
   struct Edge {
     int32_t next = -1;  // bucket list
-    int32_t lastRow = 0;
+    int32_t firstRow = 0, lastRow = 0;
     int64_t xa = 0, ya = 0, xb = 0, yb = 0;  // 16.16, top to bottom
     int32_t key = 0;
     int32_t opens = -1, closes = -1;
@@ -135,6 +135,7 @@ class SpanSorter {
   void addEdge(int32_t record, int64_t xa, int64_t ya, int64_t xb, int64_t yb, bool opens,
                int32_t key);
   void stepGeneralEdges(int32_t y);
+  void sortEdgesByRow();
   void joinEdges(int32_t y);
   void join(int32_t record, int32_t side, const Edge& edge, int32_t y);
   void makeGeneral(int32_t record, int32_t y);
@@ -171,6 +172,11 @@ class SpanSorter {
   int32_t nextChunk_ = 0;
 
   // Per-row working storage of end().
+  // The frame's edges by first row, each row's in its bucket's order, so that
+  // the sweep reads them in one pass through memory.
+  std::vector<Edge> byRow_;
+  std::vector<int32_t> rowStart_;  // first index in byRow_ of each row, and one past the last
+  std::vector<int32_t> rowFill_;
   std::vector<ActiveEdge> active_;  // the general edges
   size_t endedEdges_ = 0;           // in active_, marked but not yet removed
   int32_t sink_ = 0;                // a record past the last, for edge sides without a polygon

@@ -107,13 +107,30 @@ void SpanSorter::join(int32_t record, int32_t side, const Edge& edge, int32_t y)
   countEdge(record, 1);
 }
 
+// A counting sort: newest edge first within a row, as the buckets list them.
+void SpanSorter::sortEdgesByRow() {
+  rowStart_.assign(size_t(kMaxRows) + 2, 0);
+  for (const Edge& e : edges_) ++rowStart_[size_t(e.firstRow) + 1];
+  for (size_t row = 1; row < rowStart_.size(); ++row) rowStart_[row] += rowStart_[row - 1];
+  byRow_.resize(edges_.size());
+  rowFill_.assign(rowStart_.begin(), rowStart_.end() - 1);
+  for (size_t i = edges_.size(); i-- > 0;) {
+    const Edge& e = edges_[i];
+    byRow_[size_t(rowFill_[size_t(e.firstRow)]++)] = e;
+  }
+}
+
 void SpanSorter::joinEdges(int32_t y) {
-  for (int32_t b = buckets_[size_t(y)]; b >= 0; b = edges_[size_t(b)].next) {
-    const Edge& edge = edges_[size_t(b)];
+  const int32_t end = rowStart_[size_t(y) + 1];
+  for (int32_t i = rowStart_[size_t(y)]; i < end; ++i) {
+    if (i + 4 < end) {  // the polygons a few edges on are fetched while these join
+      const Edge& ahead = byRow_[size_t(i + 4)];
+      __builtin_prefetch(&rows_[size_t(std::max(ahead.opens, ahead.closes))]);
+    }
+    const Edge& edge = byRow_[size_t(i)];
     if (edge.opens >= 0) join(edge.opens, 0, edge, y);
     if (edge.closes >= 0) join(edge.closes, 1, edge, y);
   }
-  buckets_[size_t(y)] = -1;
 }
 
 }  // namespace soft

@@ -221,3 +221,37 @@ TEST(RasterSetup, ColourAndFogOutsideTheUnitRangeAreClampedToTheShadeTable) {
   EXPECT_NEAR(g.shade.at(0, 0), 0.0, 1e-6);
   EXPECT_NEAR(g.shade.at(10, 0), g.maximumShade, 1e-3);
 }
+
+TEST(RasterScan, FloorDivisionIsExactForLargeAndNegativeNumerators) {
+  // Against 128-bit integer division, on numerators and denominators of the
+  // sizes edge set-up meets (16.16 positions times 16.16 heights) and beyond.
+  auto check = [](int64_t num, int64_t den) {
+    int64_t q, r;
+    soft::floorDivMod(num, den, q, r);
+    __int128 want = __int128(num) / den;
+    if (__int128(num) % den != 0 && num < 0) --want;
+    ASSERT_EQ(__int128(q), want) << num << " / " << den;
+    ASSERT_EQ(__int128(r), __int128(num) - want * den) << num << " / " << den;
+  };
+  const int64_t dens[] = {1, 3, 65536, 65537, int64_t(1) << 44, (int64_t(1) << 44) - 1};
+  const int64_t nums[] = {0,
+                          1,
+                          -1,
+                          65535,
+                          -65536,
+                          (int64_t(1) << 53) + 1,
+                          -(int64_t(1) << 53) - 1,
+                          (int64_t(1) << 60) - 1,
+                          -(int64_t(1) << 60)};
+  for (int64_t den : dens)
+    for (int64_t num : nums) {
+      check(num, den);
+      check(num - num % den, den);  // exact multiples
+    }
+  std::mt19937_64 rng(19);
+  for (int i = 0; i < 100000; ++i) {
+    const int64_t den = int64_t(rng() >> (20 + rng() % 40)) + 1;
+    const int64_t num = int64_t(rng() >> (4 + rng() % 56)) * (rng() % 2 ? 1 : -1);
+    check(num, den);
+  }
+}
