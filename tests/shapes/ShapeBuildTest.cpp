@@ -1,0 +1,130 @@
+// The shape tool's source language and the meshes it makes.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "ShapeTestSupport.h"
+#include "shapes/UnitNormalTable.h"
+#include "shapes/collision/Geometry.h"
+#include "shapes/mesh/CelAnimMesh.h"
+#include "tools/shapebuild/ShapeAssembly.h"
+#include "tools/shapebuild/ShapeSource.h"
+
+namespace {
+
+using namespace shapebuild;
+
+std::unique_ptr<QZ::Shape> build(const std::string& text, std::string* error) {
+  std::vector<ShapeSource> sections;
+  if (!parseSource(text, "test", &sections, error)) return nullptr;
+  if (sections.size() != 1) return nullptr;
+  return assembleShape(sections[0], error);
+}
+
+TEST(ShapeBuild, RefusesFaultsWithTheirLineNumbers) {
+  struct Case {
+    const char* source;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"shape a.qzs\nnode a_name_of_twenty_four_xx - 0 0 0\n", "test:2: node name"},
+      {"shape a.qzs\nmaterial m colour 300\n", "test:2: palette index"},
+      {"shape a.qzs\nnode r - 0 0\n", "test:2: missing position"},
+      {"node r - 0 0 0\n", "test:1: \"node\" before"},
+      {"shape a.qzs\nnode r - 0 0 0\nsequence s once 0\n", "test:3: a duration"},
+      {"shape a.qzs\nnode r - 0 0 0\nkey r s 1.5\n", "test:3: positions"},
+      {"shape a.qzs\nnode r - 0 0 0\nwobble\n", "test:3: unknown command"},
+      {"shape a.qzs\nairframe x.qzs span 10\n", "test:2: an airframe needs"},
+  };
+  for (const Case& c : cases) {
+    std::string error;
+    std::vector<ShapeSource> sections;
+    EXPECT_FALSE(parseSource(c.source, "test", &sections, &error)) << c.source;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+  // Names the source uses but does not define.
+  const Case undefined[] = {
+      {"shape a.qzs\nmaterial m colour 1\nnode r missing 0 0 0\n", "3: parent missing"},
+      {"shape a.qzs\nmaterial m colour 1\nnode r - 0 0 0\nbox b r nope size 1 1 1\n",
+       "4: no material"},
+      {"shape a.qzs\nmaterial m colour 1\nnode r - 0 0 0\nbox b r m size 1 1 1\n"
+       "sequence s once 1\nframe b s 0 1\n",
+       "6: b has no such frame"},
+  };
+  for (const Case& c : undefined) {
+    std::string error;
+    EXPECT_EQ(build(c.source, &error), nullptr) << c.source;
+    EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+  }
+}
+
+const char* kBlocks =
+    "shape blocks.qzs\n"
+    "material paint colour 40 flat\n"
+    "material skin texture skin.bmp smooth\n"
+    "node root - 0 0 0\n"
+    "node arm root 1 2 3\n"
+    "box box root paint size 2 4 6 size 4 8 12\n"
+    "prism prism arm paint size 1 2 3\n"
+    "wedge wedge arm skin size 1 2 3 at 0 5 0\n"
+    "cylinder tube root skin size 1 3 sides 6\n"
+    "sequence grow once 1\n"
+    "frame box grow 0 0\n"
+    "frame box grow 1 1\n"
+    "key arm grow 0.5 rot 0 0 90\n";
+
+// Every block is closed and wound outwards, its box corners come first, and each face's first
+// vertex carries the face's normal.
+TEST(ShapeBuild, MakesOutwardMeshesWithTheirBoxesAndNormals) {
+  std::string error;
+  std::unique_ptr<QZ::Shape> s = build(kBlocks, &error);
+  ASSERT_NE(s, nullptr) << error;
+  ASSERT_EQ(s->meshes.count(), 4);
+  for (std::ptrdiff_t m = 0; m < s->meshes.count(); ++m) {
+    const auto& mesh = *static_cast<QZ::CelAnimMesh*>(*s->meshes.at(m));
+    SCOPED_TRACE(m);
+    EXPECT_EQ(mesh.findFault(), nullptr);
+    for (int32_t f = 0; f < mesh.getFrameCount(); ++f) {
+      Point3F lo, hi;
+      ASSERT_TRUE(mesh.getBox(f, &lo, &hi));
+      const Point3F centre = (lo + hi) * 0.5f;
+      for (std::ptrdiff_t i = 0; i < mesh.faces.count(); ++i) {
+        const QZ::CelAnimMesh::Face& face = *mesh.faces.at(i);
+        const Point3F a = mesh.vertex(f, face.a), b = mesh.vertex(f, face.b),
+                      c = mesh.vertex(f, face.c);
+        Point3F n = QZ::cross(b - c, a - c);
+        EXPECT_GT(dotProduct(n, (a + b + c) * (1.0f / 3) - centre), 0) << "face " << i;
+        for (const Point3F& p : {a, b, c}) {
+          EXPECT_GE(p.x, lo.x - 1e-4f);
+          EXPECT_LE(p.z, hi.z + 1e-4f);
+        }
+        n.normalize();
+        const uint8_t normal =
+            mesh.packedVertices.at(mesh.frames.at(f)->firstVertex + face.a)->normal;
+        EXPECT_GT(dotProduct(kUnitNormalTable[normal], n), 0.95f);
+      }
+    }
+  }
+  // The box has two frames of the two sizes; the textured blocks have u and v in 0..1.
+  Point3F lo, hi;
+  (*s->meshes.at(0))->getBox(1, &lo, &hi);
+  EXPECT_NEAR(hi.z - lo.z, 12.0f, 0.1f);
+  const auto& wedge = *static_cast<QZ::CelAnimMesh*>(*s->meshes.at(2));
+  ASSERT_GT(wedge.textureVertices.count(), 0);
+  for (std::ptrdiff_t i = 0; i < wedge.textureVertices.count(); ++i) {
+    const auto& t = *wedge.textureVertices.at(i);
+    EXPECT_TRUE(t.u >= 0 && t.u <= 1 && t.v >= 0 && t.v <= 1);
+  }
+  EXPECT_EQ((*s->materialList)[1].flags, 0x403u);
+  // The node key and the frame keys are in their tracks; the bounds hold the moved arm.
+  EXPECT_NE(s->findNodeSubSequence(*s->nodeAt(1), 0), nullptr);
+  EXPECT_NE(s->findObjectSubSequence(*s->objects.at(0), 0), nullptr);
+  EXPECT_GT(s->boxMax.y, 6.0f);
+  // Written and read back, it is still the same shape.
+  std::unique_ptr<QZ::Shape> again(shapetest::loaded<QZ::Shape>(shapetest::stored(*s)));
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->findNode("arm"), 1);
+}
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "tools/shapebuild/MeshAssembly.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "shapes/UnitNormalTable.h"
+#include "tools/shapebuild/Primitives.h"
+
+namespace shapebuild {
+
+namespace {
+
+Point3F cross(const Point3F& a, const Point3F& b) {
+  return Point3F(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+void bounds(const std::vector<Triangle>& triangles, Point3F* lo, Point3F* hi) {
+  *lo = *hi = triangles.front().a;
+  for (const Triangle& t : triangles) {
+    for (const Point3F& p : {t.a, t.b, t.c}) {
+      lo->x = std::min(lo->x, p.x), lo->y = std::min(lo->y, p.y), lo->z = std::min(lo->z, p.z);
+      hi->x = std::max(hi->x, p.x), hi->y = std::max(hi->y, p.y), hi->z = std::max(hi->z, p.z);
+    }
+  }
+}
+
+uint8_t pack(float v, float origin, float scale) {
+  const float steps = std::round((v - origin) / scale);
+  return uint8_t(std::clamp(steps, 0.0f, 255.0f));
+}
+
+// Texture coordinates of a point on a face: the face's plane without its dominant axis, over the
+// box.
+QZ::CelAnimMesh::TextureVertex planar(const Point3F& p, const Point3F& n, const Point3F& lo,
+                                      const Point3F& hi) {
+  auto unit = [](float v, float a, float b) {
+    return b > a ? std::clamp((v - a) / (b - a), 0.f, 1.f) : 0.f;
+  };
+  const float ax = std::fabs(n.x), ay = std::fabs(n.y), az = std::fabs(n.z);
+  if (ax >= ay && ax >= az) return {unit(p.y, lo.y, hi.y), unit(p.z, lo.z, hi.z)};
+  if (ay >= az) return {unit(p.x, lo.x, hi.x), unit(p.z, lo.z, hi.z)};
+  return {unit(p.x, lo.x, hi.x), unit(p.y, lo.y, hi.y)};
+}
+
+}  // namespace
+
+std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, int32_t material,
+                                              bool textured) {
+  auto mesh = std::make_unique<QZ::CelAnimMesh>();
+  mesh->hasFloatVertices = 1;
+  Point3F firstLo, firstHi;
+  for (size_t f = 0; f < primitive.sizes.size(); ++f) {
+    const std::vector<Triangle> triangles =
+        primitiveTriangles(primitive.kind, primitive.sizes[f], primitive.sides, primitive.at);
+    Point3F lo, hi;
+    bounds(triangles, &lo, &hi);
+    if (f == 0) firstLo = lo, firstHi = hi;
+    const Point3F extent = hi - lo;
+    const Point3F scale(std::max(extent.x, 1e-6f) / 255, std::max(extent.y, 1e-6f) / 255,
+                        std::max(extent.z, 1e-6f) / 255);
+    mesh->frames.push_back({int32_t(mesh->packedVertices.count()), scale, lo});
+    auto add = [&](const Point3F& p, uint8_t normal) {
+      mesh->packedVertices.push_back(
+          {pack(p.x, lo.x, scale.x), pack(p.y, lo.y, scale.y), pack(p.z, lo.z, scale.z), normal});
+      mesh->floatVertices.push_back(p);
+    };
+    add(lo, 0);  // the frame's box
+    add(hi, 0);
+    for (size_t i = 0; i < triangles.size(); ++i) {
+      const Triangle& t = triangles[i];
+      Point3F n = cross(t.b - t.c, t.a - t.c);
+      n.normalize();
+      const uint8_t normal = uint8_t(encodeUnitNormal(n));
+      add(t.a, normal);
+      add(t.b, normal);
+      add(t.c, normal);
+      if (f > 0) continue;
+      const int32_t v = 2 + int32_t(3 * i);
+      const int32_t tex = textured ? int32_t(3 * i) : 0;
+      mesh->faces.push_back(
+          {v, tex, v + 1, textured ? tex + 1 : 0, v + 2, textured ? tex + 2 : 0, material});
+    }
+    if (f == 0) mesh->verticesPerFrame = int32_t(mesh->packedVertices.count());
+  }
+  if (textured) {
+    for (std::ptrdiff_t i = 0; i < mesh->faces.count(); ++i) {
+      const QZ::CelAnimMesh::Face& face = *mesh->faces.at(i);
+      const Point3F a = *mesh->floatVertices.at(face.a), b = *mesh->floatVertices.at(face.b),
+                    c = *mesh->floatVertices.at(face.c);
+      const Point3F n = cross(b - c, a - c);
+      for (const Point3F& p : {a, b, c})
+        mesh->textureVertices.push_back(planar(p, n, firstLo, firstHi));
+    }
+    mesh->textureVerticesPerFrame = int32_t(mesh->textureVertices.count());
+  }
+  mesh->buildFaceSharing();
+  return mesh;
+}
+
+}  // namespace shapebuild

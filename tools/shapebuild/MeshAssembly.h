@@ -1,0 +1,16 @@
+#pragma once
+// A block's mesh: one frame per size, box corners first, then three vertices a face, each with
+// the face's normal (flat shading lights a face by its first vertex).
+
+#include <memory>
+
+#include "shapes/mesh/CelAnimMesh.h"
+#include "tools/shapebuild/ShapeSource.h"
+
+namespace shapebuild {
+
+// `textured`: the faces get texture vertices in 0..1, planar over the first frame's box.
+std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, int32_t material,
+                                              bool textured);
+
+}  // namespace shapebuild

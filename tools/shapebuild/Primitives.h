@@ -1,0 +1,22 @@
+#pragma once
+// The triangles of the solid blocks shapes are built from, centred on a point and wound so that
+// (b - c) x (a - c) points out of the solid.
+
+#include <vector>
+
+#include "Core/code/Point.h"
+#include "tools/shapebuild/ShapeSource.h"
+
+namespace shapebuild {
+
+struct Triangle {
+  Point3F a, b, c;
+};
+
+// A box of size x, y, z; a prism with a triangular section across x (the apex up); a wedge whose
+// height falls from the full size at the back (-y) to nothing at the front; a cylinder along y
+// (size.x the radius, size.y the length) with `sides` sides.
+std::vector<Triangle> primitiveTriangles(PrimitiveKind kind, const Point3F& size, int sides,
+                                         const Point3F& centre);
+
+}  // namespace shapebuild

@@ -1,0 +1,323 @@
+#include "tools/shapebuild/ShapeSource.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+
+#include "tools/shapebuild/Airframe.h"
+
+namespace shapebuild {
+
+namespace {
+
+constexpr size_t kMaxName = 23;     // a shape's name field holds 23 characters and the NUL
+constexpr size_t kMaxTexture = 31;  // a material's texture name field
+
+// The words of one line, read in turn; the first fault is kept.
+class Words {
+ public:
+  explicit Words(std::vector<std::string> words) : words_(std::move(words)) {}
+  bool more() const { return at_ < words_.size(); }
+  const std::string& peek() const { return words_[at_]; }
+  std::string why;
+
+  bool word(std::string* out, const char* what) {
+    if (!more()) return fail(std::string("missing ") + what);
+    *out = words_[at_++];
+    return true;
+  }
+  bool name(std::string* out, const char* what) {
+    if (!word(out, what)) return false;
+    if (out->size() > kMaxName)
+      return fail(std::string(what) + " \"" + *out + "\" is longer than 23 characters");
+    return true;
+  }
+  bool number(float* out, const char* what) {
+    std::string w;
+    if (!word(&w, what)) return false;
+    char* end = nullptr;
+    *out = std::strtof(w.c_str(), &end);
+    if (end == w.c_str() || *end != '\0' || !std::isfinite(*out))
+      return fail(std::string(what) + " \"" + w + "\" is not a number");
+    return true;
+  }
+  bool integer(long* out, const char* what, long low, long high) {
+    std::string w;
+    if (!word(&w, what)) return false;
+    char* end = nullptr;
+    *out = std::strtol(w.c_str(), &end, 10);
+    if (end == w.c_str() || *end != '\0' || *out < low || *out > high)
+      return fail(std::string(what) + " \"" + w + "\" is not a whole number from " +
+                  std::to_string(low) + " to " + std::to_string(high));
+    return true;
+  }
+  bool point(Point3F* out, const char* what) {
+    return number(&out->x, what) && number(&out->y, what) && number(&out->z, what);
+  }
+  bool accept(const char* keyword) {
+    if (!more() || words_[at_] != keyword) return false;
+    ++at_;
+    return true;
+  }
+  bool fail(const std::string& reason) {
+    if (why.empty()) why = reason;
+    return false;
+  }
+  bool end() { return !more() || fail("unexpected \"" + words_[at_] + "\""); }
+
+ private:
+  std::vector<std::string> words_;
+  size_t at_ = 0;
+};
+
+// The words of a line before any '#'; a name with spaces is written in double quotes.
+std::vector<std::string> split(const std::string& line) {
+  std::vector<std::string> out;
+  std::string word;
+  bool quoted = false, inWord = false;
+  for (char c : line) {
+    if (!quoted && c == '#') break;
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t' || c == '\r')) {
+      if (inWord) out.push_back(word);
+      word.clear();
+      inWord = false;
+    } else {
+      word += c;
+      inWord = true;
+    }
+  }
+  if (inWord) out.push_back(word);
+  return out;
+}
+
+bool shading(Words& w, uint32_t* flags) {
+  if (w.accept("unshaded")) {
+    *flags |= 0x100;
+  } else if (w.accept("smooth")) {
+    *flags |= 0x400;
+  } else {
+    w.accept("flat");
+    *flags |= 0x200;
+  }
+  return true;
+}
+
+bool parseMaterial(Words& w, ShapeSource& s, int line) {
+  SourceMaterial m;
+  m.line = line;
+  std::string kind;
+  if (!w.name(&m.name, "material name") || !w.word(&kind, "material kind")) return false;
+  if (kind == "colour") {
+    long index = 0;
+    if (!w.integer(&index, "palette index", 0, 255)) return false;
+    m.paletteIndex = uint32_t(index);
+    m.flags = 1;
+    shading(w, &m.flags);
+  } else if (kind == "texture") {
+    if (!w.word(&m.texture, "texture file")) return false;
+    if (m.texture.size() > kMaxTexture) return w.fail("texture name longer than 31 characters");
+    m.flags = 3;
+    shading(w, &m.flags);
+    if (w.accept("transparent")) m.flags |= 0x1000;
+    if (w.accept("translucent")) m.flags |= 0x2000;
+  } else {
+    return w.fail("material kind \"" + kind + "\" is neither colour nor texture");
+  }
+  s.materials.push_back(m);
+  return w.end();
+}
+
+bool parseNode(Words& w, ShapeSource& s, int line) {
+  SourceNode n;
+  n.line = line;
+  if (!w.name(&n.name, "node name") || !w.name(&n.parent, "parent") ||
+      !w.point(&n.translation, "position"))
+    return false;
+  if (n.parent == "-") n.parent.clear();
+  if (w.accept("rot") && !w.point(&n.rotation, "rotation")) return false;
+  s.nodes.push_back(n);
+  return w.end();
+}
+
+bool parsePrimitive(Words& w, ShapeSource& s, PrimitiveKind kind, int line) {
+  SourcePrimitive p;
+  p.kind = kind;
+  p.line = line;
+  if (!w.name(&p.name, "object name") || !w.name(&p.node, "node") ||
+      !w.name(&p.material, "material"))
+    return false;
+  while (w.accept("size")) {
+    Point3F size(0, 0, 0);
+    if (!w.number(&size.x, "size") || !w.number(&size.y, "size")) return false;
+    if (kind != PrimitiveKind::Cylinder && !w.number(&size.z, "size")) return false;
+    if (size.x <= 0 || size.y <= 0 || (kind != PrimitiveKind::Cylinder && size.z <= 0))
+      return w.fail("sizes must be above 0");
+    p.sizes.push_back(size);
+  }
+  if (p.sizes.empty()) return w.fail("an object needs at least one size");
+  // The options, in any order.
+  while (w.more()) {
+    long sides = 0;
+    if (w.accept("at")) {
+      if (!w.point(&p.at, "position")) return false;
+    } else if (kind == PrimitiveKind::Cylinder && w.accept("sides")) {
+      if (!w.integer(&sides, "sides", 3, 32)) return false;
+      p.sides = int(sides);
+    } else if (w.accept("hidden")) {
+      p.hidden = true;
+    } else {
+      break;
+    }
+  }
+  s.primitives.push_back(p);
+  return w.end();
+}
+
+bool parsePosition(Words& w, float* out) {
+  if (!w.number(out, "position")) return false;
+  return (*out >= 0 && *out <= 1) || w.fail("positions lie from 0 to 1");
+}
+
+bool parseKey(Words& w, ShapeSource& s, KeyKind kind, int line) {
+  SourceKey k;
+  k.kind = kind;
+  k.line = line;
+  if (!w.name(&k.owner, "owner") || !w.name(&k.sequence, "sequence") ||
+      !parsePosition(w, &k.position))
+    return false;
+  long value = 0;
+  if (kind == KeyKind::Node) {
+    if (w.accept("rot") && !w.point(&k.rotation, "rotation")) return false;
+    if (w.accept("move") && !w.point(&k.move, "move")) return false;
+    k.visible = !w.accept("hidden");
+  } else if (kind == KeyKind::Frame) {
+    if (!w.integer(&value, "frame", 0, 0xFFFF)) return false;
+    k.frame = int32_t(value);
+  } else {
+    if (!w.integer(&value, "visibility", 0, 1)) return false;
+    k.visible = value != 0;
+  }
+  s.keys.push_back(k);
+  return w.end();
+}
+
+bool parseSequence(Words& w, ShapeSource& s, int line) {
+  SourceSequence q;
+  q.line = line;
+  std::string mode;
+  if (!w.name(&q.name, "sequence name") || !w.word(&mode, "cyclic or once") ||
+      !w.number(&q.duration, "duration"))
+    return false;
+  if (mode != "cyclic" && mode != "once") return w.fail("a sequence is cyclic or once");
+  if (!(q.duration > 0)) return w.fail("a duration is above 0");
+  q.cyclic = mode == "cyclic";
+  long priority = 0;
+  if (w.accept("priority") && !w.integer(&priority, "priority", -1000, 1000)) return false;
+  q.priority = int32_t(priority);
+  s.sequences.push_back(q);
+  return w.end();
+}
+
+bool parseLine(Words& w, const std::string& command, std::vector<ShapeSource>& out, int line);
+
+bool parseInSection(Words& w, const std::string& command, ShapeSource& s, int line) {
+  if (command == "material") return parseMaterial(w, s, line);
+  if (s.materialsOnly) return w.fail("a material list holds materials only");
+  if (command == "node") return parseNode(w, s, line);
+  if (command == "box") return parsePrimitive(w, s, PrimitiveKind::Box, line);
+  if (command == "prism") return parsePrimitive(w, s, PrimitiveKind::Prism, line);
+  if (command == "wedge") return parsePrimitive(w, s, PrimitiveKind::Wedge, line);
+  if (command == "cylinder") return parsePrimitive(w, s, PrimitiveKind::Cylinder, line);
+  if (command == "sequence") return parseSequence(w, s, line);
+  if (command == "key") return parseKey(w, s, KeyKind::Node, line);
+  if (command == "frame") return parseKey(w, s, KeyKind::Frame, line);
+  if (command == "show") return parseKey(w, s, KeyKind::Show, line);
+  if (command == "detail") {
+    SourceDetail d;
+    d.line = line;
+    if (!w.name(&d.node, "node") || !w.number(&d.size, "size")) return false;
+    s.details.push_back(d);
+    return w.end();
+  }
+  if (command == "always") return w.name(&s.alwaysDrawn, "node") && w.end();
+  if (command == "transition") {
+    SourceTransition t;
+    t.line = line;
+    if (!w.name(&t.from, "sequence") || !w.name(&t.to, "sequence") ||
+        !parsePosition(w, &t.fromPosition) || !parsePosition(w, &t.toPosition) ||
+        !w.number(&t.duration, "duration"))
+      return false;
+    s.transitions.push_back(t);
+    return w.end();
+  }
+  if (command == "trigger") {
+    SourceTrigger t;
+    t.line = line;
+    long value = 0;
+    if (!w.name(&t.sequence, "sequence") || !parsePosition(w, &t.position) ||
+        !w.integer(&value, "value", 0, 0x7FFFFFFF))
+      return false;
+    t.value = uint32_t(value);
+    t.forward = !w.accept("backward");
+    s.triggers.push_back(t);
+    return w.end();
+  }
+  return w.fail("unknown command \"" + command + "\"");
+}
+
+bool parseLine(Words& w, const std::string& command, std::vector<ShapeSource>& out, int line) {
+  if (command == "shape" || command == "materials") {
+    ShapeSource s;
+    s.line = line;
+    s.materialsOnly = command == "materials";
+    if (!w.word(&s.file, "file name")) return false;
+    out.push_back(s);
+    return w.end();
+  }
+  if (out.empty()) return w.fail("\"" + command + "\" before any shape or materials line");
+  return parseInSection(w, command, out.back(), line);
+}
+
+}  // namespace
+
+bool parseSource(const std::string& text, const std::string& sourceName,
+                 std::vector<ShapeSource>* out, std::string* error) {
+  std::istringstream in(text);
+  int line = 0;
+  for (std::string raw; std::getline(in, raw);) {
+    ++line;
+    std::vector<std::string> words = split(raw);
+    if (words.empty()) continue;
+    const std::string command = words.front();
+    words.erase(words.begin());
+    std::vector<std::vector<std::string>> lines;
+    if (command == "airframe") {
+      AirframeFigures figures;
+      std::string why;
+      if (!parseAirframe(words, &figures, &why)) {
+        *error = sourceName + ":" + std::to_string(line) + ": " + why;
+        return false;
+      }
+      for (const std::string& generated : airframeLines(figures)) lines.push_back(split(generated));
+    } else {
+      words.insert(words.begin(), command);
+      lines.push_back(words);
+    }
+    for (std::vector<std::string>& one : lines) {
+      const std::string first = one.front();
+      one.erase(one.begin());
+      Words w(one);
+      if (!parseLine(w, first, *out, line)) {
+        *error = sourceName + ":" + std::to_string(line) + ": " + w.why;
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+}  // namespace shapebuild

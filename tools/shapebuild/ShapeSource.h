@@ -1,0 +1,117 @@
+#pragma once
+// The text source of shapebuild: one or more shapes (".qzs") or material lists (".qml"), each a
+// section of lines. Lengths are metres, angles degrees; x right, y forward, z up.
+//
+//   shape FILE.qzs | materials FILE.qml        starts a section
+//   material NAME colour INDEX [unshaded|flat|smooth]
+//   material NAME texture FILE [unshaded|flat|smooth] [transparent|translucent]
+//   node NAME PARENT|- X Y Z [rot RX RY RZ]
+//   box|prism|wedge OBJECT NODE MATERIAL size SX SY SZ [size ...] [at X Y Z] [hidden]
+//   cylinder OBJECT NODE MATERIAL size RADIUS LENGTH [size ...] [at X Y Z] [sides N] [hidden]
+//   detail NODE SIZE
+//   always NODE
+//   sequence NAME cyclic|once DURATION [priority P]
+//   key NODE SEQUENCE POSITION [rot RX RY RZ] [move X Y Z] [hidden]
+//   frame OBJECT SEQUENCE POSITION FRAME
+//   show OBJECT SEQUENCE POSITION 0|1
+//   transition FROM TO FROM_POSITION TO_POSITION DURATION
+//   trigger SEQUENCE POSITION VALUE [backward]
+//   airframe FILE.qzs span FT length FT engines N gear fixed|retract|none floats 0|1|2
+//            [hull] [guns N] [bombs N] [colour INDEX]     a whole aircraft shape (lengths in feet)
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "Core/code/Point.h"
+
+namespace shapebuild {
+
+struct SourceMaterial {
+  std::string name;
+  uint32_t flags = 0;
+  uint32_t paletteIndex = 0;
+  std::string texture;
+  int line = 0;
+};
+
+struct SourceNode {
+  std::string name, parent;
+  Point3F translation{0, 0, 0};
+  Point3F rotation{0, 0, 0};  // degrees about x, y, z
+  int line = 0;
+};
+
+enum class PrimitiveKind { Box, Prism, Wedge, Cylinder };
+
+struct SourcePrimitive {
+  PrimitiveKind kind = PrimitiveKind::Box;
+  std::string name, node, material;
+  std::vector<Point3F> sizes;  // one mesh frame each; a cylinder's are (radius, length, 0)
+  Point3F at{0, 0, 0};
+  int sides = 8;
+  bool hidden = false;
+  int line = 0;
+};
+
+struct SourceSequence {
+  std::string name;
+  bool cyclic = false;
+  float duration = 1;
+  int32_t priority = 0;
+  int line = 0;
+};
+
+enum class KeyKind { Node, Frame, Show };
+
+struct SourceKey {
+  KeyKind kind = KeyKind::Node;
+  std::string owner, sequence;
+  float position = 0;
+  Point3F rotation{0, 0, 0};
+  Point3F move{0, 0, 0};
+  bool visible = true;
+  int32_t frame = 0;
+  int line = 0;
+};
+
+struct SourceTransition {
+  std::string from, to;
+  float fromPosition = 0, toPosition = 0, duration = 0;
+  int line = 0;
+};
+
+struct SourceTrigger {
+  std::string sequence;
+  float position = 0;
+  uint32_t value = 0;
+  bool forward = true;
+  int line = 0;
+};
+
+struct SourceDetail {
+  std::string node;
+  float size = 0;
+  int line = 0;
+};
+
+struct ShapeSource {
+  std::string file;
+  bool materialsOnly = false;
+  std::vector<SourceMaterial> materials;
+  std::vector<SourceNode> nodes;
+  std::vector<SourcePrimitive> primitives;
+  std::vector<SourceDetail> details;
+  std::string alwaysDrawn;
+  std::vector<SourceSequence> sequences;
+  std::vector<SourceKey> keys;
+  std::vector<SourceTransition> transitions;
+  std::vector<SourceTrigger> triggers;
+  int line = 0;
+};
+
+// Parses a whole source; false with "NAME:LINE: why" in *error on the first fault.
+bool parseSource(const std::string& text, const std::string& sourceName,
+                 std::vector<ShapeSource>* out, std::string* error);
+
+}  // namespace shapebuild

@@ -1,0 +1,129 @@
+// shapebuild: compiles shape sources into shape (".qzs") and material-list (".qml") files, and
+// prints such files back.
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "Core/code/AssertLog.h"
+#include "Core/code/Persistent.h"
+#include "shapes/materials/MaterialList.h"
+#include "shapes/model/Shape.h"
+#include "tools/shapebuild/ShapeAssembly.h"
+#include "tools/shapebuild/ShapeDump.h"
+#include "tools/shapebuild/ShapeSource.h"
+
+namespace {
+
+void printHelp() {
+  std::puts(
+      "usage: shapebuild SOURCE... -o FOLDER\n"
+      "       shapebuild --check SOURCE...\n"
+      "       shapebuild --dump FILE...\n"
+      "\n"
+      "Compiles each section of the SOURCE files (\"shape NAME.qzs\" or \"materials NAME.qml\",\n"
+      "then its lines; see tools/shapebuild/ShapeSource.h for the commands) into FOLDER/NAME,\n"
+      "reading every file back to check it. --check only compiles. --dump prints shape and\n"
+      "material-list files as text.\n"
+      "Exit status: 0 done, 1 a fault in a source or a file, 2 bad usage.");
+}
+
+bool readFile(const std::string& name, std::string& out) {
+  std::ifstream in(name, std::ios::binary);
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return !in.bad();
+}
+
+int dump(const std::vector<std::string>& files) {
+  int status = 0;
+  for (const std::string& file : files) {
+    int32_t error = 0;
+    std::unique_ptr<Persistent::Base> object(Persistent::Base::fileLoad(file.c_str(), &error));
+    if (auto* shape = dynamic_cast<QZ::Shape*>(object.get())) {
+      shapebuild::dumpShape(*shape, stdout);
+    } else if (auto* list = dynamic_cast<QZ::MaterialList*>(object.get())) {
+      shapebuild::dumpMaterialList(*list, stdout);
+    } else {
+      std::fprintf(stderr, "shapebuild: %s is no shape or material list (error %d)\n", file.c_str(),
+                   error);
+      status = 1;
+    }
+  }
+  return status;
+}
+
+// Writes one section and reads it back as the game would.
+bool build(const shapebuild::ShapeSource& section, const std::string& source,
+           const std::string& folder) {
+  std::string error;
+  std::unique_ptr<Persistent::Base> object;
+  if (section.materialsOnly) {
+    object = shapebuild::assembleMaterials(section, &error);
+  } else {
+    object = shapebuild::assembleShape(section, &error);
+  }
+  if (object == nullptr) {
+    std::fprintf(stderr, "%s:%s\n", source.c_str(), error.c_str());
+    return false;
+  }
+  if (folder.empty()) return true;
+  const std::string path = folder + "/" + section.file;
+  if (object->fileStore(path.c_str()) != 0) {
+    std::fprintf(stderr, "shapebuild: cannot write %s\n", path.c_str());
+    return false;
+  }
+  int32_t readError = 0;
+  std::unique_ptr<Persistent::Base> again(Persistent::Base::fileLoad(path.c_str(), &readError));
+  if (again == nullptr) {
+    std::fprintf(stderr, "shapebuild: %s does not read back (error %d)\n", path.c_str(), readError);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  AssertLog::setFlags(AssertLog::NoFile);
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    printHelp();
+    return 0;
+  }
+  if (args.size() >= 2 && args[0] == "--dump") return dump({args.begin() + 1, args.end()});
+  std::vector<std::string> sources;
+  std::string folder;
+  const bool checkOnly = !args.empty() && args[0] == "--check";
+  for (size_t i = checkOnly ? 1 : 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && i + 1 < args.size()) {
+      folder = args[++i];
+    } else {
+      sources.push_back(args[i]);
+    }
+  }
+  if (sources.empty() || (checkOnly == !folder.empty())) {
+    printHelp();
+    return 2;
+  }
+  for (const std::string& source : sources) {
+    std::string text, error;
+    std::vector<shapebuild::ShapeSource> sections;
+    if (!readFile(source, text)) {
+      std::fprintf(stderr, "shapebuild: cannot read %s\n", source.c_str());
+      return 1;
+    }
+    if (!shapebuild::parseSource(text, source, &sections, &error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    for (const shapebuild::ShapeSource& section : sections) {
+      if (!build(section, source, folder)) return 1;
+    }
+  }
+  return 0;
+}
