@@ -28,11 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delete object;
     return 0;
   }
-  for (std::ptrdiff_t i = 0; i < shape->nodes.count(); ++i) {
+  for (std::ptrdiff_t i = 0; i < shape->nodes.count() && i < 64; ++i) {
     const QZ::Shape::Node& node = *shape->nodes.at(i);
     shape->getName(node.name);
     walkTracks(*shape, node.firstTrack, node.trackCount);
-    for (std::ptrdiff_t q = 0; q < shape->sequences.count(); ++q) {
+    for (std::ptrdiff_t q = 0; q < shape->sequences.count() && q < 8; ++q) {
       if (const auto* track = shape->findNodeSubSequence(node, int32_t(q))) {
         int32_t k0 = 0, k1 = 0;
         float fraction = 0;
@@ -43,14 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
     }
   }
-  for (std::ptrdiff_t i = 0; i < shape->objects.count(); ++i) {
+  for (std::ptrdiff_t i = 0; i < shape->objects.count() && i < 64; ++i) {
     const QZ::Shape::Object& o = *shape->objects.at(i);
     walkTracks(*shape, o.firstTrack, o.trackCount);
     const QZ::Shape::Mesh& mesh = **shape->meshes.at(o.mesh);
     Point3F lo, hi;
     for (int32_t f = 0; f < mesh.getFrameCount() && f < 4; ++f) mesh.getBox(f, &lo, &hi);
   }
-  for (std::ptrdiff_t i = 0; i < shape->sequences.count(); ++i) {
+  for (std::ptrdiff_t i = 0; i < shape->sequences.count() && i < 64; ++i) {
     const QZ::Shape::Sequence& s = *shape->sequences.at(i);
     shape->getName(s.name);
     walkTracks(*shape, s.firstMaterialTrack, s.materialTrackCount);

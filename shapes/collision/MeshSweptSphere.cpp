@@ -80,7 +80,8 @@ bool CelAnimMesh::sweptSphereHitsFaces(int32_t frame, const Point3F& s, const Po
   const Point3F origin(0, 0, 0);
   for (std::ptrdiff_t i = 0; i < faces.count(); ++i) {
     const Face& f = *faces.at(i);
-    const uint8_t shared = *faceSharing.at(i);
+    // A mesh made in memory may not have built its sharing flags: then every edge is tested.
+    const uint8_t shared = faceSharing.count() == faces.count() ? *faceSharing.at(i) : 0;
     const int32_t ends[3][2] = {{f.a, f.b}, {f.b, f.c}, {f.c, f.a}};
     const uint8_t edgeFlags[3] = {kSharesAB, kSharesBC, kSharesCA};
     for (int edge = 0; edge < 3; ++edge) {

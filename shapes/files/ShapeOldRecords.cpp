@@ -1,8 +1,6 @@
 #include "shapes/files/ShapeOldRecords.h"
 
-#include <algorithm>
 #include <bit>
-#include <cmath>
 
 #include "Core/code/LittleEndian.h"
 
@@ -13,20 +11,12 @@ namespace {
 int16_t low16At(const uint8_t* p) { return int16_t(getU16(p)); }  // low half of an i32
 Point3F pointAt(const uint8_t* p) { return Point3F(getF32(p), getF32(p + 4), getF32(p + 8)); }
 
-// A float rotation component in the transform encoding. A damaged file's
-// component outside -1 to 1 saturates, and one that is not a number is 0:
-// neither fits the 16 bits.
-int16_t encodeComponent(float component) {
-  constexpr float scale = Shape::Transform::kRotationScale;
-  if (std::isnan(component)) return 0;
-  return int16_t(std::clamp(component, -1.0f, 1.0f) * scale);
-}
-
+// Float rotation components in the transform encoding.
 void encodeRotation(const uint8_t* p, int16_t* x, int16_t* y, int16_t* z, int16_t* w) {
-  *x = encodeComponent(getF32(p));
-  *y = encodeComponent(getF32(p + 4));
-  *z = encodeComponent(getF32(p + 8));
-  *w = encodeComponent(getF32(p + 12));
+  *x = Shape::Transform::encodeComponent(getF32(p));
+  *y = Shape::Transform::encodeComponent(getF32(p + 4));
+  *z = Shape::Transform::encodeComponent(getF32(p + 8));
+  *w = Shape::Transform::encodeComponent(getF32(p + 12));
 }
 
 template <typename T, typename Convert>

@@ -1,5 +1,7 @@
 #include "shapes/mesh/CelAnimMesh.h"
 
+#include <unordered_set>
+
 #include "Core/code/AssertLog.h"
 
 namespace QZ {
@@ -21,19 +23,25 @@ bool CelAnimMesh::getBox(int32_t frame, Point3F* minimum, Point3F* maximum) cons
 bool CelAnimMesh::buildFaceSharing() {
   const std::ptrdiff_t count = faces.count();
   if (!faceSharing.setSize(count) && count > 0) return false;
+  // The vertices and edges of the faces so far; vertex indices are checked by findFault first.
+  std::unordered_set<int32_t> vertices;
+  std::unordered_set<uint64_t> edges;
+  auto edge = [](int32_t u, int32_t v) {
+    return u < v ? uint64_t(uint32_t(u)) << 32 | uint32_t(v)
+                 : uint64_t(uint32_t(v)) << 32 | uint32_t(u);
+  };
   for (std::ptrdiff_t i = 0; i < count; ++i) {
     const Face& f = *faces.at(i);
     uint8_t flags = 0;
-    for (std::ptrdiff_t j = 0; j < i; ++j) {
-      const Face& g = *faces.at(j);
-      const bool hasA = f.a == g.a || f.a == g.b || f.a == g.c;
-      const bool hasB = f.b == g.a || f.b == g.b || f.b == g.c;
-      const bool hasC = f.c == g.a || f.c == g.b || f.c == g.c;
-      flags |= (hasA ? kSharesA : 0) | (hasB ? kSharesB : 0) | (hasC ? kSharesC : 0);
-      flags |= (hasA && hasB ? kSharesAB : 0) | (hasB && hasC ? kSharesBC : 0) |
-               (hasC && hasA ? kSharesCA : 0);
-    }
+    if (vertices.count(f.a)) flags |= kSharesA;
+    if (vertices.count(f.b)) flags |= kSharesB;
+    if (vertices.count(f.c)) flags |= kSharesC;
+    if (edges.count(edge(f.a, f.b))) flags |= kSharesAB;
+    if (edges.count(edge(f.b, f.c))) flags |= kSharesBC;
+    if (edges.count(edge(f.c, f.a))) flags |= kSharesCA;
     *faceSharing.at(i) = flags;
+    vertices.insert({f.a, f.b, f.c});
+    edges.insert({edge(f.a, f.b), edge(f.b, f.c), edge(f.c, f.a)});
   }
   return true;
 }

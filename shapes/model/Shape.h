@@ -82,6 +82,9 @@ class Shape : public Persistent::VersionedBase {
 
     QuatF getRotation() const;
     void setRotation(const QuatF& q);  // truncated toward zero
+    // One component in the stored form, truncated toward zero: a component outside -1 to 1
+    // (from a damaged file) saturates, one that is not a number becomes 0.
+    static int16_t encodeComponent(float component);
   };
 
   struct Name {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include "shapes/model/Shape.h"
@@ -11,7 +12,7 @@ void Shape::Sequence::wrapPosition(float* position, int32_t* passes) const {
   if (cyclic) {
     const float whole = std::floor(p);
     *position = p - whole;
-    *passes = int32_t(whole);
+    *passes = whole < -1e9f ? -1000000000 : whole > 1e9f ? 1000000000 : int32_t(whole);
   } else {
     *position = p < 0.0f ? 0.0f : 1.0f;
   }
@@ -26,11 +27,16 @@ QuatF Shape::Transform::getRotation() const {
   return QuatF(x * decode, y * decode, z * decode, w * decode);
 }
 
+int16_t Shape::Transform::encodeComponent(float component) {
+  if (std::isnan(component)) return 0;
+  return int16_t(std::clamp(component, -1.0f, 1.0f) * kRotationScale);
+}
+
 void Shape::Transform::setRotation(const QuatF& q) {
-  x = int16_t(q.x * kRotationScale);
-  y = int16_t(q.y * kRotationScale);
-  z = int16_t(q.z * kRotationScale);
-  w = int16_t(q.w * kRotationScale);
+  x = encodeComponent(q.x);
+  y = encodeComponent(q.y);
+  z = encodeComponent(q.z);
+  w = encodeComponent(q.w);
 }
 
 const Shape::Keyframe* Shape::findKeyframe(float position, int32_t firstKey, int32_t keyCount,
@@ -54,14 +60,15 @@ void Shape::SubSequence::findKeyframePair(const Shape& shape, float p, int32_t* 
   const int32_t f = firstKey, n = keyCount, e = f + n;
   auto pos = [&](int32_t i) { return shape.keyframes.at(i)->position; };
   int32_t lo = f - 1, hi = e;
-  int32_t g = int32_t((float(n) - 0.01f) * p + float(f));
+  // The first probe, kept inside the track for a position outside 0..1.
+  const float probe = (float(n) - 0.01f) * p + float(f);
+  int32_t g = probe >= float(f) ? (probe < float(e) ? int32_t(probe) : e - 1) : f;
   if (g == e) --g;
-  if (g < f) g = f;  // a position below 0 would probe before the track
-  if (g >= e) g = e - 1;
   while (lo + 1 < hi) {
     const float at = pos(g);
     if (at <= p + 0.001f) lo = g;
     if (at >= p - 0.001f) hi = g;
+    if (!(at <= p + 0.001f) && !(at >= p - 0.001f)) lo = g;  // not a number: still move on
     g = (lo + hi) >> 1;
   }
   float t = 0.0f;

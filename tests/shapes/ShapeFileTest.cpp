@@ -198,6 +198,8 @@ TEST(ShapeFile, RefusesShapesWhoseIndicesLeaveTheirTables) {
       {"node tracks", [](Shape& s) { s.nodes.at(1)->trackCount = 4; }},
       {"key transform", [](Shape& s) { s.keyframes.at(1)->key = 2; }},
       {"track keys", [](Shape& s) { s.subSequences.at(0)->keyCount = 9; }},
+      {"keys out of order", [](Shape& s) { s.keyframes.at(1)->position = -0.1f; }},
+      {"key not a number", [](Shape& s) { s.keyframes.at(0)->position = NAN; }},
       {"track sequence", [](Shape& s) { s.subSequences.at(1)->sequence = 2; }},
       {"object mesh", [](Shape& s) { s.objects.at(0)->mesh = 1; }},
       {"object node", [](Shape& s) { s.objects.at(0)->node = -1; }},
