@@ -1,6 +1,7 @@
 #include "platform/Presenter.h"
 
 #include "platform/Video.h"
+#include "platform/WindowInternal.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,5 +1,7 @@
 #include "platform/VideoPlayer.h"
 
+#include "platform/WindowInternal.h"
+
 #include <SDL.h>
 
 extern "C" {

@@ -144,10 +144,6 @@ bool isWindowInvalid(WindowHandle window);
 // Sends msg::Paint at once when the window is invalid.
 void updateWindow(WindowHandle window);
 
-// The SDL_Window* of a top-level window, for the display layer; null for a
-// child window or no window.
-void* sdlWindowOf(WindowHandle window);
-
 // Destroys every window left (without messages), unregisters every class.
 void destroyAllWindows();
 

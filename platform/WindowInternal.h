@@ -81,3 +81,11 @@ void forgetSdlCursors();
 bool onVideoThread();
 
 }  // namespace plat::detail
+
+namespace plat {
+
+// The SDL_Window* of a top-level window, for the presenter, the cursor and
+// the video player; null for a child window or no window.
+void* sdlWindowOf(WindowHandle window);
+
+}  // namespace plat

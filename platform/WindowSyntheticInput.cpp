@@ -2,6 +2,7 @@
 
 #include "platform/KeyCodes.h"
 #include "platform/Video.h"
+#include "platform/WindowInternal.h"
 
 #include <SDL2/SDL.h>
 
