@@ -313,7 +313,8 @@ bool VolumeStream::copyTo(const char* fileName) {
     bool created = opened && (entry.name != nullptr
                                   ? target->createItemName(entry.name, entry.compression, room)
                                   : target->createItemId(entry.id, entry.compression, room));
-    buffer.resize(entry.size);
+    // Sized only once the member is open: its size then fits its code.
+    if (created) buffer.resize(entry.size);
     // A member that cannot be read in full is not copied as if it had been.
     bool copied =
         created && read(entry.size, buffer.data()) && target->write(entry.size, buffer.data());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -80,6 +81,10 @@ TEST(VolumeMemberSize, TheVolumeReaderRefusesAMemberClaimingMoreThanItsCode) {
     EXPECT_FALSE(volume.openItemName("big.dat", false));
     EXPECT_EQ(AssertLog::warningCount(), warnings + 1);
     EXPECT_EQ(volume.getItemStreamName("big.dat", false), nullptr);
+    // Compacting copies every member whole: this one cannot be, and nothing
+    // is sized from its claim.
+    std::filesystem::remove(folder.file("copy.vol"));
+    EXPECT_FALSE(volume.copyTo(folder.file("copy.vol").c_str()));
   }
 }
 
