@@ -33,6 +33,25 @@ TEST(StreamFile, ReadsFourBytesAtATimeToTheEnd) {
   EXPECT_EQ(stream.getPosition(), 5u);
 }
 
+// A damaged offset may seek far past a small file's end; a small read there
+// finds the end without its buffer's signed positions overflowing.
+TEST(StreamFile, SmallReadsFarPastTheEndFindTheEnd) {
+  TempFolder folder;
+  folder.write("ten.bin", "0123456789");
+  for (uint32_t position : {0x7FFFF800u, 0x80000000u, 0xFFFFFFF0u}) {
+    SCOPED_TRACE(position);
+    FileRStream stream(folder.file("ten.bin").c_str());
+    ASSERT_TRUE(stream.setPosition(position));
+    uint32_t value = 7;
+    EXPECT_FALSE(stream.readU32(&value));
+    EXPECT_EQ(value, 7u);
+    EXPECT_EQ(stream.getStatus(), StreamIO::EndOfStream);
+    ASSERT_TRUE(stream.setPosition(6));
+    ASSERT_TRUE(stream.readU32(&value));
+    EXPECT_EQ(value, 0x39383736u);  // "6789"
+  }
+}
+
 TEST(StreamFile, LargeReadsBypassTheBufferAndKeepThePosition) {
   TempFolder folder;
   std::string bytes;
