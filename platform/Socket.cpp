@@ -150,6 +150,42 @@ void TcpStream::close() {
   fd_ = -1;
 }
 
+TcpListener::~TcpListener() { close(); }
+
+bool TcpListener::listen(uint16_t port) {
+  close();
+  fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (fd_ < 0) return false;
+  sockaddr_in address = toSockaddr({INADDR_LOOPBACK, port});
+  if (::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(fd_, 8) != 0 || !setNonBlocking(fd_)) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+uint16_t TcpListener::port() const {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  return ntohs(address.sin_port);
+}
+
+bool TcpListener::accept(TcpStream* stream, uint32_t timeoutMs) {
+  if (fd_ < 0 || !waitFor(fd_, POLLIN, timeoutMs)) return false;
+  int fd = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+  if (fd < 0) return false;
+  stream->close();
+  stream->fd_ = fd;
+  return true;
+}
+
+void TcpListener::close() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
 std::optional<uint32_t> parseIpv4(std::string_view text) {
   char buffer[INET_ADDRSTRLEN];
   if (text.empty() || text.size() >= sizeof buffer) return std::nullopt;

@@ -62,6 +62,26 @@ class TcpStream {
   void close();
 
  private:
+  friend class TcpListener;
+  int fd_ = -1;
+};
+
+// Takes TCP connections on a port of the loop-back address (servers that
+// tests run in place of outside ones).
+class TcpListener {
+ public:
+  TcpListener() = default;
+  ~TcpListener();
+  TcpListener(const TcpListener&) = delete;
+  TcpListener& operator=(const TcpListener&) = delete;
+
+  bool listen(uint16_t port);  // 0: any free port
+  uint16_t port() const;
+  // The next connection into `stream`; false when none came within the time-out.
+  bool accept(TcpStream* stream, uint32_t timeoutMs);
+  void close();
+
+ private:
   int fd_ = -1;
 };
 
