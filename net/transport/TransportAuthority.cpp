@@ -39,6 +39,7 @@ int TransportAuthority::enumTransports(const char** names, int max) {
 bool TransportAuthority::canLoad() { return socketsCanLoad(); }
 
 int TransportAuthority::createTransport(NetTransport** out, const char* name, uint16_t port) {
+  if (!out) return NetStatus::kInvalidParameter;
   if (startsWith(name, "UDP")) return openTransport<UDPTransport>(out, port);
   if (startsWith(name, "IPX")) return openTransport<IPXTransport>(out, port);
   return NetStatus::kNoSuchTransport;

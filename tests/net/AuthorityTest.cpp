@@ -48,7 +48,9 @@ TEST(TransportAuthority, CreatesTransportsByTheFirstThreeLettersOfTheName) {
       EXPECT_EQ(transport, sentinel);
     }
   }
-  EXPECT_EQ(getNetTransportAuthority()->createTransport(nullptr, nullptr, 0), 3);
+  NetTransport* none = nullptr;
+  EXPECT_EQ(getNetTransportAuthority()->createTransport(&none, nullptr, 0), 3);
+  EXPECT_EQ(getNetTransportAuthority()->createTransport(nullptr, "UDP", 0), 10);
 }
 
 TEST(TransportAuthority, AFullPortRangeGivesNoFreePortAndNoTransport) {
