@@ -54,8 +54,9 @@ void placeObjects(benchmark::State& state, uint32_t objectClass) {
 void BM_PlaceInSortedList(benchmark::State& state) { placeObjects(state, kClassBuildings); }
 void BM_AppendToPlainList(benchmark::State& state) { placeObjects(state, kClassAircraft); }
 
-// Counts the objects within each window, exactly.
-void BM_WindowedWalks(benchmark::State& state) {
+// Counts the objects within each window, exactly: through the list's x
+// window, or (the reference) by testing every object.
+void countInWindows(benchmark::State& state, bool windowed) {
   EntityWorld world;
   place(world, kClassBuildings, spread(kObjects, 1));
   const std::vector<float> centres = spread(kWalks, 2);
@@ -64,7 +65,7 @@ void BM_WindowedWalks(benchmark::State& state) {
     for (float centre : centres) {
       WorldIterator* it = world.acquireIterator();
       it->selectClass(kClassBuildings);
-      it->setXWindow(centre, kHalfWindow);
+      if (windowed) it->setXWindow(centre, kHalfWindow);
       for (Entity* e = it->first(); e; e = it->next()) {
         const float dx = e->getPosition()->x - centre;
         found += dx >= -kHalfWindow && dx <= kHalfWindow;
@@ -75,24 +76,8 @@ void BM_WindowedWalks(benchmark::State& state) {
   }
 }
 
-void BM_PlainScans(benchmark::State& state) {
-  EntityWorld world;
-  place(world, kClassBuildings, spread(kObjects, 1));
-  const std::vector<float> centres = spread(kWalks, 2);
-  for (auto _ : state) {
-    int found = 0;
-    for (float centre : centres) {
-      WorldIterator* it = world.acquireIterator();
-      it->selectClass(kClassBuildings);
-      for (Entity* e = it->first(); e; e = it->next()) {
-        const float dx = e->getPosition()->x - centre;
-        found += dx >= -kHalfWindow && dx <= kHalfWindow;
-      }
-      world.releaseIterator(it);
-    }
-    benchmark::DoNotOptimize(found);
-  }
-}
+void BM_WindowedWalks(benchmark::State& state) { countInWindows(state, true); }
+void BM_PlainScans(benchmark::State& state) { countInWindows(state, false); }
 
 BENCHMARK(BM_PlaceInSortedList);
 BENCHMARK(BM_AppendToPlainList);

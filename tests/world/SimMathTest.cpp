@@ -4,9 +4,9 @@
 
 #include "world/maths/Atmosphere.h"
 #include "world/maths/FallingBody.h"
-#include "world/maths/FixedStep.h"
 #include "world/maths/SegmentCrossing.h"
 #include "world/maths/SimAngles.h"
+#include "world/maths/SimGlobals.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimRect.h"
 #include "world/maths/SimTimer.h"

@@ -4,27 +4,18 @@
 
 #include "app/frame/GameGlobals.h"
 #include "app/prefs/Preferences.h"
-#include "world/maths/SimRandom.h"
+#include "tests/world/CountingRandom.h"
 #include "world/wind/Wind.h"
 
 namespace {
 
-int draws = 0;
-float nextValue = 0.5f;
-float countingSource() {
-  ++draws;
-  return nextValue;
-}
-
 struct Wind : ::testing::Test {
   void SetUp() override {
     resetWind();
-    draws = 0;
-    nextValue = 0.5f;
-    SimRandom::setSource(countingSource);
+    CountingRandom::install(0.5f);
   }
   void TearDown() override {
-    SimRandom::setSource(nullptr);
+    CountingRandom::uninstall();
     resetWind();
     GameGlobals::setSeason(0);
   }
@@ -33,9 +24,9 @@ struct Wind : ::testing::Test {
 TEST_F(Wind, LevelZeroDrawsTheTwoDirectionsOnlyAndOtherLevelsTwoSpeedsMore) {
   const int expected[] = {2, 4, 4, 4, 4};
   for (uint32_t level = 0; level < 5; ++level) {
-    draws = 0;
+    CountingRandom::draws = 0;
     setWindLevel(level);
-    EXPECT_EQ(draws, expected[level]) << level;
+    EXPECT_EQ(CountingRandom::draws, expected[level]) << level;
     EXPECT_EQ(getPreferenceUInt32(PREF_WIND_LEVEL), level + 1);
   }
 }
@@ -64,16 +55,16 @@ TEST_F(Wind, APreferenceOfZeroReadsAsMinusOneAndKeepsTheVectors) {
 
 TEST_F(Wind, SeasonPickHappensOnceAndFollowsTheSeasonsBounds) {
   GameGlobals::setSeason(2);
-  nextValue = 5.5f / 101;  // r = 5: still calm in winter
+  CountingRandom::value = 5.5f / 101;  // r = 5: still calm in winter
   initWindFromSeason();
   EXPECT_EQ(getWindLevel(), 0u);
   resetWind();
-  nextValue = 6.5f / 101;  // r = 6
+  CountingRandom::value = 6.5f / 101;  // r = 6
   initWindFromSeason();
   EXPECT_EQ(getWindLevel(), 1u);
-  draws = 0;
+  CountingRandom::draws = 0;
   initWindFromSeason();  // only the first call of a run
-  EXPECT_EQ(draws, 0);
+  EXPECT_EQ(CountingRandom::draws, 0);
 }
 
 }  // namespace

@@ -3,31 +3,20 @@
 #include <memory>
 #include <vector>
 
+#include "tests/world/CountingRandom.h"
 #include "tests/world/TestEntities.h"
 #include "world/entity/ObjectClass.h"
 #include "world/entity/Sides.h"
-#include "world/maths/SimRandom.h"
 
 namespace {
-
-int draws = 0;
-float drawnValue = 0.0f;
-float countingSource() {
-  ++draws;
-  return drawnValue;
-}
 
 struct Picks : ::testing::Test {
   EntityWorld world;
   std::vector<std::unique_ptr<PlacedEntity>> made;
 
-  void SetUp() override {
-    draws = 0;
-    drawnValue = 0.0f;
-    SimRandom::setSource(countingSource);
-  }
+  void SetUp() override { CountingRandom::install(0.0f); }
   void TearDown() override {
-    SimRandom::setSource(nullptr);
+    CountingRandom::uninstall();
     for (auto& e : made) world.remove(e.get(), true);
   }
   // An aircraft at (x, y) of a side.
@@ -81,19 +70,19 @@ TEST_F(Picks, ARandomPickOverNothingDrawsNoNumber) {
   q->addClass(kClassAircraft);
   EXPECT_EQ(world.pickRandom(*q, area(kAnySide)), nullptr);
   world.releaseQuery(q);
-  EXPECT_EQ(draws, 0);
+  EXPECT_EQ(CountingRandom::draws, 0);
 }
 
 TEST_F(Picks, ARandomPickTakesTheDrawnOneOfTheAcceptedInWalkOrder) {
   at(0, 100, 2);
   at(0, 5000, 2);  // not counted
   PlacedEntity* third = at(0, 300, 2);
-  drawnValue = 0.99f;  // the last of the two accepted
+  CountingRandom::value = 0.99f;  // the last of the two accepted
   WorldIterator* it = world.acquireIterator();
   it->selectClass(kClassAircraft);
   EXPECT_EQ(world.pickRandomIter(*it, area(kAnySide)), third);
   world.releaseIterator(it);
-  EXPECT_EQ(draws, 1);
+  EXPECT_EQ(CountingRandom::draws, 1);
 }
 
 struct SideCase {

@@ -2,13 +2,12 @@
 // dumps table files back to CSV.
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/File.h"
+#include "tools/common/ReadFile.h"
 #include "tools/tablec/TableCsv.h"
 #include "world/tables/TableLayout.h"
 
@@ -34,13 +33,6 @@ void printHelp() {
       "Exit status: 0 done, 1 a fault in the input or the output, 2 bad usage.");
 }
 
-bool readFile(const std::string& name, std::string& out) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
-}
-
 const TableLayout* layoutNamed(const char* name) {
   const TableLayout* layout = findTableLayout(name);
   if (!layout) std::fprintf(stderr, "tablec: no layout %s (see tablec --list)\n", name);
@@ -51,7 +43,7 @@ int compile(const char* layoutName, const std::string& sourceName, const std::st
   const TableLayout* layout = layoutNamed(layoutName);
   if (!layout) return 2;
   std::string source;
-  if (!readFile(sourceName, source)) {
+  if (!tools::readFile(sourceName, source)) {
     std::fprintf(stderr, "tablec: cannot read %s\n", sourceName.c_str());
     return 1;
   }
@@ -72,7 +64,7 @@ int dump(const char* layoutName, const std::string& tableName, const char* outNa
   const TableLayout* layout = layoutNamed(layoutName);
   if (!layout) return 2;
   std::string raw;
-  if (!readFile(tableName, raw)) {
+  if (!tools::readFile(tableName, raw)) {
     std::fprintf(stderr, "tablec: cannot read %s\n", tableName.c_str());
     return 1;
   }

@@ -1,14 +1,13 @@
 // textc: compiles a text source into the game's text table file.
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 
 #include "app/texts/TextsFormat.h"
 #include "app/texts/TextsSource.h"
 #include "platform/File.h"
+#include "tools/common/ReadFile.h"
 
 namespace {
 
@@ -22,13 +21,6 @@ void printHelp() {
       "text table OUTPUT that the game reads (\"data/simstring.dat\").\n"
       "--check only reads SOURCE and reports its faults.\n"
       "Exit status: 0 done, 1 a fault in the source or the output, 2 bad usage.");
-}
-
-bool readFile(const std::string& name, std::string& out) {
-  std::ifstream in(name, std::ios::binary);
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return !in.bad();
 }
 
 }  // namespace
@@ -46,7 +38,7 @@ int main(int argc, char** argv) {
   const std::string sourceName = checkOnly ? argv[2] : argv[1];
 
   std::string source;
-  if (!readFile(sourceName, source)) {
+  if (!tools::readFile(sourceName, source)) {
     std::fprintf(stderr, "textc: cannot read %s\n", sourceName.c_str());
     return 1;
   }

@@ -129,44 +129,54 @@ void EntityWorld::unlink(EntityList& list, Entity* entity) {
   --list.count;
 }
 
-WorldQuery* EntityWorld::acquireQuery() {
-  for (uint32_t i = 0; i < kPoolSize; ++i) {
-    if (queryBusy_[i]) continue;
-    queryBusy_[i] = true;
-    queryPool_[i]->reset();
-    return queryPool_[i];
+namespace {
+
+// The first free slot of a pool, marked busy; null when all are busy.
+template <typename T, size_t N>
+T* takeSlot(T* const (&pool)[N], bool (&busy)[N]) {
+  for (size_t i = 0; i < N; ++i) {
+    if (busy[i]) continue;
+    busy[i] = true;
+    return pool[i];
   }
-  return new WorldQuery(this);
+  return nullptr;
+}
+
+// Frees the slot of `item` and gives its index; an item of no slot was made
+// on the heap while the pool was busy and is deleted: N.
+template <typename T, size_t N>
+uint32_t giveSlot(T* const (&pool)[N], bool (&busy)[N], T* item) {
+  for (size_t i = 0; i < N; ++i) {
+    if (pool[i] != item) continue;
+    busy[i] = false;
+    return uint32_t(i);
+  }
+  delete item;
+  return uint32_t(N);
+}
+
+}  // namespace
+
+WorldQuery* EntityWorld::acquireQuery() {
+  WorldQuery* query = takeSlot(queryPool_, queryBusy_);
+  if (!query) return new WorldQuery(this);
+  query->reset();
+  return query;
 }
 
 uint32_t EntityWorld::releaseQuery(WorldQuery* query) {
-  for (uint32_t i = 0; i < kPoolSize; ++i) {
-    if (queryPool_[i] != query) continue;
-    queryBusy_[i] = false;
-    return i;
-  }
-  delete query;  // made on the heap when the pool was busy
-  return kNotPooled;
+  return giveSlot(queryPool_, queryBusy_, query);
 }
 
 WorldIterator* EntityWorld::acquireIterator() {
-  for (uint32_t i = 0; i < kPoolSize; ++i) {
-    if (iteratorBusy_[i]) continue;
-    iteratorBusy_[i] = true;
-    iteratorPool_[i]->clearClasses();
-    return iteratorPool_[i];
-  }
-  return new WorldIterator(this);
+  WorldIterator* iterator = takeSlot(iteratorPool_, iteratorBusy_);
+  if (!iterator) return new WorldIterator(this);
+  iterator->clearClasses();
+  return iterator;
 }
 
 uint32_t EntityWorld::releaseIterator(WorldIterator* iterator) {
-  for (uint32_t i = 0; i < kPoolSize; ++i) {
-    if (iteratorPool_[i] != iterator) continue;
-    iteratorBusy_[i] = false;
-    return i;
-  }
-  delete iterator;
-  return kNotPooled;
+  return giveSlot(iteratorPool_, iteratorBusy_, iterator);
 }
 
 float EntityWorld::distance2D(const Entity& a, const Entity& b) {

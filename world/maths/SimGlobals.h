@@ -1,7 +1,7 @@
 #pragma once
 // The simulation-wide values of a flight: the time scale, the end-of-mission
-// flag and the fixed-step accumulator that splits a frame into equal
-// sub-steps of at most 0.05 s.
+// flag, whether force feedback is on, and the fixed-step accumulator that
+// splits a frame into equal sub-steps of at most 0.05 s.
 
 #include <cstdint>
 
@@ -12,6 +12,7 @@ inline constexpr float kMaxSubStep = 0.05f;
 float timeScale();  // 1.0: no operation of a flight changes it
 uint32_t endOfMission();
 void setEndOfMission(uint32_t value);
+bool isForceFeedbackEnabled();  // preference 17
 
 // Splits dt x time scale into count equal steps of at most kMaxSubStep.
 // Works in single precision, so a 0.25 s frame gives five steps of 0.05 s

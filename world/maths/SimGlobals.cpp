@@ -1,4 +1,6 @@
-#include "world/maths/FixedStep.h"
+#include "world/maths/SimGlobals.h"
+
+#include "app/prefs/Preferences.h"
 
 namespace sim {
 namespace {
@@ -13,6 +15,7 @@ float stepLength = 0.0f;
 float timeScale() { return scale; }
 uint32_t endOfMission() { return missionEnded; }
 void setEndOfMission(uint32_t value) { missionEnded = value; }
+bool isForceFeedbackEnabled() { return getPreferenceUInt32(PREF_FORCE_FEEDBACK) != 0; }
 
 void beginFrameSteps(float dt) {
   const float total = dt * scale;
