@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/Path.h"
+#include "platform/ProgramFolder.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/base/TBMemory.h"
 #include "toolbox/settings/TBIni.h"
@@ -56,6 +57,16 @@ TEST(TBIni, SettingsFileIsNamedAfterTheLibraryAndFoundThroughQorvel) {
   EXPECT_EQ(TBIni::SettingsPath(), dir.path() + "/inst/test_toolbox.INI");
   dir.write("inst/test_toolbox.ini", "[test_toolbox]\nInitSounds=0\n");
   EXPECT_EQ(TBIni::GetInt(nullptr, "InitSounds", 1, nullptr), 0);
+}
+
+TEST(TBIni, WithoutAnySettingsFileThePathStaysBesideTheLibrary) {
+  // Also relies on a process of its own (as CTest runs every test).
+  testsupport::TempFolder dir;
+  testsupport::ScopedCurrentFolder here(dir.path());
+  setenv("XDG_CONFIG_HOME", dir.file("empty-config").c_str(), 1);
+  EXPECT_EQ(TBIni::SettingsPath(), plat::programFolder() + "/test_toolbox.ini");
+  EXPECT_EQ(TBIni::GetInt(nullptr, "DirectSound", 1, nullptr), 1);
+  EXPECT_STREQ(TBIni::GetString("Prefs", "Missing", "dflt", nullptr), "dflt");
 }
 
 }  // namespace

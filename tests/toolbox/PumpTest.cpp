@@ -21,7 +21,10 @@ constexpr uint32_t kWakeMessage = 0x0400;  // a user message
 
 intptr_t pumpWindowProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
                         intptr_t lParam) {
-  if (message == kWakeMessage) plat::injectWindowEvent(window, plat::WindowEvent::FocusGained);
+  if (message == kWakeMessage) {
+    plat::injectWindowEvent(window, plat::WindowEvent::Restored);
+    plat::injectWindowEvent(window, plat::WindowEvent::FocusGained);
+  }
   return plat::defaultWindowProc(window, message, wParam, lParam);
 }
 
@@ -78,14 +81,18 @@ TEST_F(Pump, QuitEndsThePumpWithItsCode) {
   EXPECT_EQ(TBExitCode(), 3);
 }
 
-TEST_F(Pump, BackgroundSilencesOnceAndResumesInTheForeground) {
+// The two ways into the background: no active window, or a minimised main window.
+class PumpBackground : public Pump, public ::testing::WithParamInterface<plat::WindowEvent> {};
+
+TEST_P(PumpBackground, SilencesOnceAndResumesInTheForeground) {
   RecordingDevice device;
   int cursorCalls = 0;
   static int* cursorCount = &cursorCalls;
   TBPumpSetCursor = [](int32_t, int32_t) { return ++*cursorCount; };
-  plat::injectWindowEvent(TBMainWindow, plat::WindowEvent::FocusLost);
+  plat::injectWindowEvent(TBMainWindow, GetParam());
   plat::pumpEvents();
-  ASSERT_FALSE(plat::activeWindow());
+  ASSERT_TRUE(GetParam() == plat::WindowEvent::Minimized ? plat::isMinimized(TBMainWindow)
+                                                         : !plat::activeWindow());
   // Two messages while in the background: the second wakes the window.
   std::thread poster([] {
     plat::sleepMs(30);
@@ -100,6 +107,10 @@ TEST_F(Pump, BackgroundSilencesOnceAndResumesInTheForeground) {
   EXPECT_EQ(cursorCalls, 3) << "the query, the wait cursor and the cursor again";
   TBPumpSetCursor = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(Ways, PumpBackground,
+                         ::testing::Values(plat::WindowEvent::FocusLost,
+                                           plat::WindowEvent::Minimized));
 
 TEST_F(Pump, WithoutPausingTheBackgroundIsNotSilenced) {
   RecordingDevice device;
