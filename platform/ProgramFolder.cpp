@@ -21,10 +21,18 @@ std::string moduleFileOf(const void* address) {
   Dl_info info;
   if (dladdr(address, &info) == 0 || !info.dli_fname || !*info.dli_fname) return {};
   std::string path = info.dli_fname;
-  // The main program may be named as it was started; make it full.
+  if (path[0] == '/') return path;
+  // The main program is named as it was started, relative to the folder it
+  // was started in, which may no longer be the current one.
+  char exe[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", exe, sizeof exe - 1);
+  if (length > 0) {
+    const std::string program(exe, static_cast<size_t>(length));
+    const auto name = [](const std::string& p) { return p.substr(p.rfind('/') + 1); };
+    if (name(program) == name(path)) return program;
+  }
   char full[PATH_MAX];
-  if (realpath(path.c_str(), full)) path = full;
-  return path;
+  return realpath(path.c_str(), full) ? std::string(full) : path;
 }
 
 }  // namespace plat

@@ -163,4 +163,17 @@ TEST(ProgramFolder, IsTheFolderOfTheRunningExecutable) {
   EXPECT_TRUE(std::filesystem::exists(folder + "/test_platform"));
 }
 
+TEST(ModuleFileOf, NamesTheProgramOrTheLibraryHoldingTheAddress) {
+  const std::string program = plat::programFolder() + "/test_platform";
+  // From another current folder too: the program is named as it was started.
+  testsupport::TempFolder elsewhere;
+  testsupport::ScopedCurrentFolder here(elsewhere.path());
+  static const int local = 0;
+  EXPECT_EQ(plat::moduleFileOf(&local), program);
+  const std::string library =
+      plat::moduleFileOf(reinterpret_cast<const void*>(&plat::programFolder));
+  EXPECT_EQ(library.substr(library.rfind('/') + 1), "libplatform.so");
+  EXPECT_EQ(library[0], '/');
+}
+
 }  // namespace
