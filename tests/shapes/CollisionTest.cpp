@@ -6,6 +6,7 @@
 
 #include "ShapeTestSupport.h"
 #include "shapes/UnitNormalTable.h"
+#include "shapes/collision/BoundingBox.h"
 #include "shapes/collision/CollisionList.h"
 #include "shapes/collision/Geometry.h"
 #include "shapes/mesh/CelAnimMesh.h"
@@ -332,6 +333,39 @@ TEST(SweptSphere, AgreesWithSampledDistancesOnRandomMeshes) {
   }
   EXPECT_GT(hits, 20);
   EXPECT_GT(misses, 20);
+}
+
+}  // namespace
+
+namespace {
+
+QZ::BoundingBox boxAt(const Point3F& lo, const Point3F& hi) {
+  QZ::BoundingBox b;
+  b.boxMin = lo;
+  b.boxMax = hi;
+  b.sphereCentre = (lo + hi) * 0.5f;
+  b.sphereRadius = (hi - lo).len() * 0.5f;
+  return b;
+}
+
+TEST(BoundingBox, RejectsOnlyWhatLiesBeyondOneFace) {
+  const QZ::BoundingBox box = boxAt(Point3F(0, 0, 0), Point3F(10, 10, 10));
+  TMat3F none;
+  none.identity();
+  EXPECT_EQ(box.outcode(Point3F(-1, 5, 11)), QZ::BoundingBox::kBelowX | QZ::BoundingBox::kAboveZ);
+  EXPECT_TRUE(box.segmentTest(none, Point3F(-5, 5, 5), Point3F(15, 5, 5)));    // crosses
+  EXPECT_FALSE(box.segmentTest(none, Point3F(-5, 5, 5), Point3F(-1, 20, 5)));  // both below x
+  const QZ::BoundingBox near = boxAt(Point3F(9, 9, 9), Point3F(12, 12, 12));
+  const QZ::BoundingBox far = boxAt(Point3F(11, 0, 0), Point3F(12, 10, 10));
+  EXPECT_TRUE(box.overlaps(none, near));
+  EXPECT_FALSE(box.boxTest(none, far));
+  // Placed by a transform: the far box moved 5 back along x reaches into this one.
+  TMat3F back = none;
+  back.translation = Point3F(-5, 0, 0);
+  back.flags |= TMat3F::HasTranslation;
+  EXPECT_TRUE(box.overlaps(back, far));
+  QZ::BoundingBox remote = boxAt(Point3F(100, 100, 100), Point3F(101, 101, 101));
+  EXPECT_FALSE(box.sphereTest(none, remote));
 }
 
 }  // namespace
