@@ -17,16 +17,16 @@ enum FlyNowFlags : uint32_t {
 struct FlyNowSettings {
   uint8_t pilotsPerFlight;         // in the flights the shell's generators make in Fly Now
   uint8_t spawnedPilotsPerFlight;  // in each flight spawned during the mission
-  uint8_t screenSetting2;
-  uint8_t spawnMinutes;  // minutes between timed spawns
-  uint32_t screenSetting4;
-  uint8_t screenSetting8;
-  uint8_t screenSetting9;
-  uint8_t playerAircraftType;  // 47 or more: the shell picks one at random
-  uint8_t spawnAircraftType;   // of the spawned opposing flights
-  uint32_t missionType;        // 0 to 15, the shell's mission generator
-  uint32_t screenSetting16;
-  uint32_t flags;  // FlyNowFlags
+  uint8_t oppositionPageValue;     // byte 2: the opposition page's 0 to 5; its use is open
+  uint8_t spawnMinutes;            // minutes between timed spawns
+  uint32_t missionHour;            // 0 to 23
+  uint8_t unusedSetting;           // byte 8: kept and passed on, used by nothing
+  uint8_t theatre;                 // of the three
+  uint8_t playerAircraftType;      // 47 or more: the shell picks one at random
+  uint8_t spawnAircraftType;       // of the spawned opposing flights
+  uint32_t missionType;            // 0 to 15, the shell's mission generator
+  uint32_t dogfightAltitudeFeet;   // 0 to 20000
+  uint32_t flags;                  // FlyNowFlags
 
   // The 24-byte image the shell stores, field by field.
   void encode(uint8_t* out) const;
@@ -34,11 +34,11 @@ struct FlyNowSettings {
 };
 
 static_assert(offsetof(FlyNowSettings, spawnMinutes) == 3);
-static_assert(offsetof(FlyNowSettings, screenSetting4) == 4);
-static_assert(offsetof(FlyNowSettings, screenSetting8) == 8);
+static_assert(offsetof(FlyNowSettings, missionHour) == 4);
+static_assert(offsetof(FlyNowSettings, unusedSetting) == 8);
 static_assert(offsetof(FlyNowSettings, playerAircraftType) == 10);
 static_assert(offsetof(FlyNowSettings, spawnAircraftType) == 11);
 static_assert(offsetof(FlyNowSettings, missionType) == 12);
-static_assert(offsetof(FlyNowSettings, screenSetting16) == 16);
+static_assert(offsetof(FlyNowSettings, dogfightAltitudeFeet) == 16);
 static_assert(offsetof(FlyNowSettings, flags) == 20);
 static_assert(sizeof(FlyNowSettings) == kFlyNowSettingsSize);
