@@ -141,6 +141,47 @@ TEST_F(MessageLayerTest, HostileAcknowledgementsNeitherDropMessagesNorWedgeTheWi
   }
 }
 
+// Message-layer chunks of one sub-kind (0 ack, 1 gap report, 2 data, 3 probe)
+// in the packets `host` sent.
+int chunksOf(const MemoryNetwork& network, uint32_t host, int subKind) {
+  int count = 0;
+  for (const auto& sent : network.sent()) {
+    if (sent.from.address != host || sent.bytes.size() < 3 || sent.bytes[2] == 255) continue;
+    for (size_t at = 3; at + 2 <= sent.bytes.size(); at += 2 + sent.bytes[at]) {
+      uint8_t flags = sent.bytes[at + 1];
+      count += (flags >> 6) == 0 && ((flags >> 4) & 3) == subKind;
+    }
+  }
+  return count;
+}
+
+TEST_F(MessageLayerTest, AGapIsReportedOnceUntilTheMessagesComeInOrder) {
+  pollAll({client_, server_}, clock_, 50);  // settle the rates
+  int dropped = 0;
+  network_.setDropFilter([&](const std::vector<uint8_t>& bytes) {
+    // The first two client packets that begin with a data chunk (sub-kind 2):
+    // the messages and their resend after the gap report.
+    bool data =
+        bytes.size() > 5 && bytes[2] != 255 && (bytes[4] >> 6) == 0 && ((bytes[4] >> 4) & 3) == 2;
+    return data && ++dropped <= 2;
+  });
+  network_.clearSent();
+  int sent = 1, got = 1;
+  queueMessages(clientLayer(), "up", &sent, 5);
+  uint32_t start = clock_.now();
+  uint32_t resent = 0;  // when the resend after the report went out
+  for (int i = 0; i < 400 && got < 6; ++i) {
+    pollAll({client_, server_}, clock_, 1);
+    if (dropped == 2 && resent == 0) resent = clock_.now();
+    drain(serverLayer(), "up", &got);
+  }
+  EXPECT_EQ(got, 6);
+  EXPECT_LT(resent - start, 500u);              // the report made the sender resend at once
+  EXPECT_GE(chunksOf(network_, kHostA, 3), 5);  // probes kept showing the gap
+  EXPECT_EQ(chunksOf(network_, kHostB, 1), 1);  // but it was reported once
+  EXPECT_GE(clock_.now() - start, 2000u);       // the timer resent the second loss
+}
+
 TEST_F(MessageLayerTest, SendTakesPayloadsOfOneTo236Bytes) {
   struct Case {
     int length;

@@ -60,6 +60,7 @@ TEST_F(TransportTest, DatagramsNoSessionTakesAreCountedAndDropped) {
       {"browser tag without a browser", peer, stamped({0, 0, 255, 0xAA, 0x3C})},
       {"index beyond the table", peer, stamped({0, 0, 200, 1, 0, 0})},
       {"another sender", stranger, good},
+      {"larger than any datagram of the protocol", peer, std::vector<uint8_t>(600, 1)},
   };
   plat::Ipv4Endpoint serverEnd{kHostB, server_->localPort()};
   for (const Case& c : cases) {

@@ -1,3 +1,4 @@
+#include "net/layers/UpdateLayer.h"
 #include "net/session/Session.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -74,6 +75,22 @@ TEST_F(UpdateLayerTest, TheSeventeenthProducerIsRefused) {
   EXPECT_EQ(updates->addProducer(writesNothing, nullptr, false), 12);
   updates->removeProducer(writesNothing);
   EXPECT_EQ(updates->addProducer(writesNothing, nullptr, false), 0);
+}
+
+TEST_F(UpdateLayerTest, RemovingTheProducerDueNextStartsThePacketAgain) {
+  NetUpdateLayer* updates = pair_.client->getUpdateLayer();
+  char a[] = "alpha", b[] = "beta";
+  updates->addProducer(writesName, a, false);
+  updates->addProducer(writesName, b, false);
+  auto* layer = static_cast<GenNet::UpdateLayer*>(updates);
+  // The session's build counter stays put: one packet being built.
+  uint8_t chunk[300];
+  ASSERT_GT(layer->writeChunk(chunk, 200), 0);  // alpha; beta is due next
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(chunk + 2), chunk[0]), "alpha");
+  updates->removeProducer(writesName);  // alpha goes; one producer is left
+  ASSERT_GT(layer->writeChunk(chunk, 200), 0);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(chunk + 2), chunk[0]), "beta");
+  EXPECT_EQ(layer->writeChunk(chunk, 200), 0);  // each asked once a packet
 }
 
 TEST_F(UpdateLayerTest, SkipToNewestLeavesOnlyTheLastPayload) {
