@@ -30,14 +30,33 @@ void removeFolder() {
   std::filesystem::remove_all(folder, ignored);
 }
 
+// The file as the compiler would write its dump: the header's count and
+// length, the fields' bytes (a text up to its end), everything else 0.
+std::vector<uint8_t> canonical(const TableLayout& layout, const std::vector<uint8_t>& file) {
+  std::vector<uint8_t> out(file.size(), 0);
+  size_t start = 0;
+  if (layout.header == TableHeader::Standard) {
+    for (uint32_t b = kTableCountOffset; b < kTableLengthOffset + 2; ++b) out[b] = file[b];
+    start = kTableHeaderSize;
+  }
+  for (size_t r = start; r + layout.recordLength <= file.size(); r += layout.recordLength) {
+    for (const TableField& field : layout.fields) {
+      const size_t size = fieldElementSize(field) * field.count;
+      for (size_t b = 0; b < size; ++b) {
+        out[r + field.offset + b] = file[r + field.offset + b];
+        if (field.type == FieldType::Text && file[r + field.offset + b] == 0) break;
+      }
+    }
+  }
+  return out;
+}
+
 void checkDump(const TableLayout& layout, const std::vector<uint8_t>& file) {
   std::string csv, error;
   if (!tablec::dumpCsv(layout, file, "fuzz", &csv, &error)) return;
   std::vector<uint8_t> again;
   if (!tablec::compileCsv(layout, csv, "dump", &again, &error)) std::abort();
-  // Bytes of no field are not carried; a file with only field bytes comes back whole.
-  std::string csvAgain;
-  if (!tablec::dumpCsv(layout, again, "again", &csvAgain, &error) || csvAgain != csv) std::abort();
+  if (again != canonical(layout, file)) std::abort();
 }
 
 void checkCompile(const TableLayout& layout, const std::string& source) {
