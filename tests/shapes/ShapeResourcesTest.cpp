@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -76,6 +77,39 @@ TEST(ShapeResources, TheTimedCacheReadsShapesAndLists) {
   if (void* last = ResourceCache::release("cached.qml"))
     delete static_cast<QZ::MaterialList*>(last);
   ResourceCache::flush();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeResources, AMaterialListLocksItsTexturesWhileLoaded) {
+  testsupport::TempFolder folder;
+  folder.write("skin.dat", "texels");
+  ResourceManager manager;
+  manager.setSearchPath(folder.path().c_str());
+  QZ::MaterialList list(3, 1);
+  list[0].flags = 0x203;
+  std::strcpy(list[0].textureName, "skin.dat");
+  list[1].flags = 0x203;
+  std::strcpy(list[1].textureName, "missing.dat");  // no such resource: no texture, no report
+  list[2].flags = 0x201;
+  list.load(&manager);
+  ResourceObject* skin = manager.find("skin.dat");
+  ASSERT_NE(skin, nullptr);
+  EXPECT_EQ(skin->lockCount, 1);
+  EXPECT_EQ(list[0].texture, skin);
+  EXPECT_EQ(list[1].texture, nullptr);
+  list.load(&manager);  // once only
+  EXPECT_EQ(skin->lockCount, 1);
+  {
+    QZ::MaterialList copy(list);  // a copy locks nothing
+    EXPECT_EQ(copy[0].texture, nullptr);
+    EXPECT_EQ(skin->lockCount, 1);
+  }
+  list.unload();
+  EXPECT_EQ(skin->lockCount, 0);
+  EXPECT_EQ(list[0].texture, nullptr);
 }
 
 }  // namespace
