@@ -86,8 +86,8 @@ class SpanSorter {
   // with the same result); one that ever has two edges on one side at once
   // (a concave or odd polygon) is handed to the list of general edges, where
   // the edge that joined last sets the side, as it always has.
+  // What every row reads comes first.
   struct RowRecord {
-    Side sides[2];                // the opening (left) and closing (right) edge
     int32_t left = 0, right = 0;  // on the current row
     int32_t activeEdges = 0;      // its edges active on the current row
     int32_t writeIndex = 0, spanCount = 0;
@@ -96,6 +96,7 @@ class SpanSorter {
     bool listed = false;   // in the ordered list of its kind
     bool general = false;  // its sides are set by the general edges
     double depthA = 0.0, depthB = 0.0, depthC = 0.0;
+    Side sides[2];  // the opening (left) and closing (right) edge
   };
   // What drawing needs of a record.
   struct FillRecord {
@@ -151,7 +152,7 @@ class SpanSorter {
   bool linkChunk(RowRecord& r);
   static double depthAt(const Node& n, int32_t x) { return double(x) * n.a + n.c; }
   static int32_t crossing(const Node& a, const Node& b, int32_t x0, int32_t x1, bool wantNegative);
-  Node nodeOf(int32_t record, int32_t y);
+  void setNode(Node& n, int32_t record, int32_t y) const;
   int32_t newNode(int32_t left, int32_t right, const Node& of);
   void insertAfter(int32_t after, int32_t node);
   void drawRecord(int32_t record, uint8_t* pixels, int32_t stride);

@@ -131,10 +131,18 @@ int32_t SpanSorter::crossing(const Node& a, const Node& b, int32_t x0, int32_t x
   return x;
 }
 
-// The record's span on row y, with its depth plane on the row.
-SpanSorter::Node SpanSorter::nodeOf(int32_t record, int32_t y) {
+// The record's span on row y, with its depth plane on the row. Written in
+// place, field by field: a node returned by value went through the stack
+// and stalled on reading it back whole.
+inline void SpanSorter::setNode(Node& n, int32_t record, int32_t y) const {
   const RowRecord& r = rows_[size_t(record)];
-  return {r.left, r.right, record, -1, r.depthA, r.depthB * y + r.depthC, r.behindAll};
+  n.left = r.left;
+  n.right = r.right;
+  n.record = record;
+  n.next = -1;
+  n.a = r.depthA;
+  n.c = r.depthB * y + r.depthC;
+  n.behindAll = r.behindAll;
 }
 
 // A piece of the span `of`; the caller reserved room for it.
@@ -204,7 +212,7 @@ void SpanSorter::resolveRow(int32_t y) {
   for (const OrderKey key : translucent_) {
     const int32_t id = recordOf(key);
     const RowRecord& r = rows_[size_t(id)];
-    if (r.right > r.left) pending_.push_back(nodeOf(id, y));
+    if (r.right > r.left) setNode(pending_.emplace_back(), id, y);
   }
   // Room for every piece, so that no node moves while it is in use.
   const size_t room = opaque_.size() + size_t(kPiecesPerRow);
@@ -214,8 +222,9 @@ void SpanSorter::resolveRow(int32_t y) {
     const int32_t id = recordOf(key);
     const RowRecord& r = rows_[size_t(id)];
     if (r.right <= r.left) continue;
-    nodes_[size_t(nodeCount_)] = nodeOf(id, y);
-    nodes_[size_t(nodeCount_)].next = nodeCount_ + 1;
+    Node& n = nodes_[size_t(nodeCount_)];
+    setNode(n, id, y);
+    n.next = nodeCount_ + 1;
     ++nodeCount_;
   }
   if (nodeCount_ > 0) nodes_[size_t(nodeCount_ - 1)].next = -1;
