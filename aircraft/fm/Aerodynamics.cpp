@@ -1,0 +1,191 @@
+#include "aircraft/fm/Aerodynamics.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "aircraft/fm/FMState.h"
+#include "aircraft/fm/FlightMessages.h"
+#include "app/prefs/Preferences.h"
+#include "world/maths/SimAngles.h"
+#include "world/maths/SimRandom.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kDegToRad = kPi / 180.0f;
+constexpr float kControlDegrees = 0.3333f;  // per unit of control command
+constexpr float kOverspeedWarningSeconds = 8.0f;
+constexpr float kGearFlapLimitFps = 280.0f;
+
+float random01() { return SimRandom::getRange(0.0f, 1.0f); }
+float sinDeg(float degrees) { return std::sin(degrees * kDegToRad); }
+
+// How one or both stalled wing tips change lift, drag, damping and control.
+struct TipStall {
+  float rollBias = 0.0f, pitchBias = 0.0f;
+  float lift = 1.0f, drag = 1.0f, control = 1.0f;
+  float yawDamping = 1.0f, bank = 1.0f, rollDamping = 1.0f, yawFromRoll = 1.0f;
+};
+
+TipStall tipStall(const FMState& s, float aileronDegrees) {
+  TipStall t;
+  if (getPreferenceUInt32(PREF_TIP_STALL) == 0) return t;
+  const FMParameters& p = s.parameters;
+  const float hi = p.stallAlphaPositive - aileronDegrees * 0.033333335f;
+  const float lo = p.stallAlphaNegative + aileronDegrees * 0.033333335f;
+  const float t1 = s.yawRate * p.wingSpan * kDegToRad;
+  const float t2 = p.tipStallArm * s.pitchRate * kDegToRad + s.rollRate * p.wingSpan * kDegToRad;
+  const float u = s.bodyVelocity.y, w = s.bodyVelocity.z;
+  const float left = -pitchDegrees(w + t2, u - t1);
+  const float right = -pitchDegrees(w - t2, u + t1);
+  const bool leftStalled = left > hi || left < lo;
+  const bool rightStalled = right > hi || right < lo;
+  if (!leftStalled && !rightStalled) return t;
+  t.yawFromRoll = 0.5f;
+  if (leftStalled && rightStalled) {
+    t.yawDamping = 0.5f, t.bank = 0.2f, t.rollDamping = 0.75f;
+    t.lift = 0.5f, t.pitchBias = -0.2f, t.drag = 2.0f, t.control = 0.25f;
+    return t;
+  }
+  t.rollBias = leftStalled ? 0.5f : -0.5f;
+  t.yawDamping = 0.25f, t.bank = 0.1f, t.rollDamping = 0.25f;
+  t.lift = 0.75f, t.pitchBias = -0.1f, t.drag = 1.5f, t.control = 0.5f;
+  return t;
+}
+
+float wingArea(const FMState& s) {
+  float area = 0.0f;
+  if (s.damage[kInnerWingA] < 90.0f) area += 0.5f * s.parameters.innerWingArea;
+  if (s.damage[kInnerWingB] < 90.0f) area += 0.5f * s.parameters.innerWingArea;
+  if (s.damage[kOuterWingA] < 90.0f) area += 0.5f * s.parameters.outerWingArea;
+  if (s.damage[kOuterWingB] < 90.0f) area += 0.5f * s.parameters.outerWingArea;
+  return area;
+}
+
+}  // namespace
+
+float controlStiffening(float v, float stiffSpeed, float g) {
+  if (v <= stiffSpeed) return 1.0f;
+  return std::max(0.01f, (1.0f - (v - stiffSpeed) / stiffSpeed) * g);
+}
+
+float bankTerm(float phi) {
+  if (phi > -30.0f && phi < 30.0f) return std::sin(0.10471976f * phi);
+  const float sign = phi > 0.0f ? 1.0f : -1.0f;
+  return -0.5f * std::sin(0.02094395f * (phi - 30.0f * sign));
+}
+
+void FMUlmaraAerodynamics::overspeedDamage(FMState& s, float vl, float rho, float dt, bool player) {
+  const bool invulnerable = getPreferenceUInt32(PREF_INVULNERABLE) != 0;
+  const bool stress = getPreferenceUInt32(PREF_G_EFFECTS) != 0;
+  if (invulnerable || !stress) return;
+  const float* d = s.damage;
+  float* pending = s.pendingDamage;
+  if (getPreferenceUInt32(PREF_OVERSPEED_RULE) == 0 && vl > kGearFlapLimitFps) {
+    const float energy = (vl - kGearFlapLimitFps) * (vl - kGearFlapLimitFps) * dt * rho * 0.5f;
+    if (s.gearExtension > 0.0f) {
+      warnPlayer(player, warningTimer_, kOverspeedWarningSeconds, kMessageGearFlapOverspeed);
+      for (int c = kGearFirst; c < kGearFirst + 3; ++c) pending[c] += random01() * energy;
+    }
+    if (s.flaps.getPosition() > 0.1f) {
+      warnPlayer(player, warningTimer_, kOverspeedWarningSeconds, kMessageGearFlapOverspeed);
+      pending[kFlapA] += random01() * energy;
+      pending[kFlapB] += random01() * energy;
+    }
+  }
+  const float limit = (1.0f - ((d[3] + d[2]) * 0.0035f + (d[1] + d[0]) * 0.0015f)) *
+                      s.parameters.structuralLimitSpeed;
+  if (vl <= limit) return;
+  warnPlayer(player, warningTimer_, kOverspeedWarningSeconds, kMessageStructuralOverspeed);
+  const float f = (vl - limit) / vl * dt;
+  pending[0] += (0.01f * d[0] + 2.0f * random01()) * f;
+  pending[2] += (0.01f * d[2] + 1.8f * random01()) * f;
+  pending[1] += (0.01f * d[1] + 2.0f * random01()) * f;
+  pending[3] += (0.01f * d[3] + 1.8f * random01()) * f;
+  for (int c : {kElevatorA, kElevatorB, kRudder, kTail}) pending[c] += 1.4f * random01() * f;
+}
+
+void FMUlmaraAerodynamics::compute(FMState& s, float slip, float rho, float h, float dt,
+                                   bool player) {
+  const FMParameters& p = s.parameters;
+  const FMCTable& c = table_;
+  const float* d = s.damage;
+  s.flaps.update(dt);
+  s.buffetClock += dt;
+  if (s.buffetClock > s.buffetHalfPeriod) {
+    s.buffetClock -= s.buffetHalfPeriod;
+    s.buffetSign = -s.buffetSign;
+  }
+  const float k = s.mach > p.criticalMach && p.criticalMach > 0.0f ? s.mach / p.criticalMach : 1.0f;
+  const float g = 1.0f / k;
+  const float ground =
+      h < p.wingSpan && p.wingSpan > 0.0f ? 1.0f + 0.25f * (p.wingSpan - h) / p.wingSpan : 1.0f;
+  const float u = s.bodyVelocity.x, v = s.bodyVelocity.y, w = s.bodyVelocity.z;
+  const float da = s.aileronTrim +
+                   s.aileronInput * kControlDegrees * controlStiffening(v, p.aileronStiffSpeed, g);
+  const float de = s.elevatorTrim + s.elevatorInput * kControlDegrees *
+                                        controlStiffening(v, p.elevatorStiffSpeed, g);
+  const float dr =
+      s.rudderTrim + s.rudderInput * kControlDegrees * controlStiffening(v, p.rudderStiffSpeed, g);
+  const float flap = s.flaps.getPosition() * kPi / 4.0f;  // radians
+  const float brake = s.diveBrakes.getPosition();
+  const float wings = d[0] + d[1] + d[2] + d[3];
+  const float liftHealth = std::max(0.0f, 1.0f - wings * 0.005f);
+  const float dragHealth =
+      std::max(0.0f, 1.0f + wings * 0.0025f + (d[18] + d[19] + d[22] + d[23]) * 0.0005f);
+  const float ha = 1.0f - (d[kAileronA] + d[kAileronB]) * 0.005f;
+  const float he = 1.0f - (d[kElevatorA] + d[kElevatorB]) * 0.005f;
+  const float hr = 1.0f - d[kRudder] * 0.01f;
+  const float sideImbalance = (d[0] + d[2]) - (d[1] + d[3]);
+  overspeedDamage(s, std::sqrt(v * v + 4.0f * w * w), rho, dt, player);
+
+  const float alpha = -pitchDegrees(w, v);
+  const float beta = -pitchDegrees(u, v);
+  const float betaRad = beta * kDegToRad;
+  const float phiTerm = bankTerm(s.bank);
+  const float thetaTerm = 2.0f * sinDeg(std::clamp(s.pitch, -14.5f, 14.5f));
+  const TipStall tip = tipStall(s, da);
+  const float cb = c.at(kRollFromBank) * g * tip.bank;
+  const float cp = c.at(kRollDamping) * g * tip.rollDamping;
+  const float cyp = c.at(kYawFromRollRate) * g * tip.yawFromRoll;
+  const float cyr = c.at(kYawDamping) * g * tip.yawDamping;
+  const float cq = c.at(kPitchDamping) * g;
+  const float ctheta = c.at(kPitchFromAttitude) * g;
+  const float q = (u * u + v * v + w * w) * wingArea(s) * rho * 0.5f;
+
+  const float zeroLift = c.at(kZeroLiftAlpha);
+  const float cls = c.at(kLiftAmplitude) *
+                    std::sin(c.at(kLiftAngleFromFlaps) * flap + (alpha - zeroLift) * kDegToRad);
+  const float cl = tip.lift * (cls + c.at(kLiftOffset) * std::cos(betaRad)) * ground * liftHealth;
+  const float cd = (s.gearExtension * c.at(kDragFromGear) +
+                    c.at(kDragFromDiveBrakes) * (1.0f - d[kDiveBrakes] * 0.01f) * brake +
+                    c.at(kDragFromFlaps) * flap + c.at(kDragFromBeta) * betaRad * betaRad +
+                    c.at(kInducedDrag) * cls * cls + c.at(kZeroLiftDrag)) *
+                   tip.drag * dragHealth;
+  force_.z = cl * q * k;
+  force_.y = v > 0.0f ? -cd * q * k : cd * q * k;
+  force_.x =
+      (c.at(kSideFromBeta) * std::sin(betaRad) + c.at(kSideFromRudder) * hr * sinDeg(dr - beta)) *
+      q * k;
+
+  moment_.y =
+      (phiTerm * cb + s.rollRate * cp + c.at(kRollFromBeta) * std::sin(betaRad) +
+       cl * sideImbalance * 0.025f + tip.rollBias * cl +
+       c.at(kRollFromAileron) * tip.control * ha * da + c.at(kRollFromRudder) * sinDeg(beta - dr)) *
+      g * q;
+  moment_.x = (thetaTerm * ctheta * he * he + c.at(kPitchFromFlaps) * flap +
+               c.at(kPitchFromBeta) * std::sin(betaRad) * he + (he - 1.0f) * 0.5f +
+               tip.pitchBias * ground + he * c.at(kPitchFromAlpha) * sinDeg(alpha - zeroLift) +
+               60.0f * slip * c.at(kPitchFromElevator) * sinDeg(de - alpha) * he * tip.control +
+               s.pitchRate * cq * he) *
+              g * q;
+  moment_.z = (s.rollRate * cyp + s.yawRate * cyr * hr + tip.rollBias * cd + (hr - 1.0f) * 0.5f +
+               cd * sideImbalance * 0.01f + hr * c.at(kYawFromBeta) * sinDeg(beta - dr) +
+               (1.0f - ha) * da * 0.1f + c.at(kYawFromAileron) * sinDeg(da) +
+               60.0f * slip * tip.control * hr * c.at(kYawFromRudder) * sinDeg(dr - beta)) *
+              g * q;
+}
+
+}  // namespace aircraft

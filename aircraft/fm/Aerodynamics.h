@@ -1,0 +1,75 @@
+#pragma once
+// The aerodynamic force and moment of one aircraft from its coefficient
+// record, its geometry, the control deflections, flaps, dive brakes, damage
+// and the propeller slipstream. Over-speed flight turns into pending damage.
+
+#include "Core/code/Point.h"
+#include "aircraft/fm/FMParameters.h"
+#include "world/maths/SimTimer.h"
+
+namespace aircraft {
+
+struct FMState;
+
+// Coefficient offsets in the "CTable.dat" record.
+enum Coefficient : int {
+  kInducedDrag = 0,
+  kLiftAmplitude = 8,
+  kPitchFromAlpha = 16,
+  kDragFromBeta = 24,
+  kSideFromBeta = 28,
+  kLiftOffset = 32,
+  kRollFromBeta = 36,
+  kPitchFromBeta = 40,
+  kYawFromBeta = 44,
+  kRollFromAileron = 60,
+  kYawFromAileron = 68,
+  kPitchFromElevator = 88,
+  kSideFromRudder = 100,
+  kRollFromRudder = 108,
+  kYawFromRudder = 116,
+  kDragFromFlaps = 120,
+  kLiftAngleFromFlaps = 128,
+  kPitchFromFlaps = 136,
+  kPitchFromAttitude = 144,
+  kRollFromBank = 148,
+  kRollDamping = 152,
+  kYawFromRollRate = 156,
+  kYawDamping = 160,
+  kPitchDamping = 164,
+  kZeroLiftDrag = 168,
+  kZeroLiftAlpha = 172,
+  kDragFromDiveBrakes = 180,
+  kDragFromGear = 184,
+};
+
+class FMUlmaraAerodynamics {
+ public:
+  FMUlmaraAerodynamics() = default;
+  bool load(int32_t index) { return table_.load(index); }
+
+  // Slipstream factor from the propulsion, density in slugs/ft³, height
+  // above the ground in ft.
+  void compute(FMState& state, float slipstream, float density, float heightAboveGround, float dt,
+               bool player);
+
+  const Point3F& getForce() const { return force_; }    // x right, y forward, z up, lb
+  const Point3F& getMoment() const { return moment_; }  // x pitch, y roll, z yaw
+  FMCTable& table() { return table_; }
+
+ private:
+  void overspeedDamage(FMState& s, float loadSpeed, float density, float dt, bool player);
+
+  FMCTable table_;
+  Point3F force_{0.0f, 0.0f, 0.0f};
+  Point3F moment_{0.0f, 0.0f, 0.0f};
+  SimTimer warningTimer_;  // one timer for both over-speed warnings
+};
+
+// The factor a control surface keeps above its stiffening speed.
+float controlStiffening(float forwardSpeed, float stiffSpeed, float compressibility);
+// The roll term of the bank angle: restoring within 30 degrees, weakly
+// overturning beyond.
+float bankTerm(float bankDegrees);
+
+}  // namespace aircraft

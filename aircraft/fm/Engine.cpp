@@ -1,0 +1,112 @@
+#include "aircraft/fm/Engine.h"
+
+#include <algorithm>
+
+#include "aircraft/fm/AirDensity.h"
+#include "aircraft/fm/FMParameters.h"
+#include "aircraft/fm/FlightMessages.h"
+#include "app/prefs/Preferences.h"
+#include "world/maths/SimRandom.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kHpToFootPounds = 550.0f;
+constexpr float kWarningSeconds = 6.0f;
+constexpr float kStoppedDamage = 99.0f;
+constexpr float kDamageWeakens = 20.0f;  // damage above which power and revs fall
+constexpr float kOverheat = 130.0f;
+
+float random01() { return SimRandom::getRange(0.0f, 1.0f); }
+
+float damageLoss(float damage) {
+  return damage >= kDamageWeakens ? 1.0f - (damage - kDamageWeakens) * 0.0125f : 1.0f;
+}
+
+}  // namespace
+
+FMEngine::FMEngine(const FMParameters& p)
+    : criticalAltitude(p.criticalAltitude),
+      inertia(p.rotationalInertia),
+      referenceRpm(p.referenceRpm),
+      ratedRpm(p.ratedRpm),
+      maximumRpm(p.maximumRpm),
+      normalHp(p.normalHp),
+      militaryHp(p.militaryHp),
+      emergencyHp(p.emergencyHp),
+      fuelFactor(p.fuelConsumption),
+      ratedFuelFactor_(p.fuelConsumption) {}
+
+// The temperature management lowers the throttle limit when the engine runs
+// hot and raises it again as it cools; damage takes its share off the limit.
+float FMEngine::usableThrottle(bool player) {
+  if (getPreferenceUInt32(PREF_ENGINE_MANAGEMENT) == 0) return throttle;
+  if (throttleLimit > 80.0f && temperature >= kOverheat) {
+    warnPlayer(player, warningTimer, kWarningSeconds, kMessageEngineHot);
+    throttleLimit = 80.0f;
+  }
+  if (throttleLimit >= 80.0f && temperature <= 110.0f) {
+    throttleLimit = 100.0f;
+  } else if (throttleLimit <= 80.0f && temperature <= 120.0f) {
+    throttleLimit = 90.0f;
+  }
+  const float limit = damage >= kDamageWeakens ? throttleLimit - damage : throttleLimit;
+  return std::min(throttle, limit);
+}
+
+float FMEngine::bandPower(float t, float sigma, float ramp, float dt) {
+  if (t <= 80.0f) {
+    if (temperature > 100.0f) temperature -= (85.0f - t) * 0.2f * random01() * dt * 0.066f;
+    return t * 0.0125f * sigma * normalHp * ramp * kHpToFootPounds;
+  }
+  if (t > 85.0f && t < 95.0f) {
+    temperature += 2.0f * random01() * militaryHeatRate * dt;
+    return sigma * militaryHp * kHpToFootPounds;
+  }
+  temperature += 2.0f * random01() * emergencyHeatRate * dt;
+  return sigma * emergencyHp * kHpToFootPounds;
+}
+
+float FMEngine::step(float dt, float propellerPower, float altitudeFeet, bool player) {
+  if (coolant > 0.0f && coolantLeak) coolant = std::max(0.0f, coolant - throttle / 60.0f * dt);
+  if (damage >= kStoppedDamage) {
+    rpm = power = fuelFactor = fuelFlow = 0.0f;
+    temperature = 100.0f;
+    return 0.0f;
+  }
+  fuelFactor = ratedFuelFactor_;
+  const float ramp = rpm < ratedRpm && ratedRpm > 0.0f ? rpm / ratedRpm * 0.9f + 0.1f : 1.0f;
+  const float sigma =
+      airDensityRatio(DensityUnit::Ratio, std::max(0.0f, altitudeFeet - criticalAltitude));
+  const float t = usableThrottle(player);
+  float pending = 0.0f;
+  if (temperature > kOverheat) {
+    warnPlayer(player, warningTimer, kWarningSeconds, kMessageEngineHot);
+    pending = (temperature - kOverheat) / kOverheat * random01() * dt;
+  }
+  power = bandPower(t, sigma, ramp, dt);
+  if (coolant < 32.0f) temperature += (1.0f - coolant * 0.03125f) * dt * 0.4f;
+  if (radiatorHit) {
+    temperature += 0.6f * dt;
+    pending += 0.5f * random01() * dt;
+  }
+  power *= damageLoss(damage);
+  float floor = 10.0f;
+  if (throttle <= 0.0f) {
+    power = -5.5f * normalHp;  // the windmilling engine runs down to a stop
+    floor = 0.0f;
+  }
+  if (inertia > 0.0f) rpm = std::max(floor, rpm + (power - propellerPower) / inertia * dt);
+  const float overRev = damageLoss(damage) * maximumRpm;
+  if (getPreferenceUInt32(PREF_ENGINE_MANAGEMENT) != 0) {
+    rpm = std::min(rpm, overRev);
+  } else if (rpm > overRev) {
+    warnPlayer(player, warningTimer, kWarningSeconds, kMessageEngineOverRev);
+    temperature += (rpm - overRev) * 0.02f * random01() * dt;
+  }
+  const float revs = referenceRpm > 0.0f ? rpm / referenceRpm : 0.0f;
+  fuelFlow = throttle * 0.01f * revs * normalHp * fuelFactor;
+  return pending;
+}
+
+}  // namespace aircraft

@@ -1,0 +1,51 @@
+#pragma once
+// A piston engine: power by throttle band and altitude, heating and coolant,
+// damage and over-revving. Temperatures are on the model's own scale, where
+// 100 is normal.
+
+#include "world/maths/SimTimer.h"
+
+namespace aircraft {
+
+struct FMParameters;
+
+class FMEngine {
+ public:
+  FMEngine() = default;
+  explicit FMEngine(const FMParameters& p);
+  virtual ~FMEngine() = default;
+
+  // Runs one step against the power the propeller absorbs (ft·lb/s) at an
+  // altitude in feet; returns the engine's pending damage of the step.
+  virtual float step(float dt, float propellerPower, float altitudeFeet, bool player);
+
+  float criticalAltitude = 0.0f;  // ft; power is constant below it
+  float inertia = 10.0f;
+  float referenceRpm = 2000.0f;  // of the fuel flow
+  float ratedRpm = 2600.0f;      // below it power ramps down
+  float maximumRpm = 3100.0f;
+  float normalHp = 1000.0f;  // at 80 % throttle
+  float militaryHp = 1100.0f;
+  float emergencyHp = 1300.0f;
+  float militaryHeatRate = 0.0111f;
+  float emergencyHeatRate = 0.0333f;
+  float throttle = 0.0f;         // percent
+  float throttleLimit = 120.0f;  // set by the temperature management
+  float rpm = 10.0f;
+  float power = 0.0f;  // ft·lb/s this step
+  float fuelFactor = 0.4f;
+  float fuelFlow = 0.0f;
+  float temperature = 100.0f;
+  float coolant = 100.0f;  // percent
+  float damage = 0.0f;     // percent
+  bool coolantLeak = false;
+  bool radiatorHit = false;
+  SimTimer warningTimer;
+
+ private:
+  float usableThrottle(bool player);
+  float bandPower(float t, float sigma, float ramp, float dt);
+  float ratedFuelFactor_ = 0.4f;  // given back when a stopped engine is repaired
+};
+
+}  // namespace aircraft

@@ -1,0 +1,53 @@
+#pragma once
+// The rigid-body flight model every aircraft carries: computeForces, then
+// integrate, once per sub-step (semi-implicit Euler).
+
+#include <memory>
+
+#include "aircraft/fm/FMState.h"
+
+namespace aircraft {
+
+class FMAircraft {
+ public:
+  // The model of flight-model index `index` (the aircraft type) in
+  // preference 57's mode; null when a record is missing or refused.
+  static std::unique_ptr<FMAircraft> create(int32_t index, int32_t mode);
+  // A model of parameters and coefficients given whole (the harness, tests).
+  static std::unique_ptr<FMAircraft> createFrom(const FMParameters& parameters,
+                                                const FMCTable& coefficients, int32_t mode);
+  ~FMAircraft();
+
+  // Position in ft, attitude (heading, pitch, bank) in degrees, speed in ft/s.
+  void initialize(const Point3F& positionFeet, const Point3F& attitude, float speedFps);
+  void computeForces(float dt, float heightAboveGround, bool player);
+  void integrate(float dt);
+  void refreshRotations();
+
+  void addDamage(int component, float percent);
+  void setPartDamage(int component, float percent);
+  // Arm and force in body axes (ft, lb).
+  void applyImpulse(const Point3F& arm, const Point3F& force);
+  void applyTorqueRoll();
+
+  float getLoadFactor() const;  // g
+  float getIndicatedSpeedMph() const;
+  float getTrueAirspeedMph() const { return state_->knots * kMphPerKnot; }
+  float getVerticalLoad() const { return state_->bodyAcceleration.z * kSlugsPerPound; }
+  Point3F getVelocityFps() const { return state_->velocity * kFeetPerMetre; }
+  float getAltitudeMetres() const { return state_->altitude * kMetresPerFoot; }
+
+  FMState& state() { return *state_; }
+  const FMState& state() const { return *state_; }
+
+ private:
+  explicit FMAircraft(std::unique_ptr<FMState> state) : state_(std::move(state)) {}
+  void integrateAttitude(float dt);
+
+  std::unique_ptr<FMState> state_;
+};
+
+// The rotation from world to body axes of an attitude in degrees.
+Rotation3 worldToBodyRotation(float heading, float pitch, float bank);
+
+}  // namespace aircraft

@@ -1,0 +1,81 @@
+#include "aircraft/fm/Propeller.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "aircraft/fm/FMParameters.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kDegToRad = kPi / 180.0f;
+constexpr float kSeaLevelDensity = 0.002377f;
+constexpr float kBladeStall = 18.0f * kDegToRad;
+
+}  // namespace
+
+FMPropeller::FMPropeller(const FMParameters& p)
+    : bladeCount(p.bladeCount),
+      chord(p.bladeChord),
+      minimumPitch(p.minimumPitch),
+      maximumPitch(p.maximumPitch) {
+  if (p.discArea > 0.0f) {
+    diameter = 2.0f * std::sqrt(p.discArea / kPi);
+    freeAreaFraction = (p.discArea - p.blockedDiscArea) / p.discArea;
+  }
+}
+
+BladeCoefficients bladeCoefficients(float a, float diameter, float chord) {
+  // 1 + 2 / AR and pi AR with AR = D / (2 chord), kept finite for a zero chord.
+  const float aspectTerm = 1.0f + 4.0f * chord / diameter;
+  const float inducedTerm = 2.0f * chord / (kPi * diameter);
+  float lift = 5.7f * std::sin(a + 5.0f * kDegToRad) / aspectTerm;
+  if (a <= kBladeStall) return {lift, lift * lift * inducedTerm + 0.015f};
+  const float drag = 0.0075f + 0.5f * lift * lift * inducedTerm;
+  lift = 5.7f * std::sin(41.0f * kDegToRad - a) / aspectTerm;  // falls past the stall
+  return {lift, drag};
+}
+
+void FMPropeller::step(float v, float n, float rho) {
+  absorbedPower = thrust = torqueForce = 0.0f;
+  if (diameter <= 0.0f || rho <= 0.0f) return;
+  const float d = diameter;
+  const float tipSpeed = 2.0f * kPi * n * 0.375f * d;
+  const float helix = tipSpeed == 0.0f ? kPi / 2.0f : std::atan2(v, tipSpeed);
+  const BladeCoefficients c = bladeCoefficients(pitch * kDegToRad - helix, d, chord);
+  const float dn = d * n;
+  const float j = dn == 0.0f ? 0.0f : v / dn;
+  const float cq = c.drag * std::cos(helix) + c.lift * std::sin(helix);
+  const float ct = c.lift * std::cos(helix) - c.drag * std::sin(helix);
+  const float blades = float(bladeCount);
+  absorbedPower = blades * (2.0f * j * j + kPi * kPi) * n * n * d * d * d * d * cq * rho * n *
+                  chord * kPi / 16.0f;
+  const float k = blades * (3.0f * j * j + kPi * kPi) * n * n * d * d * rho * chord * d / 12.0f;
+  const float blockage =
+      std::clamp((1.0f - damage) * freeAreaFraction * kSeaLevelDensity / rho, 0.0f, 1.0f);
+  thrust = k * ct * blockage;
+  torqueForce = k * cq;
+}
+
+void FMConstantSpeedPropeller::govern(float n) {
+  const float wanted = governorRpm / 60.0f;
+  const float error = std::fabs(wanted - n);
+  const float stepDegrees = error > 2.0f    ? 1.0f
+                            : error > 0.5f  ? 0.1f
+                            : error > 0.05f ? 0.05f
+                                            : 0.01f;
+  if (n > wanted) {
+    pitch = std::min(pitch + stepDegrees, maximumPitch);
+  } else if (n < wanted) {
+    pitch = std::max(pitch - stepDegrees, minimumPitch);
+  }
+}
+
+void FMConstantSpeedPropeller::step(float v, float n, float rho) {
+  govern(n);
+  FMPropeller::step(v, n, rho);
+}
+
+}  // namespace aircraft

@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "aircraft/fm/Aerodynamics.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/fm/FlightMessages.h"
+#include "tests/aircraft/FlightFixtures.h"
+
+namespace {
+
+using aircraft::FMAircraft;
+
+// A glider at 5 degrees angle of attack with only lift and drag.
+std::unique_ptr<FMAircraft> liftingGlider() {
+  aircraft::FMCTable table;
+  table.set(aircraft::kLiftAmplitude, 1.0f);
+  table.set(aircraft::kZeroLiftDrag, 0.02f);
+  auto fm = FMAircraft::createFrom(flighttest::gliderParameters(), table, 0);
+  fm->initialize({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 300.0f);
+  fm->state().bodyVelocity = {0.0f, 300.0f, -300.0f * std::tan(5.0f * 3.14159265f / 180.0f)};
+  return fm;
+}
+
+float liftAt(float heightAboveGround, float mach = 0.3f) {
+  auto fm = liftingGlider();
+  fm->state().mach = mach;
+  fm->state().aerodynamics->compute(fm->state(), 1.0f, 0.002377f, heightAboveGround, 0.05f, false);
+  return fm->state().aerodynamics->getForce().z;
+}
+
+TEST(Aerodynamics, GroundEffectAddsAQuarterOfTheLiftAtTheGround) {
+  flighttest::QuietPreferences prefs;
+  const float free = liftAt(1000.0f);
+  EXPECT_GT(free, 0.0f);
+  EXPECT_EQ(liftAt(40.0f), free);  // at the span: none
+  EXPECT_NEAR(liftAt(0.0f) / free, 1.25f, 1e-5f);
+  EXPECT_NEAR(liftAt(20.0f) / free, 1.125f, 1e-5f);
+}
+
+TEST(Aerodynamics, AboveTheCriticalMachForcesGrowWithTheMachRatio) {
+  flighttest::QuietPreferences prefs;
+  EXPECT_EQ(liftAt(1000.0f, 0.7f), liftAt(1000.0f, 0.3f));
+  EXPECT_NEAR(liftAt(1000.0f, 0.84f) / liftAt(1000.0f, 0.3f), 1.2f, 1e-4f);
+}
+
+TEST(Aerodynamics, TheBankTermIsContinuousAtThirtyDegrees) {
+  struct Case {
+    float bank, term;
+  } const cases[] = {
+      {0.0f, 0.0f},    {15.0f, std::sin(0.10471976f * 15.0f)},
+      {29.999f, 0.0f}, {30.0f, 0.0f},
+      {-30.0f, 0.0f},  {120.0f, -0.5f * std::sin(0.02094395f * 90.0f)},
+  };
+  for (const Case& c : cases) EXPECT_NEAR(aircraft::bankTerm(c.bank), c.term, 1e-3f) << c.bank;
+}
+
+TEST(Aerodynamics, ControlsStiffenAboveTheirSpeedDownToAHundredth) {
+  EXPECT_EQ(aircraft::controlStiffening(300.0f, 300.0f, 1.0f), 1.0f);
+  EXPECT_NEAR(aircraft::controlStiffening(450.0f, 300.0f, 1.0f), 0.5f, 1e-6f);
+  EXPECT_EQ(aircraft::controlStiffening(900.0f, 300.0f, 1.0f), 0.01f);
+}
+
+TEST(Aerodynamics, OverSpeedDamagesTheGearOfAIAircraftTooButWarnsOnlyThePlayer) {
+  flighttest::QuietPreferences prefs;
+  static int warnings = 0;
+  aircraft::setFlightMessageSink([](int) { ++warnings; });
+  SimRandom::setSource([] { return 0.5f; });
+  for (bool player : {false, true}) {
+    warnings = 0;
+    auto fm = liftingGlider();
+    fm->state().bodyVelocity = {0.0f, 400.0f, 0.0f};
+    fm->state().gearExtension = 1.0f;
+    fm->state().aerodynamics->compute(fm->state(), 1.0f, 0.002377f, 1000.0f, 0.05f, player);
+    fm->state().aerodynamics->compute(fm->state(), 1.0f, 0.002377f, 1000.0f, 0.05f, player);
+    // (400 - 280)² x 0.05 x 0.002377 / 2 a step, times the draw of 0.5.
+    EXPECT_NEAR(fm->state().pendingDamage[9], 2.0f * 0.5f * 0.855720f, 1e-4f);
+    EXPECT_EQ(warnings, player ? 1 : 0);  // one timer: once in 8 s
+  }
+  aircraft::setFlightMessageSink(nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Actuators, FlapsTakeTenSecondsDiveBrakesATenthAndToggleReverses) {
+  aircraft::FMFlaps flaps;
+  flaps.toggle();
+  for (int i = 0; i < 99; ++i) flaps.update(0.1f);
+  EXPECT_EQ(flaps.getStatus(), aircraft::ActuatorStatus::Moving);
+  flaps.update(0.1f);
+  flaps.update(0.1f);
+  EXPECT_NEAR(flaps.getPosition(), 1.0f, 1e-5f);
+  EXPECT_EQ(flaps.update(0.1f), aircraft::ActuatorStatus::AtLimit);
+  flaps.toggle();
+  EXPECT_FALSE(flaps.isExtending());
+  EXPECT_EQ(flaps.getTarget(), 0.0f);
+  aircraft::FMDiveBrake brakes;
+  brakes.setTarget(true, 5.0f);  // clamped to the maximum
+  EXPECT_EQ(brakes.getTarget(), 1.0f);
+  brakes.update(0.05f);
+  EXPECT_NEAR(brakes.getPosition(), 0.5f, 1e-6f);
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "aircraft/fm/AirDensity.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/fm/Propulsion.h"
+#include "tests/aircraft/FlightFixtures.h"
+
+namespace {
+
+using aircraft::FMAircraft;
+using aircraft::FMCTable;
+
+constexpr float kDeg = 3.14159265f / 180.0f;
+
+std::unique_ptr<FMAircraft> glider(float zeroLiftDrag) {
+  FMCTable table;
+  table.set(168, zeroLiftDrag);
+  return FMAircraft::createFrom(flighttest::gliderParameters(), table, 0);
+}
+
+Point3F forwardAxis(const aircraft::FMState& s) {
+  return {std::sin(s.heading * kDeg) * std::cos(s.pitch * kDeg),
+          std::cos(s.heading * kDeg) * std::cos(s.pitch * kDeg), std::sin(s.pitch * kDeg)};
+}
+
+TEST(FlightModel, OneSubStepOfALevelGliderMatchesTheHandComputedState) {
+  flighttest::QuietPreferences prefs;
+  auto fm = glider(0.02f);
+  fm->initialize({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 200.0f);
+  fm->computeForces(0.05f, 1000.0f, false);
+  fm->integrate(0.05f);
+  const aircraft::FMState& s = fm->state();
+  // Drag 0.02 x (200² x 200 ft² x 0.002377 / 2) = 190.16 lb on 3000 lb
+  // (93.243 slugs): 2.0394 ft/s² back; gravity 32.174 ft/s² down.
+  EXPECT_NEAR(s.bodyVelocity.y, 199.898f, 2e-3f);
+  EXPECT_NEAR(s.bodyVelocity.z, -1.6087f, 1e-3f);
+  EXPECT_NEAR(s.position.y, 199.898f * 0.05f * 0.3048f, 1e-4f);
+  EXPECT_NEAR(s.alpha, 0.4611f, 1e-3f);  // the path now falls below the nose
+  EXPECT_EQ(s.pitch, 0.0f);
+  EXPECT_NEAR(s.knots, 199.904f * 0.5924951f, 2e-2f);
+  EXPECT_NEAR(s.weight, 3000.0f, 0.0f);
+}
+
+TEST(FlightModel, ALoopThroughTheVerticalTurnsHeadingAndBankAndStaysContinuous) {
+  auto fm = glider(0.0f);
+  fm->initialize({0.0f, 0.0f, 3000.0f}, {30.0f, 89.5f, 0.0f}, 0.0f);
+  aircraft::FMState& s = fm->state();
+  const Point3F before = forwardAxis(s);
+  s.pitchRate = 20.0f;  // one degree in the step
+  fm->integrate(0.05f);
+  EXPECT_NEAR(s.heading, 210.0f, 1e-3f);
+  EXPECT_NEAR(s.pitch, 89.5f, 1e-3f);
+  EXPECT_NEAR(s.bank, 180.0f, 1e-3f);
+  const Point3F after = forwardAxis(s);
+  const float turned = std::acos(before.x * after.x + before.y * after.y + before.z * after.z);
+  EXPECT_NEAR(turned / kDeg, 1.0f, 0.01f);
+}
+
+TEST(FlightModel, AtExactlyVerticalPitchTheRatesStayFinite) {
+  auto fm = glider(0.0f);
+  fm->initialize({0.0f, 0.0f, 3000.0f}, {0.0f, 90.0f, 0.0f}, 0.0f);
+  aircraft::FMState& s = fm->state();
+  s.yawRate = 10.0f;
+  s.rollRate = 10.0f;
+  fm->integrate(0.05f);
+  EXPECT_TRUE(std::isfinite(s.heading) && std::isfinite(s.bank) && std::isfinite(s.pitch));
+  EXPECT_TRUE(std::isfinite(s.eulerRates.x) && std::isfinite(s.eulerRates.z));
+}
+
+TEST(FlightModel, IncrementsBelowAThousandthOfADegreeAreDropped) {
+  auto fm = glider(0.0f);
+  fm->initialize({0.0f, 0.0f, 3000.0f}, {0.0f, 10.0f, 0.0f}, 0.0f);
+  fm->state().pitchRate = 0.019f;  // 0.00095 degrees a step
+  for (int i = 0; i < 100; ++i) fm->integrate(0.05f);
+  EXPECT_EQ(fm->state().pitch, 10.0f);
+}
+
+TEST(FlightModel, EnginesStartOnlyAboveAHundredthOfAFootPerSecond) {
+  flighttest::QuietPreferences prefs;
+  FMCTable table;
+  auto fm = FMAircraft::createFrom(flighttest::fighterParameters(), table, 0);
+  fm->initialize({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 0.01f);
+  EXPECT_EQ(fm->state().propulsion->engine(0).rpm, 10.0f);
+  fm->initialize({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 300.0f);
+  EXPECT_EQ(fm->state().propulsion->engine(0).rpm, 2000.0f);  // the reference speed
+  EXPECT_EQ(fm->state().engineRpm, 2600.0f);                  // the rated speed
+}
+
+TEST(FlightModel, TheDensityRatioHoldsItsBaseAtSeaLevelAndZeroHigh) {
+  EXPECT_EQ(airDensityRatio(DensityUnit::PoundsPerCubicFoot, -50.0f), 0.076f);
+  EXPECT_EQ(airDensityRatio(DensityUnit::SlugsPerCubicFoot, 0.0f), 0.002377f);
+  EXPECT_NEAR(airDensityRatio(DensityUnit::Ratio, 40500.0f), 0.25f, 1e-5f);
+  EXPECT_NEAR(airDensityRatio(DensityUnit::Ratio, 81000.0f), 0.0f, 1e-6f);
+  // Beyond 81,000 ft the square would rise again; it stays 0.
+  EXPECT_EQ(airDensityRatio(DensityUnit::Ratio, 120000.0f), 0.0f);
+}
+
+TEST(FlightModel, ImpulsesAndDamageFollowTheirRules) {
+  auto fm = glider(0.0f);
+  fm->initialize({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, 100.0f);
+  // A 3217.4 lb aircraft has a mass of 100: half of r x F / m per axis.
+  fm->state().weight = 3217.4f;
+  fm->applyImpulse({10.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 40.0f});
+  EXPECT_NEAR(fm->state().rollRate, 2.0f, 1e-4f);
+  EXPECT_EQ(fm->state().yawRate, 0.0f);
+  fm->addDamage(3, 70.0f);
+  fm->addDamage(3, 70.0f);
+  EXPECT_EQ(fm->state().damage[3], 100.0f);
+  fm->setPartDamage(3, 10.0f);
+  EXPECT_EQ(fm->state().damage[3], 10.0f);
+  fm->addDamage(40, 10.0f);  // no such component: ignored
+}
+
+}  // namespace

@@ -1,0 +1,137 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "aircraft/fm/Engine.h"
+#include "aircraft/fm/Propeller.h"
+#include "tests/aircraft/FlightFixtures.h"
+
+namespace {
+
+using aircraft::FMEngine;
+
+constexpr float kDeg = 3.14159265f / 180.0f;
+
+FMEngine runningEngine() {
+  FMEngine e(flighttest::fighterParameters());
+  e.rpm = 2600.0f;  // at the rated speed: no ramp
+  return e;
+}
+
+TEST(Engine, PowerFollowsTheThrottleBands) {
+  flighttest::QuietPreferences prefs;
+  setPreferenceUInt32(PREF_ENGINE_MANAGEMENT, 0);
+  struct Case {
+    float throttle, horsepower;
+  } const cases[] = {
+      {0.0f, -5.5f / 550.0f * 1000.0f},  // windmilling: -5.5 x normal power (ft·lb/s)
+      {40.0f, 500.0f},                   // the linear band
+      {80.0f, 1000.0f},                  // its top: normal power
+      {85.0f, 1300.0f},                  // emergency
+      {90.0f, 1100.0f},                  // military
+      {95.0f, 1300.0f},                  // emergency again
+  };
+  for (const Case& c : cases) {
+    FMEngine e = runningEngine();
+    e.throttle = c.throttle;
+    e.step(0.05f, 0.0f, 0.0f, false);
+    EXPECT_NEAR(e.power, c.horsepower * 550.0f, 0.5f) << c.throttle;
+  }
+}
+
+TEST(Engine, ClosedThrottleRunsTheEngineDownToAStopAnyOtherNotBelowTen) {
+  flighttest::QuietPreferences prefs;
+  FMEngine e = runningEngine();
+  e.rpm = 50.0f;
+  e.throttle = 0.0f;
+  e.step(1.0f, 0.0f, 0.0f, false);
+  EXPECT_EQ(e.rpm, 0.0f);
+  e.throttle = 1.0f;
+  e.rpm = 20.0f;
+  e.step(1.0f, 1e7f, 0.0f, false);  // a propeller absorbing far more than the engine gives
+  EXPECT_EQ(e.rpm, 10.0f);
+}
+
+TEST(Engine, TheOverRevLimitFallsOnlyFromDamageTwentyUp) {
+  flighttest::QuietPreferences prefs;  // engine management on: revs are clamped
+  struct Case {
+    float damage, limit;
+  } const cases[] = {{0.0f, 3100.0f}, {10.0f, 3100.0f}, {20.0f, 3100.0f}, {40.0f, 2325.0f}};
+  for (const Case& c : cases) {
+    FMEngine e = runningEngine();
+    e.rpm = 5000.0f;
+    e.throttle = 100.0f;
+    e.damage = c.damage;
+    e.step(0.05f, 0.0f, 0.0f, false);
+    EXPECT_NEAR(e.rpm, c.limit, 0.01f) << c.damage;
+  }
+}
+
+TEST(Engine, AnEngineStoppedAtDamage99BurnsNothingAndRunsAgainWhenRepaired) {
+  flighttest::QuietPreferences prefs;
+  FMEngine e = runningEngine();
+  e.throttle = 70.0f;
+  e.step(0.05f, 0.0f, 0.0f, false);
+  EXPECT_GT(e.fuelFlow, 0.0f);
+  e.damage = 99.0f;
+  e.step(0.05f, 0.0f, 0.0f, false);
+  EXPECT_EQ(e.rpm, 0.0f);
+  EXPECT_EQ(e.fuelFlow, 0.0f);
+  e.damage = 0.0f;
+  e.rpm = 2600.0f;
+  e.step(0.05f, 0.0f, 0.0f, false);
+  EXPECT_NEAR(e.fuelFlow, 70.0f * 0.01f * (e.rpm / 2000.0f) * 1000.0f * 0.5f, 0.01f);
+}
+
+TEST(Engine, AboveTheCriticalAltitudePowerFallsWithTheDensityRatio) {
+  flighttest::QuietPreferences prefs;
+  FMEngine e = runningEngine();
+  e.criticalAltitude = 10000.0f;
+  e.throttle = 80.0f;
+  e.step(0.05f, 0.0f, 9000.0f, false);
+  EXPECT_NEAR(e.power, 550000.0f, 1.0f);
+  e.step(0.05f, 0.0f, 50500.0f, false);  // 40,500 ft above it: a quarter
+  EXPECT_NEAR(e.power, 137500.0f, 5.0f);
+}
+
+TEST(Propeller, BladeLiftIsContinuousAtTheStallAndDragUnstalledAtIt) {
+  const float stall = 18.0f * kDeg;
+  const auto at = aircraft::bladeCoefficients(stall, 10.0f, 0.8f);
+  const auto below = aircraft::bladeCoefficients(stall - 1e-4f, 10.0f, 0.8f);
+  const auto above = aircraft::bladeCoefficients(stall + 1e-4f, 10.0f, 0.8f);
+  EXPECT_NEAR(above.lift, at.lift, 1e-3f);
+  EXPECT_NEAR(below.lift, at.lift, 1e-3f);
+  EXPECT_NEAR(at.drag, below.drag, 1e-4f);  // exactly 18 degrees is not stalled
+  EXPECT_GT(at.drag, above.drag);           // the stalled branch's drag is another curve
+}
+
+TEST(Propeller, TheGovernorStepsThePitchByHowFarOffSpeedItIs) {
+  struct Case {
+    float revsPerSecond, pitchAfter;
+  } const cases[] = {
+      {30.0f, 31.0f},    // 5 rev/s fast: a whole degree coarser
+      {26.0f, 30.1f},    // 1 rev/s fast
+      {25.1f, 30.05f},   // 0.1 rev/s fast
+      {25.01f, 30.01f},  // within 0.05
+      {20.0f, 29.0f},    // slow: finer
+  };
+  for (const Case& c : cases) {
+    aircraft::FMConstantSpeedPropeller prop;
+    prop.governorRpm = 1500.0f;  // 25 rev/s
+    prop.govern(c.revsPerSecond);
+    EXPECT_NEAR(prop.pitch, c.pitchAfter, 1e-4f) << c.revsPerSecond;
+  }
+}
+
+TEST(Propeller, ADamagedPropellerGivesLessThrust) {
+  aircraft::FMPropeller whole(flighttest::fighterParameters());
+  aircraft::FMPropeller hit(flighttest::fighterParameters());
+  hit.damage = 0.5f;
+  whole.step(300.0f, 22.0f, 0.002377f);
+  hit.step(300.0f, 22.0f, 0.002377f);
+  EXPECT_GT(whole.thrust, 0.0f);
+  EXPECT_NEAR(hit.thrust, 0.5f * whole.thrust, whole.thrust * 1e-4f);
+  EXPECT_EQ(hit.absorbedPower, whole.absorbedPower);
+}
+
+}  // namespace
