@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "world/maths/FixedStep.h"
+#include "world/maths/SimGlobals.h"
 
 namespace aircraft {
 
