@@ -8,15 +8,25 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <system_error>
 
+// The folder is removed with everything in it when the process ends.
 inline const std::string& fuzzScratchFolder() {
-  static const std::string folder = [] {
-    std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                 ("ulmara-fuzz-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(path);
-    return path.string();
-  }();
-  return folder;
+  struct Scratch {
+    std::string path;
+    Scratch() {
+      const std::filesystem::path made = std::filesystem::temp_directory_path() /
+                                         ("ulmara-fuzz-" + std::to_string(std::random_device{}()));
+      std::filesystem::create_directories(made);
+      path = made.string();
+    }
+    ~Scratch() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  };
+  static const Scratch scratch;
+  return scratch.path;
 }
 
 inline std::string fuzzScratchFile(const char* name) { return fuzzScratchFolder() + "/" + name; }
