@@ -1,7 +1,7 @@
 #pragma once
 // Span sorter of the software rasteriser: in the sorted depth modes polygons,
 // points and rectangles are only recorded while a frame is submitted; end()
-// sweeps the rows with an active edge list, resolves visibility span by span
+// sweeps the rows, stepping each polygon's edges, resolves visibility span by span
 // by comparing the polygons' depth planes (no depth buffer), and then draws
 // each polygon's visible spans with its filler: opaque polygons first, then
 // the translucent and colour-keyed ones, each group in submission order.
@@ -11,10 +11,11 @@
 // does not have, so no frame loses a span; a scanline whose piece pool runs
 // out resolves the remaining crossings without splitting.
 //
-// The row sweep touches only compact per-row state: the active edges are
-// held by value, each record's row part (left, right, depth plane, span
-// chain) is apart from its fill data, and the row's polygons stay ordered by
-// left from one row to the next instead of being sorted again.
+// The row sweep touches only compact per-row state: each record's row part
+// (left, right, depth plane, span chain, the edges on its two sides) is apart
+// from its fill data, the edges are laid out by the row they start on, and
+// the row's polygons stay ordered by left from one row to the next instead of
+// being sorted again.
 
 #include <cstddef>
 #include <cstdint>
@@ -81,12 +82,12 @@ class SpanSorter {
     int32_t lastRow = -1;    // last row of the edge; -1 when the side has none
     int32_t joinedRow = -1;  // the row the edge joined (set there, not stepped)
   };
-  // What the row sweep and the span output need of a record. A polygon
-  // steps its own two sides (a shared edge is stepped by both polygons,
-  // with the same result); one that ever has two edges on one side at once
-  // (a concave or odd polygon) is handed to the list of general edges, where
-  // the edge that joined last sets the side, as it always has.
-  // What every row reads comes first.
+  // What the row sweep and the span output need of a record, the fields
+  // every row reads first. A polygon steps its own two sides (a shared edge
+  // is stepped by both polygons, with the same result); one that ever has
+  // two edges on one side at once (a concave or odd polygon) is handed to the
+  // list of general edges, where the edge that joined last sets the side, as
+  // it always has.
   struct RowRecord {
     int32_t left = 0, right = 0;  // on the current row
     int32_t activeEdges = 0;      // its edges active on the current row
@@ -112,6 +113,7 @@ class SpanSorter {
     int32_t key = 0;
     int32_t opens = -1, closes = -1;
   };
+  // An edge of the general list: it sets its polygon's side each row.
   struct ActiveEdge {
     EdgeStepper x;
     int32_t lastRow;
@@ -172,12 +174,11 @@ class SpanSorter {
   int32_t spanCapacity_ = 0;
   int32_t nextChunk_ = 0;
 
-  // Per-row working storage of end().
-  // The frame's edges by first row, each row's in its bucket's order, so that
-  // the sweep reads them in one pass through memory.
+  // Working storage of end(). The frame's edges by first row, each row's in
+  // its bucket's order, so that the sweep reads them in one pass.
   std::vector<Edge> byRow_;
-  std::vector<int32_t> rowStart_;  // first index in byRow_ of each row, and one past the last
-  std::vector<int32_t> rowFill_;
+  std::vector<int32_t> rowStart_;   // first index in byRow_ of each row, and one past the last
+  std::vector<int32_t> rowFill_;    // the counting sort's next index of each row
   std::vector<ActiveEdge> active_;  // the general edges
   size_t endedEdges_ = 0;           // in active_, marked but not yet removed
   int32_t sink_ = 0;                // a record past the last, for edge sides without a polygon
