@@ -100,4 +100,11 @@ struct TBSound {
   static int32_t Suspend(int64_t id, int32_t flag);  // -1: every device, returns 0
   static const char* GetName(uint32_t id);
   static void Reserved13(uint32_t id, int32_t value);
+
+  // A new wave image (TBWave.h), freed with TBFree, or null when the file
+  // cannot be opened or is no playable wave. headerOnly reads the 44-byte
+  // header alone; a "TBW1" file is otherwise decoded to PCM.
+  static uint8_t* ReadWave(const char* name, int headerOnly);
+  // The PCM image of a "TBW1" image as ReadWave reads it; frees the input.
+  static uint8_t* Decompress(uint8_t* image);
 };
