@@ -1,0 +1,28 @@
+#pragma once
+// Small landmark and aircraft files written the way the data tools lay them out.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace campaigntest {
+
+struct LandmarkSpec {
+  uint32_t id;
+  uint8_t type;
+  uint8_t side;
+  float x, y;
+  float altitudeFeet;
+  std::string name;
+};
+
+// A landmark file: the header's count (by default the records'), the records,
+// and `cutLast` bytes taken off the end.
+std::string landmarkFile(const std::vector<LandmarkSpec>& landmarks, int32_t count = -1,
+                         size_t cutLast = 0);
+
+// An aircraft file of 47 records whose type t has role t % 4, range 100 + t
+// and climb 2000 + t; `size` cuts it (0: whole).
+std::string aircraftFile(size_t size = 0);
+
+}  // namespace campaigntest
