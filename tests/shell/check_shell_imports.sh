@@ -13,10 +13,17 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 failed=0
 
+# The C and C++ run-time's own names: where the program holds a copy of one
+# (an inline function of the standard library), the linker exports it so that
+# the run-time binds to one copy; it is not an export of ours.
+ldd "$program" | awk '/=> \// {print $3}' | grep -E '/lib(c|m|stdc\+\+|gcc_s)\.so' \
+  | while read -r lib; do nm -D --defined-only "$lib" | awk '{print $3}'; done \
+  | sed 's/@.*//' | sort -u > "$work/runtime"
+
 # The program's exports, as the demangler writes them. The linker's own
 # markers (_edata, _end, __bss_start, ...) are not exports of ours.
 nm -D --defined-only "$program" | awk '{print $3}' | sed 's/@.*//' | grep -v '^_[_A-Za-z]*$' \
-  | c++filt | sort -u > "$work/exported"
+  | sort -u | comm -23 - "$work/runtime" | c++filt | sort -u > "$work/exported"
 
 # The contract's names and patterns.
 grep -h -v -e '^[[:space:]]*#' -e '^[[:space:]]*$' "$@" \
