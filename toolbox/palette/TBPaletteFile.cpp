@@ -13,6 +13,7 @@ void putTag(std::vector<uint8_t>& out, const char* tag) { out.insert(out.end(), 
 std::vector<uint8_t> TBBuildPalFile(const TBPaletteEntry* entries, uint16_t count) {
   const uint32_t dataSize = 4 + 4u * count;  // version, count, entries
   std::vector<uint8_t> out;
+  out.reserve(20 + dataSize);  // the whole file at once
   putTag(out, "RIFF");
   TBAppendU32(out, 4 + 8 + dataSize);  // "PAL " and the data chunk
   putTag(out, "PAL ");
