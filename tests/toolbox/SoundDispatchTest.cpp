@@ -76,7 +76,7 @@ TEST_F(SoundDispatch, OverlappingRangesAreRefused) {
 
 TEST_F(SoundDispatch, CreatorsWithoutADeviceFailQuietly) {
   TBLastError = 0;
-  EXPECT_EQ(TBSoundDeviceWave::Create(3000, 999), 0);
+  EXPECT_EQ(TBSoundDeviceCD::Create(2000, 199), 0);
   EXPECT_EQ(TBLastError, kTBErrorNoSoundDevice);
   EXPECT_EQ(TBSoundDevice::Head(), nullptr);
   new FakeDevice(3000, 999);

@@ -1,9 +1,12 @@
 #include "toolbox/sound/TBSoundDevice.h"
 
 #include "toolbox/base/TBError.h"
+#include "toolbox/sound/TBSoundDevices.h"
 
 TBSoundDevice* TBSoundDevice::head_ = nullptr;
-TBSoundDeviceCreators TBSoundCreators;
+TBSoundDeviceCreators TBSoundCreators = {.wave = TBCreateWaveDevice,
+                                         .direct = TBCreateDirectDevice,
+                                         .directStream = TBCreateDirectStreamDevice};
 
 TBSoundDevice::TBSoundDevice(uint32_t first, int32_t count)
     : next_(head_), first_(first), count_(count) {

@@ -65,8 +65,8 @@ class TBSoundDevice {
 // Makes a device for an id range: 1, or 0 with the last error set.
 using TBSoundDeviceCreator = int (*)(uint32_t first, int32_t count);
 
-// The device creators, which the sound code fills; until then each fails
-// with error 15 and no device exists, so every play fails quietly.
+// The device creators (TBSoundDevices.h); one left empty fails with error
+// 15 and makes no device, so every play of its ids fails quietly.
 struct TBSoundDeviceCreators {
   TBSoundDeviceCreator cd = nullptr;
   TBSoundDeviceCreator midi = nullptr;
@@ -87,6 +87,8 @@ struct TBSoundDeviceWave {
 };
 struct TBSoundDeviceDirect {
   static int Create(uint32_t first, int32_t count, const char* library, int streaming);
+  // The refill timer's callback, every 50 ms on the timer's thread.
+  static void TimerCallback();
 };
 struct TBSoundDeviceDirectStream {
   static int Create(uint32_t first, int32_t count);

@@ -35,7 +35,7 @@ struct Sound {
   double pitch;  // Hz, or shots per second for guns
 };
 
-// The built-in table, ids 1 to 36, in order.
+// The built-in table: the game's effects, ids 1 to 36 in order, then the shell's.
 const Sound kSounds[] = {
     {"80030000", Kind::Thud, 0.6, 60},
     {"80050000", Kind::Thud, 0.8, 45},
@@ -73,6 +73,16 @@ const Sound kSounds[] = {
     {"GI15", Kind::GunLoop, 0.5, 16},
     {"GI20", Kind::GunLoop, 0.5, 12},
     {"GI40", Kind::GunLoop, 0.5, 8},
+    // The shell's interface sounds: button press, release and refusal, then
+    // the screens' own.
+    {"sx_3001", Kind::Beep, 0.06, 1200},
+    {"sx_3002", Kind::Beep, 0.05, 900},
+    {"sx_3005", Kind::Beep, 0.15, 330},
+    {"sx_3007", Kind::Chime, 0.5, 659},
+    {"sx_3008", Kind::Chime, 0.7, 523},
+    {"sx_3009", Kind::Servo, 0.4, 450},
+    {"sx_3010", Kind::Thud, 0.4, 90},
+    {"sx_3012", Kind::Chime, 1.2, 392},
 };
 
 // A fixed noise source, so the files come out the same every build.
