@@ -72,6 +72,7 @@ void FMAircraft::initialize(const Point3F& positionFeet, const Point3F& attitude
   s.buffetSign = 1.0f;
   s.buffetHalfPeriod = 0.1f;
   s.position = positionFeet * kMetresPerFoot;
+  s.altitude = positionFeet.z;  // the first sub-step's atmosphere is the spawn height's
   s.heading = attitude.x, s.pitch = attitude.y, s.bank = attitude.z;
   s.trueAirspeed = speed;
   const float sh = std::sin(s.heading * kDegToRad), ch = std::cos(s.heading * kDegToRad);

@@ -1,0 +1,216 @@
+#include "tools/fmharness/Derive.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <numbers>
+
+#include "aircraft/fm/Aerodynamics.h"
+#include "world/maths/Atmosphere.h"
+
+namespace fmharness {
+namespace {
+
+constexpr float kPi = std::numbers::pi_v<float>;
+constexpr float kMphToFps = 5280.0f / 3600.0f;
+constexpr float kGravity = 32.174f;
+constexpr float kPoundsPerLitre = 1.5873f;  // aviation spirit at 0.72 kg/l
+constexpr float kPoundsPerUsGallon = 6.0f;
+constexpr float kPoundsPerImperialGallon = 7.2f;
+
+// A figure's middle, or `fallback` noted as assumed under `what`.
+float figureOr(const Figure& f, float fallback, const char* what, TypeModel* m) {
+  if (f.known) return f.middle();
+  m->assumed.emplace_back(what);
+  return fallback;
+}
+
+float fuelPounds(const TypeFigures& t, TypeModel* m) {
+  if (t.fuel.known) {
+    const float per = t.fuelUnit == "L"     ? kPoundsPerLitre
+                      : t.fuelUnit == "USG" ? kPoundsPerUsGallon
+                                            : kPoundsPerImperialGallon;
+    return t.fuel.middle() * per;
+  }
+  m->assumed.emplace_back("fuel (8 % of the loaded weight)");
+  return 0.08f * t.loaded.middle();
+}
+
+void deriveSpecs(const TypeFigures& t, float fuel, TypeModel* m) {
+  aircraft::AircraftSpecsRecord& s = m->specs;
+  std::snprintf(s.externalShape, sizeof s.externalShape, "ac%02d.qzs", t.type);
+  std::snprintf(s.cockpitShape, sizeof s.cockpitShape, "cp%02d.qzs", t.type);
+  const bool fighter = t.role != 0;
+  const float heavy = t.loaded.middle() > 20000.0f   ? 3.5f
+                      : t.loaded.middle() > 10000.0f ? 5.0f
+                                                     : 7.0f;
+  s.positiveLoadLimit =
+      figureOr(t.gLimit, fighter ? 8.0f : heavy, "g limit (by role and weight)", m);
+  s.negativeLoadLimit = -0.5f * s.positiveLoadLimit;
+  s.aerobatic = t.role;
+  s.rangeMiles = figureOr(t.range, 500.0f, "range", m);
+  s.referenceSpeedMph = 0.75f * t.topSpeed.middle();  // cruise: three quarters of the top speed
+  s.airStartSpeedMph = 0.7f * t.topSpeed.middle();
+  s.spare268 = figureOr(t.ceiling, 20000.0f, "ceiling", m);
+  s.gearLegCount = 3;
+  for (auto& leg : s.gearLegs) leg = {t.engines.middle() > 1.0f ? 8.0f : 6.0f, 6.0f, 0.5f};
+  s.gearLegs[1].delay = 0.8f;  // the legs do not all start at once
+  s.gearLegs[2].delay = 0.2f;
+  s.altitudeGain = 3.0f;
+  s.climbRateGain = 0.5f;
+  s.pitchGain = 2.0f;
+  s.attitudeGain = 4.0f;
+  const int engines = int(t.engines.middle());
+  s.tankCount = std::min(aircraft::kMaxFuelTanks, std::max(1, 2 * engines));
+  for (int k = 0; k < s.tankCount; ++k) s.tankCapacityLb[k] = fuel / float(s.tankCount);
+}
+
+// The blades' pitch range and chord for the flight the figures describe: at
+// the top speed the blades meet the air at 8 degrees while absorbing the
+// engine's power there, and the pitch range spans climb to top speed.
+void designPropeller(const TypeFigures& t, float diameter, aircraft::FMParameters* p) {
+  constexpr float kDeg = kPi / 180.0f;
+  const float v = t.topSpeed.middle() * kMphToFps;
+  const float n = p->ratedRpm * p->reductionRatio / 60.0f;
+  const float tip = 2.0f * kPi * n * 0.375f * diameter;
+  const float helix = std::atan2(v, tip);
+  p->maximumPitch = helix / kDeg + 20.0f;
+  p->minimumPitch = std::atan2(0.3f * v, tip) / kDeg + 2.0f;
+  float mach = 0.0f;
+  const float altitude = t.topAltitude.known ? t.topAltitude.middle() : 0.0f;
+  const float rho = atmosphere(&mach, v, altitude);
+  const float above = std::max(0.0f, altitude - p->criticalAltitude);
+  const float linear = std::max(0.05f, 1.0f - above / 81000.0f);
+  const float power = linear * linear * p->emergencyHp * 550.0f;
+  const float j = v / (n * diameter);
+  float chord = 0.07f * diameter;
+  for (int i = 0; i < 8; ++i) {
+    const float lift = 5.7f * std::sin(13.0f * kDeg) / (1.0f + 4.0f * chord / diameter);
+    const float drag = lift * lift * 2.0f * chord / (kPi * diameter) + 0.015f;
+    const float cq = drag * std::cos(helix) + lift * std::sin(helix);
+    const float perChord = float(p->bladeCount) * (2.0f * j * j + kPi * kPi) * n * n * n *
+                           std::pow(diameter, 4.0f) * cq * rho * kPi / 16.0f;
+    chord = std::clamp(power / perChord, 0.03f * diameter, 0.25f * diameter);
+  }
+  p->bladeChord = chord;
+}
+
+void deriveEngines(const TypeFigures& t, TypeModel* m) {
+  aircraft::FMParameters& p = m->parameters;
+  const float takeOff = t.hp.middle();
+  const float rated = t.ratedHp.known ? t.ratedHp.middle() : takeOff;
+  p.engineCount = int(t.engines.middle());
+  p.emergencyHp = std::max(takeOff, rated);
+  p.militaryHp = 0.92f * p.emergencyHp;
+  p.normalHp = 0.8f * p.emergencyHp;
+  p.criticalAltitude =
+      figureOr(t.ratedAltitude, takeOff > 500.0f ? 10000.0f : 0.0f, "rated altitude", m);
+  p.referenceRpm = 2000.0f;
+  p.ratedRpm = 2600.0f;
+  p.maximumRpm = 3000.0f;
+  p.fuelConsumption = 0.35f;
+  p.reductionRatio = 0.5f;
+  const float diameter =
+      figureOr(t.propDiameter, std::clamp(10.0f * std::pow(takeOff / 1000.0f, 0.25f), 6.0f, 13.0f),
+               "propeller diameter (from the power)", m);
+  p.discArea = kPi * diameter * diameter / 4.0f;
+  p.blockedDiscArea = 0.12f * p.discArea;
+  p.bladeCount = takeOff < 300.0f ? 2 : 3;
+  designPropeller(t, diameter, &p);
+  p.rotationalInertia = p.emergencyHp;
+  p.torqueFactor = 0.05f;
+  p.tailSlipstream = 1.0f;
+  p.slipstreamConeDegrees = 20.0f;
+  // Engines spread along the wing, symmetrically; a single engine on the centre line.
+  for (int i = 0; i < p.engineCount; ++i) {
+    const int pair = i / 2 + 1;
+    const float side = (i % 2 == 0) ? 1.0f : -1.0f;
+    const float lateral = p.engineCount % 2 == 1 && i == p.engineCount - 1
+                              ? 0.0f
+                              : side * 0.12f * t.span.middle() * float(pair);
+    p.engines[i] = {lateral, 0.0f};
+  }
+}
+
+}  // namespace
+
+TypeModel deriveModel(const TypeFigures& t) {
+  TypeModel m;
+  const float fuel = fuelPounds(t, &m);
+  deriveSpecs(t, fuel, &m);
+  aircraft::FMParameters& p = m.parameters;
+  const float span = t.span.middle();
+  const float top = t.topSpeed.middle() * kMphToFps;
+  p.wingSpan = span;
+  p.stallAlphaPositive = 16.0f;
+  p.stallAlphaNegative = -12.0f;
+  p.innerWingArea = 0.6f * t.wing.middle();
+  p.outerWingArea = 0.4f * t.wing.middle();
+  p.rollTorqueInertia = 1.0f;
+  p.tipStallArm = 0.1f * span;
+  p.aileronStiffSpeed = p.elevatorStiffSpeed = p.rudderStiffSpeed = 0.9f * top;
+  p.criticalMach = 0.72f;
+  p.structuralLimitSpeed = 1.4f * top;
+  p.initialFuel = fuel;
+  p.emptyWeight = t.loaded.middle() - fuel;  // loaded, less the fuel
+  // Radii of gyration squared from the span.
+  p.rollInertia = 0.04f * span * span;
+  p.pitchInertia = 0.05f * span * span;
+  p.yawInertia = 0.08f * span * span;
+  deriveEngines(t, &m);
+
+  aircraft::FMCTable& c = m.coefficients;
+  const float aspect = span * span / t.wing.middle();
+  c.set(aircraft::kLiftAmplitude, 2.0f * kPi * aspect / (aspect + 2.0f));
+  c.set(aircraft::kZeroLiftAlpha, -1.5f);
+  c.set(aircraft::kInducedDrag, 1.0f / (kPi * 0.8f * aspect));
+  c.set(aircraft::kZeroLiftDrag, 0.025f);
+  c.set(aircraft::kDragFromGear, 0.02f);
+  c.set(aircraft::kDragFromFlaps, 0.06f);
+  c.set(aircraft::kLiftAngleFromFlaps, 0.25f);
+  const bool diveBrakes =
+      t.name.find("Ju 87") != std::string::npos || t.name.find("A-36") != std::string::npos;
+  c.set(aircraft::kDragFromDiveBrakes, diveBrakes ? 0.08f : 0.0f);
+  deriveResponse(t, &m);
+  return m;
+}
+
+void deriveResponse(const TypeFigures& t, TypeModel* m) {
+  const aircraft::FMParameters& p = m->parameters;
+  aircraft::FMCTable& c = m->coefficients;
+  float mach = 0.0f;
+  const float top = t.topSpeed.middle() * kMphToFps;
+  const float rho = atmosphere(&mach, top, t.topAltitude.known ? t.topAltitude.middle() : 0.0f);
+  const float q = 0.5f * rho * top * top * (p.innerWingArea + p.outerWingArea);
+  const float mass = t.loaded.middle() / kGravity;
+  // Angular acceleration (degrees/s²) per unit of a moment coefficient.
+  const float pitchGain = q / mass / p.pitchInertia;
+  const float rollGain = q / mass / p.rollInertia;
+  const float yawGain = q / mass / p.yawInertia;
+  const float degPerRad = 180.0f / kPi;
+  const bool fighter = t.role != 0;
+  // Pitch: a short period of 4 rad/s, damped at 0.7; the elevator trims
+  // three fifths of its angle as angle of attack, so a full pull reaches the stall.
+  const float omega = 4.0f;
+  c.set(aircraft::kPitchFromAlpha, -omega * omega * degPerRad / pitchGain);
+  c.set(aircraft::kPitchDamping, -2.0f * 0.7f * omega / pitchGain);
+  c.set(aircraft::kPitchFromElevator, -c.at(aircraft::kPitchFromAlpha) * 1.5f / 60.0f);
+  // Roll: a time constant of 0.25 s; full aileron rolls at 100 (fighters)
+  // or 45 degrees per second at the top speed.
+  const float rollDamping = -1.0f / (0.25f * rollGain);
+  const float fullRoll = fighter ? 100.0f : 45.0f;
+  c.set(aircraft::kRollDamping, rollDamping);
+  c.set(aircraft::kRollFromAileron, fullRoll * rollDamping / 33.33f);
+  c.set(aircraft::kRollFromBank, -0.02f / rollGain * degPerRad);
+  c.set(aircraft::kRollFromBeta, 0.5f / rollGain * degPerRad);
+  // Yaw: weathercock at 2.5 rad/s, damped at 0.5; the rudder trims a side slip.
+  const float yawOmega = 2.5f;
+  c.set(aircraft::kYawFromBeta, -yawOmega * yawOmega * degPerRad / yawGain);
+  c.set(aircraft::kYawDamping, -2.0f * 0.5f * yawOmega / yawGain);
+  c.set(aircraft::kYawFromRudder, -c.at(aircraft::kYawFromBeta) * 0.3f / 60.0f);
+  c.set(aircraft::kSideFromBeta, 0.6f);
+  c.set(aircraft::kSideFromRudder, 0.05f);
+}
+
+}  // namespace fmharness

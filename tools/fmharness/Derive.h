@@ -1,0 +1,33 @@
+#pragma once
+// From a type's figures to its three records: the type data, the flight-model
+// parameters and the coefficients. Physical values come from the figures
+// (converted), the rest from the formulas here; the coefficients without
+// units start from formulas and are then tuned by flying.
+
+#include <string>
+#include <vector>
+
+#include "aircraft/fm/FMParameters.h"
+#include "aircraft/specs/AircraftSpecs.h"
+#include "tools/fmharness/Figures.h"
+
+namespace fmharness {
+
+struct TypeModel {
+  aircraft::AircraftSpecsRecord specs{};
+  aircraft::FMParameters parameters{};
+  aircraft::FMCTable coefficients;
+  std::vector<std::string> assumed;  // values a "?" figure left to a formula
+};
+
+TypeModel deriveModel(const TypeFigures& figures);
+
+// The coefficients of the pitch, roll and yaw response, scaled so every type
+// answers its controls alike at its top speed.
+void deriveResponse(const TypeFigures& figures, TypeModel* model);
+
+// Writes the three table sources into `folder`; false with a message.
+bool writeSources(const std::string& folder, const std::vector<TypeFigures>& figures,
+                  const std::vector<TypeModel>& models, std::string* error);
+
+}  // namespace fmharness

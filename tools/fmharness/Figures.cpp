@@ -1,0 +1,100 @@
+#include "tools/fmharness/Figures.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+namespace fmharness {
+namespace {
+
+constexpr int kColumns = 23;
+
+bool parseFigure(const std::string& text, Figure* out) {
+  *out = Figure{};
+  if (text == "?" || text.empty()) return true;
+  const size_t dash = text.find('-', 1);
+  char* end = nullptr;
+  const std::string first = text.substr(0, dash);
+  out->low = std::strtof(first.c_str(), &end);
+  if (end == first.c_str() || *end != '\0') return false;
+  out->high = out->low;
+  if (dash != std::string::npos) {
+    const std::string second = text.substr(dash + 1);
+    out->high = std::strtof(second.c_str(), &end);
+    if (end == second.c_str() || *end != '\0' || out->high < out->low) return false;
+  }
+  out->known = true;
+  return true;
+}
+
+std::vector<std::string> splitRow(const std::string& line) {
+  std::vector<std::string> cells;
+  std::stringstream in(line);
+  std::string cell;
+  while (std::getline(in, cell, ',')) cells.push_back(cell);
+  if (!line.empty() && line.back() == ',') cells.emplace_back();
+  return cells;
+}
+
+}  // namespace
+
+float Figure::error(float value) const {
+  if (value < low) return (low - value) / low;
+  if (value > high) return (value - high) / high;
+  return 0.0f;
+}
+
+bool readFigures(const std::string& path, std::vector<TypeFigures>* out, std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = path + ": cannot be read";
+    return false;
+  }
+  out->clear();
+  std::string line;
+  bool header = true;
+  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty() || line[0] == '#') continue;
+    if (header) {  // the column names
+      header = false;
+      continue;
+    }
+    const std::vector<std::string> c = splitRow(line);
+    const std::string where = path + ":" + std::to_string(lineNumber);
+    if (c.size() != kColumns) {
+      *error =
+          where + ": " + std::to_string(c.size()) + " columns, not " + std::to_string(kColumns);
+      return false;
+    }
+    TypeFigures t;
+    t.type = std::atoi(c[0].c_str());
+    t.name = c[1];
+    t.role = std::atoi(c[2].c_str());
+    Figure* figures[] = {&t.span,        &t.wing,    &t.empty,         &t.loaded,       &t.engines,
+                         &t.hp,          &t.ratedHp, &t.ratedAltitude, &t.propDiameter, &t.topSpeed,
+                         &t.topAltitude, &t.climb,   &t.climbHeight,   &t.climbMinutes, &t.ceiling,
+                         &t.range,       &t.stall,   &t.gLimit,        &t.fuel};
+    for (size_t k = 0; k < std::size(figures); ++k) {
+      if (!parseFigure(c[3 + k], figures[k])) {
+        *error =
+            where + ": column " + std::to_string(4 + k) + " \"" + c[3 + k] + "\" is not a figure";
+        return false;
+      }
+    }
+    t.fuelUnit = c[22];
+    if (t.type != int(out->size())) {
+      *error = where + ": types must run 0, 1, 2, ... in order";
+      return false;
+    }
+    if (!t.span.known || !t.wing.known || !t.loaded.known || !t.engines.known || !t.hp.known ||
+        !t.topSpeed.known) {
+      *error = where + ": span, wing, loaded weight, engines, power and top speed are needed";
+      return false;
+    }
+    out->push_back(t);
+  }
+  return true;
+}
+
+}  // namespace fmharness

@@ -1,0 +1,35 @@
+#pragma once
+// The historical figures of the aircraft types, read from the figures
+// source: one row per type, "?" for what is not known, "a-b" for a range.
+
+#include <string>
+#include <vector>
+
+namespace fmharness {
+
+struct Figure {
+  bool known = false;
+  float low = 0.0f, high = 0.0f;
+  float middle() const { return 0.5f * (low + high); }
+  // Within `fraction` of the range (of the value, for a single value).
+  bool accepts(float value, float fraction) const {
+    return value >= low * (1.0f - fraction) && value <= high * (1.0f + fraction);
+  }
+  // The relative distance of `value` outside the range, 0 inside.
+  float error(float value) const;
+};
+
+struct TypeFigures {
+  int type = 0;
+  std::string name;
+  int role = 0;
+  Figure span, wing, empty, loaded, engines, hp, ratedHp, ratedAltitude, propDiameter;
+  Figure topSpeed, topAltitude, climb, climbHeight, climbMinutes, ceiling, range, stall, gLimit;
+  Figure fuel;
+  std::string fuelUnit;
+};
+
+// False with a message naming the line when a row does not read.
+bool readFigures(const std::string& path, std::vector<TypeFigures>* out, std::string* error);
+
+}  // namespace fmharness

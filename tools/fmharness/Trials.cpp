@@ -1,0 +1,214 @@
+#include "tools/fmharness/Trials.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace fmharness {
+namespace {
+
+using aircraft::FMAircraft;
+using aircraft::FMState;
+
+constexpr float kStep = 0.05f;  // the simulation's longest sub-step
+constexpr float kMphToFps = 5280.0f / 3600.0f;
+constexpr float kFpsToMph = 1.0f / kMphToFps;
+constexpr float kGroundClearance = 10000.0f;  // height above ground passed to the model
+constexpr float kLowestLevel = 300.0f;        // ft
+
+bool finite(const FMState& s) {
+  const float values[] = {s.heading,        s.pitch,          s.bank,      s.bodyVelocity.x,
+                          s.bodyVelocity.y, s.bodyVelocity.z, s.yawRate,   s.pitchRate,
+                          s.rollRate,       s.position.z,     s.engineRpm, s.trueAirspeed};
+  return std::all_of(std::begin(values), std::end(values),
+                     [](float v) { return std::isfinite(v); });
+}
+
+void setControls(FMState& s, float aileron, float elevator, float rudder, float throttle) {
+  s.aileronInput = -aileron;  // as the aircraft writes it
+  s.aileronCommand = aileron;
+  s.elevatorInput = s.elevatorCommand = std::clamp(elevator, -100.0f, 100.0f);
+  s.rudderInput = s.rudderCommand = rudder;
+  s.throttle = s.throttleCommand = throttle;
+}
+
+// Wings level and ball centred.
+float levelAileron(const FMState& s) {
+  return std::clamp(-1.5f * s.bank - 0.6f * s.rollRate, -100.0f, 100.0f);
+}
+float ballRudder(const FMState& s) {
+  return std::clamp(-3.0f * s.beta - 1.0f * s.yawRate, -100.0f, 100.0f);
+}
+
+// The harness pilot's elevator: a vertical speed toward the held height,
+// with an integral that finds the trim.
+struct HeightHold {
+  float height;
+  float trim = 20.0f;
+  float elevator(const FMState& s, float dt) {
+    const float vz = s.velocity.z * aircraft::kFeetPerMetre;
+    const float wanted = std::clamp(0.25f * (height - s.altitude), -20.0f, 20.0f);
+    const float error = wanted - vz;
+    trim = std::clamp(trim + 0.8f * error * dt, -100.0f, 100.0f);
+    return trim + 1.5f * error - 2.0f * s.pitchRate;
+  }
+};
+
+// Holds an airspeed through the pitch (up when fast), the pitch through the
+// elevator; each loop's integral finds its trim.
+struct SpeedHold {
+  float mph;
+  float pitchTrim = 5.0f;
+  float elevatorTrim = 20.0f;
+  float elevator(const FMState& s, float dt) {
+    const float error = s.trueAirspeed * kFpsToMph - mph;
+    pitchTrim = std::clamp(pitchTrim + 0.05f * error * dt, -20.0f, 40.0f);
+    const float pitch = std::clamp(pitchTrim + 0.4f * error, -30.0f, 45.0f);
+    const float pitchError = pitch - s.pitch;
+    elevatorTrim = std::clamp(elevatorTrim + 2.0f * pitchError * dt, -100.0f, 100.0f);
+    return elevatorTrim + 4.0f * pitchError - 2.0f * s.pitchRate;
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<FMAircraft> Trials::start(float altitudeFeet, float mph) const {
+  auto fm = factory_(context_);
+  if (!fm) return nullptr;
+  fm->initialize({0.0f, 0.0f, altitudeFeet}, {0.0f, 0.0f, 0.0f}, mph * kMphToFps);
+  // The engines and governors settle first with the airframe held at its
+  // start, so no trial begins with the propellers windmilling.
+  FMState& s = fm->state();
+  const Point3F position = s.position, velocity = s.velocity, body = s.bodyVelocity;
+  for (int i = 0; i < int(15.0f / kStep); ++i) {
+    setControls(s, 0.0f, 0.0f, 0.0f, 100.0f);
+    fm->computeForces(kStep, kGroundClearance + s.altitude, false);
+    fm->integrate(kStep);
+    s.position = position, s.velocity = velocity, s.bodyVelocity = body;
+    s.heading = s.pitch = s.bank = 0.0f;
+    s.yawRate = s.pitchRate = s.rollRate = 0.0f;
+    s.altitude = altitudeFeet;
+    s.trueAirspeed = mph * kMphToFps;
+  }
+  fm->refreshRotations();
+  return fm;
+}
+
+bool Trials::step(FMAircraft& fm) const {
+  fm.computeForces(kStep, kGroundClearance + fm.state().altitude, false);
+  fm.integrate(kStep);
+  if (!finite(fm.state())) {
+    nan_ = true;
+    return false;
+  }
+  return fm.state().altitude > 0.0f;  // flat ground at sea level ends the trial
+}
+
+TrialResult Trials::topSpeed(float altitudeFeet, float startMph) const {
+  // A sea-level figure is flown just clear of the ground (the air 1 % thinner).
+  altitudeFeet = std::max(altitudeFeet, kLowestLevel);
+  auto fm = start(altitudeFeet, startMph);
+  if (!fm) return {};
+  FMState& s = fm->state();
+  HeightHold hold{altitudeFeet};
+  // Settled: less than 0.2 mph of change over ten seconds, after the first minute.
+  float tenSecondsAgo = s.trueAirspeed;
+  for (int i = 0; i < int(600.0f / kStep); ++i) {
+    setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 100.0f);
+    if (!step(*fm)) return {};
+    if (i % 200 == 199) {
+      const bool steady = std::fabs(s.trueAirspeed - tenSecondsAgo) * kFpsToMph < 0.2f &&
+                          std::fabs(s.altitude - altitudeFeet) < 100.0f;
+      tenSecondsAgo = s.trueAirspeed;
+      if (steady && i > int(60.0f / kStep)) return {s.trueAirspeed * kFpsToMph, true};
+    }
+  }
+  return {s.trueAirspeed * kFpsToMph, false};
+}
+
+TrialResult Trials::initialClimb(float topMph, float* bestMph, float altitudeFeet,
+                                 float* pitch) const {
+  TrialResult best;
+  for (float fraction = 0.32f; fraction <= 0.75f; fraction += 0.03f) {
+    const float mph = fraction * topMph;
+    auto fm = start(altitudeFeet, mph);
+    if (!fm) return {};
+    FMState& s = fm->state();
+    SpeedHold hold{mph};
+    float climbed = 0.0f;
+    const int steps = int(40.0f / kStep), measured = int(10.0f / kStep);
+    bool flown = true;
+    for (int i = 0; i < steps && flown; ++i) {
+      setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 100.0f);
+      flown = step(*fm);
+      if (i >= steps - measured) climbed += s.velocity.z * aircraft::kFeetPerMetre * kStep;
+    }
+    if (nan_) return {};
+    const float rate = climbed / (measured * kStep) * 60.0f;
+    // Too slow to fly reaches the ground; it is no candidate.
+    const bool steady = flown && std::fabs(s.trueAirspeed * kFpsToMph - mph) < 0.05f * mph;
+    if (steady && rate > best.value) {
+      best = {rate, true};
+      *bestMph = mph;
+      if (pitch) *pitch = s.pitch;
+    }
+  }
+  return best;
+}
+
+TrialResult Trials::timeToHeight(float heightFeet, float climbMph) const {
+  constexpr float kStartHeight = 100.0f;  // clear of the ground
+  auto fm = start(kStartHeight, climbMph);
+  if (!fm) return {};
+  FMState& s = fm->state();
+  SpeedHold hold{climbMph};
+  for (int i = 0; i < int(3600.0f / kStep); ++i) {
+    // The climb is flown at a constant indicated speed.
+    hold.mph = climbMph * fm->getTrueAirspeedMph() / std::max(1.0f, fm->getIndicatedSpeedMph());
+    setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 100.0f);
+    if (!step(*fm)) return {};
+    if (s.altitude >= heightFeet + kStartHeight) return {float(i + 1) * kStep / 60.0f, true};
+  }
+  return {60.0f, false};
+}
+
+TrialResult Trials::stallSpeed(float topMph) const {
+  auto fm = start(5000.0f, 0.5f * topMph);
+  if (!fm) return {};
+  FMState& s = fm->state();
+  HeightHold hold{5000.0f};
+  for (int i = 0; i < int(300.0f / kStep); ++i) {
+    setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 0.0f);
+    if (!step(*fm)) return {};
+    if (s.alpha >= s.parameters.stallAlphaPositive) return {s.trueAirspeed * kFpsToMph, true};
+    if (std::fabs(s.altitude - 5000.0f) > 300.0f) return {s.trueAirspeed * kFpsToMph, true};
+  }
+  return {s.trueAirspeed * kFpsToMph, false};
+}
+
+TrialResult Trials::rollRate(float mph) const {
+  auto fm = start(5000.0f, mph);
+  if (!fm) return {};
+  FMState& s = fm->state();
+  float best = 0.0f;
+  for (int i = 0; i < int(3.0f / kStep); ++i) {
+    setControls(s, 100.0f, 0.0f, 0.0f, 100.0f);
+    if (!step(*fm)) return {};
+    best = std::max(best, std::fabs(s.rollRate));
+  }
+  return {best, true};
+}
+
+TrialResult Trials::fullPull(float mph) const {
+  auto fm = start(5000.0f, mph);
+  if (!fm) return {};
+  FMState& s = fm->state();
+  float best = 0.0f;
+  for (int i = 0; i < int(2.0f / kStep); ++i) {
+    setControls(s, levelAileron(s), 100.0f, 0.0f, 100.0f);
+    if (!step(*fm)) return {};
+    best = std::max(best, fm->getLoadFactor());
+  }
+  return {best, true};
+}
+
+}  // namespace fmharness

@@ -1,0 +1,49 @@
+#pragma once
+// The flight trials: one type flown through the game's flight model over
+// flat ground without wind, at loaded weight, gear up, with a simple
+// harness pilot holding height, speed and wings level.
+
+#include <memory>
+
+#include "aircraft/fm/FMAircraft.h"
+
+namespace fmharness {
+
+struct TrialResult {
+  float value = 0.0f;
+  bool ok = false;  // settled, with no NaN in any sub-step
+};
+
+class Trials {
+ public:
+  // Makes a fresh model for every trial.
+  using Factory = std::unique_ptr<aircraft::FMAircraft> (*)(const void* context);
+  Trials(Factory factory, const void* context) : factory_(factory), context_(context) {}
+
+  // Level flight at full throttle, height held within 100 ft: mph.
+  TrialResult topSpeed(float altitudeFeet, float startMph) const;
+  // The best steady climb rate over a sweep of speeds (near sea level
+  // unless given): ft/min, with its speed and the pitch it is flown at.
+  TrialResult initialClimb(float topMph, float* bestMph, float altitudeFeet = 1000.0f,
+                           float* pitch = nullptr) const;
+  // Minutes from sea level to `heightFeet` at the given indicated speed.
+  TrialResult timeToHeight(float heightFeet, float climbMph) const;
+  // The speed at which level flight at idle reaches the stall angle: mph.
+  TrialResult stallSpeed(float topMph) const;
+  // The highest roll rate at full aileron: degrees per second.
+  TrialResult rollRate(float mph) const;
+  // The highest load factor of a full pull: g.
+  TrialResult fullPull(float mph) const;
+
+  bool sawNaN() const { return nan_; }
+
+ private:
+  std::unique_ptr<aircraft::FMAircraft> start(float altitudeFeet, float mph) const;
+  bool step(aircraft::FMAircraft& fm) const;
+
+  Factory factory_;
+  const void* context_;
+  mutable bool nan_ = false;
+};
+
+}  // namespace fmharness
