@@ -11,8 +11,32 @@
 namespace plat {
 
 namespace {
-// The SDL windows that have a presenter.
+// The SDL windows that have a presenter, and their presenters.
 std::vector<SDL_Window*> windowsInUse;
+std::vector<Presenter*> presenters;
+
+// The canvas rectangle of a source rectangle, both clipped to the canvas.
+bool clipToCanvas(int width, int height, int* x, int* y, int* w, int* h, int* toX, int* toY,
+                  int scale) {
+  if (*toX < 0) {
+    *x -= *toX / scale;
+    *w += *toX / scale;
+    *toX = 0;
+  }
+  if (*toY < 0) {
+    *y -= *toY / scale;
+    *h += *toY / scale;
+    *toY = 0;
+  }
+  *w = std::min(*w, (width - *toX) / scale);
+  *h = std::min(*h, (height - *toY) / scale);
+  return *w > 0 && *h > 0;
+}
+
+uint32_t argbOf555(uint16_t v) {
+  auto widen = [](uint32_t c) { return (c << 3) | (c >> 2); };
+  return 0xFF000000u | widen((v >> 10) & 31) << 16 | widen((v >> 5) & 31) << 8 | widen(v & 31);
+}
 
 uint32_t packed(const PresenterColour& c) {
   return 0xFF000000u | (uint32_t(c.red) << 16) | (uint32_t(c.green) << 8) | uint32_t(c.blue);
@@ -92,6 +116,7 @@ Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHei
     SDL_UnlockTexture(texture);
   }
   windowsInUse.push_back(sdl);
+  presenters.push_back(presenter);
   return presenter;
 }
 
@@ -99,7 +124,16 @@ bool Presenter::windowAlive() const {
   return isWindow(window_) && sdlWindowOf(window_) == sdlWindow_;
 }
 
+Presenter* Presenter::of(WindowHandle window) {
+  WindowHandle top = topLevelWindow(window);
+  if (!top) return nullptr;
+  for (Presenter* p : presenters)
+    if (p->window_ == top && p->windowAlive()) return p;
+  return nullptr;
+}
+
 Presenter::~Presenter() {
+  presenters.erase(std::remove(presenters.begin(), presenters.end(), this), presenters.end());
   windowsInUse.erase(std::remove(windowsInUse.begin(), windowsInUse.end(), sdlWindow_),
                      windowsInUse.end());
   // The renderer of a destroyed window cannot be freed safely any more.
@@ -117,20 +151,7 @@ void Presenter::update(const uint8_t* pixels, int32_t stride, int x, int y, int 
                        int toY, int scale) {
   if (pixels == nullptr || !windowAlive()) return;
   scale = scale == 2 ? 2 : 1;
-  // Clip the target rectangle to the canvas, moving the source with it.
-  if (toX < 0) {
-    x -= toX / scale;
-    w += toX / scale;
-    toX = 0;
-  }
-  if (toY < 0) {
-    y -= toY / scale;
-    h += toY / scale;
-    toY = 0;
-  }
-  w = std::min(w, (width_ - toX) / scale);
-  h = std::min(h, (height_ - toY) / scale);
-  if (w <= 0 || h <= 0) return;
+  if (!clipToCanvas(width_, height_, &x, &y, &w, &h, &toX, &toY, scale)) return;
   SDL_Rect area{toX, toY, w * scale, h * scale};
   void* locked = nullptr;
   int pitch = 0;
@@ -138,6 +159,31 @@ void Presenter::update(const uint8_t* pixels, int32_t stride, int x, int y, int 
   convertIndexed(pixels + ptrdiff_t(y) * stride + x, stride, w, h, colours_,
                  static_cast<uint32_t*>(locked), pitch / 4, scale);
   SDL_UnlockTexture(texture_);
+}
+
+void Presenter::updateRGB555(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h,
+                             int toX, int toY) {
+  if (pixels == nullptr || !windowAlive()) return;
+  if (!clipToCanvas(width_, height_, &x, &y, &w, &h, &toX, &toY, 1)) return;
+  SDL_Rect area{toX, toY, w, h};
+  void* locked = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(texture_, &area, &locked, &pitch) != 0) return;
+  for (int row = 0; row < h; ++row) {
+    const uint8_t* from = pixels + ptrdiff_t(y + row) * stride + ptrdiff_t(x) * 2;
+    uint32_t* to =
+        reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(locked) + ptrdiff_t(row) * pitch);
+    for (int i = 0; i < w; ++i) to[i] = argbOf555(uint16_t(from[2 * i] | from[2 * i + 1] << 8));
+  }
+  SDL_UnlockTexture(texture_);
+}
+
+bool Presenter::setFullScreen(bool on) {
+  if (!windowAlive()) return false;
+  if (SDL_SetWindowFullscreen(sdlWindow_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    return false;
+  fullScreen_ = on;
+  return true;
 }
 
 bool Presenter::show() {

@@ -34,12 +34,21 @@ class Presenter {
   Presenter(const Presenter&) = delete;
   Presenter& operator=(const Presenter&) = delete;
 
+  // The presenter of the window's top-level window, null when it has none.
+  static Presenter* of(WindowHandle window);
+
   void setColours(const PresenterColour colours[256]);
   // Converts the rectangle (x, y, w, h) of an 8-bit frame into the canvas
   // with its upper-left corner at (toX, toY), each pixel scale x scale
   // (1 or 2); the rectangle is clipped to the canvas. Shown by the next show.
   void update(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h, int toX, int toY,
               int scale = 1);
+  // The same from 16-bit RGB555 pixels (each component's five bits widened
+  // to eight by repeating its top bits), one canvas pixel each.
+  void updateRGB555(const uint8_t* pixels, int32_t stride, int x, int y, int w, int h, int toX,
+                    int toY);
+  // Switches the window to desktop full screen or back; false when refused.
+  bool setFullScreen(bool on);
   // Presents the canvas (waiting for the vertical retrace when vsync is on).
   bool show();
 
@@ -88,6 +97,9 @@ class SdlIndexedBlit {
   SdlIndexedBlit(const SdlIndexedBlit&) = delete;
   SdlIndexedBlit& operator=(const SdlIndexedBlit&) = delete;
   bool ok() const { return from_ != nullptr && to_ != nullptr; }
+  // The presenter of the window's top-level window, null when it has none.
+  static Presenter* of(WindowHandle window);
+
   void setColours(const PresenterColour colours[256]);
   uint8_t* pixels();  // the 8-bit source
   int32_t stride() const;

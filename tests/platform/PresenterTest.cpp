@@ -140,4 +140,27 @@ TEST(PresenterConversion, MatchesSdlsOwnBlit) {
   stopVideo();
 }
 
+TEST_F(PresenterTest, IsFoundFromItsWindowAndShowsRGB555Pixels) {
+  EXPECT_EQ(Presenter::of(window), nullptr);
+  std::unique_ptr<Presenter> presenter(Presenter::create(window, 8, 6, false));
+  ASSERT_NE(presenter, nullptr);
+  EXPECT_EQ(Presenter::of(window), presenter.get());
+  EXPECT_EQ(Presenter::create(window, 8, 6, false), nullptr) << "never a second one";
+  presenter->setCapture(true);
+  // Red, green, blue and white words; the five bits widen by their top bits.
+  const uint16_t words[4] = {0x7C00, 0x03E0, 0x0001, 0x7FFF};
+  presenter->updateRGB555(reinterpret_cast<const uint8_t*>(words), 8, 0, 0, 4, 1, -1, 5);
+  ASSERT_TRUE(presenter->show());
+  EXPECT_EQ(presenter->captured()[5 * 8 + 0], 0xFF00FF00u) << "clipped on the left";
+  EXPECT_EQ(presenter->captured()[5 * 8 + 1], 0xFF000008u);
+  EXPECT_EQ(presenter->captured()[5 * 8 + 2], 0xFFFFFFFFu);
+  EXPECT_EQ(presenter->captured()[4 * 8 + 0], 0xFF000000u);
+  EXPECT_TRUE(presenter->setFullScreen(true));
+  EXPECT_TRUE(presenter->isFullScreen());
+  EXPECT_TRUE(presenter->setFullScreen(false));
+  EXPECT_FALSE(presenter->isFullScreen());
+  presenter.reset();
+  EXPECT_EQ(Presenter::of(window), nullptr);
+}
+
 }  // namespace

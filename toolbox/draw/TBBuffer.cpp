@@ -92,6 +92,8 @@ TBBuffer::~TBBuffer() {
 
 TBBuffer* TBBuffer::Current() { return gCurrent; }
 
+TBBuffer* TBBuffer::RingMember() { return ringAnchor(); }
+
 TBBuffer* TBBuffer::MakeCurrent() {
   TBBuffer* previous = gCurrent;
   gCurrent = this;

@@ -38,7 +38,9 @@ class TBBuffer {
   TBBuffer& operator=(const TBBuffer&) = delete;
 
   static TBBuffer* Current();  // null before the first buffer
-  TBBuffer* MakeCurrent();     // returns the buffer that was current
+  // A buffer of the ring (the current one unless that is the fallback).
+  static TBBuffer* RingMember();
+  TBBuffer* MakeCurrent();  // returns the buffer that was current
   bool IsFallback() const;
 
   virtual void Update(const TBRect& rect);  // present to the parent
