@@ -1,15 +1,18 @@
 #include "RecordingSurface.h"
 
-#include <cassert>
+#include <cstdio>
 
 namespace shapetest {
 
-namespace {
-RecordingSurface* active = nullptr;  // one recording surface at a time
-}
-
 struct RecordingEntries {
-  static void addVertex(GFXSurface*, const Point3F* p, const float* uv, const float* colour,
+  static RecordingSurface& of(GFXSurface* s) { return *static_cast<RecordingSurface*>(s); }
+  static void call(GFXSurface* s, const std::string& what) { of(s).calls.push_back(what); }
+  static std::string number(float v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.3f", double(v));
+    return text;
+  }
+  static void addVertex(GFXSurface* s, const Point3F* p, const float* uv, const float* colour,
                         uint32_t key) {
     RecordedVertex v{};
     v.x = p->x, v.y = p->y, v.q = p->z;
@@ -17,47 +20,61 @@ struct RecordingEntries {
     if (uv) v.u = uv[0], v.v = uv[1];
     if (colour) v.fog = colour[0], v.red = colour[1], v.green = colour[2], v.blue = colour[3];
     v.key = key;
-    active->pending_.push_back(v);
+    of(s).pending_.push_back(v);
   }
-  static void drawPoly(GFXSurface*) {
-    active->polygons.push_back({active->pending_});
-    active->pending_.clear();
-    active->calls.push_back("drawPoly");
+  static void drawPoly(GFXSurface* s) {
+    of(s).polygons.push_back({of(s).pending_});
+    of(s).pending_.clear();
+    call(s, "drawPoly");
   }
-  static void drawLine(GFXSurface*, const Point2I* from, const Point2I* to, uint8_t colour) {
-    active->lines.push_back({*from, *to, colour});
-    active->calls.push_back("drawLine");
+  static void drawLine(GFXSurface* s, const Point2I* from, const Point2I* to, uint8_t colour) {
+    of(s).lines.push_back({*from, *to, colour});
+    call(s, "drawLine");
   }
-  static void call(const std::string& what) { active->calls.push_back(what); }
 };
 
-RecordingSurface::RecordingSurface(int width, int height)
-    : surface_(GFXMemSurface::create(width, height, 8)) {
-  assert(!active);
-  active = this;
-  table_ = *surface_->functionTable;
+RecordingSurface::RecordingSurface(int w, int h, uint32_t kind) : GFXSurface(nullptr), kind_(kind) {
+  width = w;
+  height = h;
   using E = RecordingEntries;
   table_.addVertexFull = E::addVertex;
   table_.drawPoly = E::drawPoly;
   table_.drawLine = E::drawLine;
-  table_.setShadeSource = [](GFXSurface*, uint32_t v) { E::call("shade " + std::to_string(v)); };
-  table_.setFogSource = [](GFXSurface*, uint32_t v) { E::call("fog " + std::to_string(v)); };
-  table_.setAlphaSource = [](GFXSurface*, uint32_t v) { E::call("alpha " + std::to_string(v)); };
-  table_.setFillMode = [](GFXSurface*, uint32_t v) { E::call("fill " + std::to_string(v)); };
-  table_.setFillColorIndex = [](GFXSurface*, uint8_t c, uint32_t) {
-    E::call("colour " + std::to_string(c));
+  table_.begin3D = [](GFXSurface* s) { E::call(s, "begin3D"); };
+  table_.end3D = [](GFXSurface* s) { E::call(s, "end3D"); };
+  table_.setShadeSource = [](GFXSurface* s, uint32_t v) {
+    E::call(s, "shade " + std::to_string(v));
   };
-  table_.setShadeLevel = [](GFXSurface*, float v) { E::call("level " + std::to_string(v)); };
-  table_.setTransparency = [](GFXSurface*, uint8_t v) {
-    E::call("transparent " + std::to_string(v));
+  table_.setFogSource = [](GFXSurface* s, uint32_t v) {
+    E::of(s).fogSource = v;
+    E::call(s, "fog " + std::to_string(v));
   };
-  table_.setTexture = [](GFXSurface*, GFXBitmap*) { E::call("texture"); };
-  table_.setZMode = [](GFXSurface*, int32_t v) { E::call("zmode " + std::to_string(v)); };
-  table_.setConstantAlpha = [](GFXSurface*, float v) { E::call("constant " + std::to_string(v)); };
-  table_.setFogLevel = [](GFXSurface*, float v) { E::call("foglevel " + std::to_string(v)); };
-  surface_->functionTable = &table_;
+  table_.getFogSource = [](GFXSurface* s) { return E::of(s).fogSource; };
+  table_.setFogLevel = [](GFXSurface* s, float v) {
+    E::of(s).fogLevel = v;
+    E::call(s, "fogLevel " + E::number(v));
+  };
+  table_.getFogLevel = [](GFXSurface* s) { return E::of(s).fogLevel; };
+  table_.setAlphaSource = [](GFXSurface* s, uint32_t v) {
+    E::call(s, "alpha " + std::to_string(v));
+  };
+  table_.setConstantAlpha = [](GFXSurface* s, float v) { E::call(s, "constant " + E::number(v)); };
+  table_.setFillMode = [](GFXSurface* s, uint32_t v) { E::call(s, "fill " + std::to_string(v)); };
+  table_.setFillColorIndex = [](GFXSurface* s, uint8_t c, uint32_t) {
+    E::call(s, "colour " + std::to_string(c));
+  };
+  table_.setShadeLevel = [](GFXSurface* s, float v) { E::call(s, "level " + E::number(v)); };
+  table_.setTransparency = [](GFXSurface* s, uint8_t v) {
+    E::call(s, "transparent " + std::to_string(v));
+  };
+  table_.setTextureOption = [](GFXSurface* s, uint8_t v) {
+    E::call(s, "option " + std::to_string(v));
+  };
+  table_.setTexture = [](GFXSurface* s, GFXBitmap*) { E::call(s, "texture"); };
+  table_.setZMode = [](GFXSurface* s, int32_t v) { E::call(s, "zmode " + std::to_string(v)); };
+  functionTable = &table_;
 }
 
-RecordingSurface::~RecordingSurface() { active = nullptr; }
+RecordingSurface::~RecordingSurface() = default;
 
 }  // namespace shapetest
