@@ -6,6 +6,9 @@
 #include "gfx/GFXFullScreenSurface.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXSoftwareDevice.h"
+#include "gfx/gl/EntryPoints.h"
+#include "gfx/gl/OGLDevice.h"
+#include "gfx/gl/Surface.h"
 
 GFXDeviceManager GFXDeviceManager::instance;
 
@@ -14,17 +17,22 @@ int32_t references = 0;
 bool displayWasBound = false;
 }  // namespace
 
-// The Glide and OpenGL renderers and their bindings are not in the library
-// yet: only the display is bound. The software texture cache starts with
+// The Glide renderer and its binding are not in the library yet: the display
+// and OpenGL are bound. The software texture cache starts with
 // its dither at 0.5 and keeps the level a device command last gave it.
 GFXDeviceManager* GFXDeviceManager::acquire(plat::WindowHandle window) {
-  if (references++ == 0) displayWasBound = GFXFullScreenSurface::bindDisplay(window);
+  if (references++ == 0) {
+    displayWasBound = GFXFullScreenSurface::bindDisplay(window);
+    ogl::bindOpenGL();
+  }
   return &instance;
 }
 
 void GFXDeviceManager::release() {
   if (references == 0) return;
-  if (--references == 0 && displayWasBound) {
+  if (--references != 0) return;
+  ogl::unbindOpenGL();
+  if (displayWasBound) {
     GFXFullScreenSurface::unbindDisplay();
     displayWasBound = false;
   }
@@ -36,13 +44,16 @@ void GFXDeviceManager::enumerateDevices(int32_t* count, GFXDeviceDesc** list) {
   *count = 0;
   *list = descriptors;
   if (describeSoftwareDevice(&descriptors[*count])) ++*count;
+  if (ogl::describeOpenGLDevice(&descriptors[*count])) ++*count;
 }
 
 GFXDevice* GFXDeviceManager::createDevice(uint32_t type, uint32_t, plat::WindowHandle owner,
                                           plat::WindowHandle window) {
   switch (gfxtypes::rendererOfDeviceType(type)) {
     case GFXRenderer::Software: return new (std::nothrow) GFXSoftwareDevice(owner, window);
-    default: return nullptr;  // no Glide or OpenGL device yet
+    case GFXRenderer::OpenGL:
+      return ogl::kSurfacesDraw ? ogl::Device::create(owner, window) : nullptr;
+    default: return nullptr;  // no Glide device yet; OpenGL once its surface draws
   }
 }
 

@@ -72,6 +72,7 @@ Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHei
   if (std::find(windowsInUse.begin(), windowsInUse.end(), sdl) != windowsInUse.end())
     return nullptr;
   if (SDL_GetRenderer(sdl) != nullptr) return nullptr;  // someone else draws there
+  if (sdlWindowHasGLContext(sdl)) return nullptr;
   if (fullScreen && SDL_SetWindowFullscreen(sdl, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     return nullptr;
   // Nearest pixels when the canvas is scaled.
@@ -118,6 +119,10 @@ Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHei
   windowsInUse.push_back(sdl);
   presenters.push_back(presenter);
   return presenter;
+}
+
+bool sdlWindowHasPresenter(const SDL_Window* window) {
+  return std::find(windowsInUse.begin(), windowsInUse.end(), window) != windowsInUse.end();
 }
 
 bool Presenter::windowAlive() const {

@@ -183,8 +183,18 @@ WindowHandle createWindow(std::string_view className, std::string_view title, ui
     if (!videoStarted()) return kNoWindow;
     int sx = x == kDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : x;
     int sy = y == kDefaultPosition ? static_cast<int>(SDL_WINDOWPOS_UNDEFINED) : y;
-    record->sdl = SDL_CreateWindow(record->title.c_str(), sx, sy, std::max(clientWidth, 1),
-                                   std::max(clientHeight, 1), sdlFlagsFor(style));
+    // A window of a class with its own device context can take an OpenGL
+    // context; where OpenGL cannot be had it is made without.
+    const Uint32 flags = sdlFlagsFor(style);
+    if (record->classStyle & cs::OwnDC) {
+      record->sdl = SDL_CreateWindow(record->title.c_str(), sx, sy, std::max(clientWidth, 1),
+                                     std::max(clientHeight, 1), flags | SDL_WINDOW_OPENGL);
+      if (record->sdl) keepOpenGLDriverLoaded();
+    }
+    if (!record->sdl) {
+      record->sdl = SDL_CreateWindow(record->title.c_str(), sx, sy, std::max(clientWidth, 1),
+                                     std::max(clientHeight, 1), flags);
+    }
     if (!record->sdl) return kNoWindow;
     int px = 0, py = 0;
     SDL_GetWindowPosition(record->sdl, &px, &py);

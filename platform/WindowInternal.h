@@ -88,4 +88,12 @@ namespace plat {
 // the video player; null for a child window or no window.
 void* sdlWindowOf(WindowHandle window);
 
+// Whether an SDL window is drawn by a presenter or holds an OpenGL context:
+// the two never share a window.
+bool sdlWindowHasPresenter(const SDL_Window* window);
+bool sdlWindowHasGLContext(const SDL_Window* window);
+// Keeps the libraries loaded so far, the OpenGL driver among them, loaded
+// for the rest of the process.
+void keepOpenGLDriverLoaded();
+
 }  // namespace plat

@@ -160,15 +160,14 @@ TEST_F(DisplayTest, TheManagerListsTheSoftwareRendererAndBindsOnce) {
   int32_t count = 0;
   GFXDeviceDesc* list = nullptr;
   manager->enumerateDevices(&count, &list);
-  ASSERT_EQ(count, 1);
+  ASSERT_GE(count, 1);  // OpenGL follows where the driver offers it
   EXPECT_STREQ(list[0].name, "Software");
   EXPECT_EQ(list[0].type, 0u);
   EXPECT_EQ(list[0].capabilities, 3u);  // windowed and full-screen modes
   EXPECT_EQ(list[0].maxWindowWidth, 1280);
   ASSERT_GE(list[0].modeCount, 3);
   EXPECT_EQ(list[0].modes[0].width, 640);
-  for (uint32_t type : {1u, 2u, 5u})
-    EXPECT_EQ(manager->createDevice(type, 0, window, window), nullptr);
+  for (uint32_t type : {1u, 2u}) EXPECT_EQ(manager->createDevice(type, 0, window, window), nullptr);
   EXPECT_EQ(GFXDeviceManager::acquire(window), manager);
   GFXDeviceManager::release();
   EXPECT_TRUE(GFXFullScreenSurface::displayBound());

@@ -1,0 +1,82 @@
+#pragma once
+// The OpenGL functions the renderer calls, looked up by name when the device
+// manager takes its first reference: all of them or none. Nothing in the
+// renderer links against OpenGL; every call goes through this table.
+
+#include <GL/gl.h>
+
+#include <cstdint>
+
+namespace ogl {
+
+// The functions, in ascending order of their names.
+#define ULMARA_GL_FUNCTIONS(X) \
+  X(AlphaFunc)                 \
+  X(Begin)                     \
+  X(BindTexture)               \
+  X(BlendFunc)                 \
+  X(Clear)                     \
+  X(ClearColor)                \
+  X(ClearDepth)                \
+  X(Color3f)                   \
+  X(Color4f)                   \
+  X(Color4fv)                  \
+  X(DeleteTextures)            \
+  X(DepthFunc)                 \
+  X(DepthMask)                 \
+  X(Disable)                   \
+  X(Enable)                    \
+  X(End)                       \
+  X(Finish)                    \
+  X(Fogfv)                     \
+  X(Fogi)                      \
+  X(FrontFace)                 \
+  X(GenTextures)               \
+  X(GetString)                 \
+  X(Hint)                      \
+  X(LoadIdentity)              \
+  X(MatrixMode)                \
+  X(PixelStorei)               \
+  X(ReadBuffer)                \
+  X(ReadPixels)                \
+  X(Scalef)                    \
+  X(TexCoord2f)                \
+  X(TexCoord2fv)               \
+  X(TexEnvi)                   \
+  X(TexImage2D)                \
+  X(TexParameteri)             \
+  X(TexSubImage2D)             \
+  X(Translatef)                \
+  X(Vertex2f)                  \
+  X(Vertex3f)                  \
+  X(Vertex3fv)                 \
+  X(Vertex4fv)                 \
+  X(Viewport)
+
+struct EntryPoints {
+#define ULMARA_GL_POINTER(name) decltype(&::gl##name) name = nullptr;
+  ULMARA_GL_FUNCTIONS(ULMARA_GL_POINTER)
+#undef ULMARA_GL_POINTER
+};
+
+inline constexpr int32_t kEntryPointCount = 41;
+
+// Answers the address of a function by its full name ("glBegin"), null when
+// there is none.
+using NameLookup = void* (*)(const char* name);
+
+// Looks every function up through `lookup`. When one is missing the table
+// stays empty and the result is false.
+bool bindEntryPoints(NameLookup lookup);
+void clearEntryPoints();
+// The table; every pointer is set while openGLAvailable() is true.
+const EntryPoints& gl();
+
+// The device manager's calls at its first and last reference: the platform's
+// OpenGL library is loaded and the table filled, or freed again.
+void bindOpenGL();
+void unbindOpenGL();
+// The last binding succeeded: the OpenGL device is offered.
+bool openGLAvailable();
+
+}  // namespace ogl

@@ -1,0 +1,43 @@
+#pragma once
+// OpenGL rendering contexts on top-level windows whose class has its own
+// device context (cs::OwnDC): Mesa's default compatibility profile, double
+// buffered, with a depth buffer. A window holds either a presenter or a
+// context, never both. Entry points are looked up by name. Video thread only.
+
+#include "platform/Video.h"
+#include "platform/Window.h"
+
+namespace plat {
+
+struct GLContext;  // opaque
+
+// Null when the window is not a top-level window that can take OpenGL, when
+// it already has a presenter or a context, or when the driver refuses. The
+// new context is current.
+GLContext* createGLContext(WindowHandle window);
+// Null releases the current context. False when the window is gone or the
+// driver refuses.
+bool makeGLContextCurrent(GLContext* context);
+// Frames between buffer swaps: 0 swaps at once, 1 waits for the retrace.
+// Applies to the current context.
+bool setGLSwapInterval(int interval);
+// Shows the back buffer of the context's window.
+void swapGLBuffers(GLContext* context);
+// Releases the context first when it is current. Delete it before its window.
+void deleteGLContext(GLContext* context);
+// The size of the context's drawable in pixels (0 x 0 when its window is gone).
+ScreenSize glDrawableSize(GLContext* context);
+
+// The colour depth of the desktop in bits per pixel; 0 without video.
+int desktopBitsPerPixel();
+
+// Loads the OpenGL library for the look-ups below (counted: each load is
+// matched by an unload). False without video or without OpenGL.
+bool loadGLLibrary();
+void unloadGLLibrary();
+// The address of an OpenGL function by name, null when the library has none.
+// Needs the library loaded; Mesa answers any name it might one day have,
+// so the extensions text, not the answer, says what a driver offers.
+void* glProcAddress(const char* name);
+
+}  // namespace plat
