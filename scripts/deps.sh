@@ -10,6 +10,7 @@ packages=(
   zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core
   libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libfluidsynth-dev
+  timgm6mb-soundfont
   libenet-dev
 )
 

@@ -1,7 +1,7 @@
 // The shell library's sound devices on the real platform output (the null
-// OpenAL backend under test): the shell's own sounds from its volume, a
-// compressed stream played to its end, and no thread left once the
-// library is gone.
+// OpenAL backend under test) and the real synthesiser: the shell's own
+// sounds from its volume, a compressed stream, a CD track and a MIDI song
+// each played to its end, and no thread left once the library is gone.
 
 #include <gtest/gtest.h>
 
@@ -80,24 +80,37 @@ TEST(ShellSound, TheLibraryPlaysItsSoundsAndAStreamAndLeavesNoThread) {
   const std::vector<uint8_t> packed = compressWave(plain.data(), plain.size());
   ASSERT_EQ(packed.size(), 44u + 5513u);  // two samples a byte
   dir.write("sx_4001.wav", std::string(packed.begin(), packed.end()));
+  // A one-track disc in a folder, named by the shell's settings file, and
+  // a MIDI song of one note.
+  dir.write("KVShell.ini", "[Prefs]\nCDFolder=" + dir.file("disc") + "\n");
+  dir.write("disc/disc.ini", "[disc]\nidentity=77\ntracks=1\n");
+  dir.write("disc/track01.wav", std::string(plain.begin(), plain.begin() + 44 + 4000));
+  const uint8_t song[] = {'M',  'T', 'h', 'd', 0,    0,  0, 6,    0,    0,    0,    1, 0,
+                          96,   'M', 'T', 'r', 'k',  0,  0, 0,    15,   0x00, 0xC0, 0, 0,
+                          0x90, 60,  100, 48,  0x80, 60, 0, 0x00, 0xFF, 0x2F, 0};
+  dir.write("sx_1001.mid", std::string(reinterpret_cast<const char*>(song), sizeof song));
   testsupport::ScopedCurrentFolder here(dir.path());
 
   auto createDirect = symbol<DirectCreate>(lib, "_ZN19TBSoundDeviceDirect6CreateEjiPKci");
   auto createStream = symbol<RangeCreate>(lib, "_ZN25TBSoundDeviceDirectStream6CreateEji");
   auto createWave = symbol<RangeCreate>(lib, "_ZN17TBSoundDeviceWave6CreateEji");
+  auto createMidi = symbol<RangeCreate>(lib, "_ZN17TBSoundDeviceMIDI6CreateEji");
+  auto createCD = symbol<RangeCreate>(lib, "_ZN15TBSoundDeviceCD6CreateEji");
   auto play = symbol<Play>(lib, "_ZN7TBSound4PlayEjijiii");
   auto find = symbol<FindDevice>(lib, "_ZN13TBSoundDevice10FindDeviceEj");
   auto destroyAll = symbol<DestroyAll>(lib, "_ZN13TBSoundDevice10DestroyAllEv");
   auto volumeOpen = symbol<VolumeOpen>(lib, "_ZN8TBVolume4OpenEPKcj");
   auto volumeCloseAll = symbol<VolumeCloseAll>(lib, "_ZN8TBVolume8CloseAllEv");
-  ASSERT_TRUE(createDirect && createStream && createWave && play && find && destroyAll &&
-              volumeOpen && volumeCloseAll);
+  ASSERT_TRUE(createDirect && createStream && createWave && createMidi && createCD && play &&
+              find && destroyAll && volumeOpen && volumeCloseAll);
 
   // The shell's start-up order: DirectSound first, so the wave device's
   // range is taken.
   ASSERT_EQ(createDirect(3000, 999, nullptr, 0), 1);
   ASSERT_EQ(createStream(4000, 999), 1);
   EXPECT_EQ(createWave(3000, 999), 0);
+  ASSERT_EQ(createMidi(1000, 999), 1);
+  ASSERT_EQ(createCD(2000, 199), 1);
   ASSERT_TRUE(volumeOpen((testsupport::gameFolder() + "/data/KVShellSnd.tbv").c_str(), 0));
 
   EXPECT_NE(play(3001, 0, 0, 0, -1, 0), 0);
@@ -106,6 +119,10 @@ TEST(ShellSound, TheLibraryPlaysItsSoundsAndAStreamAndLeavesNoThread) {
   EXPECT_NE(play(4001, 0, 0, 0, -1, 0), 0);
   EXPECT_NE(isPlaying(find(4000), 4001), 0);
   EXPECT_TRUE(playsToItsEnd(find(4000), 4001));
+  EXPECT_NE(play(2001, 0, 0, 0, -1, 0), 0);
+  EXPECT_TRUE(playsToItsEnd(find(2000), 2001));
+  EXPECT_NE(play(1001, 0, 0, 0, -1, 0), 0);
+  EXPECT_TRUE(playsToItsEnd(find(1000), 1001));
 
   destroyAll();
   volumeCloseAll();

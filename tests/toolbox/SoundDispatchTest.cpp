@@ -75,6 +75,8 @@ TEST_F(SoundDispatch, OverlappingRangesAreRefused) {
 }
 
 TEST_F(SoundDispatch, CreatorsWithoutADeviceFailQuietly) {
+  const TBSoundDeviceCreators creators = TBSoundCreators;
+  TBSoundCreators.cd = nullptr;
   TBLastError = 0;
   EXPECT_EQ(TBSoundDeviceCD::Create(2000, 199), 0);
   EXPECT_EQ(TBLastError, kTBErrorNoSoundDevice);
@@ -89,7 +91,7 @@ TEST_F(SoundDispatch, CreatorsWithoutADeviceFailQuietly) {
   };
   EXPECT_EQ(TBSoundDeviceMIDI::Create(1000, 999), 1);
   EXPECT_EQ(TBSoundDevice::FindDevice(1500)->First(), 1000u);
-  TBSoundCreators.midi = nullptr;
+  TBSoundCreators = creators;
 }
 
 }  // namespace

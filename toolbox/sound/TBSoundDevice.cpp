@@ -4,7 +4,9 @@
 #include "toolbox/sound/TBSoundDevices.h"
 
 TBSoundDevice* TBSoundDevice::head_ = nullptr;
-TBSoundDeviceCreators TBSoundCreators = {.wave = TBCreateWaveDevice,
+TBSoundDeviceCreators TBSoundCreators = {.cd = TBCreateCDDevice,
+                                         .midi = TBCreateMidiDevice,
+                                         .wave = TBCreateWaveDevice,
                                          .direct = TBCreateDirectDevice,
                                          .directStream = TBCreateDirectStreamDevice};
 
