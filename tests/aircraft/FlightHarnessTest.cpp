@@ -22,7 +22,7 @@ TEST(FlightHarness, ThreeTunedTypesFlyTheirRecordedFigures) {
     float topAltitude, topSpeed, topMph, climbFpm, rollRate;
   } const cases[] = {
       {17, 14600.0f, 348.0f, 348.0f, 3022.8f, 100.0f},  // Bf 109 E
-      {27, 17750.0f, 328.0f, 328.0f, 2532.5f, 144.1f},  // Hurricane Mk I
+      {27, 17750.0f, 328.0f, 328.0f, 2337.8f, 143.6f},  // Hurricane Mk I
       {40, 10000.0f, 224.0f, 224.0f, 819.9f, 47.3f},    // C-47
   };
   for (const Case& c : cases) {

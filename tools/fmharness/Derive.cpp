@@ -101,9 +101,11 @@ void deriveEngines(const TypeFigures& t, TypeModel* m) {
   const float takeOff = t.hp.middle();
   const float rated = t.ratedHp.known ? t.ratedHp.middle() : takeOff;
   p.engineCount = int(t.engines.middle());
-  p.emergencyHp = std::max(takeOff, rated);
-  p.militaryHp = 0.92f * p.emergencyHp;
-  p.normalHp = 0.8f * p.emergencyHp;
+  // Full throttle gives the take-off power; the rated power is the military
+  // setting's (at most the take-off power).
+  p.emergencyHp = takeOff;
+  p.militaryHp = std::min(rated, takeOff);
+  p.normalHp = 0.8f * takeOff;
   p.criticalAltitude =
       figureOr(t.ratedAltitude, takeOff > 500.0f ? 10000.0f : 0.0f, "rated altitude", m);
   p.referenceRpm = 2000.0f;

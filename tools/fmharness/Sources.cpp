@@ -164,8 +164,8 @@ bool writeSources(const std::string& folder, const std::vector<TypeFigures>& fig
              "# The flight-model parameters \"FMUlmara.dat\".\n" + generated +
                  "# From the figures: span, wing area (0.6 inner, 0.4 outer), loaded weight\n"
                  "# (EMPTYWEIGHT is loaded less the fuel), fuel (litres x 1.5873, US gal x 6,\n"
-                 "# imp gal x 7.2 lb), engines, power (emergency: the larger of take-off and\n"
-                 "# rated power; military 0.92 and normal 0.8 of it), rated altitude as the\n"
+                 "# imp gal x 7.2 lb), engines, power (emergency: take-off power; military:\n"
+                 "# rated power, at most take-off; normal 0.8 x take-off), rated altitude as the\n"
                  "# critical altitude, propeller diameter (disc area pi D^2 / 4).\n"
                  "# Formulas: inertias from the span, limits from the top speed, engine\n"
                  "# speeds, propeller blades and chord (from the power and the rated height), "
