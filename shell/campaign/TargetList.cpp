@@ -44,6 +44,12 @@ float ThreatOfType(uint32_t type) {
   return type < std::size(kThreats) ? kThreats[type] : 0.0f;
 }
 
+void ApplyThreat(Target& target) {
+  target.threat = ThreatOfType(target.type);
+  target.threatRadius = target.threat * kThreatRadiusFeet * kFeetToMetres;
+  target.threatCeiling = target.threat * kThreatCeilingFeet * kFeetToMetres;
+}
+
 Target* TargetList::Add() {
   if (count_ >= kCapacity) return nullptr;
   Target& target = entries_[count_];
@@ -115,9 +121,7 @@ bool TargetList::BuildFromLandmarks(LandmarkTable& landmarks, uint32_t theatre,
     target->x = landmark->x;
     target->y = landmark->y;
     target->altitude = landmark->altitude;
-    target->threat = ThreatOfType(landmark->type);
-    target->threatRadius = target->threat * kThreatRadiusFeet * kFeetToMetres;
-    target->threatCeiling = target->threat * kThreatCeilingFeet * kFeetToMetres;
+    ApplyThreat(*target);
   }
   return stateName ? LoadStates(stateName) : false;
 }

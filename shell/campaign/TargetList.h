@@ -37,6 +37,8 @@ struct Target {
 
 // The threat value of a landmark type (0 for types without one).
 float ThreatOfType(uint32_t type);
+// Sets the target's threat value, radius and ceiling from its type.
+void ApplyThreat(Target& target);
 
 class TargetList {
  public:
@@ -47,6 +49,8 @@ class TargetList {
   Target* First();
   Target* Next();
   Target* GetByIndex(uint32_t index);
+  // The entry at the index without moving the cursor; null from Count() on.
+  Target* EntryAt(uint32_t index) { return index < count_ ? &entries_[index] : nullptr; }
   Target* FindByLandmark(uint32_t landmark);
   Target* Random();  // null when empty
   Target* FindFirst(uint32_t type, uint32_t side);
