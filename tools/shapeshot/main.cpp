@@ -1,0 +1,222 @@
+// shapeshot DATA_FOLDER OUT_FOLDER SHAPE...: draws each shape's meshes at their nodes' default
+// transforms, lit by a sun and the ambient light, into 640 x 480 software surfaces seen from
+// the front, the side, above and close enough for the near plane to cut it, and writes them as
+// OUT_FOLDER/NAME-VIEW.bmp.
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/code/FileRStream.h"
+#include "Core/code/Quaternion.h"
+#include "Core/code/ResourceManager.h"
+#include "gfx/GFXBitmap.h"
+#include "gfx/GFXMemSurface.h"
+#include "gfx/GFXPalette.h"
+#include "gfx/GFXSurface.h"
+#include "shapes/camera/Camera.h"
+#include "shapes/lights/LightSet.h"
+#include "shapes/materials/MaterialList.h"
+#include "shapes/mesh/CelAnimMesh.h"
+#include "shapes/model/Shape.h"
+#include "shapes/render/RenderContext.h"
+#include "shapes/resources/ShapeResourceTypes.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+constexpr uint8_t kBackground = 13;
+
+struct Placed {
+  const QZ::CelAnimMesh* mesh;
+  TMat3F objectToShape;
+};
+
+TMat3F nodeMatrix(const QZ::Shape& shape, int node) {
+  TMat3F local;
+  local.identity();
+  const int16_t t = shape.nodes.at(node)->defaultTransform;
+  if (t >= 0 && t < shape.transforms.count()) {
+    const QZ::Shape::Transform& transform = *shape.transforms.at(t);
+    transform.getRotation().makeMatrix(&local);
+    local.translation = transform.translation;
+    local.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
+  }
+  const int16_t parent = shape.nodes.at(node)->parent;
+  if (parent < 0) return local;
+  TMat3F world;
+  mulMatrix(local, nodeMatrix(shape, parent), world);
+  return world;
+}
+
+bool under(const QZ::Shape& shape, int node, int root) {
+  for (int n = node; n >= 0; n = shape.nodes.at(n)->parent)
+    if (n == root) return true;
+  return false;
+}
+
+// The meshes of the largest detail and the always-drawn subtree, where the shape places them.
+std::vector<Placed> placedMeshes(const QZ::Shape& shape) {
+  std::vector<Placed> out;
+  const int root = shape.details.count() > 0 ? shape.details.at(0)->rootNode : -1;
+  for (std::ptrdiff_t i = 0; i < shape.objects.count(); i++) {
+    const QZ::Shape::Object& object = *shape.objects.at(i);
+    if (object.flags & QZ::Shape::Object::kStartsHidden) continue;
+    if (object.mesh < 0 || object.mesh >= shape.meshes.count()) continue;
+    if (root >= 0 && !under(shape, object.node, root) &&
+        !(shape.alwaysDrawnNode >= 0 && under(shape, object.node, shape.alwaysDrawnNode)))
+      continue;
+    const auto* mesh = dynamic_cast<const QZ::CelAnimMesh*>(*shape.meshes.at(object.mesh));
+    if (!mesh) continue;
+    TMat3F offset;
+    offset.identity();
+    offset.translation = object.offset;
+    offset.flags = TMat3F::HasTranslation;
+    TMat3F placement;
+    mulMatrix(offset, nodeMatrix(shape, object.node), placement);
+    out.push_back({mesh, placement});
+  }
+  return out;
+}
+
+// The centre and radius of a sphere around every placed mesh's box.
+void boundsOf(const std::vector<Placed>& meshes, Point3F& centre, float& radius) {
+  Point3F lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+  for (const Placed& p : meshes) {
+    Point3F a, b;
+    if (!p.mesh->getBox(0, &a, &b)) continue;
+    for (int corner = 0; corner < 8; corner++) {
+      Point3F c{corner & 1 ? b.x : a.x, corner & 2 ? b.y : a.y, corner & 4 ? b.z : a.z}, w;
+      mulPointByMatrix(c, p.objectToShape, w);
+      lo = {std::fmin(lo.x, w.x), std::fmin(lo.y, w.y), std::fmin(lo.z, w.z)};
+      hi = {std::fmax(hi.x, w.x), std::fmax(hi.y, w.y), std::fmax(hi.z, w.z)};
+    }
+  }
+  centre = (lo + hi) * 0.5f;
+  radius = std::fmax(vectorLength(hi - lo) * 0.5f, 0.01f);
+}
+
+// The world-to-camera matrix of a camera at `position` looking along `forward`.
+TMat3F viewFrom(const Point3F& position, Point3F forward) {
+  forward.normalize();
+  Point3F up = std::fabs(forward.z) > 0.5f ? Point3F(0, 1, 0) : Point3F(0, 0, 1), right;
+  crossProduct(forward, up, right);
+  right.normalize();
+  crossProduct(right, forward, up);
+  TMat3F placement;
+  placement.identity();
+  const Point3F rows[3] = {right, forward, up};
+  for (int i = 0; i < 3; i++) {
+    placement.m[i][0] = rows[i].x;
+    placement.m[i][1] = rows[i].y;
+    placement.m[i][2] = rows[i].z;
+  }
+  placement.translation = position;
+  placement.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
+  placement.inverse();
+  return placement;
+}
+
+struct View {
+  const char* name;
+  Point3F forward;
+  float distance;   // in radii from the centre
+  float nearRadii;  // the near distance in radii
+};
+
+bool shoot(const QZ::Shape& shape, GFXPalette* palette, const std::string& path, const View& view) {
+  std::vector<Placed> meshes = placedMeshes(shape);
+  Point3F centre;
+  float radius;
+  boundsOf(meshes, centre, radius);
+  std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(kWidth, kHeight, 8));
+  if (!surface) return false;
+  surface->setPaletteAll(palette, 1);
+
+  const float nearDistance = view.nearRadii * radius;
+  // A 60 degree wide view: the window on the near plane.
+  const float halfWidth = nearDistance * std::tan(0.5236f);
+  QZ::PerspectiveCamera camera(RectI(0, 0, kWidth, kHeight),
+                               RectF(-halfWidth, halfWidth * 0.75f, halfWidth, -halfWidth * 0.75f),
+                               nearDistance, 100 * radius);
+  Point3F forward = view.forward;
+  forward.normalize();
+  camera.setTransform(viewFrom(centre - forward * (view.distance * radius), forward));
+  QZ::Light sun;
+  sun.setType(QZ::Light::kDirectional);
+  sun.setColor(0.7f, 0.7f, 0.65f);
+  Point3F direction{-0.4f, 0.5f, -0.75f};
+  sun.setDirection(direction.normalize());
+  QZ::LightSet lights;
+  lights.setAmbient({0.35f, 0.35f, 0.35f});
+  lights.addLight(&sun);
+  QZ::RenderContext context(surface.get(), &camera, &lights);
+  QZ::FaceDrawSettings settings;
+
+  context.lock();
+  surface->clear(kBackground);
+  surface->getFunctionTable()->setZMode(surface.get(), 1);
+  surface->begin3D();
+  for (const Placed& p : meshes) {
+    camera.pushTransform(p.objectToShape);
+    p.mesh->render(context, settings, *shape.materialList, 0, 0, nullptr);
+    camera.popTransform();
+  }
+  surface->end3D();
+  std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(kWidth, kHeight, 24));
+  surface->copyToRGB24(picture.get());
+  context.unlock();
+  return writeBitmapToFile(picture.get(), path.c_str(), GFXBitmap::kWriteWindows);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 4 || std::strcmp(argv[1], "--help") == 0) {
+    std::printf(
+        "usage: shapeshot DATA_FOLDER OUT_FOLDER SHAPE...\n"
+        "Draws each shape from the front, the side, above and cut by the near plane into\n"
+        "OUT_FOLDER/NAME-front.bmp, -side.bmp, -above.bmp and -near.bmp.\n");
+    return argc < 4 ? 1 : 0;
+  }
+  const std::string data = argv[1], out = argv[2];
+  std::unique_ptr<GFXPalette> palette(GFXPalette::loadFile((data + "/skypal00.ppl").c_str()));
+  if (!palette) {
+    std::fprintf(stderr, "shapeshot: no palette %s/skypal00.ppl\n", data.c_str());
+    return 1;
+  }
+  ResourceManager manager;
+  manager.setSearchPath(data.c_str());
+  const View views[] = {{"front", {0, -1, 0}, 2.2f, 0.1f},
+                        {"side", {1, 0, 0}, 2.2f, 0.1f},
+                        {"above", {0, 0.0001f, -1}, 2.2f, 0.1f},
+                        {"near", {0.5f, -1, -0.3f}, 1.1f, 0.6f}};
+  int failures = 0;
+  for (int i = 3; i < argc; i++) {
+    FileRStream file;
+    std::unique_ptr<QZ::Shape> shape;
+    if (file.open((data + "/" + argv[i]).c_str())) shape.reset(QZ::loadShape(file));
+    if (!shape || !shape->materialList) {
+      std::fprintf(stderr, "shapeshot: cannot load %s\n", argv[i]);
+      failures++;
+      continue;
+    }
+    shape->materialList->load(&manager);
+    if (shape->materialList->needsColourMatch(palette.get()))
+      shape->materialList->matchColours(palette.get());
+    std::string base = argv[i];
+    base = base.substr(0, base.rfind('.'));
+    for (const View& view : views) {
+      std::string path = out + "/" + base + "-" + view.name + ".bmp";
+      if (!shoot(*shape, palette.get(), path, view)) {
+        std::fprintf(stderr, "shapeshot: cannot write %s\n", path.c_str());
+        failures++;
+      }
+    }
+    shape->materialList->unload();
+  }
+  return failures == 0 ? 0 : 1;
+}
