@@ -1,5 +1,6 @@
 #include "platform/GLContext.h"
 
+#include "platform/GLContextInternal.h"
 #include "platform/WindowInternal.h"
 
 #include <SDL2/SDL.h>
@@ -10,12 +11,6 @@
 #include <vector>
 
 namespace plat {
-
-struct GLContext {
-  WindowHandle window;
-  SDL_Window* sdl = nullptr;
-  SDL_GLContext context = nullptr;
-};
 
 namespace {
 std::vector<GLContext*> contexts;  // live contexts, one per window at most
@@ -55,7 +50,7 @@ GLContext* createGLContext(WindowHandle window) {
   SDL_GLContext context = SDL_GL_CreateContext(sdl);
   if (context == nullptr) return nullptr;
   keepOpenGLDriverLoaded();
-  auto* c = new GLContext{window, sdl, context};
+  auto* c = new GLContext{window, sdl, context, {}};
   contexts.push_back(c);
   return c;
 }
@@ -69,7 +64,12 @@ bool makeGLContextCurrent(GLContext* context) {
 bool setGLSwapInterval(int interval) { return SDL_GL_SetSwapInterval(interval) == 0; }
 
 void swapGLBuffers(GLContext* context) {
-  if (context != nullptr && alive(context)) SDL_GL_SwapWindow(context->sdl);
+  if (context == nullptr || !alive(context)) return;
+  if (context->canvas.framebuffer != 0) {
+    detail::showCanvas(context);
+  } else {
+    SDL_GL_SwapWindow(context->sdl);
+  }
 }
 
 ScreenSize glDrawableSize(GLContext* context) {
@@ -82,6 +82,8 @@ ScreenSize glDrawableSize(GLContext* context) {
 void deleteGLContext(GLContext* context) {
   if (context == nullptr) return;
   contexts.erase(std::remove(contexts.begin(), contexts.end(), context), contexts.end());
+  if (context->canvas.framebuffer != 0 && alive(context) && makeGLContextCurrent(context))
+    detail::freeCanvasOf(context);
   if (SDL_GL_GetCurrentContext() == context->context) SDL_GL_MakeCurrent(nullptr, nullptr);
   SDL_GL_DeleteContext(context->context);
   delete context;

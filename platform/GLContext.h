@@ -21,9 +21,22 @@ bool makeGLContextCurrent(GLContext* context);
 // Frames between buffer swaps: 0 swaps at once, 1 waits for the retrace.
 // Applies to the current context.
 bool setGLSwapInterval(int interval);
-// Shows the back buffer of the context's window.
+// Shows the back buffer of the context's window; with a canvas, first the
+// canvas scaled into the window with its aspect kept on black.
 void swapGLBuffers(GLContext* context);
-// Releases the context first when it is current. Delete it before its window.
+
+// A canvas of a fixed size (colour and a 24-bit depth buffer) that the
+// current context draws and reads in place of its window, so that a picture
+// keeps its own size whatever the window's. 0 x 0 removes it; false when the
+// context is not current, the size is negative or the driver has no
+// framebuffer objects.
+bool setGLCanvas(GLContext* context, int width, int height);
+ScreenSize glCanvasSize(GLContext* context);
+// Where a canvas of one size is shown in a window of another: as large as
+// it fits with its aspect kept, centred (window coordinates, top-down).
+WindowRect fitWithAspect(int canvasWidth, int canvasHeight, int width, int height);
+// Releases the context first when it is current, freeing its canvas. Delete
+// it before its window.
 void deleteGLContext(GLContext* context);
 // The size of the context's drawable in pixels (0 x 0 when its window is gone).
 ScreenSize glDrawableSize(GLContext* context);

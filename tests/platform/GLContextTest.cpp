@@ -114,4 +114,72 @@ TEST_F(GLContextTest, AContextWhoseWindowIsGoneIsNotMadeCurrentAndDeletesSafely)
   deleteGLContext(context);
 }
 
+TEST(GLCanvasFit, TheCanvasIsScaledWithItsAspectKeptAndCentred) {
+  struct Case {
+    int canvasWidth, canvasHeight, width, height;
+    WindowRect expected;
+  } cases[] = {
+      {640, 480, 640, 480, {0, 0, 640, 480}},        // same size
+      {640, 480, 1920, 1080, {240, 0, 1440, 1080}},  // pillar-boxed
+      {800, 600, 800, 1000, {0, 200, 800, 600}},     // letter-boxed
+      {640, 480, 1281, 961, {0, 0, 1281, 960}},      // rounded down, centred
+      {640, 480, 0, 480, {0, 0, 0, 0}},              // nothing to show on
+  };
+  for (const Case& c : cases) {
+    const WindowRect r = fitWithAspect(c.canvasWidth, c.canvasHeight, c.width, c.height);
+    EXPECT_EQ(r.x, c.expected.x) << c.width << " x " << c.height;
+    EXPECT_EQ(r.y, c.expected.y) << c.width << " x " << c.height;
+    EXPECT_EQ(r.width, c.expected.width) << c.width << " x " << c.height;
+    EXPECT_EQ(r.height, c.expected.height) << c.width << " x " << c.height;
+  }
+}
+
+TEST_F(GLContextTest, DrawingGoesIntoTheCanvasWhichTheSwapShowsPillarBoxed) {
+  WindowHandle wide = createWindow("GLOwnClass", "wide", ws::Visible, 0, 0, 80, 30);
+  ASSERT_TRUE(wide);
+  GLContext* context = createGLContext(wide);
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(setGLCanvas(context, 40, 30));
+  EXPECT_EQ(glCanvasSize(context).width, 40);
+  auto clearColor = lookUp<decltype(&glClearColor)>("glClearColor");
+  auto clear = lookUp<decltype(&glClear)>("glClear");
+  auto readPixels = lookUp<decltype(&glReadPixels)>("glReadPixels");
+  auto bindFramebuffer = lookUp<void (*)(GLenum, GLuint)>("glBindFramebuffer");
+  ASSERT_TRUE(clearColor && clear && readPixels && bindFramebuffer);
+
+  clearColor(0.0f, 1.0f, 0.0f, 1.0f);
+  clear(GL_COLOR_BUFFER_BIT);
+  uint8_t pixel[4] = {};
+  readPixels(39, 29, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[1], 255);  // the canvas's far corner
+  swapGLBuffers(context);
+
+  // The window: black bars of 20 pixels each side, the canvas between.
+  auto getIntegerv = lookUp<decltype(&glGetIntegerv)>("glGetIntegerv");
+  GLint canvas = 0;
+  getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &canvas);
+  EXPECT_NE(canvas, 0);
+  bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  uint8_t row[80 * 4] = {};
+  readPixels(0, 15, 80, 1, GL_RGBA, GL_UNSIGNED_BYTE, row);
+  bindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(canvas));
+  EXPECT_EQ(row[19 * 4 + 1], 0);
+  EXPECT_EQ(row[20 * 4 + 1], 255);
+  EXPECT_EQ(row[59 * 4 + 1], 255);
+  EXPECT_EQ(row[60 * 4 + 1], 0);
+  // The canvas keeps its picture and the renderer its clear colour.
+  readPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[1], 255);
+  clear(GL_COLOR_BUFFER_BIT);
+  readPixels(5, 5, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+  EXPECT_EQ(pixel[1], 255);
+  EXPECT_EQ(pixel[0], 0);
+
+  EXPECT_TRUE(setGLCanvas(context, 0, 0));
+  EXPECT_EQ(glCanvasSize(context).width, 0);
+  EXPECT_FALSE(setGLCanvas(context, -1, 5));
+  deleteGLContext(context);
+  destroyWindow(wide);
+}
+
 }  // namespace
