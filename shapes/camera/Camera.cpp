@@ -136,16 +136,28 @@ void Camera::project(TransformedPoint& point) const {
   point.flags |= visibility::kProjected;
 }
 
+void Camera::prepareProjector() {
+  combinedMatrix();
+  // w = camera-space depth / near for a perspective camera, 1 / near for an orthographic one.
+  const TMat3F& top = stack_.top();
+  if (kind_ == kPerspective) {
+    depthColumn_[0] = top.m[0][1] * inverseNear_;
+    depthColumn_[1] = top.m[1][1] * inverseNear_;
+    depthColumn_[2] = top.m[2][1] * inverseNear_;
+    depthColumn_[3] = top.translation.y * inverseNear_;
+  } else {
+    depthColumn_[0] = depthColumn_[1] = depthColumn_[2] = 0;
+    depthColumn_[3] = inverseNear_;
+  }
+}
+
 uint32_t Camera::projectOne(const Point3F& p, TransformedPoint& out) const {
   const TMat3F& c = combined_;
+  const float* d = depthColumn_;
   float x = p.x * c.m[0][0] + p.y * c.m[1][0] + p.z * c.m[2][0] + c.translation.x;
   float y = p.x * c.m[0][1] + p.y * c.m[1][1] + p.z * c.m[2][1] + c.translation.y;
   float z = p.x * c.m[0][2] + p.y * c.m[1][2] + p.z * c.m[2][2] + c.translation.z;
-  float w = kind_ == kPerspective ? cameraDepth(p) * inverseNear_ : inverseNear_;
-  out.x = x;
-  out.y = y;
-  out.z = z;
-  out.w = w;
+  float w = p.x * d[0] + p.y * d[1] + p.z * d[2] + d[3];
   // The first plane found wins: a projector reports one plane, not all of them.
   float magnitudeW = std::fabs(w);
   uint32_t code;
@@ -157,14 +169,17 @@ uint32_t Camera::projectOne(const Point3F& p, TransformedPoint& out) const {
     code = std::signbit(x) ? visibility::kLeft : visibility::kRight;
   else if (std::fabs(y) > magnitudeW)
     code = std::signbit(y) ? visibility::kBelow : visibility::kAbove;
-  else {
-    float inverseW = 1.0f / w;
-    out.depth = kind_ == kPerspective ? inverseW : z * inverseW;
-    out.screenX = x * inverseW * screenScale_.x + screenCentre_.x;
-    out.screenY = y * inverseW * screenScale_.y + screenCentre_.y;
+  else
     code = visibility::kProjected;
+  float screenX = 0, screenY = 0, depth = 0;
+  if (code == visibility::kProjected) {
+    float inverseW = 1.0f / w;
+    depth = kind_ == kPerspective ? inverseW : z * inverseW;
+    screenX = x * inverseW * screenScale_.x + screenCentre_.x;
+    screenY = y * inverseW * screenScale_.y + screenCentre_.y;
   }
-  out.flags = code;
+  // Every field, in one store: the point array leaves new points unset.
+  out = TransformedPoint{code, screenX, screenY, depth, x, y, z, w, 0, 0, 0, 0, 0, 0, 0};
   return code;
 }
 

@@ -107,8 +107,8 @@ class Camera {
 
   // One point through the projector: fills out and returns its code (0x2000 when inside).
   uint32_t projectOne(const Point3F& p, TransformedPoint& out) const;
-  // Readies the projector: the combined matrix of the current top.
-  void prepareProjector() { combinedMatrix(); }
+  // Readies the projector: the combined matrix of the current top and its w column.
+  void prepareProjector();
   // Depth of a point in camera space, through the top.
   float cameraDepth(const Point3F& p) const;
   // The length of the top's first row when it carries a scale, else 1.
@@ -134,7 +134,8 @@ class Camera {
   float slopeNorms_[4];
   float slopeLengths_[4];
   float near_ = 1, inverseNear_ = 1, far_ = 1;
-  float pixelScale_ = 1;  // 640 / screen width
+  float pixelScale_ = 1;                 // 640 / screen width
+  float depthColumn_[4] = {0, 0, 0, 1};  // w of a point in the top's coordinates
 };
 
 class PerspectiveCamera : public Camera {

@@ -41,7 +41,7 @@ void PointArray::setSize(int count) {
     points_.shrink_to_fit();
     return;
   }
-  points_.resize(size_t(count));
+  points_.resize(size_t(count), TransformedPoint{});
 }
 
 uint32_t PointArray::edgeKey(uint32_t a, uint32_t b) const {
@@ -52,13 +52,21 @@ uint32_t PointArray::edgeKey(uint32_t a, uint32_t b) const {
 
 int PointArray::appendPoints(int count) {
   int first = int(points_.size());
-  points_.resize(points_.size() + size_t(count), TransformedPoint{});
+  points_.resize(points_.size() + size_t(count));  // unset: whoever adds them fills them
   return first;
+}
+
+void PointArray::markUnprojected(int first, int count) {
+  for (int i = 0; i < count; i++) {
+    points_[size_t(first + i)] = TransformedPoint{};
+    points_[size_t(first + i)].flags = kNear;  // nowhere to project them: never drawn
+  }
 }
 
 int PointArray::addPoint(const Point3F& p) {
   int index = appendPoints(1);
   TransformedPoint& point = points_[size_t(index)];
+  point = TransformedPoint{};
   if (!camera_) {
     point.flags = kNear;  // nowhere to project it: never drawn
     return index;
@@ -72,7 +80,10 @@ int PointArray::addPoints(int count, const Point3F* points, uint32_t* codeOut) {
   if (count < 0) count = 0;
   int first = appendPoints(count);
   uint32_t code = kOutside;
-  if (camera_ && count > 0) code = camera_->projectPoints(count, points, &points_[size_t(first)]);
+  if (camera_ && count > 0)
+    code = camera_->projectPoints(count, points, &points_[size_t(first)]);
+  else
+    markUnprojected(first, count);
   if (codeOut) *codeOut = code;
   return first;
 }
@@ -84,6 +95,8 @@ int PointArray::addPackedPoints(int count, const uint8_t* packed, const Point3F&
   uint32_t code = kOutside;
   if (camera_ && count > 0)
     code = camera_->projectPackedPoints(count, packed, scale, offset, &points_[size_t(first)]);
+  else
+    markUnprojected(first, count);
   if (codeOut) *codeOut = code;
   return first;
 }
@@ -91,6 +104,7 @@ int PointArray::addPackedPoints(int count, const uint8_t* packed, const Point3F&
 int PointArray::addProjectedPoint(const Point3F& screen) {
   int index = appendPoints(1);
   TransformedPoint& point = points_[size_t(index)];
+  point = TransformedPoint{};
   point.screenX = screen.x;
   point.screenY = screen.y;
   point.depth = screen.z;

@@ -6,6 +6,7 @@
 // vertex to the surface's addVertexFull entry and each polygon to its drawPoly entry.
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "Core/code/Point.h"
@@ -86,6 +87,7 @@ class PointArray {
     attributes_ = on ? attributes_ | bit : attributes_ & ~bit;
   }
   int appendPoints(int count);
+  void markUnprojected(int first, int count);
   // Copies each vertex's texture coordinates in; false when an index leaves its array.
   bool takeVertices(int count, const VertexRef* vertices, int base, int* indices);
   // Clips the polygon in place against every plane in planes; returns the vertices left.
@@ -99,7 +101,24 @@ class PointArray {
   void submit(const int* polygon, int count);
   void drawLineAsPolygon(const TransformedPoint& a, const TransformedPoint& b, uint8_t colour);
 
-  std::vector<TransformedPoint> points_;
+  // Leaves new points unset: the camera's projector writes every field of the points it adds,
+  // which spares a pass that would clear them first.
+  template <typename T>
+  struct UnsetAllocator : std::allocator<T> {
+    template <typename U>
+    struct rebind {
+      using other = UnsetAllocator<U>;
+    };
+    template <typename U>
+    void construct(U* p) {
+      ::new (static_cast<void*>(p)) U;
+    }
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+      ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+  };
+  std::vector<TransformedPoint, UnsetAllocator<TransformedPoint>> points_;
   uint32_t visitKey_ = 1;
   Clipper clipper_ = Clipper::kClipSpace;
   const float* textureCoords_ = nullptr;
