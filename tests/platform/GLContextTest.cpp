@@ -182,4 +182,46 @@ TEST_F(GLContextTest, DrawingGoesIntoTheCanvasWhichTheSwapShowsPillarBoxed) {
   destroyWindow(wide);
 }
 
+TEST_F(GLContextTest, ALetterBoxedCanvasKeepsItsTopRowsAtTheTop) {
+  WindowHandle tall = createWindow("GLOwnClass", "tall", ws::Visible, 0, 0, 40, 60);
+  ASSERT_TRUE(tall);
+  GLContext* context = createGLContext(tall);
+  ASSERT_NE(context, nullptr);
+  ASSERT_TRUE(setGLCanvas(context, 40, 30));
+  auto clearColor = lookUp<decltype(&glClearColor)>("glClearColor");
+  auto clear = lookUp<decltype(&glClear)>("glClear");
+  auto enable = lookUp<decltype(&glEnable)>("glEnable");
+  auto scissor = lookUp<decltype(&glScissor)>("glScissor");
+  auto readPixels = lookUp<decltype(&glReadPixels)>("glReadPixels");
+  auto getIntegerv = lookUp<decltype(&glGetIntegerv)>("glGetIntegerv");
+  auto bindFramebuffer = lookUp<void (*)(GLenum, GLuint)>("glBindFramebuffer");
+  ASSERT_TRUE(clearColor && clear && enable && scissor && readPixels && getIntegerv &&
+              bindFramebuffer);
+  // Red below, blue in the canvas's upper ten rows (rows count upwards).
+  clearColor(1.0f, 0.0f, 0.0f, 1.0f);
+  clear(GL_COLOR_BUFFER_BIT);
+  enable(GL_SCISSOR_TEST);
+  scissor(0, 20, 40, 10);
+  clearColor(0.0f, 0.0f, 1.0f, 1.0f);
+  clear(GL_COLOR_BUFFER_BIT);
+  swapGLBuffers(context);
+
+  GLint canvas = 0;
+  getIntegerv(GL_READ_FRAMEBUFFER_BINDING, &canvas);
+  bindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  uint8_t column[60 * 4] = {};
+  readPixels(10, 0, 1, 60, GL_RGBA, GL_UNSIGNED_BYTE, column);
+  bindFramebuffer(GL_READ_FRAMEBUFFER, GLuint(canvas));
+  // Bars of 15 rows above and below; the picture between, blue on top.
+  EXPECT_EQ(column[14 * 4 + 0], 0);
+  EXPECT_EQ(column[14 * 4 + 2], 0);
+  EXPECT_EQ(column[15 * 4 + 0], 255);
+  EXPECT_EQ(column[34 * 4 + 0], 255);
+  EXPECT_EQ(column[35 * 4 + 2], 255);
+  EXPECT_EQ(column[44 * 4 + 2], 255);
+  EXPECT_EQ(column[45 * 4 + 2], 0);
+  deleteGLContext(context);
+  destroyWindow(tall);
+}
+
 }  // namespace
