@@ -150,6 +150,24 @@ TEST_F(DirectDevice, TheSeventeenthSoundTakesTheLastVoiceOfTheLowestPriority) {
       << "a higher priority takes the last of the lowest";
 }
 
+TEST_F(DirectDevice, ReplacedAndStoppedVoicesGiveTheirReferencesBack) {
+  // Far more replacements than an 8-bit count holds: every voice lets go of
+  // its sound, so once all have stopped the sound is no longer loaded.
+  for (int i = 0; i < 16; ++i) ASSERT_NE(TBSound::Play(3001), 0);
+  for (int i = 0; i < 300; ++i) ASSERT_EQ(TBSound::Play(3001), kHandle | 15);
+  for (int i = 0; i < 16; ++i) sounds_->Stop(uint32_t(kHandle | i));
+  EXPECT_EQ(sounds_->IsPlaying(3000), 0);
+  EXPECT_EQ(TBSound::Play(3001, 0, kTBPlayOnlyWhenLoaded), 0) << "unloaded with its last voice";
+  // A preload's reference stays until a stop by sound id drops it.
+  ASSERT_NE(sounds_->Preload(3001), 0);
+  ASSERT_NE(TBSound::Play(3001), 0);
+  TBSound::Stop(3001);  // the voice's
+  EXPECT_NE(TBSound::Play(3001, 0, kTBPlayOnlyWhenLoaded), 0) << "the preload's is still held";
+  TBSound::Stop(3001);  // that voice's
+  TBSound::Stop(3001);  // the preload's
+  EXPECT_EQ(TBSound::Play(3001, 0, kTBPlayOnlyWhenLoaded), 0);
+}
+
 TEST_F(DirectDevice, StreamVolumeThreshold) {
   folder_.write("sx_4001.wav", wave16(50000));
   EXPECT_EQ(TBSound::Play(4001, 0, 0, 0, 14, 0), 0);
