@@ -4,6 +4,7 @@
 
 #include "gfx/GFXSurface.h"
 #include "shapes/camera/Camera.h"
+#include "shapes/lights/LightSet.h"
 
 namespace QZ {
 
@@ -119,6 +120,18 @@ int PointArray::addProjectedPoint(const Point3F& screen) {
     code |= kBelow;
   point.flags = code;
   return index;
+}
+
+void PointArray::lightPoint(const LightSet& lights, int index, const Point3F& position,
+                            const Point3F& normal) {
+  TransformedPoint& point = points_[size_t(index)];
+  if (point.flags & kLit) return;
+  Point3F colour;
+  lights.computeColorLocal(position, normal, colour);
+  point.red = colour.x;
+  point.green = colour.y;
+  point.blue = colour.z;
+  point.flags |= kLit;
 }
 
 bool PointArray::takeVertices(int count, const VertexRef* vertices, int base, int* indices) {

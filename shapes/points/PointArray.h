@@ -18,6 +18,7 @@ class GFXSurface;
 namespace QZ {
 
 class Camera;
+class LightSet;
 
 class PointArray {
  public:
@@ -73,6 +74,11 @@ class PointArray {
   int count() const { return int(points_.size()); }
   uint32_t visitKey() const { return visitKey_; }
   uint32_t edgeKey(uint32_t a, uint32_t b) const;
+
+  // The point's colour from the lights at a vertex of the object they were prepared for, once:
+  // a point already lit this pass keeps its colour.
+  void lightPoint(const LightSet& lights, int index, const Point3F& position,
+                  const Point3F& normal);
 
   void drawLine(int a, int b, uint8_t colour);
   void drawTriangle(const VertexRef vertices[3], int base);

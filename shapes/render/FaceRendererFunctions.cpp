@@ -38,11 +38,12 @@ TransformedPoint& lightVertex(FaceBatch& b, int32_t vertex) {
   const Point3F position{float(packed.x) * b.frameScale.x + b.frameOrigin.x,
                          float(packed.y) * b.frameScale.y + b.frameOrigin.y,
                          float(packed.z) * b.frameScale.z + b.frameOrigin.z};
-  Point3F colour{1, 1, 1};  // no lights: full brightness
-  if (b.lights) b.lights->computeColorLocal(position, kUnitNormalTable[packed.normal], colour);
-  point.red = colour.x;
-  point.green = colour.y;
-  point.blue = colour.z;
+  if (b.lights) {
+    b.points->lightPoint(*b.lights, b.firstPoint + vertex, position,
+                         kUnitNormalTable[packed.normal]);
+    return point;
+  }
+  point.red = point.green = point.blue = 1;  // no lights: full brightness
   point.flags |= visibility::kLit;
   return point;
 }

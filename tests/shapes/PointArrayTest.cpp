@@ -8,6 +8,7 @@
 #include "gfx/GFXPalette.h"
 #include "gfx/soft/RenderState.h"
 #include "shapes/camera/Camera.h"
+#include "shapes/lights/LightSet.h"
 #include "shapes/points/PointArray.h"
 
 namespace {
@@ -192,6 +193,32 @@ TEST(PointArray, LinesAreClippedAndDrawnAtOnceOrAsThinPolygonsWhenSorted) {
   double area = (double(v[2].x) - v[1].x) * (double(v[0].y) - v[1].y) -
                 (double(v[2].y) - v[1].y) * (double(v[0].x) - v[1].x);
   EXPECT_GT(area, 0);
+}
+
+TEST(PointArray, APointIsLitOnceAPass) {
+  Scene scene;
+  QZ::Light sun;
+  sun.setType(QZ::Light::kDirectional);
+  sun.setColor(0.5f, 0.5f, 0.5f);
+  sun.setDirection({0, 0, -1});
+  QZ::LightSet lights;
+  lights.addLight(&sun);
+  TMat3F identity;
+  identity.identity();
+  lights.prepareForObject({0, 0, 0}, 1, identity);
+  int a = scene.points.addPoint({0, 10, 0});
+  scene.points.lightPoint(lights, a, {0, 10, 0}, {0, 0, 1});
+  EXPECT_FLOAT_EQ(scene.points.getPoint(a).red, 0.5f);
+  EXPECT_TRUE(scene.points.getPoint(a).flags & kLit);
+  // Brighter lights later in the pass leave the point as it was lit.
+  sun.setColor(1, 1, 1);
+  scene.points.lightPoint(lights, a, {0, 10, 0}, {0, 0, 1});
+  EXPECT_FLOAT_EQ(scene.points.getPoint(a).red, 0.5f);
+  // The next pass's points are lit afresh.
+  scene.points.reset();
+  int b = scene.points.addPoint({0, 10, 0});
+  scene.points.lightPoint(lights, b, {0, 10, 0}, {0, 0, 1});
+  EXPECT_FLOAT_EQ(scene.points.getPoint(b).red, 1.0f);
 }
 
 TEST(PointArray, ScreenPolygonsClipToTheRectangle) {
