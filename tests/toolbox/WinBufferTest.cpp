@@ -9,6 +9,9 @@
 #include "platform/Presenter.h"
 #include "platform/Video.h"
 #include "platform/Window.h"
+#include "tests/support/TempFolder.h"
+#include "toolbox/bitmaps/TBBitmap.h"
+#include "toolbox/bitmaps/TBBitmapWriter.h"
 #include "toolbox/draw/TBWinBuffer.h"
 #include "toolbox/palette/TBPalette.h"
 #include "toolbox/pump/TBProcessMessages.h"
@@ -152,6 +155,38 @@ TEST_F(WinBufferTest, RealisingAPaletteSetsTheMainWindowsColours) {
   EXPECT_EQ(shown(1, 0), 0xFF000000u | 200u << 16 | 40u << 8 | 55u);
   TBReleaseRealizedPalette();
   TBMainWindow = {};
+}
+
+// A toolkit bitmap read from its file, drawn transparent and mirrored into
+// a 16-bit window buffer, presented and read back.
+TEST_F(WinBufferTest, AToolkitBitmapDrawnIntoTheWindowBufferShowsThroughItsPalette) {
+  testsupport::TempFolder dir;
+  TBPaletteEntry colours[256] = {};
+  colours[1] = {255, 0, 0, 0};
+  colours[2] = {0, 0, 255, 0};
+  const uint8_t pixels[2][4] = {{1, 2, 0, 1}, {0, 1, 1, 2}};
+  std::vector<uint8_t> file =
+      TBBuildBitmapFile({{4, 2, 4, &pixels[0][0]}}, 1, colours, nullptr, true);
+  dir.write("pic.tbb", std::string(file.begin(), file.end()));
+  TBBitmap* bitmap = TBBitmap::Create(dir.file("pic.tbb").c_str(), 0);
+  ASSERT_NE(bitmap, nullptr);
+  const TBBitmapFrame* frame = bitmap->GetFrame(0);
+  ASSERT_NE(frame, nullptr);
+
+  TBWinBuffer buffer(window, 16, true);
+  buffer.SetFlags(kTBFill);
+  buffer.Clear(kTBRGBColour | 0x03E0);
+  buffer.ClearFlags(kTBFill);
+  buffer.Draw(frame, 5, 4, kTBMirrorLeftRight);  // transparent by default
+  buffer.Update({0, 0, 16, 12});
+  ASSERT_TRUE(presenter->show());
+  const uint16_t red = 0x7C00, blue = 0x001F, green = 0x03E0;
+  const uint16_t expected[2][4] = {{red, green, blue, red}, {blue, red, red, green}};
+  for (int y = 0; y < 2; ++y)
+    for (int x = 0; x < 4; ++x)
+      EXPECT_EQ(shown(5 + x, 4 + y), argbOf555(expected[y][x])) << x << "," << y;
+  EXPECT_EQ(shown(4, 4), argbOf555(green));
+  EXPECT_TRUE(bitmap->Release());
 }
 
 }  // namespace
