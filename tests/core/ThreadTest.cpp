@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -103,8 +104,15 @@ TEST(ThreadBase, DestructorStopsTheThread) {
   auto* worker = new ThreadBase;
   worker->start();
   EXPECT_EQ(threadCount(), before + 1);
-  delete worker;  // joins: the thread is gone once the destructor returns
-  EXPECT_EQ(threadCount(), before);
+  delete worker;  // joins: the thread has ended once the destructor returns
+  // The kernel may list an ended thread for a moment after the join has
+  // returned, so the count is given a little time to settle.
+  size_t after = threadCount();
+  for (int tries = 0; after != before && tries < 500; ++tries) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    after = threadCount();
+  }
+  EXPECT_EQ(after, before);
 }
 
 int compareInts(const void* a, const void* b) {
