@@ -141,48 +141,28 @@ void TBBuffer::GetClipBounds(int32_t* left, int32_t* top, int32_t* right, int32_
   *bottom = clipY_ + clipH_;
 }
 
+namespace {
+
+// Clamps one axis of a clip rectangle to [0, limit); false when nothing of it is left.
+bool clampClipAxis(int32_t* position, int32_t* length, int32_t limit, bool* clamped) {
+  if (*position < 0) {
+    *length += *position;
+    *position = 0;
+    *clamped = true;
+  }
+  if (*position + *length > limit) {
+    *length = limit - *position;
+    *clamped = true;
+  }
+  return *length >= 0;  // a position past the limit leaves a negative length too
+}
+
+}  // namespace
+
 void TBBuffer::SetClipRect(TBRect* rect) {
   if (IsFallback()) return;
   int32_t x = rect->x, y = rect->y, w = rect->width, h = rect->height;
-  bool clamped = false;
-  if (x < 0) {
-    w += x;
-    x = 0;
-    clamped = true;
-  }
-  if (x + w > width_) {
-    w = width_ - x;
-    clamped = true;
-  }
-  if (w < 0) {
-    TBDebugPrintf("SetClipRect, width < 0. \nx = %d, w = %d", x, w);
-    return;
-  }
-  if (x > width_) {
-    TBDebugPrintf("SetClipRect, x > Buffer width. \nw = %d", w);
-    return;
-  }
-  if (y < 0) {
-    h += y;
-    y = 0;
-    clamped = true;
-  }
-  if (y + h > height_) {
-    h = height_ - y;
-    clamped = true;
-  }
-  if (h < 0) {
-    TBDebugPrintf("SetClipRect, height < 0. \ny = %d, h = %d", y, h);
-    return;
-  }
-  if (y > height_) {
-    TBDebugPrintf("SetClipRect, y > Buffer height. \nh = %d", h);
-    return;
-  }
-  if (clamped) {
-    TBDebugPrintf("SetClipRect, rect bigger than buffer size. \nx = %d \ny = %d \nw = %d\n h = %d",
-                  x, y, w, h);
-  }
+  if (!ClampClip(&x, &y, &w, &h)) return;
   *rect = {x, y, w, h};
   clipX_ = x;
   clipY_ = y;
@@ -192,41 +172,28 @@ void TBBuffer::SetClipRect(TBRect* rect) {
 
 void TBBuffer::SetClipRectXYWH(int32_t x, int32_t y, int32_t w, int32_t h) {
   if (IsFallback()) return;
-  bool clamped = false;
-  if (x < 0) {
-    w += x;
-    x = 0;
-    clamped = true;
-  }
-  if (x + w > width_) {
-    w = width_ - x;
-    clamped = true;
-  }
-  if (w < 0) {
-    TBDebugPrintf("SetClipRect, net width < 0. \nw = %d", w);
-    return;
-  }
-  if (y < 0) {
-    h += y;
-    y = 0;
-    clamped = true;
-  }
-  if (y + h > height_) {
-    h = height_ - y;
-    clamped = true;
-  }
-  if (h < 0) {
-    TBDebugPrintf("SetClipRect, net height < 0. \nh = %d", h);
-    return;
-  }
-  if (clamped) {
-    TBDebugPrintf("SetClipRect, rect bigger than buffer size. x = %d \ny = %d \nw = %d\n h = %d", x,
-                  y, w, h);
-  }
+  if (!ClampClip(&x, &y, &w, &h)) return;
   clipX_ = x;
   clipY_ = y;
   clipW_ = w;
   clipH_ = h;
+}
+
+bool TBBuffer::ClampClip(int32_t* x, int32_t* y, int32_t* w, int32_t* h) const {
+  bool clamped = false;
+  if (!clampClipAxis(x, w, width_, &clamped)) {
+    TBDebugPrintf("SetClipRect, net width < 0. \nx = %d, w = %d", *x, *w);
+    return false;
+  }
+  if (!clampClipAxis(y, h, height_, &clamped)) {
+    TBDebugPrintf("SetClipRect, net height < 0. \ny = %d, h = %d", *y, *h);
+    return false;
+  }
+  if (clamped) {
+    TBDebugPrintf("SetClipRect, rect bigger than buffer size. \nx = %d \ny = %d \nw = %d\n h = %d",
+                  *x, *y, *w, *h);
+  }
+  return true;
 }
 
 void TBBuffer::SetClipRectLTRB(int32_t* left, int32_t* top, int32_t* right, int32_t* bottom) {

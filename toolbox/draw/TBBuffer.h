@@ -109,6 +109,8 @@ class TBBuffer {
 
   // Recording of a drawn rectangle when flag 16 is set.
   void MarkDirty(int32_t x, int32_t y, int32_t w, int32_t h);
+  // Clamps a clip rectangle to the buffer; false (and nothing set) when none of it is left.
+  bool ClampClip(int32_t* x, int32_t* y, int32_t* w, int32_t* h) const;
 
   Kind kind_ = kPlain;
   TBBuffer* next_ = nullptr;
