@@ -3,6 +3,7 @@
 
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/render/TerrainRender.h"
+#include "terrain/textures/TileOrientation.h"
 
 namespace {
 
@@ -100,12 +101,6 @@ Triangle drawnTriangleOf(const Grid& grid, double cell, const GridSquare& square
 
 Point3F toPoint(const WorldPoint& p) { return Point3F(float(p.x), float(p.y), float(p.z)); }
 
-// Position k of a four-letter texture name that shows in each quarter of a
-// leaf cell, by orientation code. Quarters: 0 low x high y, 1 high x high y,
-// 2 low x low y, 3 high x low y.
-constexpr int kQuarterLetter[8][4] = {{0, 1, 2, 3}, {1, 0, 3, 2}, {2, 3, 0, 1}, {3, 2, 1, 0},
-                                      {1, 3, 0, 2}, {3, 1, 2, 0}, {0, 2, 1, 3}, {2, 0, 3, 1}};
-
 }  // namespace
 
 float TerrainDatabase::heightAt(int32_t x, int32_t y) const {
@@ -160,7 +155,7 @@ char TerrainDatabase::groundClassLetter(int32_t x, int32_t y) const {
   if (texture == 0 || texture > uint32_t(textureCount_)) return '0';
   const std::string& name = textureTable_[texture].name;
   if (name.size() < 4) return '0';
-  return name[size_t(kQuarterLetter[orientation][quarter])];
+  return name[size_t(terrain::kQuarterLetter[orientation][quarter])];
 }
 
 int32_t TerrainDatabase::nearestSampleHeight(int32_t x, int32_t y) const {
