@@ -164,8 +164,18 @@ void FMUlmaraAerodynamics::compute(FMState& s, float slip, float rho, float h, f
                     c.at(kDragFromFlaps) * flap + c.at(kDragFromBeta) * betaRad * betaRad +
                     c.at(kInducedDrag) * cls * cls + c.at(kZeroLiftDrag)) *
                    tip.drag * dragHealth;
-  force_.z = cl * q * k;
-  force_.y = v > 0.0f ? -cd * q * k : cd * q * k;
+  // Lift stands square to the airflow and drag along it; both are turned
+  // into body axes through the angle of attack, so a climb at a high angle
+  // pays no drag for lift that the body axes would tip backwards.
+  const float lift = cl * q * k, drag = cd * q * k;
+  if (v > 0.0f) {
+    const float ca = std::cos(alpha * kDegToRad), sa = std::sin(alpha * kDegToRad);
+    force_.z = lift * ca + drag * sa;
+    force_.y = lift * sa - drag * ca;
+  } else {
+    force_.z = lift;
+    force_.y = drag;
+  }
   force_.x =
       (c.at(kSideFromBeta) * std::sin(betaRad) + c.at(kSideFromRudder) * hr * sinDeg(dr - beta)) *
       q * k;

@@ -59,7 +59,7 @@ void FMPropeller::step(float v, float n, float rho) {
   torqueForce = k * cq;
 }
 
-void FMConstantSpeedPropeller::govern(float n) {
+void FMConstantSpeedPropeller::govern(float v, float n) {
   const float wanted = governorRpm / 60.0f;
   const float error = std::fabs(wanted - n);
   const float stepDegrees = error > 2.0f    ? 1.0f
@@ -67,14 +67,21 @@ void FMConstantSpeedPropeller::govern(float n) {
                             : error > 0.05f ? 0.05f
                                             : 0.01f;
   if (n > wanted) {
-    pitch = std::min(pitch + stepDegrees, maximumPitch);
+    // Coarsening stalled blades makes them absorb less, so an over-revving
+    // engine would drive them to the stop, where their lift reverses; the
+    // governor holds them at the stall and lets the revolutions rise instead.
+    const float tipSpeed = 2.0f * kPi * n * 0.375f * diameter;
+    const float helix = tipSpeed == 0.0f ? kPi / 2.0f : std::atan2(v, tipSpeed);
+    const float stallPitch = (helix + kBladeStall) / kDegToRad;
+    pitch = pitch > stallPitch ? std::max(stallPitch, pitch - stepDegrees)
+                               : std::min({pitch + stepDegrees, maximumPitch, stallPitch});
   } else if (n < wanted) {
     pitch = std::max(pitch - stepDegrees, minimumPitch);
   }
 }
 
 void FMConstantSpeedPropeller::step(float v, float n, float rho) {
-  govern(n);
+  govern(v, n);
   FMPropeller::step(v, n, rho);
 }
 

@@ -36,7 +36,7 @@ class FMConstantSpeedPropeller : public FMPropeller {
   // Moves the pitch toward the governor's speed by a step that grows with the
   // error (not with the time step), then runs the propeller.
   void step(float inflowFps, float revsPerSecond, float density) override;
-  void govern(float revsPerSecond);
+  void govern(float inflowFps, float revsPerSecond);
 };
 
 // The blade lift and drag coefficients at a blade angle of attack (radians)

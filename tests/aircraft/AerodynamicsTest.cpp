@@ -22,11 +22,32 @@ std::unique_ptr<FMAircraft> liftingGlider() {
   return fm;
 }
 
-float liftAt(float heightAboveGround, float mach = 0.3f) {
+constexpr float kGliderAlpha = 5.0f * 3.14159265f / 180.0f;
+
+Point3F forceAt(float heightAboveGround, float mach = 0.3f) {
   auto fm = liftingGlider();
   fm->state().mach = mach;
   fm->state().aerodynamics->compute(fm->state(), 1.0f, 0.002377f, heightAboveGround, 0.05f, false);
-  return fm->state().aerodynamics->getForce().z;
+  return fm->state().aerodynamics->getForce();
+}
+
+// The lift is the body force's part square to the airflow.
+float liftAt(float heightAboveGround, float mach = 0.3f) {
+  const Point3F f = forceAt(heightAboveGround, mach);
+  return f.z * std::cos(kGliderAlpha) + f.y * std::sin(kGliderAlpha);
+}
+
+TEST(Aerodynamics, LiftStandsSquareToTheAirflowAndDragAlongIt) {
+  flighttest::QuietPreferences prefs;
+  const Point3F f = forceAt(1000.0f);
+  const Point3F along = {0.0f, std::cos(kGliderAlpha), -std::sin(kGliderAlpha)};  // the airflow
+  const float drag = -(f.y * along.y + f.z * along.z);
+  const float lift = liftAt(1000.0f);
+  EXPECT_GT(lift, 0.0f);
+  // 0.02 of zero-lift drag against a lift coefficient of sin(5 degrees).
+  EXPECT_NEAR(drag / lift, 0.02f / std::sin(kGliderAlpha), 1e-4f);
+  // With the angle of attack the lift leans forward in body axes.
+  EXPECT_GT(f.y, -drag * std::cos(kGliderAlpha));
 }
 
 TEST(Aerodynamics, GroundEffectAddsAQuarterOfTheLiftAtTheGround) {

@@ -118,9 +118,37 @@ TEST(Propeller, TheGovernorStepsThePitchByHowFarOffSpeedItIs) {
   for (const Case& c : cases) {
     aircraft::FMConstantSpeedPropeller prop;
     prop.governorRpm = 1500.0f;  // 25 rev/s
-    prop.govern(c.revsPerSecond);
+    prop.govern(300.0f, c.revsPerSecond);
     EXPECT_NEAR(prop.pitch, c.pitchAfter, 1e-4f) << c.revsPerSecond;
   }
+}
+
+// An over-revving engine at rest or slow in a climb must not drive the
+// blades past their stall, where coarser blades absorb less and the lift
+// finally reverses.
+TEST(Propeller, TheGovernorNeverCoarsensTheBladesPastTheirStall) {
+  struct Case {
+    float pitchBefore, pitchAfter;
+  } const cases[] = {
+      {17.5f, 18.0f},  // a step would pass the stall: held at it
+      {18.0f, 18.0f},  // at the stall: not coarsened
+      {25.0f, 24.0f},  // stalled: eased back toward the stall
+  };
+  for (const Case& c : cases) {
+    aircraft::FMConstantSpeedPropeller prop;
+    prop.governorRpm = 1500.0f;
+    prop.pitch = c.pitchBefore;
+    prop.govern(0.0f, 30.0f);  // at rest, 5 rev/s fast
+    EXPECT_NEAR(prop.pitch, c.pitchAfter, 1e-4f) << c.pitchBefore;
+  }
+}
+
+TEST(Propeller, AtRestAtFullPowerThePropellerPullsForward) {
+  aircraft::FMConstantSpeedPropeller prop(flighttest::fighterParameters());
+  prop.governorRpm = 1300.0f;
+  // The engine runs fast, as it does at rest with the throttle open.
+  for (int i = 0; i < 200; ++i) prop.step(0.0f, 25.0f, 0.002377f);
+  EXPECT_GT(prop.thrust, 0.0f);
 }
 
 TEST(Propeller, ADamagedPropellerGivesLessThrust) {

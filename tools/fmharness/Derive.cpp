@@ -66,27 +66,32 @@ void deriveSpecs(const TypeFigures& t, float fuel, TypeModel* m) {
   for (int k = 0; k < s.tankCount; ++k) s.tankCapacityLb[k] = fuel / float(s.tankCount);
 }
 
-// The blades' pitch range and chord for the flight the figures describe: at
-// the top speed the blades meet the air at 8 degrees while absorbing the
-// engine's power there, and the pitch range spans climb to top speed.
+// The blades' pitch range and chord. The chord is sized so that the blades
+// absorb the engine's full power at its rated height and half the top speed
+// meeting the air at 10 degrees: faster, the governor needs a smaller angle, and at any speed
+// from there up it finds the power below the blade stall. Sized at the top
+// speed instead, a climb asks for more angle than the blades hold, the
+// stalled blades absorb less as the governor coarsens them, and the pitch
+// runs away to its stop with the engine over-revving. The fine stop keeps
+// the blades unstalled in the take-off run; the coarse stop lies well past
+// the top speed's helix.
 void designPropeller(const TypeFigures& t, float diameter, aircraft::FMParameters* p) {
   constexpr float kDeg = kPi / 180.0f;
-  const float v = t.topSpeed.middle() * kMphToFps;
+  const float top = t.topSpeed.middle() * kMphToFps;
   const float n = p->ratedRpm * p->reductionRatio / 60.0f;
   const float tip = 2.0f * kPi * n * 0.375f * diameter;
+  p->maximumPitch = std::atan2(top, tip) / kDeg + 20.0f;
+  p->minimumPitch = std::atan2(0.15f * top, tip) / kDeg + 4.0f;
+  const float v = 0.5f * top;
   const float helix = std::atan2(v, tip);
-  p->maximumPitch = helix / kDeg + 20.0f;
-  p->minimumPitch = std::atan2(0.3f * v, tip) / kDeg + 2.0f;
   float mach = 0.0f;
-  const float altitude = t.topAltitude.known ? t.topAltitude.middle() : 0.0f;
-  const float rho = atmosphere(&mach, v, altitude);
-  const float above = std::max(0.0f, altitude - p->criticalAltitude);
-  const float linear = std::max(0.05f, 1.0f - above / 81000.0f);
-  const float power = linear * linear * p->emergencyHp * 550.0f;
+  // The engine keeps its power up to its rated height, where the air is thinnest for it.
+  const float rho = atmosphere(&mach, v, p->criticalAltitude);
+  const float power = p->emergencyHp * 550.0f;
   const float j = v / (n * diameter);
   float chord = 0.07f * diameter;
   for (int i = 0; i < 8; ++i) {
-    const float lift = 5.7f * std::sin(13.0f * kDeg) / (1.0f + 4.0f * chord / diameter);
+    const float lift = 5.7f * std::sin(15.0f * kDeg) / (1.0f + 4.0f * chord / diameter);
     const float drag = lift * lift * 2.0f * chord / (kPi * diameter) + 0.015f;
     const float cq = drag * std::cos(helix) + lift * std::sin(helix);
     const float perChord = float(p->bladeCount) * (2.0f * j * j + kPi * kPi) * n * n * n *

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircraft/fm/AirDensity.h"
+
 namespace fmharness {
 namespace {
 
@@ -162,8 +164,11 @@ TrialResult Trials::timeToHeight(float heightFeet, float climbMph) const {
   FMState& s = fm->state();
   SpeedHold hold{climbMph};
   for (int i = 0; i < int(3600.0f / kStep); ++i) {
-    // The climb is flown at a constant indicated speed.
-    hold.mph = climbMph * fm->getTrueAirspeedMph() / std::max(1.0f, fm->getIndicatedSpeedMph());
+    // The climb is flown at a constant indicated speed, the true speed
+    // growing as the square root of the density falls (the gauge's own
+    // reading scales with the density itself, which would fly it too fast).
+    hold.mph =
+        climbMph / std::sqrt(std::max(0.05f, airDensityRatio(DensityUnit::Ratio, s.altitude)));
     setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 100.0f);
     if (!step(*fm)) return {};
     if (s.altitude >= heightFeet + kStartHeight) return {float(i + 1) * kStep / 60.0f, true};

@@ -55,23 +55,27 @@ void tuneModel(const TypeFigures& t, TypeModel* m) {
     if (t.climb.known) {
       float bestMph = 0.0f;
       c.set(aircraft::kInducedDrag,
-            searchFalling(0.25f * induced, 4.0f * induced, t.climb.middle(), [&](float k) {
+            searchFalling(0.1f * induced, 10.0f * induced, t.climb.middle(), [&](float k) {
               c.set(aircraft::kInducedDrag, k);
               seedDraws();
               return trials.initialClimb(top, &bestMph).value;
             }));
     } else if (t.climbHeight.known && t.climbMinutes.known) {
-      float bestMph = 0.0f;
-      seedDraws();
-      trials.initialClimb(top, &bestMph);
-      // Time grows with the drag: search on its inverse.
-      c.set(aircraft::kInducedDrag,
-            searchFalling(
-                0.25f * induced, 4.0f * induced, 1.0f / t.climbMinutes.middle(), [&](float k) {
-                  c.set(aircraft::kInducedDrag, k);
-                  seedDraws();
-                  return 1.0f / trials.timeToHeight(t.climbHeight.middle(), bestMph).value;
-                }));
+      // Time grows with the drag: search on its inverse. The climb speed is
+      // found again for each drag, as the trial flies it.
+      c.set(aircraft::kInducedDrag, searchFalling(0.1f * induced, 10.0f * induced,
+                                                  1.0f / t.climbMinutes.middle(), [&](float k) {
+                                                    c.set(aircraft::kInducedDrag, k);
+                                                    float bestMph = 0.0f;
+                                                    seedDraws();
+                                                    trials.initialClimb(top, &bestMph);
+                                                    seedDraws();
+                                                    // A climb that never leaves the ground counts
+                                                    // as the slowest.
+                                                    const TrialResult r = trials.timeToHeight(
+                                                        t.climbHeight.middle(), bestMph);
+                                                    return r.value > 0.0f ? 1.0f / r.value : 0.0f;
+                                                  }));
     }
     // The top speed last, so it is met whatever the climb could not be.
     c.set(aircraft::kZeroLiftDrag, searchFalling(0.003f, 0.2f, top, [&](float cd0) {
