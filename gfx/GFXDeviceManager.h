@@ -36,6 +36,7 @@ class GFXDeviceManager {
   // The one statistics record, also for the renderers' drawing entries,
   // which hold no reference to the manager.
   static GFXRenderStats& renderStats() { return instance.stats; }
+  static GFXRenderOptions& renderOptions() { return instance.options; }
 
   virtual void enumerateDevices(int32_t* count, GFXDeviceDesc** list);
   virtual GFXDevice* createDevice(uint32_t type, uint32_t subType, plat::WindowHandle owner,

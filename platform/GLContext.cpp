@@ -72,6 +72,11 @@ void swapGLBuffers(GLContext* context) {
   }
 }
 
+bool setGLWindowFullScreen(GLContext* context, bool on) {
+  if (context == nullptr || !alive(context)) return false;
+  return SDL_SetWindowFullscreen(context->sdl, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+}
+
 ScreenSize glDrawableSize(GLContext* context) {
   ScreenSize size{0, 0};
   if (context != nullptr && alive(context))

@@ -35,6 +35,9 @@ ScreenSize glCanvasSize(GLContext* context);
 // Where a canvas of one size is shown in a window of another: as large as
 // it fits with its aspect kept, centred (window coordinates, top-down).
 WindowRect fitWithAspect(int canvasWidth, int canvasHeight, int width, int height);
+// Switches the context's window to desktop full screen or back; false
+// when refused. The display mode itself never changes.
+bool setGLWindowFullScreen(GLContext* context, bool on);
 // Releases the context first when it is current, freeing its canvas. Delete
 // it before its window.
 void deleteGLContext(GLContext* context);

@@ -7,6 +7,7 @@ namespace ogl {
 namespace {
 EntryPoints table;
 bool available = false;
+NameLookup boundLookup = nullptr;
 bool libraryLoaded = false;
 
 template <typename Pointer>
@@ -23,10 +24,18 @@ bool bindEntryPoints(NameLookup lookup) {
   ULMARA_GL_FUNCTIONS(ULMARA_GL_LOOKUP)
 #undef ULMARA_GL_LOOKUP
   table = complete ? found : EntryPoints{};
+  boundLookup = complete ? lookup : nullptr;
   return complete;
 }
 
-void clearEntryPoints() { table = EntryPoints{}; }
+void clearEntryPoints() {
+  table = EntryPoints{};
+  boundLookup = nullptr;
+}
+
+void* extensionFunction(const char* name) {
+  return boundLookup != nullptr && name != nullptr ? boundLookup(name) : nullptr;
+}
 
 const EntryPoints& gl() { return table; }
 

@@ -69,6 +69,10 @@ using NameLookup = void* (*)(const char* name);
 // stays empty and the result is false.
 bool bindEntryPoints(NameLookup lookup);
 void clearEntryPoints();
+// An extension's function through the same look-up, null when unbound or
+// when it answers nothing. Whether the driver offers the extension is for
+// its extensions text to say.
+void* extensionFunction(const char* name);
 // The table; every pointer is set while openGLAvailable() is true.
 const EntryPoints& gl();
 

@@ -56,6 +56,13 @@ bool isOfferedSize(int32_t width, int32_t height) {
          height >= kMinHeight && height <= kMaxHeight;
 }
 
+bool isListedSize(int32_t width, int32_t height) {
+  if (!isOfferedSize(width, height)) return false;
+  for (const plat::ScreenSize& s : plat::displayModeSizes())
+    if (s.width == width && s.height == height) return true;
+  return false;
+}
+
 void listModes(const plat::ScreenSize* sizes, int32_t count, Vector<GFXModeRecord>* list) {
   list->setSize(0);
   for (int32_t i = 0; i < count; ++i) {
