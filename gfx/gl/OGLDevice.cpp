@@ -45,8 +45,22 @@ void probeDriver() {
   plat::destroyWindow(window);
 }
 
+// The desktop's modes and, as every size is shown scaled within the
+// desktop, the standard 4:3 sizes that fit in it.
+std::vector<plat::ScreenSize> desktopSizes() {
+  std::vector<plat::ScreenSize> sizes = plat::displayModeSizes();
+  const plat::ScreenSize desktop = plat::screenSize();
+  for (const plat::ScreenSize s :
+       {plat::ScreenSize{640, 480}, plat::ScreenSize{800, 600}, plat::ScreenSize{1024, 768},
+        plat::ScreenSize{1152, 864}, plat::ScreenSize{1280, 960}, plat::ScreenSize{1400, 1050},
+        plat::ScreenSize{1600, 1200}}) {
+    if (s.width <= desktop.width && s.height <= desktop.height) sizes.push_back(s);
+  }
+  return sizes;
+}
+
 void listDesktopModes(Vector<GFXModeRecord>* list) {
-  const std::vector<plat::ScreenSize> sizes = plat::displayModeSizes();
+  const std::vector<plat::ScreenSize> sizes = desktopSizes();
   listModes(sizes.data(), int32_t(sizes.size()), list);
 }
 }  // namespace
@@ -58,7 +72,7 @@ bool isOfferedSize(int32_t width, int32_t height) {
 
 bool isListedSize(int32_t width, int32_t height) {
   if (!isOfferedSize(width, height)) return false;
-  for (const plat::ScreenSize& s : plat::displayModeSizes())
+  for (const plat::ScreenSize& s : desktopSizes())
     if (s.width == width && s.height == height) return true;
   return false;
 }

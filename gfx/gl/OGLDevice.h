@@ -11,7 +11,7 @@ namespace ogl {
 
 // Whether a desktop size is offered: 4:3, from 640 x 480 to 1600 x 1200.
 bool isOfferedSize(int32_t width, int32_t height);
-// Whether the desktop shows that size and it is offered.
+// Whether the device lists that size: offered and shown by the desktop.
 bool isListedSize(int32_t width, int32_t height);
 // Empties the list and fills it with the offered sizes, each once, sorted.
 void listModes(const plat::ScreenSize* sizes, int32_t count, Vector<GFXModeRecord>* list);

@@ -1,0 +1,269 @@
+// The OpenGL renderer on Mesa's llvmpipe against the software renderer: the
+// same calls through both drawing tables, the OpenGL canvas read back and
+// compared with the software picture through its palette. 2-D drawing
+// matches within the rounding of 16-bit texels; polygons within a looser
+// tolerance, as the two rasterisers may differ on edge pixels.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "Core/code/Point.h"
+#include "gfx/GFXBitmap.h"
+#include "gfx/GFXDeviceManager.h"
+#include "gfx/GFXMemSurface.h"
+#include "gfx/GFXPalette.h"
+#include "gfx/gl/LitTextures.h"
+#include "gfx/gl/Surface.h"
+#include "gfx/soft/LightMapAllocator.h"
+#include "gfx/soft/RenderState.h"
+#include "platform/Video.h"
+#include "platform/Window.h"
+
+namespace {
+
+constexpr int32_t kWidth = 640, kHeight = 480;
+// A texel holds five bits a component: 255 x 1 / 32 at most apart.
+constexpr int kTexelRounding = 8;
+
+struct Difference {
+  int worst = 0;          // the largest component difference
+  int32_t differing = 0;  // pixels with a component further apart than the tolerance
+  std::string first;      // where the first of them is
+};
+
+Difference compare(const GFXBitmap& a, const GFXBitmap& b, int tolerance) {
+  Difference d;
+  for (int32_t y = 0; y < a.height; ++y)
+    for (int32_t x = 0; x < a.width; ++x) {
+      int worst = 0;
+      for (int c = 0; c < 3; ++c)
+        worst = std::max(worst, std::abs(int(a.row(y)[3 * x + c]) - int(b.row(y)[3 * x + c])));
+      d.worst = std::max(d.worst, worst);
+      if (worst > tolerance && d.differing++ == 0)
+        d.first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  return d;
+}
+
+std::unique_ptr<GFXBitmap> pattern(int32_t w, int32_t h, uint32_t flags) {
+  std::unique_ptr<GFXBitmap> b(GFXBitmap::create(w, h, 8));
+  for (int32_t y = 0; y < h; ++y)
+    for (int32_t x = 0; x < w; ++x)
+      b->row(y)[x] = uint8_t(((x / 4 + y / 4) % 3 == 0) ? 0 : 1 + (x * 5 + y * 11) % 250);
+  b->flags |= flags;
+  return b;
+}
+
+class OpenGLPictureTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(plat::startVideo()) << plat::videoError();
+    plat::registerWindowClass({"OpenGLPictureTest", plat::defaultWindowProc, plat::cs::OwnDC});
+    window =
+        plat::createWindow("OpenGLPictureTest", "gl", plat::ws::Visible, 0, 0, kWidth, kHeight);
+    ASSERT_TRUE(window);
+    GFXDeviceManager::acquire(window);
+    gl.reset(ogl::Surface::create(window, kWidth, kHeight));
+    ASSERT_NE(gl, nullptr) << "no OpenGL surface of " << kWidth << " x " << kHeight;
+    soft.reset(GFXMemSurface::create(kWidth, kHeight, 8));
+    palette.setStandardColours();
+    for (int i = 0; i < 256; ++i)
+      palette.records[0].colours[i] = {uint8_t(i * 7), uint8_t(i * 13 + 40), uint8_t(255 - i), 255};
+    soft::renderState().reset();
+    for (GFXSurface* s : {static_cast<GFXSurface*>(gl.get()), soft.get()}) {
+      s->setPaletteAll(&palette, 1);
+      const RectI all(0, 0, kWidth - 1, kHeight - 1);
+      s->setClipRect(&all);
+    }
+  }
+  void TearDown() override {
+    gl.reset();
+    soft.reset();
+    GFXDeviceManager::release();
+    if (window) plat::destroyWindow(window);
+    plat::unregisterWindowClass("OpenGLPictureTest");
+    plat::stopVideo();
+  }
+
+  // The same drawing on both surfaces, each locked around it.
+  template <typename Draw>
+  void drawBoth(Draw draw) {
+    for (GFXSurface* s : {static_cast<GFXSurface*>(gl.get()), soft.get()}) {
+      s->lock();
+      draw(s);
+      s->unlock();
+    }
+  }
+  Difference difference(int tolerance) {
+    std::unique_ptr<GFXBitmap> a(GFXBitmap::create(kWidth, kHeight, 24));
+    std::unique_ptr<GFXBitmap> b(GFXBitmap::create(kWidth, kHeight, 24));
+    gl->copyToRGB24(a.get());
+    soft->copyToRGB24(b.get());
+    return compare(*a, *b, tolerance);
+  }
+
+  plat::WindowHandle window{};
+  GFXPalette palette;
+  std::unique_ptr<ogl::Surface> gl;
+  std::unique_ptr<GFXSurface> soft;
+};
+
+TEST_F(OpenGLPictureTest, EachTwoDimensionalEntryDrawsTheSoftwarePicture) {
+  auto opaque = pattern(64, 32, 0);
+  auto keyed = pattern(40, 24, 1);
+  struct Case {
+    const char* name;
+    void (*draw)(GFXSurface*, GFXBitmap* opaque, GFXBitmap* keyed);
+  } cases[] = {
+      {"clear", [](GFXSurface* s, GFXBitmap*, GFXBitmap*) { s->clear(77); }},
+      {"points",
+       [](GFXSurface* s, GFXBitmap*, GFXBitmap*) {
+         for (int i = 0; i < 50; ++i) {
+           const Point2I p(5 + i * 11, 7 + i * 9);
+           s->drawPoint(&p, uint8_t(i + 1));
+         }
+       }},
+      {"lines",
+       [](GFXSurface* s, GFXBitmap*, GFXBitmap*) {
+         const Point2I ends[][2] = {{{10, 10}, {300, 10}},  {{20, 30}, {20, 400}},
+                                    {{50, 50}, {250, 250}}, {{600, 20}, {400, 220}},
+                                    {{5, 5}, {5, 5}},       {{-50, 100}, {700, 100}}};
+         uint8_t colour = 30;
+         for (const auto& e : ends) s->drawLine(&e[0], &e[1], colour += 20);
+         const RectI box(100, 300, 200, 380);
+         s->drawRect(&box, 201);
+       }},
+      {"filled rectangles",
+       [](GFXSurface* s, GFXBitmap*, GFXBitmap*) {
+         const RectI rects[] = {{0, 0, 639, 479}, {10, 10, 100, 50}, {600, 400, 700, 500}};
+         uint8_t colour = 3;
+         for (const RectI& r : rects) s->fillRect(&r, colour += 60);
+       }},
+      {"bitmaps",
+       [](GFXSurface* s, GFXBitmap* o, GFXBitmap* k) {
+         const Point2I at[] = {{10, 10}, {-10, 100}, {620, 300}, {200, 200}};
+         for (const Point2I& p : at) s->drawBitmap(o, &p);
+         const Point2I over(30, 20);
+         s->drawBitmap(k, &over);
+         const RectI source(8, 8, 23, 19);
+         const Point2I to(300, 40);
+         s->drawBitmapRegion(o, &source, &to);
+         const Point2I stretchAt(400, 100), extent(80, 48);
+         s->drawBitmapStretch(k, &stretchAt, &extent);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawBoth([&](GFXSurface* s) {
+      s->clear(0);
+      c.draw(s, opaque.get(), keyed.get());
+    });
+    const Difference d = difference(kTexelRounding);
+    EXPECT_EQ(d.differing, 0) << "first at " << d.first << ", worst " << d.worst;
+  }
+}
+
+// A polygon of screen corners (x, y, q, u, v).
+struct Corner {
+  float x, y, q, u, v;
+};
+
+void polygon(GFXSurface* s, const Corner* corners, int n) {
+  GFXFunctionTable* t = s->functionTable;
+  for (int i = 0; i < n; ++i) {
+    const Point3F at(corners[i].x, corners[i].y, corners[i].q);
+    const float uv[2] = {corners[i].u, corners[i].v};
+    t->addVertexTex(s, &at, uv, 0);
+  }
+  t->drawPoly(s);
+}
+
+TEST_F(OpenGLPictureTest, SolidPolygonsInPerspectiveDrawTheSoftwarePicture) {
+  const Corner square[4] = {
+      {100, 80, 1.0f, 0, 0}, {400, 60, 0.5f, 1, 0}, {420, 380, 0.25f, 1, 1}, {90, 400, 0.8f, 0, 1}};
+  // Flat in depth, where straight and perspective mapping agree.
+  const Corner flat[4] = {
+      {120, 90, 1, 0, 0}, {380, 70, 1, 1, 0}, {400, 300, 1, 1, 1}, {100, 320, 1, 0, 1}};
+  const Corner triangle[3] = {{300, 200, 1, 0, 0}, {600, 250, 1, 1, 0}, {350, 460, 1, 0, 1}};
+  struct Case {
+    const char* name;
+    uint32_t fillMode;
+    GFXBitmap* texture;
+  } cases[] = {
+      {"solid", 0, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    drawBoth([&](GFXSurface* s) {
+      GFXFunctionTable* t = s->functionTable;
+      s->clear(5);
+      t->setFillMode(s, c.fillMode);
+      if (c.texture != nullptr) t->setTexture(s, c.texture);
+      t->setTransparency(s, c.texture != nullptr && (c.texture->flags & 1) != 0);
+      s->begin3D();
+      t->setZMode(s, 0);
+      t->setFillColorIndex(s, 99, 0xFFFFFFFFu);
+      polygon(s, c.texture != nullptr ? flat : square, 4);
+      polygon(s, triangle, 3);
+      s->end3D();
+    });
+    // Edges and texel boundaries may fall on the other pixel.
+    const Difference d = difference(kTexelRounding);
+    EXPECT_LT(d.differing, kWidth * kHeight / 50) << "first at " << d.first;
+  }
+}
+
+TEST_F(OpenGLPictureTest, ALitTextureIsItsTextureTimesItsLightMap) {
+  // Blocks of 4 x 4 texels of one colour, so that filtering keeps it at
+  // the blocks' centres.
+  std::unique_ptr<GFXBitmap> texture(GFXBitmap::create(64, 64, 8));
+  for (int32_t y = 0; y < 64; ++y)
+    for (int32_t x = 0; x < 64; ++x)
+      texture->row(y)[x] = uint8_t(1 + ((x / 4) * 37 + (y / 4) * 71) % 250);
+  const Corner square[4] = {
+      {0, 0, 1, 0, 0}, {128, 0, 1, 1, 0}, {128, 128, 1, 1, 1}, {0, 128, 1, 0, 1}};
+  // Two columns of light: full on the left, level 7 of 15 on the right,
+  // the same level in every nibble of a cell.
+  LightMap* map = lightMapAllocator().allocate(4);
+  map->columns = map->rows = 2;
+  map->originX = map->originY = 0;
+  map->cells[0] = map->cells[2] = 0xFFFF;
+  map->cells[1] = map->cells[3] = 0x7777;
+  gl->lock();
+  GFXFunctionTable* t = gl->functionTable;
+  gl->clear(0);
+  t->setFillMode(gl.get(), 2);
+  t->createLitTexture(gl.get(), 64, 1, 1, 64, 0, 0, 6, map, texture.get(), 0);
+  gl->begin3D();
+  t->setZMode(gl.get(), 0);
+  polygon(gl.get(), square, 4);
+  gl->end3D();
+  gl->unlock();
+  std::unique_ptr<GFXBitmap> shot(GFXBitmap::create(kWidth, kHeight, 24));
+  gl->copyToRGB24(shot.get());
+  // The light runs from the first cell's texel centre at the left edge to
+  // the second's at the right (a 5-bit texel of 2 x 7 + 1).
+  const float full = 1.0f, dim = 15.0f / 31.0f;
+  int32_t far = 0, checked = 0;
+  for (int32_t y = 4; y < 128; y += 8)
+    for (int32_t x = 4; x < 128; x += 8) {
+      const GFXPaletteEntry& c = palette.records[0].colours[texture->row(y / 2)[x / 2]];
+      const float light = full + (dim - full) * (float(x) + 0.5f) / 128.0f;
+      const uint8_t* p = shot->row(y) + 3 * x;
+      const float expected[3] = {c.blue * light, c.green * light, c.red * light};
+      ++checked;
+      for (int k = 0; k < 3; ++k)
+        if (std::abs(float(p[k]) - expected[k]) > float(2 * kTexelRounding)) {
+          ++far;
+          break;
+        }
+    }
+  EXPECT_EQ(far, 0) << "of " << checked;
+  t->flushTextureCache(gl.get());
+}
+
+}  // namespace
