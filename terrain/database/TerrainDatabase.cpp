@@ -8,6 +8,7 @@
 #include "terrain/files/GridFileFormat.h"
 #include "terrain/files/TrnFileIO.h"
 #include "terrain/render/TerrainRender.h"
+#include "terrain/render/TerrainRenderGFX.h"
 #include "terrain/render/TerrainTexture.h"
 
 namespace {
@@ -188,7 +189,9 @@ void TerrainDatabase::createRenderer(int32_t kind) {
   textures_.reset();
   renderer_.reset();
   if (kind == 0) kind = rendererKind;
-  if (kind == 0 || !rendererFactory || !rendererFactory(kind, renderer_, textures_)) {
+  // The drawing kind on the drawing surfaces, unless another is installed.
+  TerrainRendererFactory factory = rendererFactory ? rendererFactory : makeTerrainDrawingKind;
+  if (kind == 0 || !factory(kind, renderer_, textures_)) {
     renderer_.reset();
     textures_.reset();
     return;

@@ -29,7 +29,8 @@ struct TerrainTextureEntry {
 };
 
 // Makes the renderer and texture set of a drawing kind; false for a kind it
-// does not know. The drawing code installs one; tests install fakes.
+// does not know. Without one installed the drawing kind on the drawing
+// surfaces is made; tests install fakes.
 using TerrainRendererFactory = bool (*)(int32_t kind, std::unique_ptr<TerrainRender>& renderer,
                                         std::unique_ptr<TerrainTexture>& textures);
 

@@ -7,6 +7,7 @@
 #include "Core/code/Matrix.h"
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/files/TrnFileIO.h"
+#include "terrain/render/TerrainDrawing.h"
 #include "terrain/render/TerrainTexture.h"
 
 namespace {
@@ -14,6 +15,7 @@ namespace {
 constexpr int32_t kSimulationDetail = 5;
 constexpr int kSimulationWarmUpPasses = 6;
 constexpr int32_t kSimulationTextureMode = 9;
+constexpr float kSimulationFogStart = 5000.0f, kSimulationFogEnd = 50000.0f;
 
 // Towards zero; a position beyond 32 bits (or not a number) lies off every grid.
 int32_t truncated(float value) {
@@ -43,6 +45,7 @@ const char* simTerrainFileName(uint32_t theatre) {
 
 bool simTerrainSetup(uint32_t theatre, const SimTerrainView* view) {
   TerrainDatabase& database = terrainDatabase();
+  terrainSetFogRange(kSimulationFogStart, kSimulationFogEnd);
   // The drawing kind needs the viewport's camera and surface; without them
   // the terrain is there for the queries.
   if (view && view->camera && view->surface) {
