@@ -158,6 +158,12 @@ struct TableCall {
 std::vector<TableCall>* recording = nullptr;
 const GFXFunctionTable* software = nullptr;
 
+void note(TableCall::Kind kind, uint32_t value) {
+  TableCall call{kind};
+  call.value = value;
+  recording->push_back(call);
+}
+
 GFXFunctionTable recordingTable() {
   GFXFunctionTable table = *soft::softwareFunctionTable();
   software = soft::softwareFunctionTable();
@@ -183,33 +189,23 @@ GFXFunctionTable recordingTable() {
     software->setTexture(s, b);
   };
   table.setFillMode = [](GFXSurface* s, uint32_t v) {
-    TableCall call{TableCall::kFill};
-    call.value = v;
-    recording->push_back(call);
+    note(TableCall::kFill, v);
     software->setFillMode(s, v);
   };
   table.setTextureOption = [](GFXSurface* s, uint8_t v) {
-    TableCall call{TableCall::kOption};
-    call.value = v;
-    recording->push_back(call);
+    note(TableCall::kOption, v);
     software->setTextureOption(s, v);
   };
   table.setShadeSource = [](GFXSurface* s, uint32_t v) {
-    TableCall call{TableCall::kShade};
-    call.value = v;
-    recording->push_back(call);
+    note(TableCall::kShade, v);
     software->setShadeSource(s, v);
   };
   table.setFogSource = [](GFXSurface* s, uint32_t v) {
-    TableCall call{TableCall::kFog};
-    call.value = v;
-    recording->push_back(call);
+    note(TableCall::kFog, v);
     software->setFogSource(s, v);
   };
   table.setFillColorIndex = [](GFXSurface* s, uint8_t c, uint32_t id) {
-    TableCall call{TableCall::kFillColour};
-    call.value = c;
-    recording->push_back(call);
+    note(TableCall::kFillColour, c);
     software->setFillColorIndex(s, c, id);
   };
   return table;
