@@ -62,9 +62,9 @@ void TerrainRenderGFX::endDraw(int) {
 }
 
 Point3I TerrainRenderGFX::getCameraPosition() const {
-  if (!camera_) return Point3I(0, 0, 0);
+  if (!camera_) return Point3I{0, 0, 0};
   const Point3F& p = camera_->cameraMatrix().translation;
-  return Point3I(int32_t(p.x), int32_t(p.y), int32_t(p.z));
+  return Point3I{int32_t(p.x), int32_t(p.y), int32_t(p.z)};
 }
 
 Point3F TerrainRenderGFX::getViewPosition() const {
