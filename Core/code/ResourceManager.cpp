@@ -472,6 +472,12 @@ ResourceObject* ResourceManager::lock(const char* name) {
   return r;
 }
 
+void ResourceManager::relock(ResourceObject* r) {
+  if (r == nullptr) return;
+  ++r->lockCount;
+  unlinkUnlocked(r);
+}
+
 void ResourceManager::unlock(ResourceObject* r, uint32_t delayMs) {
   if (r == nullptr || r->lockCount <= 0) return;
   if (--r->lockCount > 0) return;

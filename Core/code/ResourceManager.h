@@ -82,6 +82,8 @@ class ResourceManager {
   // the load failed (it stays locked). Null for an unknown name.
   ResourceObject* lock(const char* name);
   void unlock(ResourceObject* resource, uint32_t delayMs = 0);
+  // One more lock on a resource already locked (or found); nothing for null.
+  void relock(ResourceObject* resource);
 
   // The whole file's bytes (decoded for a compressed member), owned by the
   // manager; null when unknown or unreadable.

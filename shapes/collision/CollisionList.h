@@ -29,6 +29,10 @@ class CollisionList {
   // A new entry at the end, growing the block when it is full; null when the pool fails.
   Entry* append();
   void clear() { count_ = 0; }
+  // Drops the last entry (a query taking back the one it added).
+  void removeLast() {
+    if (count_ > 0) --count_;
+  }
   int32_t count() const { return count_; }
   int32_t capacity() const { return capacity_; }
   Entry& operator[](int32_t i) { return entries()[i]; }

@@ -76,11 +76,9 @@ class CelAnimMesh : public ShapeMesh {
   bool prepareImport(const ShapeMesh& source) const override;
   int32_t getFrameCount() const override { return int32_t(frames.count()); }
 
-  // Draws one frame with the context's camera, lights and point array; remap, when given, maps
-  // each face's material to the list's record.
   void render(RenderContext& context, const FaceDrawSettings& instance,
               const MaterialList& materials, int32_t frame, int32_t textureFrame,
-              const int32_t* remap) const;
+              const int32_t* remap) const override;
   // Vertex i of a frame, unpacked (byte x scale + origin).
   Point3F vertex(int32_t frame, int32_t i) const;
   // Rebuilds the sharing flags from the faces; done by read.

@@ -13,6 +13,10 @@
 
 namespace QZ {
 
+class MaterialList;
+class RenderContext;
+struct FaceDrawSettings;
+
 // Triangles exported from meshes: positions and faces indexing them.
 struct TriangleSoup {
   struct Face {
@@ -54,6 +58,11 @@ class ShapeMesh : public Persistent::VersionedBase {
   virtual bool prepareImport(const ShapeMesh& source) const = 0;
 
   virtual int32_t getFrameCount() const = 0;
+  // Draws one frame with the context's camera, lights and point array; remap, when given, maps
+  // each face's material to the list's record.
+  virtual void render(RenderContext& context, const FaceDrawSettings& instance,
+                      const MaterialList& materials, int32_t frame, int32_t textureFrame,
+                      const int32_t* remap) const = 0;
 };
 
 }  // namespace QZ

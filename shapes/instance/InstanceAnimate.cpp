@@ -1,0 +1,148 @@
+// The per-frame passes over an instance's node tree: posing the nodes from their threads, and
+// drawing the visible nodes' objects.
+
+#include <algorithm>
+
+#include "gfx/GFXSurface.h"
+#include "shapes/camera/Camera.h"
+#include "shapes/instance/ShapeInstance.h"
+#include "shapes/materials/MaterialList.h"
+#include "shapes/render/RenderContext.h"
+
+namespace QZ {
+
+bool ShapeInstance::checkThreads(bool clearFlags) {
+  bool changed = threadsChanged_;
+  for (Thread* t : threads_) changed = changed || t->poseChanged();
+  if (clearFlags) {
+    threadsChanged_ = false;
+    for (Thread* t : threads_) t->clearPoseChanged();
+  }
+  if (changed) {
+    std::stable_sort(threads_.begin(), threads_.end(), [](const Thread* a, const Thread* b) {
+      return a->priority() < b->priority();
+    });
+  }
+  return changed;
+}
+
+void ShapeInstance::animate() {
+  if (currentDetail_ < 0 || !animationEnabled_) return;
+  const bool changed = checkThreads(true);
+  if (!changed && currentDetail_ == lastAnimatedDetail_ && detailTableMode_) return;
+  if (alwaysNode_ != nullptr) animateTree(alwaysNode_);
+  animateTree(getDetailRoot(currentDetail_));
+  lastAnimatedDetail_ = currentDetail_;
+}
+
+void ShapeInstance::animateDetail(int32_t detail) {
+  if (detail < 0 || !animationEnabled_) return;
+  checkThreads(true);
+  animateTree(getDetailRoot(detail));
+  lastAnimatedDetail_ = detail;
+}
+
+void ShapeInstance::animateTree(NodeInstance* root) {
+  walkTree(root, [this](NodeInstance& node) { animateNode(node); });
+}
+
+void ShapeInstance::animateNode(NodeInstance& node) {
+  if (node.parentWorld == nullptr) return;
+  for (auto& object : node.objects) object->animate(*this);
+  if (!node.animated) return;
+  const int32_t index = shape_->getNodeIndex(node.node);
+  node.thread = findThread(uint32_t(index));
+  TMat3F local;
+  bool posedBySequence = false;
+  if (node.thread != nullptr && node.thread->nodePose(index, &local, &node.visible)) {
+    const int32_t state = node.thread->state();
+    posedBySequence = state == Thread::kSequence || state == Thread::kTransitionPending;
+  } else {
+    local.identity();
+    const Shape::Transform& t = *shape_->transforms.at(node.node->defaultTransform);
+    t.getRotation().makeMatrix(&local);
+    local.translation = t.translation;
+    local.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
+  }
+  const TMat3F* parent = node.parentWorld;
+  if (posedBySequence && nodeTransformMode_ == 1 && node.overrides[0] != nullptr) {
+    node.overrides[0]->translation = parent->translation;
+    parent = node.overrides[0];
+  } else if (posedBySequence && nodeTransformMode_ == 2 && node.overrides[0] != nullptr &&
+             node.overrides[1] != nullptr) {
+    node.overrides[0]->translation = Point3F(0, 0, node.overrides[1]->translation.z);
+    parent = node.overrides[0];
+  }
+  mulMatrix(local, *parent, *node.world);
+}
+
+void ShapeInstance::render(RenderContext& context) {
+  if (materialList_ != nullptr && context.surface() != nullptr) {
+    const GFXPalette* palette = context.surface()->getPalette();
+    if (materialList_->needsColourMatch(palette)) materialList_->matchColours(palette);
+  }
+  if (currentDetail_ < 0 || context.camera() == nullptr) return;
+  Camera& camera = *context.camera();
+  camera.pushTransform(ground_);
+  drawTree(context, getDetailRoot(currentDetail_));
+  if (alwaysNode_ != nullptr) drawTree(context, alwaysNode_);
+  camera.popTransform();
+}
+
+void ShapeInstance::drawTree(RenderContext& context, NodeInstance* root) {
+  Camera& camera = *context.camera();
+  walkTree(root, [&](NodeInstance& node) {
+    if (!node.visible || node.objects.empty()) return;
+    camera.pushTransform(*node.world);
+    for (auto& object : node.objects) object->render(*this, context);
+    camera.popTransform();
+  });
+}
+
+void ShapeInstance::updateGroundTransform() {
+  const bool changed = checkThreads(false);
+  savedGround_ = ground_;
+  if (!changed) return;
+  if (Thread* t = findThread(0)) t->accumulateGroundMotion(&ground_);
+}
+
+void ShapeInstance::restoreGroundTransform() {
+  ground_ = savedGround_;
+  threadsChanged_ = true;
+}
+
+ShapeInstance::Thread* ShapeInstance::createThread() {
+  if (shape_->sequences.count() == 0) return nullptr;
+  Thread* thread = new (std::nothrow) Thread(*this);
+  if (thread == nullptr) return nullptr;
+  threads_.push_back(thread);
+  threadsChanged_ = true;
+  return thread;
+}
+
+void ShapeInstance::destroyThread(Thread* thread) {
+  auto at = std::find(threads_.begin(), threads_.end(), thread);
+  if (at == threads_.end()) return;
+  *at = threads_.back();
+  threads_.pop_back();
+  threadsChanged_ = true;
+  delete thread;
+}
+
+ShapeInstance::Thread* ShapeInstance::findThread(uint32_t id) const {
+  for (Thread* t : threads_) {
+    if (t->animates(id)) return t;
+  }
+  return nullptr;
+}
+
+int32_t ShapeInstance::getTriggers(uint32_t* out, int32_t max, bool bothDirections) const {
+  int32_t written = 0;
+  for (Thread* t : threads_) {
+    if (written >= max) break;
+    written += t->collectTriggers(out + written, max - written, bothDirections);
+  }
+  return written;
+}
+
+}  // namespace QZ
