@@ -1,0 +1,171 @@
+#include "aircraft/ai/AIPilot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "aircraft/ai/AITable.h"
+#include "aircraft/entity/Aircraft.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kNoGoal = -0.1f;          // a goal must be above this priority to run
+constexpr float kPredictSeconds = 5.0f;   // the terrain check looks this far ahead
+constexpr float kSpeedCommand = 150.0f;   // m/s of the speed order
+constexpr float kTakeoffClimb = 1000.0f;  // metres above the start
+constexpr float kTakeoffTolerance = 20.0f;
+constexpr float kWayPointTolerance = 0.25f;
+
+}  // namespace
+
+AIPilot::AIPilot(const std::vector<AIOrderSource>& orders, std::unique_ptr<AircraftSensor> sensor,
+                 std::unique_ptr<ObjectControl> control)
+    : sensor_(std::move(sensor)), control_(std::move(control)), orders_(buildOrders(orders)) {
+  sensor_->request(kItemBatch);
+  sensor_->request(kItemOwnType);
+}
+
+std::unique_ptr<AIPilot> AIPilot::create(Aircraft& aircraft,
+                                         const std::vector<AIOrderSource>& orders) {
+  return std::make_unique<AIPilot>(orders, std::make_unique<AircraftSensor>(&aircraft),
+                                   std::make_unique<AircraftControl>(aircraft));
+}
+
+const AIOrder* AIPilot::currentOrder() const {
+  return current_ < orders_.size() ? &orders_[current_] : nullptr;
+}
+
+TacticalGoal* AIPilot::selectGoal() const {
+  TacticalGoal* best = nullptr;
+  for (const auto& goal : goals_) {
+    if (goal->priority <= kNoGoal) continue;
+    if (!best || goal->priority > best->priority) best = goal.get();
+  }
+  return best;
+}
+
+TacticalGoal* AIPilot::appendGoal(std::unique_ptr<TacticalGoal> goal) {
+  goals_.push_back(std::move(goal));
+  return goals_.back().get();
+}
+
+void AIPilot::removeGoal(TacticalGoal* goal) {
+  if (currentGoal_ == goal) currentGoal_ = nullptr;
+  std::erase_if(goals_, [goal](const auto& g) { return g.get() == goal; });
+}
+
+void AIPilot::placeOrders() {
+  // Each order without a point of its own lies at its offset from the one
+  // before (the first from the aircraft).
+  Point3F previous = sensed().position;
+  for (AIOrder& order : orders_) {
+    if (!order.hasPoint) {
+      order.point = previous + order.offset;
+      order.hasPoint = true;
+    }
+    previous = order.point;
+  }
+}
+
+void AIPilot::update(float dt) {
+  if (firstUpdate_) {
+    sensor_->update(dt);
+    placeOrders();
+    firstUpdate_ = false;
+    return;
+  }
+  step_ = dt;
+  sensor_->update(dt);
+  if (terrainCheck()) runOrder(dt);
+  if (goals_.empty() && current_ + 1 < orders_.size()) {
+    ++orders_[current_].visitMark;
+    ++current_;
+  }
+}
+
+bool AIPilot::terrainCheck() {
+  SensorValues& v = sensed();
+  const AIOrder* order = currentOrder();
+  const uint8_t kind = currentGoal_ ? currentGoal_->kind : 0;
+  if (!currentGoal_ || kind == 4 || kind == 5 || kind == 7 || (order && order->kind == kOrderEnd) ||
+      v.heightAboveGround > kHighEnough) {
+    terrainFloor_ = kFloor;
+    return true;
+  }
+  sensor_->request(kItemBatch);
+  terrainFloor_ = std::max(terrainFloor_, kFloor);
+  const float ahead = v.heightAboveGround + kPredictSeconds * v.verticalSpeed;
+  if (v.heightAboveGround >= terrainFloor_ && ahead >= terrainFloor_) {
+    terrainFloor_ = kFloor;
+    return true;
+  }
+  terrainFloor_ = std::max(terrainFloor_, kRecoveryFloor);
+  control_->setThrottle(100.0f);
+  control_->setRudder(0.0f);
+  const bool inverted = std::fabs(v.pitch) > 90.0f;
+  control_->setAileron(inverted ? 100.0f : std::clamp(-2.5f * v.roll, -100.0f, 100.0f));
+  if (std::fabs(v.roll) < 15.0f && !inverted) {
+    const float climb = (climbPitch(v.ownType, v.worldHeight) - v.pitch) * 5.0f;
+    control_->setElevator(v.verticalSpeed < 0.0f ? 100.0f : std::clamp(climb, -100.0f, 100.0f));
+  }
+  return false;
+}
+
+void AIPilot::runGoals(float dt) {
+  currentGoal_ = selectGoal();
+  if (!currentGoal_) return;
+  if (currentGoal_->isComplete()) {
+    if (currentGoal_->kind == kGoalCombat) inCombat_ = false;
+    removeGoal(currentGoal_);
+  } else {
+    currentGoal_->execute(dt);
+  }
+}
+
+void AIPilot::runOrder(float dt) {
+  AIOrder* order = current_ < orders_.size() ? &orders_[current_] : nullptr;
+  if (!order) return;
+  SensorValues& v = sensed();
+  switch (order->kind) {
+    case kOrderSpeed: control_->setSpeed(kSpeedCommand); break;
+    case kOrderTakeoff:
+      if (goals_.empty()) {
+        for (int item : {kItemEngine, kItemTakeoff, kItemFlyingSpeed}) sensor_->request(item);
+        appendGoal(std::make_unique<TakeoffGoal>(*this, 1.0f));
+        appendGoal(std::make_unique<AchievePositionGoal>(
+            *this, 0.9f, v.position + Point3F(0.0f, 0.0f, kTakeoffClimb), kTakeoffTolerance));
+      }
+      runGoals(dt);
+      break;
+    case kOrderFlyTo:
+      if (goals_.empty()) {
+        sensor_->request(kItemWayPoint);
+        appendGoal(
+            std::make_unique<AchievePositionGoal>(*this, 1.0f, order->point, kWayPointTolerance));
+      } else {
+        runGoals(dt);
+      }
+      break;
+    case kOrderFlyToEngage:
+      if (goals_.empty()) {
+        for (int item : {kItemWayPoint, kItemTarget, kItemGear, kItemEngine, kItemFlyingSpeed})
+          sensor_->request(item);
+        appendGoal(
+            std::make_unique<AchievePositionGoal>(*this, 0.5f, order->point, kWayPointTolerance));
+        break;
+      }
+      if (v.gearDown && !v.engine && !v.takeoff) {
+        appendGoal(std::make_unique<TakeoffGoal>(*this, 1.0f));
+        v.takeoff = true;
+      }
+      if (v.target && !inCombat_) {
+        appendGoal(std::make_unique<AirCombatGoal>(*this, 0.8f));
+        inCombat_ = true;
+      }
+      runGoals(dt);
+      break;
+    default: break;
+  }
+}
+
+}  // namespace aircraft

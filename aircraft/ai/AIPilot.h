@@ -1,0 +1,65 @@
+#pragma once
+// The computer's pilot of an aircraft: works through the aircraft's orders,
+// turning each into goals that fly the aircraft through its control with the
+// commands a player would give. A terrain check overrides the goals when the
+// ground comes too near.
+
+#include <memory>
+#include <vector>
+
+#include "aircraft/ai/AIOrder.h"
+#include "aircraft/ai/AircraftControl.h"
+#include "aircraft/ai/AircraftSensor.h"
+#include "aircraft/ai/TacticalGoal.h"
+
+namespace aircraft {
+
+class AIPilot {
+ public:
+  AIPilot(const std::vector<AIOrderSource>& orders, std::unique_ptr<AircraftSensor> sensor,
+          std::unique_ptr<ObjectControl> control);
+  // The pilot of an aircraft, sensing and acting on it.
+  static std::unique_ptr<AIPilot> create(Aircraft& aircraft,
+                                         const std::vector<AIOrderSource>& orders);
+
+  void update(float dt);
+  // The first goal of the highest priority above -0.1; null when none.
+  TacticalGoal* selectGoal() const;
+  TacticalGoal* appendGoal(std::unique_ptr<TacticalGoal> goal);
+  void removeGoal(TacticalGoal* goal);
+  // Whether the goals may fly this step; else the pilot climbs away.
+  bool terrainCheck();
+
+  SensorValues& sensed() { return sensor_->values; }
+  AircraftSensor& sensor() { return *sensor_; }
+  ObjectControl& control() { return *control_; }
+  const std::vector<std::unique_ptr<TacticalGoal>>& goals() const { return goals_; }
+  TacticalGoal* currentGoal() const { return currentGoal_; }
+  const AIOrder* currentOrder() const;
+  size_t currentOrderIndex() const { return current_; }
+  float terrainFloor() const { return terrainFloor_; }
+  float step() const { return step_; }
+  bool inCombat() const { return inCombat_; }
+
+  static constexpr float kFloor = 60.0f;  // metres above ground
+  static constexpr float kRecoveryFloor = 350.0f;
+  static constexpr float kHighEnough = 1500.0f;
+
+ private:
+  void placeOrders();
+  void runOrder(float dt);
+  void runGoals(float dt);
+
+  std::unique_ptr<AircraftSensor> sensor_;
+  std::unique_ptr<ObjectControl> control_;
+  std::vector<std::unique_ptr<TacticalGoal>> goals_;
+  TacticalGoal* currentGoal_ = nullptr;
+  std::vector<AIOrder> orders_;
+  size_t current_ = 0;
+  float step_ = 0.0f;
+  bool firstUpdate_ = true;
+  bool inCombat_ = false;
+  float terrainFloor_ = kFloor;
+};
+
+}  // namespace aircraft

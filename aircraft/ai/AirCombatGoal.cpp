@@ -1,0 +1,180 @@
+#include <algorithm>
+#include <cmath>
+
+#include "aircraft/ai/AIPilot.h"
+#include "aircraft/ai/AITable.h"
+#include "aircraft/ai/TacticalGoal.h"
+#include "world/maths/SimUnits.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kTacticSeconds = 10.0f;
+constexpr float kCombatThrottle = 94.5f;
+constexpr float kGunRange = 1200.0f;  // metres
+constexpr float kGunCone = 3.5f;      // |A| + |E|, degrees
+constexpr uint32_t kGunMask = 3;      // both gun groups
+constexpr float kFarRange = 5000.0f;  // metres
+
+enum Tactic : int { kBreak = 4, kExtend = 5, kAttack = 6, kPursue = 7 };
+
+// 0 own lower, 1 even, 2 own higher.
+int compare(float own, float other, float even) {
+  if (own < other - even) return 0;
+  if (own > other + even) return 2;
+  return 1;
+}
+
+float sign(float v) { return v < 0.0f ? -1.0f : v > 0.0f ? 1.0f : 0.0f; }
+
+float pitchTo(float wanted, float pitch) { return (wanted - pitch) * 2.5f; }
+
+}  // namespace
+
+bool AirCombatGoal::isComplete() { return pilot_.sensed().target == nullptr; }
+
+int AirCombatGoal::tacticIndex(int c1, int c2, int c3, int c4, int c5, int c6) {
+  return c6 + 2 * (c5 + 3 * (c4 + 3 * (c3 + 3 * (c2 + 3 * c1))));
+}
+
+// The target's height stands for the reference height of the manoeuvres.
+float AirCombatGoal::referenceHeight() const { return pilot_.sensed().targetPosition.z; }
+
+int AirCombatGoal::chooseTactic() const {
+  const SensorValues& v = pilot_.sensed();
+  const float ownHeight = v.position.z, targetHeight = v.targetPosition.z;
+  const int c1 = compare(0.5f, 0.5f, 0.1f);
+  const int c2 = compare(climbPitch(v.ownType, ownHeight), climbPitch(v.targetType, targetHeight),
+                         1.2700025690719485f);
+  int c3 =
+      compare(maximumSpeed(v.ownType, ownHeight), maximumSpeed(v.targetType, targetHeight), 7.599f);
+  const int c4 = compare(speedBinRating(v.ownType, ownHeight, v.airspeed),
+                         speedBinRating(v.targetType, targetHeight, v.targetSpeed), 1.6f);
+  const int c5 = compare(ownHeight - targetHeight, 0.0f, 0.075f * v.horizontalRange);
+  const int c6 = v.horizontalRange > kFarRange ? 1 : 0;
+  int chosen = tacticAt(tacticIndex(c1, c2, c3, c4, c5, c6));
+  switch (v.ownBand) {
+    case 0:
+      if (chosen != 3) chosen = kExtend;
+      break;
+    case 1:
+      if (v.targetBand >= 2 && c3 > 0) chosen = tacticAt(tacticIndex(c1, c2, c3 - 1, c4, c5, c6));
+      break;
+    case 2:
+      if (v.targetBand <= 1 && c3 < 2) chosen = tacticAt(tacticIndex(c1, c2, c3 + 1, c4, c5, c6));
+      break;
+    default:
+      if (chosen != kAttack && chosen != kPursue) chosen = kExtend;
+      break;
+  }
+  if (std::fabs(v.targetAzimuth) > 140.0f && std::fabs(v.targetElevation) > 140.0f &&
+      v.ownBand > 0 && v.closingRate > 0.0f)
+    chosen = kBreak;
+  return chosen;
+}
+
+Manoeuvre AirCombatGoal::extend(float height) const {
+  const SensorValues& v = pilot_.sensed();
+  Manoeuvre m;
+  m.throttle = kCombatThrottle;
+  m.aileron = v.slantRange > kFarRange ? -2.2f * (v.roll - 0.25f * v.aimAzimuth) : -2.2f * v.roll;
+  const float own = v.position.z;
+  const float level = -2.5f * v.pitch;
+  if (own >= height) {
+    if (v.ownBand <= 1)
+      m.elevator = own - height > 500.0f ? pitchTo(-2.0f, v.pitch) : level;
+    else
+      m.elevator = pitchTo(2.0f, v.pitch);
+  } else {
+    static constexpr float kClimbPitch[4] = {0.0f, 2.0f, 10.0f, 25.0f};
+    m.elevator =
+        v.ownBand == 0 ? level : pitchTo(kClimbPitch[std::clamp(v.ownBand, 0, 3)], v.pitch);
+  }
+  return m;
+}
+
+Manoeuvre AirCombatGoal::attack(float ref) const {
+  const SensorValues& v = pilot_.sensed();
+  if (v.position.z - ref < 30.0f) return extend(ref + 400.0f);
+  const float a = v.aimAzimuth, e = v.aimElevation;
+  if (std::fabs(a) < 20.0f && e > -40.0f) {
+    Manoeuvre m;
+    m.throttle = kCombatThrottle;
+    m.rudder = a;
+    m.aileron = 2.5f * a;
+    m.elevator = 2.5f * e;
+    return m;
+  }
+  return pursuit(v.position.z, ref);
+}
+
+// The elevator starts at 0 for the cases that give it no value.
+Manoeuvre AirCombatGoal::pursuit(float height, float ref) const {
+  const SensorValues& v = pilot_.sensed();
+  const float a = v.aimAzimuth, e = v.aimElevation, k = v.aimClock;
+  Manoeuvre m;
+  m.throttle = kCombatThrottle;
+  m.aileron = 2.0f * a;
+  if (v.heightAboveGround > 500.0f && std::fabs(k) <= 90.0f && std::fabs(a) + std::fabs(e) > 7.0f)
+    m.aileron = std::min(2.5f * a, 1.5f * k);
+  if (a < 30.0f && height <= ref) m.elevator = e;
+  const float limit = v.elevator > 35.0f ? 23.0f : 15.0f;
+  if (!v.stallRecovery && (std::fabs(k) < limit || std::fabs(v.roll) - 90.0f < 25.0f))
+    m.elevator += e;
+  m.rudder = std::fabs(v.pitch) <= 20.0f && k >= limit ? 1.5f * a : 0.0f;
+  return m;
+}
+
+Manoeuvre AirCombatGoal::breakTurn() const {
+  const SensorValues& v = pilot_.sensed();
+  Manoeuvre m;
+  m.throttle = kCombatThrottle;
+  m.aileron = (v.aimElevation > 0.0f ? 80.0f : -80.0f) - v.roll;
+  m.elevator = v.roll > 50.0f ? 100.0f - 2.0f * m.aileron : v.pitch * 0.011111111f * 0.25f;
+  return m;
+}
+
+void AirCombatGoal::execute(float dt) {
+  SensorValues& v = pilot_.sensed();
+  ObjectControl& c = pilot_.control();
+  if (tacticTimer <= 0.0f) {
+    tactic = chooseTactic();
+    tacticTimer = kTacticSeconds;
+  }
+  tacticTimer -= dt;
+  const float ref = referenceHeight();
+  Manoeuvre m;
+  switch (tactic) {
+    case kBreak: m = breakTurn(); break;
+    case kAttack: m = attack(ref + 650.0f); break;
+    case kPursue:
+    case 1:
+    case 2:
+    case 3: m = pursuit(ref, ref); break;  // 1..3 fly the pursuit
+    default: m = extend(ref + 650.0f); break;
+  }
+  // Aim assist: a small turn toward the aim point, turned by the bank into
+  // pitch and heading.
+  const float a = v.aimAzimuth, e = v.aimElevation;
+  const float nE =
+      std::fabs(e) < 20.0f ? sign(e) * std::min(4.0f * std::fabs(e), 20.0f) * dt : 0.0f;
+  const float nA =
+      std::fabs(a) < 30.0f ? sign(a) * std::min(4.0f * std::fabs(a), 20.0f) * dt : 0.0f;
+  const float cr = std::cos(v.roll * kDegToRad), sr = std::sin(v.roll * kDegToRad);
+  c.setOrientation(v.heading + nA * cr + nE * sr, v.pitch + nE * cr - nA * sr, v.roll);
+  c.setThrottle(std::clamp(m.throttle, -100.0f, 100.0f));
+  c.setAileron(std::clamp(m.aileron, -100.0f, 100.0f));
+  c.setElevator(std::clamp(m.elevator, -100.0f, 100.0f));
+  c.setRudder(std::clamp(m.rudder, -100.0f, 100.0f));
+  const bool firing = (v.trigger & kGunMask) != 0;
+  const bool onTarget = std::fabs(a) + std::fabs(e) < kGunCone && v.slantRange < kGunRange;
+  if (onTarget && !firing) {
+    c.setTrigger(kGunMask, true);
+    v.trigger |= kGunMask;
+  } else if (!onTarget && firing) {
+    c.setTrigger(kGunMask, false);
+    v.trigger &= ~kGunMask;
+  }
+}
+
+}  // namespace aircraft

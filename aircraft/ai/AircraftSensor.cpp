@@ -1,0 +1,214 @@
+#include "aircraft/ai/AircraftSensor.h"
+
+#include <cmath>
+
+#include "aircraft/ai/AITable.h"
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/gear/AC_Gear.h"
+#include "world/database/EntityWorld.h"
+#include "world/entity/Sides.h"
+#include "world/maths/SimUnits.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kMphToMs = 0.447f;
+
+float fold(double degrees) {
+  while (degrees > 180.0) degrees -= 360.0;
+  while (degrees <= -180.0) degrees += 360.0;
+  return float(degrees);
+}
+
+float atan2Deg(float y, float x) { return fold(std::atan2(double(y), double(x)) * kRadToDeg); }
+
+bool oneShot(int item) {
+  switch (item) {
+    case kItemEngine:
+    case kItemTakeoff:
+    case kItemFlag8:
+    case kItemConstants:
+    case kItemFlyingSpeedValue:
+    case kItemConstant11:
+    case kItemGear:
+    case kItemTargetType:
+    case kItemValue60: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ObjectSensor::update(float dt) {
+  dt_ = dt;
+  for (int item = 0; item < 64; ++item) {
+    if (!isRequested(item)) continue;
+    refresh(item);
+    if (oneShot(item)) release(item);
+  }
+}
+
+AircraftSensor::AircraftSensor(Aircraft* aircraft) : aircraft_(aircraft) { aiTable(); }
+
+void AircraftSensor::refresh(int item) {
+  SensorValues& v = values;
+  if (!aircraft_) return;
+  FMAircraft* fm = aircraft_->getFlightModel();
+  switch (item) {
+    case kItemPosition:
+      v.previousPosition = v.position;
+      v.position = *aircraft_->getPosition();
+      break;
+    case kItemAttitude: refreshAttitude(); break;
+    case kItemHeights: {
+      v.heightAboveGround = aircraft_->getAltitudeAboveGround();
+      v.worldHeight = aircraft_->getPosition()->z;
+      v.verticalSpeed = fm ? fm->state().velocity.z : 0.0f;
+      break;
+    }
+    case kItemAirspeed: refreshAirspeed(); break;
+    case kItemTrueAirspeed:
+      v.previousTrueAirspeed = v.trueAirspeed;
+      v.trueAirspeed = fm ? fm->getTrueAirspeedMph() * kMphToMs : 0.0f;
+      break;
+    case kItemEngine: v.engine = aircraft_->isEngineRunning(); break;
+    case kItemTakeoff: v.takeoff = true; break;
+    case kItemFlyingSpeed:
+      v.flyingSpeedReached = v.airspeed > 1.1f * stallSpeed(v.ownType);
+      if (v.flyingSpeedReached) release(kItemFlyingSpeed);
+      break;
+    case kItemFlag8: v.flag8 = true; break;
+    case kItemConstants:
+      v.constants[0] = 0.0f, v.constants[1] = 548.64f, v.constants[2] = 76.2f;
+      break;
+    case kItemFlyingSpeedValue: v.flyingSpeed = 1.1f * stallSpeed(v.ownType); break;
+    case kItemConstant11: v.constant11 = 20.0f; break;
+    case kItemElevatorReadBack: v.elevator = aircraft_->getElevator(); break;
+    case kItemRudderReadBack: v.rudder = aircraft_->getRudder(); break;
+    case kItemThrottleReadBack: v.throttle = aircraft_->getThrottle(); break;
+    case kItemAileronReadBack: v.aileron = aircraft_->getAileron(); break;
+    case kItemStall:
+      if (fm) {
+        v.stalled = fm->state().alpha > fm->state().parameters.stallAlphaPositive;
+        if (v.stalled)
+          v.stallRecovery = true;
+        else if (v.airspeed > 2.0f * stallSpeed(v.ownType))
+          v.stallRecovery = false;
+      }
+      break;
+    case kItemBatch:
+      for (int i : {kItemConstant11, kItemAirspeed, kItemHeights, kItemAttitude, kItemPosition,
+                    kItemElevatorReadBack, kItemConstant11, kItemThrottleReadBack, kItemStall,
+                    kItemSecondScan})
+        refresh(i);
+      break;
+    case kItemTarget: scanForTarget(); break;
+    case kItemSecondScan: secondScan(); break;
+    case kItemGear:
+      v.gearDown = aircraft_->getGear() ? aircraft_->getGear()->isDown() : false;
+      break;
+    case kItemOwnType: v.ownType = int(aircraft_->getAircraftType()); break;
+    case kItemTargetType: break;  // kept with the target by the scan
+    case kItemValue60: break;
+    default: break;
+  }
+}
+
+void AircraftSensor::refreshAttitude() {
+  SensorValues& v = values;
+  FMAircraft* fm = aircraft_->getFlightModel();
+  if (!fm) return;
+  const FMState& s = fm->state();
+  v.previousPitch = v.pitch, v.previousRoll = v.roll, v.previousHeading = v.heading;
+  float pitch = fold(s.pitch), roll = fold(s.bank), heading = fold(s.heading);
+  if (std::fabs(pitch) > 90.0f) {
+    roll = fold(roll + 180.0f);
+    heading = fold(heading + 180.0f);
+  }
+  v.pitch = pitch, v.roll = roll, v.heading = heading;
+  worldToBody_ = s.worldToBody;
+}
+
+void AircraftSensor::refreshAirspeed() {
+  SensorValues& v = values;
+  FMAircraft* fm = aircraft_->getFlightModel();
+  const float speed = fm ? fm->getIndicatedSpeedMph() * kMphToMs : 0.0f;
+  v.sinceSpeedChange += dt_;
+  if (speed != v.airspeed) {
+    v.previousAirspeed = v.airspeed;
+    v.speedRate = v.sinceSpeedChange > 0.0f ? (speed - v.previousAirspeed) / v.sinceSpeedChange : 0;
+    v.sinceSpeedChange = 0.0f;
+    v.airspeed = speed;
+  }
+  v.ownBand = speedBand(v.airspeed, v.ownType);
+}
+
+void AircraftSensor::scanForTarget() {
+  SensorValues& v = values;
+  scanClock_ += dt_;
+  // A removed aircraft is no target, even between scans.
+  if (v.target && !Aircraft::isListed(v.target)) v.target = nullptr;
+  if (scanClock_ > kScanInterval) {
+    scanClock_ = 0.0f;
+    Aircraft* found = nullptr;
+    // Only aircraft of the other side: the scan would otherwise pick friends too.
+    for (Aircraft* a = Aircraft::first(); a; a = Aircraft::next(a)) {
+      if (a == aircraft_ || a->isDestroyed() || !isHostileAircraft(*aircraft_, *a)) continue;
+      if (EntityWorld::distance2D(*aircraft_, *a) <= kScanRange) found = a;
+    }
+    v.target = found;
+    if (found) {
+      v.targetType = int(found->getAircraftType());
+      v.targetPosition = *found->getPosition();
+      v.slantRange = EntityWorld::distance3D(*aircraft_, *found);
+    }
+  }
+  if (v.target) refreshTarget();
+}
+
+void AircraftSensor::refreshTarget() {
+  SensorValues& v = values;
+  Aircraft* target = static_cast<Aircraft*>(v.target);
+  const float dt = dt_ > 0.0f ? dt_ : 1.0f;
+  v.previousTargetPosition = v.targetPosition;
+  v.targetPosition = *target->getPosition();
+  const Point3F d = v.targetPosition - *aircraft_->getPosition();
+  const Point3F moved = v.targetPosition - v.previousTargetPosition;
+  const float ratio = v.trueAirspeed > 0.0f ? v.airspeed / v.trueAirspeed : 1.0f;
+  v.targetSpeed = moved.len() / dt * ratio;
+  v.targetBand = speedBand(v.targetSpeed, v.targetType);
+  Point3F r = worldToBody_.apply(d);
+  r.z -= 5.0f;
+  v.relative = r;
+  v.horizontalRange = std::sqrt(r.x * r.x + r.y * r.y);
+  v.previousSlantRange = v.slantRange;
+  v.slantRange = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+  v.closingRate = (v.previousSlantRange - v.slantRange) / dt;
+  v.targetAzimuth = atan2Deg(r.x, r.y);
+  v.targetClock = fold(90.0 - atan2Deg(r.z, r.x));
+  v.targetElevation = atan2Deg(r.z, r.y);
+  // The lead: the target's velocity relative to our own, in body axes.
+  const Point3F w = worldToBody_.apply(target->getVelocity() - aircraft_->getVelocity());
+  const float t = v.slantRange / kMuzzleSpeed;
+  v.aimAzimuth = atan2Deg(r.x + w.x * t, r.y + w.y * t);
+  v.aimClock = fold(90.0 - atan2Deg(r.z + w.z * t, r.x + w.x * t));
+  v.aimElevation = atan2Deg(r.z + w.z * t, r.y);
+  v.lagAzimuth = atan2Deg(r.x - w.x * t, r.y - w.y * t);
+  v.lagClock = fold(90.0 - atan2Deg(r.z - w.z * t, r.x - w.x * t));
+  v.lagElevation = atan2Deg(r.z - w.z * t, r.y);
+}
+
+void AircraftSensor::secondScan() {
+  secondClock_ += dt_;
+  if (secondClock_ <= kScanInterval) return;
+  secondClock_ = 0.0f;
+  values.secondTarget = nullptr;
+  for (Aircraft* a = Aircraft::first(); a; a = Aircraft::next(a)) {
+    if (a == aircraft_) continue;
+    const float range = EntityWorld::distance3D(*aircraft_, *a);
+    if (range <= kScanRange) values.secondTarget = a, values.secondRange = range;
+  }
+}
+
+}  // namespace aircraft

@@ -1,0 +1,117 @@
+#pragma once
+// What an AI pilot knows of the world: a block of measured values kept up
+// to date for the items the pilot has requested (a 64-bit mask), refreshed
+// in increasing item order each update. Metres, metres per second, degrees.
+
+#include <cstdint>
+
+#include "Core/code/Point.h"
+#include "aircraft/fm/FMState.h"
+
+class Entity;
+
+namespace aircraft {
+
+class Aircraft;
+
+enum SensorItem : int {
+  kItemPosition = 0,
+  kItemAttitude = 1,
+  kItemHeights = 2,
+  kItemAirspeed = 3,
+  kItemTrueAirspeed = 4,
+  kItemEngine = 5,
+  kItemTakeoff = 6,
+  kItemFlyingSpeed = 7,
+  kItemFlag8 = 8,
+  kItemConstants = 9,
+  kItemFlyingSpeedValue = 10,
+  kItemConstant11 = 11,
+  kItemWayPoint = 14,  // requested by the fly-to orders; measures nothing
+  kItemElevatorReadBack = 46,
+  kItemRudderReadBack = 47,
+  kItemThrottleReadBack = 48,
+  kItemAileronReadBack = 49,
+  kItemStall = 50,
+  kItemBatch = 52,
+  kItemTarget = 53,
+  kItemSecondScan = 54,
+  kItemGear = 57,
+  kItemOwnType = 58,
+  kItemTargetType = 59,
+  kItemValue60 = 60,
+};
+
+struct SensorValues {
+  Point3F position{0, 0, 0}, previousPosition{0, 0, 0};
+  float pitch = 0, roll = 0, heading = 0;
+  float previousPitch = 0, previousRoll = 0, previousHeading = 0;
+  int ownType = 0;
+  float heightAboveGround = 0, worldHeight = 0, verticalSpeed = 0;
+  float airspeed = 0, previousAirspeed = 0, speedRate = 0;
+  float sinceSpeedChange = 0;
+  int ownBand = 0;
+  float trueAirspeed = 0, previousTrueAirspeed = 0;
+  bool engine = false, takeoff = false, flyingSpeedReached = false, flag8 = false;
+  float constants[3] = {};
+  float flyingSpeed = 0, constant11 = 0;
+  float elevator = 0, rudder = 0, throttle = 0, aileron = 0;  // read back
+  bool stalled = false, stallRecovery = false;
+  bool gearDown = true;
+  uint32_t trigger = 0;
+
+  Entity* target = nullptr;
+  int targetType = 0;
+  float value60 = 0;
+  Point3F targetPosition{0, 0, 0}, previousTargetPosition{0, 0, 0};
+  Point3F relative{0, 0, 0};  // body axes: right, forward, up
+  float horizontalRange = 0, slantRange = 0, previousSlantRange = 0, closingRate = 0;
+  float targetSpeed = 0;
+  int targetBand = 0;
+  float targetAzimuth = 0, targetClock = 0, targetElevation = 0;
+  float aimAzimuth = 0, aimClock = 0, aimElevation = 0;
+  float lagAzimuth = 0, lagClock = 0, lagElevation = 0;
+  Entity* secondTarget = nullptr;
+  float secondRange = 0;
+};
+
+class ObjectSensor {
+ public:
+  virtual ~ObjectSensor() = default;
+  virtual void refresh(int item) = 0;
+  void update(float dt);
+  void request(int item) { mask_ |= uint64_t(1) << item; }
+  void release(int item) { mask_ &= ~(uint64_t(1) << item); }
+  bool isRequested(int item) const { return (mask_ >> item) & 1; }
+  float lastDt() const { return dt_; }
+
+ protected:
+  float dt_ = 0.0f;
+  uint64_t mask_ = 0;
+};
+
+class AircraftSensor : public ObjectSensor {
+ public:
+  // Null aircraft: the values are the caller's (tests).
+  explicit AircraftSensor(Aircraft* aircraft);
+  void refresh(int item) override;
+
+  SensorValues values;
+  static constexpr float kScanInterval = 3.0f;   // seconds
+  static constexpr float kScanRange = 15000.0f;  // metres
+  static constexpr float kMuzzleSpeed = 800.0f;  // m/s, for the lead
+
+ private:
+  void refreshAttitude();
+  void refreshAirspeed();
+  void scanForTarget();
+  void refreshTarget();
+  void secondScan();
+
+  Aircraft* aircraft_;
+  Rotation3 worldToBody_{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  float scanClock_ = 0.0f;
+  float secondClock_ = 0.0f;
+};
+
+}  // namespace aircraft

@@ -1,0 +1,75 @@
+#pragma once
+// What an aircraft asks of its display object: the shape, the 73-part table
+// (part i is damage zone i), part centres and extents, the line test of a
+// projectile's path, break-off, bullet holes, part fires, the animations and
+// the weapon mounts. The display objects live above the aircraft; they
+// register a factory here, and an aircraft made while none is registered has
+// no display object (and is removed at its first frame step).
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "Core/code/Point.h"
+
+namespace aircraft {
+
+inline constexpr int kPartCount = 73;
+
+struct LineHit {
+  int32_t node = -1;
+  Point3F point{0.0f, 0.0f, 0.0f};   // object coordinates, metres
+  Point3F normal{0.0f, 0.0f, 1.0f};  // object coordinates
+};
+
+class PlaneDisplay {
+ public:
+  virtual ~PlaneDisplay() = default;
+
+  virtual bool loadShape(const char* name) = 0;
+  virtual void unloadShape() = 0;
+  virtual float getRadius() const = 0;  // metres
+  virtual double getFarDistance() const = 0;
+
+  // Points of a part's node box in the aircraft's own coordinates (metres);
+  // false when the shape has no such part.
+  virtual bool getPartCenter(int part, Point3F& out) const = 0;
+  virtual bool getPartExtent(int part, Point3F& out) const = 0;
+
+  // The segment from `start` to `end` (world metres) against the shape at its
+  // present place: the first collision.
+  virtual bool lineTest(const Point3F& start, const Point3F& end, LineHit& hit) = 0;
+  virtual int findPartByNode(int32_t node) const = 0;  // -1 when no part has it
+  virtual const char* nodeName(int32_t node) const = 0;
+  // The parts of the part's node and of every node below it.
+  virtual bool collectPartNodes(int part, std::vector<int>& parts) = 0;
+  virtual bool detachPart(int part) = 0;
+  virtual void addBulletHole(int32_t node, const Point3F& point) = 0;
+  virtual void resetDamage() = 0;
+  virtual void setPartEffect(int part, int side, bool add) = 0;
+
+  virtual void setAileron(float value) = 0;  // -100..100
+  virtual void setElevator(float value) = 0;
+  virtual void setRudder(float value) = 0;
+  virtual void setMechanismThreads(float gearA, float gearB, float unused) = 0;
+  virtual void setPropellerSpeed(float speed) = 0;
+
+  virtual void setPosition(const Point3F& metres) = 0;
+  virtual void setTransform(const Point3F& rotation) = 0;  // radians
+  virtual void update(float dt) = 0;
+  virtual void queueForRender() = 0;
+
+  virtual bool setMountVisible(int kind, int row, int column, bool visible) = 0;
+  virtual bool isMountVisible(int kind, int row, int column) const = 0;
+  virtual bool fireMount(int kind, int row, int column) = 0;
+  virtual void placeMounts(const Point3F& aim, int kind, int row, int column) = 0;
+  virtual bool getMountWorldPoint(int kind, int row, int column, Point3F& position,
+                                  Point3F& direction, bool objectSpace) = 0;
+};
+
+using PlaneDisplayFactory = std::unique_ptr<PlaneDisplay> (*)();
+// Null: no display objects from now on.
+void setPlaneDisplayFactory(PlaneDisplayFactory factory);
+std::unique_ptr<PlaneDisplay> makePlaneDisplay();  // null without a factory
+
+}  // namespace aircraft

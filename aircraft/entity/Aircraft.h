@@ -1,0 +1,236 @@
+#pragma once
+// One aircraft in flight (object class 3), whoever flies it: the computer,
+// a remote player or the local player. It owns the per-aircraft parts (type
+// data, display object, flight model, gear, fuel, pilot condition, AI pilot)
+// and ties them together each fixed physics step and each frame. The class
+// also holds the state of all aircraft: their list, the player's aircraft
+// and the timers of the debrief samples and the fuel burn.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "aircraft/ai/AIOrder.h"
+#include "aircraft/damage/DamageableAircraft.h"
+#include "records/DebriefEvent.h"
+#include "world/maths/SimTimer.h"
+
+class EntityWorld;
+class WorldQuery;
+
+namespace aircraft {
+
+class AC_Gear;
+class AIPilot;
+class AircraftSpecs;
+class FuelSystem;
+class PilotCondition;
+struct AircraftSpecsRecord;
+
+enum ControlKind : uint32_t { kComputerControl = 0, kRemoteControl = 2, kLocalPlayer = 3 };
+enum Autopilot : uint32_t { kAutopilotOff = 0, kFlyLevel = 1, kNavigate = 2, kCombat = 3 };
+
+inline constexpr uint32_t kNoAircraftType = 47;
+inline constexpr uint32_t kKillCreditWindowMs = 120000;
+inline constexpr uint32_t kKillEventCode = 23;
+inline constexpr uint32_t kRepairGraceFrames = 15;
+
+class Aircraft : public DamageableAircraft {
+ public:
+  Aircraft(uint8_t type, uint8_t variant, uint32_t id, uint32_t controlKind, uint8_t side,
+           Entity* startEntity, bool cockpit, uint16_t pilotId, std::vector<AIOrderSource> orders,
+           Aircraft* leader);
+  ~Aircraft() override;
+
+  // Speed in mph. False when the shape does not load: the aircraft stays unplaced.
+  bool initialize(const Point3F& position, const Point3F& rotation, float speedMph,
+                  uint32_t flightTag);
+  // Type 47 keeps the type, its fuel and its specs.
+  void reinitialize(const Point3F* position, const Point3F* rotation, float speedMph,
+                    uint32_t type);
+  bool computeGroundAttitude(const Point3F& position, float heading, Point3F& outPosition,
+                             Point3F& outRotation) const;
+  // False (and nothing done) when referenced and not forced; true: deleted.
+  bool remove(bool force);
+
+  // Class state.
+  static void setManager(EntityWorld* world);
+  static void freeList();
+  static EntityWorld* getWorld() { return world_; }
+  static void resetAll();
+  static void updateAll(bool paused, float dt);
+  static void stepAll(float dt);
+  static void deleteAll();
+  static Aircraft* getPlayerAircraft() { return player_; }
+  bool isPlayerAircraft() const { return player_ == this; }
+  static Aircraft* findByPilotId(uint16_t id);
+  static const std::vector<Aircraft*>& all() { return list_; }
+  static Aircraft* first();
+  static Aircraft* next(Aircraft* current);
+  static bool isListed(const Entity* entity);
+  static void setCockpitView() { externalView_ = false; }
+  static void setExternalView() { externalView_ = true; }
+  static bool isExternalView() { return externalView_; }
+  void queueForRender();
+
+  // The fixed step and the frame step; frameStep true: remove the aircraft.
+  void physicsStep(float dt);
+  bool frameStep(float dt);
+  void terrainContact(float dt, bool allowDamage);
+  void updateEngines(float dt);
+  void burnFuel(float elapsed);
+  void updateStructuralStress(float dt);
+  void updateDisplayControls();
+  void updateCondition();
+  void updatePilot(float dt);
+  void recordHitEvent(Entity* attacker, int weaponKind);
+  void recordBlastEvent(Entity* attacker, int weaponKind);
+  void addFlakExposure(Entity* shooter);
+  void setFlightModelControls(float aileron, float elevator, float throttle, float rudder);
+  uint8_t getDebriefCondition() const;
+
+  // Ends and renewals of a life.
+  void checkPlayerFrame(float dt);
+  bool checkDestroyed(bool force);
+  void bailOut();
+  void respawn();
+  void placeAtStart(Entity* base);
+  void resetDamage();
+  void rearm() {}  // the weapon stations come with the weapons
+  void checkLandedAtBase();
+  void reverseHeading();
+  void bumpToSafeAltitude();
+  void disengageAutopilot();
+  void keepInBounds();
+  bool isParked() const;
+  static void requestReverse() { reverseRequest_ = true; }
+  static void requestClimb() { climbRequest_ = true; }
+
+  // The control operations the AI pilot flies through.
+  void ctlSetSpeed(float metresPerSecond);
+  void ctlSetPosition(const Point3F& point);
+  void ctlSetOrientation(float heading, float pitch, float roll);
+  void ctlSetAileron(float v);
+  void ctlSetElevator(float v);
+  void ctlSetRudder(float v);
+  void ctlSetThrottle(float v);
+  void ctlSetTrigger(uint32_t mask, bool on);
+  void ctlSetEngine(bool on);
+  void ctlSetGear(bool down);
+
+  // Network hooks: the game protocol fills them in.
+  uint16_t getNetStatusBits() const { return 0; }
+  void finishPlayerFrame(float dt);
+  void applyNetState() {}
+  void applyRemoteDamage() {}
+  void applyRemoteHit() {}
+  void createRemoteProjectile() {}
+
+  // Accessors.
+  PlaneDisplay* getPlaneObject() const { return display_; }
+  FMAircraft* getFlightModel() const { return flightModel_; }
+  AC_Gear* getGear() const { return gear_.get(); }
+  FuelSystem* getFuel() const { return fuel_.get(); }
+  PilotCondition* getPilotCondition() const { return pilot_.get(); }
+  AIPilot* getAIPilot() const { return ai_.get(); }
+  const AircraftSpecsRecord* getTypeRecord() const;
+  uint32_t getControlKind() const { return controlKind_; }
+  bool isRemote() const { return controlKind_ == kRemoteControl; }
+  bool isFlownHere() const { return controlKind_ != kRemoteControl; }
+  bool isDestroyed() const { return destroyed_; }
+  bool hasCrashed() const { return crashed_; }
+  bool isOnGround() const { return onGround_; }
+  bool hasBailedOut() const;
+  bool getDownState() const { return groundContact_; }
+  float getAltitudeAboveGround() const { return heightAboveGround_; }
+  float getGroundHeight() const { return groundHeight_; }
+  double getFarDistance() const;
+  float getAileron() const { return aileron_; }
+  float getElevator() const { return elevator_; }
+  float getRudder() const { return rudder_; }
+  float getThrottle() const { return throttle_; }
+  bool isEngineRunning() const { return engineRunning_; }
+  uint32_t getTriggerWord() const { return triggerWord_; }
+  uint32_t getAutopilot() const { return autopilot_; }
+  void setAutopilot(uint32_t mode) { autopilot_ = mode; }
+  uint32_t getFlightTag() const { return flightTag_; }
+  uint8_t getDebriefSlot() const { return debriefSlot_; }
+  void setDebriefSlot(uint8_t slot) { debriefSlot_ = slot; }
+  float getFuelPercent() const { return fuelPercent_; }
+  float getSpeedMph() const;  // the flight model's speed
+  bool isJustPlaced() const { return justPlaced_; }
+  bool wasBlastThisStep() const { return stepHits_[4]; }
+
+  // Fills who, position, condition and damage of an event about this aircraft.
+  void fillDebrief(DebriefEvent& event) const;
+  void recordDebrief(uint32_t code);
+  uint32_t whoValue() const;  // slot and flight number
+
+ private:
+  void createFlightModel(uint32_t type, float speedMph);
+  void copyFlightModelToEntity();
+  void applyAttitudeToEntity();
+  void runAIPilot(float dt);
+  void playerControls(float dt);
+  void landingEvent();
+  void creditKill();
+  void recordAttackEvent(Entity* attacker, uint32_t byAircraft, uint32_t byOther);
+  bool isMemberOfPlayerFlight() const;
+  void stopControls();
+
+  std::vector<AIOrderSource> orders_;
+  uint32_t controlKind_;
+  bool shapeLoaded_ = false;
+  uint32_t flightTag_ = 0;
+  uint8_t debriefSlot_ = 0;
+  std::unique_ptr<AircraftSpecs> specs_;
+  std::unique_ptr<PlaneDisplay> ownDisplay_;
+  std::unique_ptr<PlaneDisplay> cockpitDisplay_;
+  std::unique_ptr<FMAircraft> ownFlightModel_;
+  std::unique_ptr<AC_Gear> gear_;
+  std::unique_ptr<FuelSystem> fuel_;
+  std::unique_ptr<PilotCondition> pilot_;
+  std::unique_ptr<AIPilot> ai_;
+  float groundHeight_ = 0.0f;
+  float heightAboveGround_ = 0.0f;
+  float aileron_ = 0.0f, elevator_ = 0.0f, rudder_ = 0.0f, throttle_ = 0.0f;
+  float aileronOffset_ = 0.0f, elevatorOffset_ = 0.0f, rudderOffset_ = 0.0f;
+  float sputter_ = 0.0f;
+  float fuelFlag_ = 0.0f;
+  float fuelPercent_ = 100.0f;
+  float engineTemperature_ = 30.0f;
+  SimTimer smokeTimer_;
+  bool airshowSmoke_ = false;
+  bool stressFlags_[3] = {true, true, true};
+  bool onGround_ = false;
+  bool crashed_ = false;
+  float physicsCountdown_ = 0.0f;
+  Entity* dogfightTarget_ = nullptr;
+  Entity* threatTarget_ = nullptr;
+  bool stepHits_[5] = {};  // [3] projectile, [4] blast
+  bool groundContact_ = false;
+  float flakExposure_ = 0.0f;
+  float endurance_ = 100.0f;
+  Entity* startEntity_;
+  float navigateAltitude_ = 0.0f;
+  bool cockpit_;
+  bool justPlaced_ = true;
+  bool destroyed_ = false;
+  uint32_t lastLandingTime_ = 0;
+  uint32_t lastHitTime_ = 0;
+  bool engineRunning_ = false;
+  uint32_t autopilot_ = kAutopilotOff;
+  uint32_t triggerWord_ = 0;
+
+  static inline EntityWorld* world_ = nullptr;
+  static inline std::vector<Aircraft*> list_;  // in order of construction
+  static inline Aircraft* player_ = nullptr;
+  static inline bool externalView_ = false;
+  static inline float sampleAccumulator_ = 5.0f;
+  static inline SimTimer fuelTimer_;
+  static inline bool engineStarted_ = false;
+  static inline bool reverseRequest_ = false;
+  static inline bool climbRequest_ = false;
+};
+
+}  // namespace aircraft

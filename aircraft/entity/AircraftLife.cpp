@@ -1,0 +1,292 @@
+// The end and the renewal of an aircraft's life: destruction and kill
+// credit, bail-out, repair, the player's requests, and the terrain's edges.
+
+#include <algorithm>
+#include <cmath>
+
+#include "aircraft/display/PlaneDisplay.h"
+#include "aircraft/effects/SimEffects.h"
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/fuel/FuelSystem.h"
+#include "aircraft/gear/AC_Gear.h"
+#include "aircraft/pilot/PilotCondition.h"
+#include "app/frame/GameGlobals.h"
+#include "platform/Clock.h"
+#include "records/GameMode.h"
+#include "records/PilotManager.h"
+#include "world/database/EntityWorld.h"
+#include "world/link/WorldNetLink.h"
+#include "world/maths/SimUnits.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kEngineStartedRpm = 20.0f;
+constexpr float kTargetRangeFeet = 10560.0f;  // two miles
+constexpr float kSafeHeight = 2133.6f, kSafeTop = 2438.4f, kClimbStep = 304.8f;
+constexpr float kBaseHalfWidthFeet = 1800.0f;
+constexpr float kBailOutPush = 20.0f;  // ft/s up out of the cockpit
+constexpr uint32_t kAerodromeType = 0;
+constexpr uint32_t kLandmarkClass = 2;
+
+}  // namespace
+
+void Aircraft::checkPlayerFrame(float) {
+  if (getRepairGrace() > 0) setRepairGrace(getRepairGrace() - 1);
+  if (!checkDestroyed(false)) {
+    if (!engineStarted_ && flightModel_ && flightModel_->state().engineRpm > kEngineStartedRpm)
+      engineStarted_ = true;
+    if (isParked()) {
+      if (groundType(*getPosition()) == kGroundWaterClass) {
+        checkDestroyed(true);
+      } else if (engineStarted_) {
+        engineStarted_ = false;
+        disengageAutopilot();
+        checkLandedAtBase();
+      }
+    }
+    reverseHeading();
+    bumpToSafeAltitude();
+  }
+  keepInBounds();
+  for (Entity** target : {&dogfightTarget_, &threatTarget_}) {
+    Entity* t = *target;
+    if (!t) continue;
+    const bool keep =
+        !(t->getObjectClass() == kAircraftClass && static_cast<Aircraft*>(t)->isDestroyed()) &&
+        t->getCondition() != 3 &&
+        EntityWorld::distance2D(*this, *t) * kMetresToFeet <= kTargetRangeFeet;
+    if (!keep) {
+      t->releaseReference(this);
+      *target = nullptr;
+    }
+  }
+}
+
+void Aircraft::stopControls() {
+  aileron_ = 30.0f, elevator_ = -30.0f, rudder_ = 10.0f, throttle_ = 0.0f;
+  setFlightModelControls(aileron_, elevator_, throttle_, rudder_);
+}
+
+bool Aircraft::checkDestroyed(bool force) {
+  if (destroyed_) return true;
+  KVShell::Pilot* record = gamePilotList.FindPilot(getPilotId());
+  destroyed_ = !record || force || crashed_ || (pilot_ && pilot_->injury >= 1.0f);
+  if (record && destroyed_) {
+    stopControls();
+    if (isPlayerAircraft()) disengageAutopilot();
+    creditKill();
+    if (isPlayerAircraft()) airshowSmoke_ = false;
+  }
+  return destroyed_;
+}
+
+void Aircraft::creditKill() {
+  KVShell::Pilot* attacker = getLastAttacker();
+  if (!attacker) return;  // the network's own-kill message comes with the game protocol
+  const int32_t since = plat::tickDiff(plat::tickMs(), getLastAttackTime());
+  if (attacker != getPilotRecord() && since >= 0 && uint32_t(since) <= kKillCreditWindowMs &&
+      gamePilotList.Contains(attacker)) {
+    ++attacker->kills;
+    DebriefEvent e;
+    fillDebrief(e);
+    if (Aircraft* shooter = findByPilotId(uint16_t(attacker->id))) shooter->fillDebrief(e);
+    e.eventCode = kKillEventCode;
+    e.what = whoValue();
+    e.whatClass = getObjectClass(), e.whatType = getType(), e.whatSide = getSide();
+    e.position = *getPosition();
+    e.whatState = 3;
+    e.damage = getMeanDamageFraction();
+    gameGlobals().getRecorder().record(e);
+  }
+  clearLastAttacker();
+}
+
+void Aircraft::bailOut() {
+  if (pilot_ && !pilot_->bailedOut && flightModel_) {
+    const FMState& s = flightModel_->state();
+    Point3F seat(0.0f, 0.0f, 0.0f);
+    getPartCenter(kZonePilot, seat);
+    const Point3F point =
+        *getPosition() + s.bodyToWorld.apply(seat * kMetresToFeet) * kFeetToMetres;
+    const Point3F up = s.bodyToWorld.apply(Point3F(0.0f, 0.0f, 1.0f));
+    const Point3F velocity = (s.velocity * kMetresToFeet + up * kBailOutPush) * kFeetToMetres;
+    launchFallingPilot(*this, point, velocity);
+    pilot_->bailedOut = true;
+  }
+  stopControls();
+  engineRunning_ = false;
+}
+
+void Aircraft::respawn() {
+  checkDestroyed(true);
+  placeAtStart(startEntity_);
+  engineStarted_ = true;
+  rearm();
+  resetDamage();
+  if (fuel_) {
+    fuel_->stopFlow();
+    fuel_->fillTanks();
+  }
+}
+
+void Aircraft::placeAtStart(Entity* base) {
+  if (!base) return;
+  Point3F p = *base->getPosition();
+  groundHeight_ = groundHeight(p);
+  p.z = groundHeight_;
+  const Point3F rotation(0.0f, 0.0f, -base->getHeadingDegrees() * kDegToRad);
+  reinitialize(&p, &rotation, 0.0f, kNoAircraftType);
+  resetDamage();
+  onGround_ = true;
+  engineRunning_ = false;
+}
+
+void Aircraft::resetDamage() {
+  if (cockpit_) {
+    crashed_ = false;
+    if (cockpitDisplay_) cockpitDisplay_->resetDamage();
+    destroyed_ = false;
+  }
+  engineRunning_ = false;
+  if (pilot_) pilot_->bailedOut = false;
+  repairAll();
+  clearLastAttacker();
+  lastHitTime_ = 0;
+  fuelPercent_ = 100.0f;
+  if (flightModel_) fuelFlag_ = flightModel_->state().parameters.initialFuel;
+  sputter_ = 0.0f;
+  for (bool& f : stressFlags_) f = true;
+  if (pilot_) {
+    pilot_->dead = pilot_->unconscious = false;
+    pilot_->injury = 0.0f;
+    pilot_->setTolerance(9.0f);
+  }
+  rudder_ = 0.0f;
+  setCondition(0);
+  setRepairGrace(kRepairGraceFrames);
+  justPlaced_ = true;
+}
+
+void Aircraft::checkLandedAtBase() {
+  if (!world_) return;
+  WorldQuery* query = world_->acquireQuery();
+  query->reset();
+  query->addClass(kLandmarkClass);
+  query->addType(kAerodromeType);
+  if (!isNonTeamGame()) query->addSide(getSide());
+  for (Entity* e = query->first(); e; e = query->next()) {
+    if (e->getCondition() == 3) continue;
+    const int dx = int((getPosition()->x - e->getPosition()->x) * kMetresToFeet);
+    const int dy = int((getPosition()->y - e->getPosition()->y) * kMetresToFeet);
+    if (std::abs(dx) <= kBaseHalfWidthFeet && std::abs(dy) <= kBaseHalfWidthFeet) {
+      resetDamage();
+      rearm();
+      break;
+    }
+  }
+  world_->releaseQuery(query);
+}
+
+void Aircraft::reverseHeading() {
+  if (!reverseRequest_) return;
+  reverseRequest_ = false;
+  const float* a = getOrientationDegrees();
+  const float heading = float((int(a[0]) + 180) % 360), pitch = a[1], roll = a[2];
+  setOrientationDegrees(heading, pitch, roll);
+  reinitialize(nullptr, nullptr, getSpeedMph(), kNoAircraftType);
+}
+
+void Aircraft::bumpToSafeAltitude() {
+  if (!climbRequest_) return;
+  climbRequest_ = false;
+  engineRunning_ = true;
+  Point3F p = *getPosition();
+  if (p.z < kSafeHeight)
+    p.z += kClimbStep;
+  else if (p.z < kSafeTop)
+    p.z = kSafeTop;
+  setPosition(p);
+  setOrientationDegrees(getOrientationDegrees()[0], 0.0f, 0.0f);
+  reinitialize(nullptr, nullptr, 100.0f, kNoAircraftType);
+  if (flightModel_) flightModel_->state().engineRpm = 100.0f;
+}
+
+void Aircraft::disengageAutopilot() {
+  // The player's controls hand the disengage action to the autopilot; until
+  // they come the autopilot simply goes off.
+  if (autopilot_ == kFlyLevel || autopilot_ == kNavigate) autopilot_ = kAutopilotOff;
+}
+
+void Aircraft::keepInBounds() {
+  const RectF b = groundBounds();
+  Point3F p = *getPosition();
+  float h = getOrientationDegrees()[0];
+  bool changed = false;
+  if (p.y > b.y1) {
+    p.y = b.y1, h = (h >= 0.0f && h <= 180.0f) ? 90.0f : 270.0f, changed = true;
+  } else if (p.y < b.y0) {
+    p.y = b.y0, h = (h > 0.0f && h < 180.0f) ? 90.0f : 270.0f, changed = true;
+  }
+  if (p.x > b.x1) {
+    p.x = b.x1, h = (h >= 90.0f && h <= 270.0f) ? 180.0f : 0.0f, changed = true;
+    if (p.y == b.y0) h = 90.0f;
+  } else if (p.x < b.x0) {
+    p.x = b.x0, h = (h > 90.0f && h < 270.0f) ? 180.0f : 0.0f, changed = true;
+    if (p.y == b.y1) h = 180.0f;
+  }
+  if (!changed) return;
+  const float* a = getOrientationDegrees();
+  const float pitch = a[1], roll = a[2];
+  setPosition(p);
+  setOrientationDegrees(h, pitch, roll);
+  reinitialize(nullptr, nullptr, getSpeedMph(), kNoAircraftType);
+}
+
+void Aircraft::ctlSetSpeed(float metresPerSecond) {
+  if (!flightModel_) return;
+  const float* a = getOrientationDegrees();
+  flightModel_->initialize(*getPositionFeet(), Point3F(a[0], a[1], a[2]),
+                           metresPerSecond * kMetresToFeet);
+}
+
+void Aircraft::ctlSetPosition(const Point3F& point) {
+  setPosition(point);
+  if (flightModel_) flightModel_->state().position = point;
+}
+
+void Aircraft::ctlSetOrientation(float heading, float pitch, float roll) {
+  if (!flightModel_) return;
+  FMState& s = flightModel_->state();
+  s.heading = heading < 0.0f ? heading + 360.0f : heading;
+  s.pitch = std::clamp(pitch, -90.0f, 90.0f);
+  s.bank = roll;
+  flightModel_->refreshRotations();
+  setOrientationDegrees(s.heading, s.pitch, s.bank);
+}
+
+void Aircraft::ctlSetAileron(float v) { aileron_ = std::clamp(v, -100.0f, 100.0f); }
+void Aircraft::ctlSetElevator(float v) { elevator_ = std::clamp(v, -100.0f, 100.0f); }
+void Aircraft::ctlSetRudder(float v) { rudder_ = std::clamp(v, -100.0f, 100.0f); }
+void Aircraft::ctlSetThrottle(float v) { throttle_ = std::clamp(v, 0.0f, 100.0f); }
+
+void Aircraft::ctlSetTrigger(uint32_t mask, bool on) {
+  // The guns themselves come with the weapon stations.
+  if (on)
+    triggerWord_ |= mask;
+  else
+    triggerWord_ &= ~mask;
+}
+
+void Aircraft::ctlSetEngine(bool on) {
+  engineRunning_ = on;
+  if (flightModel_) flightModel_->state().engineRunning = on ? 1 : 0;
+}
+
+void Aircraft::ctlSetGear(bool down) {
+  if (gear_) gear_->setCommand(down);
+}
+
+}  // namespace aircraft

@@ -1,0 +1,226 @@
+// The fixed physics step of an aircraft and its contact with the ground.
+
+#include <algorithm>
+#include <cmath>
+
+#include "aircraft/ai/AIPilot.h"
+#include "aircraft/display/PlaneDisplay.h"
+#include "aircraft/effects/SimEffects.h"
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/pilot/PilotCondition.h"
+#include "app/prefs/Preferences.h"
+#include "world/maths/SimUnits.h"
+#include "world/maths/SimVectors.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kRestSeconds = 10.0f;  // the flight model runs on this long after coming to rest
+constexpr float kHalfGravity = 4.903317f;
+constexpr float kBounce = -0.5f;
+constexpr float kStillRate = 0.25f;  // degrees per second: stopped on three wheels
+constexpr float kRateDamping = 2.1f;
+constexpr float kLandedHeight = 3.048f, kLandedMph = 15.0f;
+constexpr float kAirborneHeight = 15.24f, kAirborneMph = 65.0f;
+constexpr float kCrashEnergy = 100.0f;
+constexpr uint32_t kLandingEventCode = 18;
+
+bool isWheel(int zone) {
+  return zone == kZoneMainGear || zone == kZoneLeftGear || zone == kZoneRightGear ||
+         zone == kZoneTailWheel;
+}
+
+// A horizontal velocity that friction would turn round stops instead.
+float keepSign(float before, float after) {
+  if (before == 0.0f) return 0.0f;
+  return (before > 0.0f) != (after > 0.0f) ? 0.0f : after;
+}
+
+Point3F unit(Point3F v) { return v.normalize(); }
+
+}  // namespace
+
+void Aircraft::physicsStep(float dt) {
+  if (!flightModel_) return;
+  FMState& s = flightModel_->state();
+  if (fuelPercent_ <= 0.0f) throttle_ = 0.0f;
+  if (!isParked()) physicsCountdown_ = kRestSeconds;
+  const float heightFeet = heightAboveGround_ * kMetresToFeet;
+  if (physicsCountdown_ > 0.0f) {
+    physicsCountdown_ -= dt;
+    const bool assisted = isPlayerAircraft() && autopilot_ == kAutopilotOff &&
+                          getPreferenceUInt32(PREF_FLIGHT_MODEL_MODE) == 0 &&
+                          getPreferenceUInt32(PREF_ASSISTED_FLIGHT) != 0;
+    const bool remotelyFlown = isRemote() && getPilotId() != 0;
+    if (assisted) {
+      flightModel_->computeForces(dt, heightFeet, true);
+      flightModel_->applyTorqueRoll();
+      s.assist = 1;
+    } else {
+      // A remote aircraft's dead reckoning comes with the game protocol.
+      s.assist = 0;
+      if (!remotelyFlown) flightModel_->computeForces(dt, heightFeet, isPlayerAircraft());
+    }
+    justPlaced_ = false;
+    if (!remotelyFlown) {
+      terrainContact(dt, true);
+      flightModel_->integrate(dt);
+    }
+    if (s.velocity.x == 0.0f && s.velocity.y == 0.0f && s.velocity.z == 0.0f) {
+      s.position = *getPosition();
+    } else {
+      setPosition(s.position);
+      setVelocity(s.velocity);
+    }
+    applyAttitudeToEntity();
+  }
+  runAIPilot(dt);
+  if (!isPlayerAircraft()) {
+    setFlightModelControls(aileron_, elevator_, throttle_, rudder_);
+  } else {
+    landingEvent();
+    playerControls(dt);
+  }
+  for (bool& hit : stepHits_) hit = false;
+  flakExposure_ = std::max(0.0f, flakExposure_ - dt);
+  updateDamage(dt);
+}
+
+void Aircraft::runAIPilot(float dt) {
+  if (!ai_ || crashed_) return;
+  if (pilot_ && (pilot_->dead || pilot_->bailedOut || pilot_->unconscious)) return;
+  const bool combatAutopilot = cockpit_ && autopilot_ == kCombat;
+  if (combatAutopilot || (!cockpit_ && !isRemote())) ai_->update(dt);
+}
+
+void Aircraft::landingEvent() {
+  const float mph = getSpeedMph();
+  if (!onGround_ && heightAboveGround_ < kLandedHeight && mph < kLandedMph) {
+    onGround_ = true;
+    recordDebrief(kLandingEventCode);
+  } else if (onGround_ && heightAboveGround_ > kAirborneHeight && mph > kAirborneMph) {
+    onGround_ = false;
+  }
+}
+
+void Aircraft::playerControls(float dt) {
+  if (autopilot_ == kAutopilotOff || autopilot_ == kCombat) {
+    setFlightModelControls(aileron_, elevator_, throttle_, rudder_);
+    return;
+  }
+  // The fly-level and navigate autopilots steer through the commands; their
+  // steering comes with the player's controls. The offsets and the elevator's
+  // slew limit apply here.
+  const float current = flightModel_->state().elevatorCommand;
+  const float wanted = std::clamp(elevator_ + elevatorOffset_, -100.0f, 100.0f);
+  const float elevator = std::clamp(wanted, current - 25.0f * dt, current + 25.0f * dt);
+  setFlightModelControls(std::clamp(aileron_ + aileronOffset_, -100.0f, 100.0f), elevator,
+                         throttle_, std::clamp(rudder_ + rudderOffset_, -100.0f, 100.0f));
+}
+
+void Aircraft::setFlightModelControls(float aileron, float elevator, float throttle, float rudder) {
+  if (!flightModel_) return;
+  FMState& s = flightModel_->state();
+  s.aileronInput = -aileron;
+  s.aileronCommand = aileron;
+  s.elevatorInput = s.elevatorCommand = elevator;
+  s.rudderInput = s.rudderCommand = rudder;
+  s.throttle = s.throttleCommand = throttle;
+}
+
+void Aircraft::terrainContact(float dt, bool allowDamage) {
+  if (!flightModel_ || !display_) return;
+  FMState& s = flightModel_->state();
+  const Point3F position = *getPosition();
+  groundHeight_ = groundHeight(position);
+  const bool wasInContact = groundContact_;
+  groundContact_ = false;
+  if (display_->getRadius() + groundHeight_ < position.z) return;
+  const float threshold = groundHeight_ - (s.acceleration.z * dt + s.velocity.z) * dt;
+  const bool damage = allowDamage && isVulnerable();
+  const Point3F bodyVelocity = s.worldToBody.apply(s.velocity);
+  const Point3F bodyAcceleration = s.worldToBody.apply(Point3F(0.0f, 0.0f, s.acceleration.z));
+  Point3F drag(0.0f, 0.0f, 0.0f);
+  bool crash = false;
+  int wheels = 0;
+  bool touched[kZoneCount] = {};
+  float lowest = position.z;
+  for (int i = 0; i < kZoneCount; ++i) {
+    Point3F local, world;
+    if (!isZoneBelow(i, threshold, local, world)) continue;
+    touched[i] = true;
+    groundContact_ = true;
+    const float friction = getFrictionFactor(i);
+    const Point3F arm = local * kMetresToFeet;
+    const Point3F rates(s.yawRate, s.pitchRate, s.rollRate);
+    // The turn of the part point by the rates alone: nothing while the
+    // aircraft does not rotate, so it can come to rest.
+    const Point3F turned = rotatePointByRates(rates * kDegToRad, local, 1.0f) -
+                           rotatePointByRates(Point3F(0.0f, 0.0f, 0.0f), local, 1.0f);
+    flightModel_->applyImpulse(arm, turned * 20.0f);
+    Point3F rub = bodyVelocity * -4.0f;
+    rub.y *= friction;
+    flightModel_->applyImpulse(arm, rub);
+    flightModel_->applyImpulse(arm, bodyAcceleration * -8.0f);
+    Point3F direction = unit(bodyVelocity) * -1.0f;
+    direction.y *= friction;
+    drag += direction;
+    if (damage) {
+      applyZoneDamage(i, 0.1f * (rub * kMetresToFeet).len());
+      if (isCrashCritical(i) && isZoneLost(i)) crash = true;
+    }
+    if (!isZoneLost(i) && isWheel(i)) ++wheels;
+    lowest = std::min(lowest, world.z);
+  }
+  if (!groundContact_) return;
+  for (int i = 0; i < kZoneCount; ++i) {
+    Point3F local;
+    if (touched[i] || !isZoneDefined(i) || isZoneLost(i) || !getPartExtent(i, local)) continue;
+    const Point3F weight = s.worldToBody.apply(Point3F(0.0f, 0.0f, -kHalfGravity));
+    flightModel_->applyImpulse(local * kMetresToFeet, weight * getWeightFactor(i));
+  }
+  crash = crash && !wasInContact;
+  for (float* rate : {&s.yawRate, &s.pitchRate, &s.rollRate}) {
+    if (wheels >= 3 && std::fabs(*rate) < kStillRate) {
+      *rate = 0.0f;
+      continue;
+    }
+    *rate *= std::min(1.0f - kRateDamping * dt, 1.0f);
+    if (std::fabs(*rate) <= 0.1f) *rate = 0.0f;
+  }
+  drag.z = kHalfGravity;
+  s.acceleration += s.bodyToWorld.apply(drag);
+  const Point3F before = s.velocity;
+  s.velocity += s.acceleration * dt;
+  s.velocity.x = keepSign(before.x, s.velocity.x);
+  s.velocity.y = keepSign(before.y, s.velocity.y);
+  if (s.velocity.z < 0.0f) s.velocity.z *= kBounce;
+  s.position = position;
+  s.position.z += groundHeight_ - lowest;
+  setPosition(s.position);
+  if (crash && !crashed_) {
+    applyBlast(kCrashEnergy, *getPosition(), -1);
+    makeExplosionEffect(2, *getPosition(), Point3F(0.0f, 0.0f, 0.0f));
+    crashed_ = true;
+    for (int zone : {kZonePilot, kZoneSecondPilot, kZoneEngine}) destroyZone(zone);
+    if (pilot_) pilot_->dead = true;
+  }
+  const float still = 0.01f;
+  const Point3F r(s.yawRate, s.pitchRate, s.rollRate);
+  onGround_ =
+      !crashed_ && r.len() <= still && s.velocity.len() <= still && s.acceleration.len() <= still;
+}
+
+bool Aircraft::isParked() const {
+  if (engineRunning_ || getRepairGrace() > 0 || justPlaced_ || stepHits_[4] || crashed_)
+    return false;
+  if (!flightModel_) return false;
+  const FMState& s = flightModel_->state();
+  return heightAboveGround_ <= 3.048f && getSpeedMph() <= 4.0f && s.engineRpm <= 0.625f &&
+         std::fabs(s.yawRate) <= 5.0f && std::fabs(s.pitchRate) <= 5.0f &&
+         std::fabs(s.rollRate) <= 5.0f;
+}
+
+}  // namespace aircraft

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "aircraft/ai/AIPilot.h"
+#include "aircraft/ai/AITable.h"
+
+namespace {
+
+using namespace aircraft;
+
+// Records the last value of each command.
+struct RecordingControl : ObjectControl {
+  float aileron = -999, elevator = -999, rudder = -999, throttle = -999, speed = -999;
+  void setPosition(const Point3F&) override {}
+  void setOrientation(float, float, float) override {}
+  void setAileron(float v) override { aileron = v; }
+  void setElevator(float v) override { elevator = v; }
+  void setRudder(float v) override { rudder = v; }
+  void setThrottle(float v) override { throttle = v; }
+  void setTrigger(uint32_t, bool) override {}
+  void setEngine(bool) override {}
+  void setGear(bool) override {}
+  void setSpeed(float v) override { speed = v; }
+};
+
+struct AIPilots : ::testing::Test {
+  AITable table;
+  RecordingControl* control = nullptr;
+  std::unique_ptr<AIPilot> pilot;
+
+  void SetUp() override {
+    for (int b = 0; b < kAltitudeBands; ++b) table.climbPitch[b][0] = 8.0f;
+    setAITable(&table);
+  }
+  void TearDown() override { setAITable(nullptr); }
+  void make(std::vector<AIOrderSource> orders) {
+    auto c = std::make_unique<RecordingControl>();
+    control = c.get();
+    pilot =
+        std::make_unique<AIPilot>(orders, std::make_unique<AircraftSensor>(nullptr), std::move(c));
+  }
+};
+
+struct Constant : TacticalGoal {
+  Constant(AIPilot& p, float priority) : TacticalGoal(p, kGoalBase, priority) {}
+  bool isComplete() override { return false; }
+  void execute(float) override {}
+};
+
+TEST_F(AIPilots, TheFirstGoalOfTheHighestPriorityAboveMinusATenthRuns) {
+  make({});
+  EXPECT_EQ(pilot->selectGoal(), nullptr);
+  pilot->appendGoal(std::make_unique<Constant>(*pilot, -0.1f));
+  EXPECT_EQ(pilot->selectGoal(), nullptr);
+  TacticalGoal* first = pilot->appendGoal(std::make_unique<Constant>(*pilot, 0.5f));
+  pilot->appendGoal(std::make_unique<Constant>(*pilot, 0.5f));
+  EXPECT_EQ(pilot->selectGoal(), first);
+  TacticalGoal* higher = pilot->appendGoal(std::make_unique<Constant>(*pilot, 0.6f));
+  EXPECT_EQ(pilot->selectGoal(), higher);
+  pilot->removeGoal(higher);
+  EXPECT_EQ(pilot->selectGoal(), first);
+}
+
+TEST_F(AIPilots, OrdersWithoutGoalsPassAtOnceAndTheLastStaysCurrent) {
+  make({{{}, {}, kOrderSpeed, kOrderNone}, {{}, {}, kOrderHold, kOrderNone}});
+  pilot->update(0.05f);  // the first call places the orders
+  EXPECT_EQ(control->speed, -999);
+  pilot->update(0.05f);
+  EXPECT_EQ(control->speed, 150.0f);
+  EXPECT_EQ(pilot->currentOrderIndex(), 1u);
+  pilot->update(0.05f);
+  pilot->update(0.05f);
+  EXPECT_EQ(pilot->currentOrderIndex(), 1u);
+}
+
+TEST_F(AIPilots, TheTerrainCheckTakesOverLowDownUntil350MetresAreReached) {
+  make({{Point3F(0, 50000, 50), {}, kOrderFlyTo, kOrderNone}});
+  SensorValues& v = pilot->sensed();
+  v.position = Point3F(0, 0, 50);
+  pilot->update(0.05f);
+  pilot->update(0.05f);  // adds the goal
+  pilot->update(0.05f);  // runs it: now there is a current goal of kind 0
+  ASSERT_NE(pilot->currentGoal(), nullptr);
+  v.heightAboveGround = 50.0f, v.worldHeight = 50.0f, v.roll = 20.0f, v.verticalSpeed = 2.0f;
+  EXPECT_FALSE(pilot->terrainCheck());
+  EXPECT_EQ(control->throttle, 100.0f);
+  EXPECT_EQ(control->rudder, 0.0f);
+  EXPECT_EQ(control->aileron, -50.0f);  // wings levelled
+  EXPECT_EQ(pilot->terrainFloor(), 350.0f);
+  v.roll = 0.0f, v.pitch = 3.0f;
+  EXPECT_FALSE(pilot->terrainCheck());
+  EXPECT_FLOAT_EQ(control->elevator, (8.0f - 3.0f) * 5.0f);  // toward the climb pitch
+  v.verticalSpeed = -1.0f;
+  EXPECT_FALSE(pilot->terrainCheck());
+  EXPECT_EQ(control->elevator, 100.0f);  // sinking: full up
+  v.heightAboveGround = 300.0f, v.verticalSpeed = 5.0f;
+  EXPECT_FALSE(pilot->terrainCheck());  // still below the raised floor
+  v.heightAboveGround = 360.0f;
+  EXPECT_TRUE(pilot->terrainCheck());
+  EXPECT_EQ(pilot->terrainFloor(), 60.0f);
+  v.heightAboveGround = 1600.0f, v.verticalSpeed = -400.0f;
+  EXPECT_TRUE(pilot->terrainCheck());  // high enough for anything
+}
+
+TEST(Tactics, TheSixComparisonsIndexTheTable) {
+  struct Case {
+    int c[6];
+    int index, tactic;
+  } const cases[] = {
+      {{1, 1, 1, 1, 1, 0}, 242, 7}, {{1, 1, 0, 1, 0, 0}, 222, 5}, {{1, 1, 0, 1, 2, 0}, 226, 6},
+      {{1, 1, 1, 1, 0, 0}, 240, 4}, {{0, 0, 0, 0, 0, 0}, 0, 7},   {{2, 2, 2, 2, 2, 1}, 485, 7},
+  };
+  for (const Case& k : cases) {
+    const int i = AirCombatGoal::tacticIndex(k.c[0], k.c[1], k.c[2], k.c[3], k.c[4], k.c[5]);
+    EXPECT_EQ(i, k.index);
+    EXPECT_EQ(tacticAt(i), k.tactic) << i;
+  }
+}
+
+TEST(AITableLookups, BandsInterpolateAndAnEmptyTableDividesByNothing) {
+  const float v[4] = {10, 20, 40, 80};
+  EXPECT_FLOAT_EQ(interpolateBands(v, 6000.0f), 80.0f);
+  EXPECT_FLOAT_EQ(interpolateBands(v, 9000.0f), 80.0f);
+  EXPECT_FLOAT_EQ(interpolateBands(v, 3000.0f), 30.0f);
+  EXPECT_LT(interpolateBands(v, 0.0f), 10.0f);  // below 60 m it extrapolates
+  AITable empty;
+  setAITable(&empty);
+  EXPECT_EQ(speedBinRating(3, 1000.0f, 120.0f), 0.0f);
+  EXPECT_EQ(speedBand(0.0f, 3), 0);
+  setAITable(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,170 @@
+#include <gtest/gtest.h>
+
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/pilot/PilotCondition.h"
+#include "tests/aircraft/AircraftFixtures.h"
+#include "world/link/WorldNetLink.h"
+
+namespace {
+
+using aircraft::Aircraft;
+
+constexpr float kStep = 0.05f;
+
+// A table where every part of the box fighter is a zone; the mid fuselage
+// (20) is crash critical and goes at the first scrape.
+aircraft::DamageTable boxTable() {
+  aircraft::DamageTable t;
+  for (auto& [zone, part] : flighttest::BoxDisplay::parts) {
+    aircraft::DamageZoneDef& d = t.zones[zone];
+    d.defined = d.hittable = true;
+    d.strength = 1000.0f;
+    d.lossFraction = 1.0f;
+    d.hitFactor = 1.0f;
+    d.frictionFactor = (zone == 11 || zone == 17 || zone == 22) ? 0.03f : 1.0f;
+    d.weightFactor = 0.1f;
+    for (float& k : d.thresholds) k = 2.0f;
+  }
+  t.zones[20].strength = 1.0f;
+  t.zones[20].crashCritical = true;
+  return t;
+}
+
+struct Contact : ::testing::Test {
+  flighttest::AircraftWorld world;
+  aircraft::DamageTable table = boxTable();
+  Aircraft* plane = nullptr;
+
+  void SetUp() override {
+    plane = world.make(1, 1, 0, Point3F(0, 0, 1.5f), 0.0f);
+    ASSERT_NE(plane, nullptr);
+    plane->initDamage(plane->getPlaneObject(), plane->getFlightModel(), &table);
+  }
+  aircraft::FMState& state() { return plane->getFlightModel()->state(); }
+  void standStill() {
+    state().velocity = state().acceleration = Point3F(0, 0, 0);
+    state().position = *plane->getPosition();
+  }
+};
+
+TEST_F(Contact, ThreeWheelsAtRestStopEveryRotationAtOnceWhileTwoOnlyDampIt) {
+  standStill();
+  state().yawRate = 0.2f, state().pitchRate = -0.2f, state().rollRate = 0.24f;
+  plane->terrainContact(kStep, true);
+  EXPECT_TRUE(plane->getDownState());
+  EXPECT_EQ(state().yawRate, 0.0f);
+  EXPECT_EQ(state().pitchRate, 0.0f);
+  EXPECT_EQ(state().rollRate, 0.0f);
+
+  flighttest::BoxDisplay::parts[22].extent.z = -1.0f;  // the tail wheel off the ground
+  standStill();
+  state().yawRate = 0.2f;
+  plane->terrainContact(kStep, true);
+  EXPECT_GT(state().yawRate, 0.1f);
+  EXPECT_LT(state().yawRate, 0.2f);
+}
+
+TEST_F(Contact, ADownwardVelocityBouncesAtHalfAndAHorizontalStandstillStays) {
+  standStill();
+  state().velocity = Point3F(0, 0, -2.0f);
+  state().acceleration = Point3F(0, 0, -9.8f);
+  plane->terrainContact(kStep, true);
+  EXPECT_FLOAT_EQ(state().velocity.z, -0.5f * (-2.0f + (-9.8f + 4.903317f) * kStep));
+  EXPECT_EQ(state().velocity.x, 0.0f);
+  EXPECT_EQ(state().velocity.y, 0.0f);
+}
+
+TEST_F(Contact, LosingACrashCriticalZoneCrashesOnlyOnTheFirstContact) {
+  struct Case {
+    bool rollingFirst;
+    bool crashed;
+  } const cases[] = {{false, true}, {true, false}};
+  for (const Case& c : cases) {
+    plane->remove(true);
+    plane = world.make(1, 1, 0, Point3F(0, 0, 1.5f), 0.0f);
+    plane->initDamage(plane->getPlaneObject(), plane->getFlightModel(), &table);
+    if (c.rollingFirst) {
+      standStill();
+      plane->terrainContact(kStep, true);  // on its wheels
+      ASSERT_TRUE(plane->getDownState());
+    }
+    plane->setPosition(Point3F(0, 0, 0.9f));  // the fuselage scrapes
+    standStill();
+    state().velocity = Point3F(0, 30.0f, -1.0f);
+    plane->terrainContact(kStep, true);
+    EXPECT_TRUE(plane->isZoneLost(20));
+    EXPECT_EQ(plane->hasCrashed(), c.crashed) << c.rollingFirst;
+    if (c.crashed) {
+      EXPECT_TRUE(plane->getPilotCondition()->dead);
+    }
+  }
+}
+
+struct KillCredit : ::testing::Test {
+  flighttest::AircraftWorld world;
+  Aircraft* shooter = nullptr;
+  Aircraft* victim = nullptr;
+
+  void SetUp() override {
+    shooter = world.make(1, 1, 0, Point3F(0, -500, 1000), 250.0f);
+    victim = world.make(17, 2, 1, Point3F(0, 0, 1000), 250.0f);
+    ASSERT_TRUE(shooter && victim);
+    gameGlobals().getRecorder().reset();
+  }
+
+  int killEvents() {
+    gameGlobals().getRecorder().stop();
+    DebriefEvent e;
+    int kills = 0;
+    for (int more = gameGlobals().getRecorder().getFirstDebriefEvent(e); more;
+         more = gameGlobals().getRecorder().getNextDebriefEvent(e))
+      if (e.eventCode == aircraft::kKillEventCode) {
+        ++kills;
+        EXPECT_EQ(e.whatState, 3u);
+        EXPECT_EQ(e.getWhatSlotNo(), 1u);  // the victim, pilot 2's slot
+        EXPECT_EQ(e.getWhoSlotNo(), 0u);   // the shooter, pilot 1's
+      }
+    return kills;
+  }
+};
+
+TEST_F(KillCredit, AHitCreditsTheShooterWithinTwoMinutesOfTheDestruction) {
+  struct Case {
+    uint32_t after;
+    int kills;
+  } const cases[] = {{120000, 1}, {120001, 0}};
+  for (const Case& c : cases) {
+    SetUp();
+    world.pilots[0].kills = 0;
+    flighttest::fakeNow = 5000;
+    victim->recordHitEvent(shooter, 0);
+    ASSERT_EQ(victim->getLastAttacker(), &world.pilots[0]);
+    flighttest::fakeNow = 5000 + c.after;
+    EXPECT_TRUE(victim->checkDestroyed(true));
+    EXPECT_EQ(world.pilots[0].kills, c.kills) << c.after;
+    EXPECT_EQ(killEvents(), c.kills);
+    EXPECT_EQ(victim->getLastAttacker(), nullptr);
+  }
+}
+
+TEST_F(KillCredit, APilotKilledByHitsOnHisPartEndsTheAircraftAtItsNextFrame) {
+  victim->recordHitEvent(shooter, 0);
+  victim->setZoneDamageFraction(aircraft::kZonePilot, 1.0f);
+  victim->frameStep(kStep);  // the pilot's injury, then the check on the next frame
+  victim->frameStep(kStep);
+  EXPECT_TRUE(victim->isDestroyed());
+  EXPECT_EQ(world.pilots[0].kills, 1);
+  EXPECT_EQ(killEvents(), 1);
+}
+
+TEST_F(KillCredit, ATeamMatesHitIsNotStoredInATeamGame) {
+  WorldNetLink link;
+  link.gameType = [] { return uint32_t(1); };
+  setWorldNetLink(link);
+  world.pilots[1].side = world.pilots[0].side = 2;
+  victim->recordHitEvent(shooter, 0);
+  EXPECT_EQ(victim->getLastAttacker(), nullptr);
+  resetWorldNetLink();
+}
+
+}  // namespace

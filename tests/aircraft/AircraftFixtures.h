@@ -1,0 +1,170 @@
+#pragma once
+// A display object of boxes and flat ground for the aircraft's tests: parts
+// at given points of the aircraft's own coordinates, a line test that hits
+// the part named, and the game's data found through a search path while the
+// test writes its own files (the debrief log) in a fresh folder.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/code/ResourceStream.h"
+#include "aircraft/display/PlaneDisplay.h"
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
+#include "app/frame/GameGlobals.h"
+#include "platform/Clock.h"
+#include "records/PilotManager.h"
+#include "tests/aircraft/FlightFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "world/database/EntityWorld.h"
+
+namespace flighttest {
+
+struct BoxPart {
+  Point3F centre, extent;  // metres, the aircraft's own axes
+  int parent = -1;
+};
+
+// The parts of a small fighter standing on three wheels 1.5 m below its origin.
+inline std::map<int, BoxPart> fighterParts() {
+  return {{0, {{0, 2, 0}, {0, 2, -0.5f}}},
+          {2, {{0, 0.5f, 0.6f}, {0, 0.5f, 0.4f}}},
+          {6, {{0, 3.5f, 0}, {0, 3.5f, -0.4f}}},
+          {8, {{-2, 0, -0.3f}, {-2, 0, -0.6f}}},
+          {11, {{-1.5f, 0.8f, -1}, {-1.5f, 0.8f, -1.5f}}},
+          {12, {{-5, 0, -0.3f}, {-5, 0, -0.5f}, 8}},
+          {14, {{2, 0, -0.3f}, {2, 0, -0.6f}}},
+          {17, {{1.5f, 0.8f, -1}, {1.5f, 0.8f, -1.5f}}},
+          {18, {{5, 0, -0.3f}, {5, 0, -0.5f}, 14}},
+          {20, {{0, 0, 0}, {0, 0, -1.0f}}},
+          {22, {{0, -5, -1}, {0, -5, -1.5f}}}};
+}
+
+class BoxDisplay : public aircraft::PlaneDisplay {
+ public:
+  static inline std::map<int, BoxPart> parts = fighterParts();
+  static inline int hitPart = -1;  // the part the next line test hits; -1 misses
+  static inline int made = 0;
+  static std::unique_ptr<aircraft::PlaneDisplay> make() {
+    ++made;
+    return std::make_unique<BoxDisplay>();
+  }
+
+  bool loadShape(const char*) override { return true; }
+  void unloadShape() override {}
+  float getRadius() const override { return 6.0f; }
+  double getFarDistance() const override { return 5000.0; }
+  bool getPartCenter(int part, Point3F& out) const override {
+    auto at = parts.find(part);
+    if (at == parts.end()) return false;
+    out = at->second.centre;
+    return true;
+  }
+  bool getPartExtent(int part, Point3F& out) const override {
+    auto at = parts.find(part);
+    if (at == parts.end()) return false;
+    out = at->second.extent;
+    return true;
+  }
+  bool lineTest(const Point3F&, const Point3F&, aircraft::LineHit& hit) override {
+    if (hitPart < 0) return false;
+    hit.node = hitPart + 100;
+    hit.point = parts[hitPart].centre;
+    return true;
+  }
+  int findPartByNode(int32_t node) const override { return node >= 100 ? node - 100 : -1; }
+  const char* nodeName(int32_t) const override { return "A_Part"; }
+  bool collectPartNodes(int part, std::vector<int>& out) override {
+    out.push_back(part);
+    for (auto& [index, p] : parts)
+      if (p.parent == part) out.push_back(index);
+    return true;
+  }
+  bool detachPart(int part) override {
+    detached.push_back(part);
+    return true;
+  }
+  void addBulletHole(int32_t, const Point3F&) override {}
+  void resetDamage() override {}
+  void setPartEffect(int, int, bool) override {}
+  void setAileron(float) override {}
+  void setElevator(float) override {}
+  void setRudder(float) override {}
+  void setMechanismThreads(float, float, float) override {}
+  void setPropellerSpeed(float) override {}
+  void setPosition(const Point3F&) override {}
+  void setTransform(const Point3F&) override {}
+  void update(float) override {}
+  void queueForRender() override {}
+  bool setMountVisible(int, int, int, bool) override { return false; }
+  bool isMountVisible(int, int, int) const override { return false; }
+  bool fireMount(int, int, int) override { return false; }
+  void placeMounts(const Point3F&, int, int, int) override {}
+  bool getMountWorldPoint(int, int, int, Point3F&, Point3F&, bool) override { return false; }
+
+  std::vector<int> detached;
+};
+
+inline float flatHeight(const Point3F&) { return 0.0f; }
+inline int32_t landType(const Point3F&) { return 5; }
+inline RectF wideBounds() { return RectF(-200000.0f, -200000.0f, 200000.0f, 200000.0f); }
+
+inline uint32_t fakeNow = 0;
+inline uint32_t fakeTick() { return fakeNow; }
+
+// An entity world with the aircraft's class state, flat ground, the box
+// display, a fake clock and the game's data; pilots 1 to 4 in the game's list.
+struct AircraftWorld {
+  QuietPreferences prefs;
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder here{folder.path()};
+  EntityWorld world;
+  KVShell::Pilot pilots[4];
+
+  AircraftWorld() {
+    ResourceStream::resetLookup();
+    ResourceStream::addSearchPath((testsupport::gameFolder() + "/data").c_str());
+    aircraft::setGroundQueries({flatHeight, landType, wideBounds});
+    aircraft::setPlaneDisplayFactory(BoxDisplay::make);
+    aircraft::DamageableAircraft::setVulnerable(true);
+    BoxDisplay::parts = fighterParts();
+    BoxDisplay::hitPart = -1;
+    fakeNow = 1000;
+    plat::setTickSource(fakeTick);
+    aircraft::Aircraft::setManager(&world);
+    gamePilotList.Reset();
+    for (uint32_t i = 0; i < 4; ++i) {
+      pilots[i].id = i + 1;
+      pilots[i].kills = 0;
+      pilots[i].flightSlot = uint8_t(i);
+      gamePilotList.AddPilot(&pilots[i]);
+    }
+    aircraft::Aircraft::resetAll();
+  }
+  ~AircraftWorld() {
+    aircraft::Aircraft::deleteAll();
+    aircraft::Aircraft::setManager(nullptr);
+    gamePilotList.Reset();
+    plat::setTickSource(nullptr);
+    aircraft::setPlaneDisplayFactory(nullptr);
+    aircraft::resetGroundQueries();
+    ResourceStream::resetLookup();
+  }
+
+  // A computer aircraft of `type` flown by pilot `pilot`, placed at `at`.
+  aircraft::Aircraft* make(int type, uint16_t pilot, uint8_t side, const Point3F& at, float mph,
+                           std::vector<aircraft::AIOrderSource> orders = {},
+                           float headingDegrees = 0.0f) {
+    auto* a = new aircraft::Aircraft(uint8_t(type), 0, pilot, aircraft::kComputerControl, side,
+                                     nullptr, false, pilot, std::move(orders), nullptr);
+    if (!a->initialize(at, Point3F(0.0f, 0.0f, -headingDegrees * 0.017453293f), mph, 1)) {
+      a->remove(true);
+      return nullptr;
+    }
+    return a;
+  }
+};
+
+}  // namespace flighttest
