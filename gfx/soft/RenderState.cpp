@@ -60,17 +60,32 @@ void RenderState::updateNeedsTriangles() {
       shadeSource_ == 4 || fogSource_ == 32 || (fillMode_ != 0 && !perspectiveOption_);
 }
 
+// A row of a palette table; none when the palette has no such table.
+static const uint8_t* tableRow(const uint8_t* table, int32_t offset) {
+  return table ? table + offset : nullptr;
+}
+
 void RenderState::recomputeColourTable() {
   if (!record_) return;
   switch (shadeSource_ | fogSource_) {
-    case 10: colourTable_ = record_->shade + shadeRowOffset_; break;
+    case 10: colourTable_ = tableRow(record_->shade, shadeRowOffset_); break;
     case 12: colourTable_ = record_->shade; break;
-    case 17: colourTable_ = record_->haze + fogRowOffset_; break;
-    case 18: colourTable_ = record_->shade + shadeRowOffset_ + combinedFogOffset_; break;
-    case 20: colourTable_ = record_->shade + combinedFogOffset_; break;
+    case 17: colourTable_ = tableRow(record_->haze, fogRowOffset_); break;
+    case 18: colourTable_ = tableRow(record_->shade, shadeRowOffset_ + combinedFogOffset_); break;
+    case 20: colourTable_ = tableRow(record_->shade, combinedFogOffset_); break;
     case 33: colourTable_ = record_->haze; break;
     default: break;
   }
+}
+
+// A palette without shade, haze or blend tables cannot shade, fog or blend:
+// such polygons are drawn with the plain filler of their texture or colour
+// rather than read through a missing table.
+uint32_t RenderState::drawableFillState(const FillInputs& in) const {
+  if (in.colourTable) return fillState_;
+  uint32_t tableBits = kShadePerVertex | kFogPerVertex | kTranslucent;
+  if (fillState_ & kTextured) tableBits |= kColourRow;  // solid colour rows use the fill colour
+  return fillState_ & ~tableBits;
 }
 
 void RenderState::setShadeSource(int32_t source) {
@@ -283,8 +298,8 @@ void RenderState::drawPolyImmediate() {
     return;
   }
   recomputeColourTable();
-  const Filler& filler = fillerFor(fillState_);
   const FillInputs in = fillInputs();
+  const Filler& filler = fillerFor(drawableFillState(in));
   if ((fillState_ & kTextured) && !in.texture) return;  // nothing to read
   FillContext context;
   filler.prepare(context, g, in);
@@ -308,9 +323,10 @@ void RenderState::drawPolySorted() {
     sorter.countSubmitted();
     return;
   }
-  const SetupRoutine setup = count_ == 3 ? triangleSetup(fillState_) : polygonSetup(fillState_);
-  sorter.addPolygon(vertices_, count_, setup, maximumShade_, in, fillState_,
-                    (fillState_ & (kTranslucent | kTransparent)) != 0);
+  const uint32_t state = drawableFillState(in);
+  const SetupRoutine setup = count_ == 3 ? triangleSetup(state) : polygonSetup(state);
+  sorter.addPolygon(vertices_, count_, setup, maximumShade_, in, state,
+                    (state & (kTranslucent | kTransparent)) != 0);
 }
 
 void RenderState::sortedRect(int32_t left, int32_t top, int32_t right, int32_t bottom, float depth,

@@ -117,6 +117,7 @@ class RenderState {
   bool acceptVertex(const float* xyq, const float* uv) const;
   void updateShadeBits();
   void updateNeedsTriangles();
+  uint32_t drawableFillState(const FillInputs& in) const;
   void recomputeColourTable();
   void drawPolyImmediate();
   void drawPolySorted();

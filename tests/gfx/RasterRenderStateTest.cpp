@@ -253,3 +253,50 @@ TEST(RasterRenderState, LitFillModeDrawsTheCurrentLitTextureBlock) {
     EXPECT_GT(drawn, 200) << "mode " << mode;
   }
 }
+
+// A palette read without its shade, haze and blend tables still draws every
+// polygon, plainly, on both paths, and never reads through a missing table.
+TEST(RasterRenderState, APaletteWithoutTablesDrawsShadedFoggedAndBlendedPolygonsPlainly) {
+  struct Case {
+    const char* name;
+    std::function<void(RenderState&)> set;
+    bool textured;
+  };
+  const std::vector<Case> cases = {
+      {"per-vertex shade", [](RenderState& s) { s.setShadeSource(4); }, false},
+      {"per-vertex fog", [](RenderState& s) { s.setFogSource(32); }, false},
+      {"blended", [](RenderState& s) { s.setAlphaSource(4); }, false},
+      {"textured, constant shade", [](RenderState& s) { s.setShadeSource(2); }, true},
+      {"textured, per-vertex shade", [](RenderState& s) { s.setShadeSource(4); }, true},
+      {"textured, translucent", [](RenderState& s) { s.setAlphaSource(3); }, true},
+  };
+  std::vector<uint8_t> texels(size_t(32 * 34), 5);
+  for (const Case& c : cases) {
+    for (int32_t mode : {0, 1}) {
+      soft::PaletteTables bare[1] = {{7, nullptr, nullptr, nullptr}};
+      const soft::PaletteView view = {bare, 1, 4, 4};
+      std::vector<uint8_t> pixels(size_t(kW * kH), 0);
+      RenderState state;
+      state.setTarget(pixels.data(), kW, kW, kH, &view);
+      state.setFillMode(c.textured ? 1 : 0);
+      state.setTexture({texels.data(), 32, 32, 7});
+      c.set(state);
+      state.setFillColorIndex(3, 7);
+      state.begin3D();
+      state.setZMode(mode);
+      const float colour[4] = {0.5f, 1.0f, 1.0f, 1.0f};
+      const float corners[3][3] = {{1, 1, 1}, {30, 2, 1}, {3, 22, 1}};
+      const float uvs[3][2] = {{0, 0}, {1, 0}, {0, 1}};
+      for (int i = 0; i < 3; ++i) state.addVertex(corners[i], uvs[i], colour, 0);
+      state.drawPoly();
+      state.end3D();
+      int drawn = 0;
+      for (uint8_t p : pixels) {
+        if (p == 0) continue;
+        ++drawn;
+        ASSERT_EQ(p, c.textured ? 5 : 3) << c.name << ", mode " << mode;
+      }
+      EXPECT_GT(drawn, 200) << c.name << ", mode " << mode;
+    }
+  }
+}
