@@ -12,6 +12,7 @@
 #include "app/rooms/RoomTable.h"
 #include "app/startup/StartupSwitches.h"
 #include "app/texts/Texts.h"
+#include "net/game/NetGameQueries.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -84,6 +85,9 @@ int WinMain(std::string_view commandLine) {
   // the world adds its random draw and theatre projection and its entity world.
   installGameRecordLinks();
   installWorldLinks();
+  // The world reads the network game's rules, and the start hands the
+  // command line's launch files, through the network game's links.
+  installNetGameLinks();
 
   // The start room opens the display through the graphics library's devices
   // once the main window exists.

@@ -3,6 +3,8 @@
 // the exchange with master servers. Offsets count from the start of the
 // datagram; bytes 0-1 are the checksum.
 
+#include "net/GameProtocol.h"
+
 #include <cstdint>
 
 namespace GenNet {
@@ -33,7 +35,7 @@ inline constexpr uint16_t kMessageWord = 0x1011;
 
 // The connect token: the requester's clock mixed with a constant that every
 // host of the game uses.
-inline constexpr uint32_t kConnectTokenMask = 0x6B1D2E47u;
+inline constexpr uint32_t kConnectTokenMask = GameProtocol::kConnectTokenMask;
 
 // Two hosts talk when their versions agree in the upper 16 bits.
 inline bool sameMajorVersion(uint32_t a, uint32_t b) { return (a >> 16) == (b >> 16); }

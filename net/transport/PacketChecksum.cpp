@@ -1,11 +1,12 @@
 #include "net/transport/PacketChecksum.h"
 
 #include "Core/code/LittleEndian.h"
+#include "net/GameProtocol.h"
 
 namespace GenNet {
 namespace {
 // Every peer of the protocol (the game server included) mixes the same mask in.
-constexpr uint32_t kChecksumMask = 0x5A3C96E1u;
+constexpr uint32_t kChecksumMask = GameProtocol::kPacketChecksumMask;
 }  // namespace
 
 uint16_t packetChecksum(const uint8_t* packet, int length) {

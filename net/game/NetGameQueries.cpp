@@ -1,0 +1,111 @@
+#include "net/game/NetGameQueries.h"
+
+#include "app/frame/GameGlobals.h"
+#include "app/frame/MainLoopHooks.h"
+#include "net/game/GameData.h"
+#include "net/game/NetGameWorld.h"
+#include "net/messages/NetMsg.h"
+#include "platform/Clock.h"
+#include "records/PilotManager.h"
+#include "records/TransData.h"
+#include "world/link/WorldNetLink.h"
+
+namespace {
+constexpr uint32_t kDrainLimitMs = 10000;
+constexpr uint32_t kDrainStepMs = 10;
+constexpr float kSlotSpacing = 15.24f;  // metres, 50 feet
+}  // namespace
+
+bool isActiveMultiplayerPilot() {
+  return !isSinglePlayer() && !netGameWorld().isObserving() &&
+         netGameWorld().playerAircraftExists();
+}
+
+void offsetByHeadingQuadrant(float heading, int slot, float* x, float* y) {
+  const int column = slot % 16;
+  const int row = slot / 16;
+  int a = int(float((column + 1) / 2) * kSlotSpacing);
+  if (column % 2 != 0) a = -a;
+  const int b = int(float((row + 1) / 2) * kSlotSpacing);
+  const bool across = (heading > 45 && heading < 135) || (heading > 225 && heading < 315);
+  *x = float(across ? b : a);
+  *y = float(across ? a : b);
+}
+
+KVShell::Pilot* addRemotePilot(const char* name, uint32_t aircraftType, uint32_t side, uint32_t id,
+                               uint32_t squadron, float adjustedKills, uint32_t guid) {
+  // The master list files the pilot too, so that it is deleted with the game's pilots.
+  KVShell::PilotManager& master = TransData::current()->pilots;
+  KVShell::Pilot* pilot = master.NewPilot(name);
+  if (!pilot) return nullptr;
+  pilot->aircraftType = aircraftType;
+  pilot->side = side;
+  pilot->id = id;
+  pilot->squadron = squadron;
+  pilot->adjustedKills = adjustedKills;
+  pilot->guid = guid;
+  if (master.AddPilot(pilot) == KVShell::PilotManager::kNoPilotIndex ||
+      gamePilotList.AddPilot(pilot) == KVShell::PilotManager::kNoPilotIndex) {
+    master.RemovePilot(pilot);
+    master.DeletePilot(pilot);
+    return nullptr;
+  }
+  return pilot;
+}
+
+void removeRemotePilot(KVShell::Pilot* pilot) {
+  if (!pilot || !gamePilotList.Contains(pilot)) return;
+  gameData().checkForGrivonChange(0, int(pilot->id), 0, -1);
+  gamePilotList.RemovePilot(pilot);
+  KVShell::PilotManager& master = TransData::current()->pilots;
+  master.RemovePilot(pilot);
+  master.DeletePilot(pilot);
+}
+
+namespace {
+uint32_t gameTypeOfGameData() { return gameData().gameType; }
+uint32_t difficultyOfGameData() { return gameData().difficulty; }
+uint32_t hitRuleOfGameData() { return gameData().hitRule; }
+void readLaunchFiles(const std::string& commandLine) {
+  gameData().checkForSpecificGame(commandLine.c_str());
+}
+}  // namespace
+
+void installNetGameLinks() {
+  WorldNetLink link;
+  link.gameType = gameTypeOfGameData;
+  link.difficulty = difficultyOfGameData;
+  link.friendlyFire = hitRuleOfGameData;
+  setWorldNetLink(link);
+  frameHooks().lobbyCommandLine = readLaunchFiles;
+}
+
+void shutdownNetGame() {
+  TransData& block = *TransData::current();
+  NetSession* session = block.networkSession ? block.networkSession : NetMsg::Wrap::pNetSession;
+  if (session) {
+    NetMsg::Wrap::pNetSession = session;
+    const KVShell::Pilot* local = gameGlobals().getLocalPilot();
+    if (local) {
+      NetMsg::PlayerMessage::sendIt(NetMsg::MSG_PLAYER_LEAVING, int16_t(local->id));
+      NetMsg::LobbyData::sendIt(local->name, -1, 255, int32_t(local->guid));
+    }
+    NetMessageLayer* layer = session->getMessageLayer();
+    const uint32_t start = plat::tickMs();
+    // Bounded by steps too, so that a clock that stands still cannot hold the exit.
+    for (uint32_t step = 0;
+         layer && layer->hasPendingOutput() && step < kDrainLimitMs / kDrainStepMs &&
+         uint32_t(plat::tickDiff(plat::tickMs(), start)) < kDrainLimitMs;
+         ++step) {
+      if (block.networkTransport) block.networkTransport->poll();
+      plat::sleepMs(kDrainStepMs);
+    }
+    NetMsg::Wrap::release();
+    block.networkSession = nullptr;
+  }
+  if (block.networkTransport) {
+    block.networkTransport->release();
+    block.networkTransport = nullptr;
+  }
+  if (!isSinglePlayer()) gamePilotList.Reset();
+}
