@@ -243,7 +243,7 @@ TEST(TBFont, IsSharedByNameAndLeavesBuffersWhenFreed) {
   EXPECT_TRUE(font->Release());
   EXPECT_EQ(buffer.GetFont(), nullptr);
   EXPECT_EQ(TBFont::Create(dir.file("missing.tbf").c_str()), nullptr);
-  dir.write("other.tbf", "PAL:\4\0\0\0abcd");
+  dir.write("other.tbf", std::string("PAL:\4\0\0\0abcd", 12));
   EXPECT_EQ(TBFont::Create(dir.file("other.tbf").c_str()), nullptr);
 }
 

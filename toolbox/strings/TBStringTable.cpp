@@ -162,6 +162,11 @@ TBStringTable::Node* TBStringTable::Find(uint32_t table, uint32_t number, const 
   return nullptr;
 }
 
+const TBStringTable::Node* TBStringTable::First(uint32_t table) {
+  const Header* header = headerOf(table);
+  return header != nullptr ? header->first : nullptr;
+}
+
 bool TBStringTable::Remove(uint32_t table, uint32_t number, const char* text) {
   Node* found = Find(table, number, text);
   if (!found) return false;

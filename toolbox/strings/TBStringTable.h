@@ -37,6 +37,8 @@ class TBStringTable {
   static bool Remove(uint32_t table, uint32_t number, const char* text);
   static const char* GetText(uint32_t table, uint32_t number);
   static uint32_t GetNumber(uint32_t table, const char* text);
+  // The lowest-numbered string of the table (the others follow by `next`), or null.
+  static const Node* First(uint32_t table);
   static int DeleteTable(uint32_t table);  // strings removed; the header is free again
   // Adds the strings of a string-table chunk (u16 count, then u16 number and
   // a NUL-terminated text under 512 bytes each), found first by `tag` when
