@@ -4,29 +4,9 @@
 
 #include "Core/code/LittleEndian.h"
 #include "toolbox/base/TBAppend.h"
+#include "toolbox/base/TBByteReader.h"
 
 namespace {
-
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Has(uint64_t n) const { return size_ - at_ >= n; }
-  uint16_t U16() {
-    uint16_t v = getU16(data_ + at_);
-    at_ += 2;
-    return v;
-  }
-  uint32_t U32() {
-    uint32_t v = getU32(data_ + at_);
-    at_ += 4;
-    return v;
-  }
-  void Skip(size_t n) { at_ += n; }
-
- private:
-  const uint8_t* data_;
-  size_t size_, at_ = 0;
-};
 
 // Old files store the two mirror bits of a bitmap command the other way
 // round. Every frame's commands are walked, each command swapped once.
@@ -54,7 +34,7 @@ int TBAnimCommandAt(const TBAnimData& a, size_t at) {
 }
 
 TBAnimParse TBParseAnimation(const uint8_t* chunk, size_t size, TBAnimData* a) {
-  Reader r(chunk, size);
+  TBByteReader r(chunk, size);
   if (!r.Has(4) || chunk[0] != 'T' || chunk[1] != 'B') return TBAnimParse::kBadFormat;
   r.Skip(2);
   a->version = r.U16();

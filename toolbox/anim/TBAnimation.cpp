@@ -6,6 +6,7 @@
 
 #include "toolbox/base/TBError.h"
 #include "toolbox/bitmaps/TBBitmap.h"
+#include "toolbox/chunks/TBChunkData.h"
 #include "toolbox/chunks/TBChunkFile.h"
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/sound/TBSoundDevice.h"
@@ -14,16 +15,6 @@
 namespace {
 
 constexpr uint32_t kTagTable = TBStringTable::kAnimationTags;
-
-bool readRest(TBFile& file, std::vector<uint8_t>* out) {
-  const int32_t here = file.Tell();
-  file.Seek(0, 2);
-  const int32_t end = file.Tell();
-  file.Seek(here, 0);
-  if (here < 0 || end < here) return false;
-  out->resize(size_t(end - here));
-  return file.Read(out->data(), uint32_t(out->size())) == out->size();
-}
 
 // Tag names are file names in the animation's own folder.
 bool isPlainFileName(const char* name) {
@@ -34,16 +25,13 @@ bool isPlainFileName(const char* name) {
 }  // namespace
 
 TBAnimation* TBAnimation::Load(const char* fileName) {
-  if (TBResource* found = TBResource::Find(fileName); found != nullptr && found->kind() == kKind) {
-    TBResource::AddRef(found, 1);
-    return static_cast<TBAnimation*>(found);
-  }
+  if (TBAnimation* found = TBResource::FindShared<TBAnimation>(fileName)) return found;
   TBChunkFile file;
   std::vector<uint8_t> chunk;
   if (fileName == nullptr || !file.Open(fileName, "rb") || !file.FindChunk("ANM:", 1))
     return nullptr;
   const int32_t start = file.Tell();
-  if (!readRest(file, &chunk)) return nullptr;
+  if (!TBReadToEnd(file, &chunk)) return nullptr;
   auto* animation = new TBAnimation;
   const TBAnimParse parsed = TBParseAnimation(chunk.data(), chunk.size(), &animation->data_);
   if (parsed != TBAnimParse::kOk) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core/code/LittleEndian.h"
+#include "toolbox/chunks/TBChunkData.h"
 #include "toolbox/chunks/TBChunkFile.h"
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/draw/TBDirty.h"
@@ -11,17 +12,6 @@
 #include "toolbox/palette/TBPalette.h"
 
 namespace {
-
-// The rest of the file from the current place.
-bool readRest(TBFile& file, std::vector<uint8_t>* out) {
-  const int32_t here = file.Tell();
-  file.Seek(0, 2);
-  const int32_t end = file.Tell();
-  file.Seek(here, 0);
-  if (here < 0 || end < here) return false;
-  out->resize(size_t(end - here));
-  return file.Read(out->data(), uint32_t(out->size())) == out->size();
-}
 
 uint16_t blend555(uint16_t background, uint16_t colour, uint32_t a) {
   uint32_t out = 0;
@@ -44,14 +34,11 @@ uint8_t blend8(const TBPalette& palette, uint8_t background, uint8_t colour, uin
 }  // namespace
 
 TBFont* TBFont::Create(const char* fileName) {
-  if (TBResource* found = TBResource::Find(fileName); found != nullptr && found->kind() == kKind) {
-    TBResource::AddRef(found, 1);
-    return static_cast<TBFont*>(found);
-  }
+  if (TBFont* found = TBResource::FindShared<TBFont>(fileName)) return found;
   TBChunkFile file;
   std::vector<uint8_t> chunk;
   if (fileName == nullptr || !file.Open(fileName, "rb") || !file.FindChunk("TBF:", 1) ||
-      !readRest(file, &chunk))
+      !TBReadToEnd(file, &chunk))
     return nullptr;
   auto* font = new TBFont;
   if (!TBParseFont(chunk.data(), chunk.size(), &font->data_) ||

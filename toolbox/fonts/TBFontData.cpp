@@ -6,33 +6,11 @@
 
 #include "Core/code/LittleEndian.h"
 #include "toolbox/base/TBAppend.h"
+#include "toolbox/base/TBByteReader.h"
 
 namespace {
 
-class Reader {
- public:
-  Reader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
-  bool Has(size_t n) const { return size_ - at_ >= n; }
-  uint8_t U8() { return data_[at_++]; }
-  uint16_t U16() {
-    uint16_t v = getU16(data_ + at_);
-    at_ += 2;
-    return v;
-  }
-  uint32_t U32() {
-    uint32_t v = getU32(data_ + at_);
-    at_ += 4;
-    return v;
-  }
-  const uint8_t* Here() const { return data_ + at_; }
-  void Skip(size_t n) { at_ += n; }
-
- private:
-  const uint8_t* data_;
-  size_t size_, at_ = 0;
-};
-
-bool readGlyphs(Reader& r, uint16_t version, TBGlyph* glyphs) {
+bool readGlyphs(TBByteReader& r, uint16_t version, TBGlyph* glyphs) {
   const size_t recordSize = version < 1002 ? 8 : 16;
   if (!r.Has(recordSize * kTBFontGlyphs)) return false;
   for (int i = 0; i < kTBFontGlyphs; ++i) {
@@ -73,7 +51,7 @@ uint16_t eighth(uint16_t value) { return uint16_t((uint32_t(value) + 7) >> 3); }
 }  // namespace
 
 bool TBParseFont(const uint8_t* chunk, size_t size, TBFontData* font) {
-  Reader r(chunk, size);
+  TBByteReader r(chunk, size);
   if (!r.Has(2)) return false;
   font->version = r.U16();
   if (font->version > kTBFontVersion) return false;

@@ -24,6 +24,15 @@ class TBResource {
   static bool SetName(TBResource* resource, const char* fileName);
   // The listed resource of the name's full path, or null.
   static TBResource* Find(const char* fileName);
+  // The listed resource of the name if it is a T (by T::kKind), with a
+  // reference added; null otherwise.
+  template <class T>
+  static T* FindShared(const char* fileName) {
+    TBResource* found = Find(fileName);
+    if (found == nullptr || found->kind() != T::kKind) return nullptr;
+    AddRef(found, 1);
+    return static_cast<T*>(found);
+  }
   // Adds n (which may be negative), never going below 0; the new count.
   static int32_t AddRef(TBResource* resource, int32_t n);
   // Drops one reference; at 0 unlinks the resource, gives its strings back
