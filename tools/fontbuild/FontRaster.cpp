@@ -1,29 +1,17 @@
 #include "tools/fontbuild/FontRaster.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-
 #include <algorithm>
 #include <cstring>
 #include <vector>
 
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXFont.h"
+#include "tools/common/Cp1252.h"
+#include "tools/common/FreeTypeFace.h"
 
 namespace {
 
 constexpr int kFirst = 32, kLast = 255, kSheetSide = 256;
-
-// Windows code page 1252 from 0x80 to 0x9F (0: no character).
-constexpr uint32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-
-uint32_t unicodeOf(int character) {
-  if (character >= 0x80 && character <= 0x9F) return kCp1252High[character - 0x80];
-  return uint32_t(character);
-}
 
 struct Cell {
   int character;
@@ -31,39 +19,19 @@ struct Cell {
   std::vector<uint8_t> ink;  // advance x height
 };
 
-class Library {
- public:
-  ~Library() {
-    if (face) FT_Done_Face(face);
-    if (library) FT_Done_FreeType(library);
-  }
-  FT_Library library = nullptr;
-  FT_Face face = nullptr;
-};
-
 }  // namespace
 
 bool rasteriseFont(const std::string& fontFile, const RasterOptions& options, GFXFont& font,
                    std::string& error) {
-  Library ft;
-  if (FT_Init_FreeType(&ft.library) != 0 ||
-      FT_New_Face(ft.library, fontFile.c_str(), 0, &ft.face) != 0) {
-    error = "cannot read the font " + fontFile;
-    return false;
-  }
-  if (options.pixelSize < 4 || options.pixelSize > 64 ||
-      FT_Set_Pixel_Sizes(ft.face, 0, FT_UInt(options.pixelSize)) != 0) {
-    error = "the pixel size must be 4 to 64";
-    return false;
-  }
-  const int ascender = int((ft.face->size->metrics.ascender + 63) >> 6);
-  const int descender = int((-ft.face->size->metrics.descender + 63) >> 6);
+  tools::FreeTypeFace ft;
+  if (!ft.open(fontFile, options.pixelSize, error)) return false;
+  const int ascender = ft.ascender, descender = ft.descender;
   const int lineHeight = ascender + descender;
 
   std::vector<Cell> cells;
   int widest = 1;
   for (int character = kFirst; character <= kLast; ++character) {
-    const uint32_t code = unicodeOf(character);
+    const uint32_t code = tools::unicodeOfCp1252(character);
     if (code == 0 || FT_Get_Char_Index(ft.face, code) == 0) continue;
     if (FT_Load_Char(ft.face, code, FT_LOAD_RENDER | FT_LOAD_TARGET_MONO | FT_LOAD_MONOCHROME) != 0)
       continue;

@@ -1,0 +1,18 @@
+#pragma once
+// The data tools' writing of a whole output file.
+
+#include <cstdint>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace tools {
+
+// Writes the bytes to `name`, replacing it; false when that fails.
+inline bool writeFile(const std::string& name, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+  return bool(out.flush());
+}
+
+}  // namespace tools
