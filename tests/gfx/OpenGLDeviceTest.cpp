@@ -7,7 +7,10 @@
 #include <memory>
 #include <string>
 
+#include "gfx/GFXBitmap.h"
 #include "gfx/GFXDeviceManager.h"
+#include "gfx/GFXPalette.h"
+#include "gfx/GFXSurface.h"
 #include "gfx/gl/EntryPoints.h"
 #include "gfx/gl/OGLDevice.h"
 #include "gfx/gl/Surface.h"
@@ -133,6 +136,41 @@ TEST_F(OpenGLDeviceTest, OneDeviceAtATimeAlwaysFullScreen) {
 TEST_F(OpenGLDeviceTest, TheManagerMakesTheDeviceOnlyOnceItsSurfaceDraws) {
   std::unique_ptr<GFXDevice> device(manager->createDevice(5, 0, window, window));
   EXPECT_EQ(device != nullptr, ogl::kSurfacesDraw);
+}
+
+TEST_F(OpenGLDeviceTest, ItsSurfaceHasTheSizeAskedForAndKeepsThePaletteAcrossSizes) {
+  std::unique_ptr<GFXDevice> device(manager->createDevice(5, 0, window, window));
+  ASSERT_NE(device, nullptr);
+  GFXPalette palette;
+  for (int i = 0; i < 256; ++i)
+    palette.records[0].colours[i] = {uint8_t(i), 50, uint8_t(255 - i), 0};
+  const Point2I small(640, 480);
+  device->setResolution(&small);
+  ASSERT_TRUE(device->open(&palette, 0));
+  GFXSurface* surface = device->getSurface();
+  ASSERT_NE(surface, nullptr);
+  EXPECT_EQ(surface->getKind(), 1u);
+  EXPECT_EQ(surface->getWidth(), 640);
+  EXPECT_EQ(surface->getPalette(), &palette);
+  device->lock(0);
+  surface->clear(200);
+  device->unlock();
+  std::unique_ptr<GFXBitmap> shot(GFXBitmap::create(640, 480, 24));
+  surface->copyToRGB24(shot.get());
+  EXPECT_EQ(shot->row(100)[0], 55);  // blue, green, red of colour 200
+  EXPECT_EQ(shot->row(100)[1], 50);
+  EXPECT_EQ(shot->row(100)[2], 200);
+  device->flip(nullptr);
+
+  const Point2I larger(800, 600), unlisted(1000, 700);
+  ASSERT_TRUE(device->setResolution(&larger));
+  ASSERT_NE(device->getSurface(), nullptr);
+  EXPECT_EQ(device->getSurface()->getHeight(), 600);
+  EXPECT_EQ(device->getSurface()->getPalette(), &palette);
+  EXPECT_FALSE(device->setResolution(&unlisted));
+  EXPECT_EQ(device->getSurface(), nullptr);
+  device->close();
+  EXPECT_FALSE(device->isOpen());
 }
 
 TEST_F(OpenGLDeviceTest, TheDeviceCopiesTheListedModes) {

@@ -49,6 +49,29 @@ Difference compare(const GFXBitmap& a, const GFXBitmap& b, int tolerance) {
   return d;
 }
 
+// The same with each pixel of `a` matched by the closest of the 3 x 3
+// pixels of `b` around it: rasterisers that sample a texel or place an edge
+// half a pixel apart still agree, a wrong colour or a missing polygon not.
+Difference compareNear(const GFXBitmap& a, const GFXBitmap& b, int tolerance) {
+  Difference d;
+  for (int32_t y = 0; y < a.height; ++y)
+    for (int32_t x = 0; x < a.width; ++x) {
+      int best = 256;
+      for (int32_t ny = std::max(0, y - 1); ny <= std::min(a.height - 1, y + 1); ++ny)
+        for (int32_t nx = std::max(0, x - 1); nx <= std::min(a.width - 1, x + 1); ++nx) {
+          int worst = 0;
+          for (int c = 0; c < 3; ++c)
+            worst =
+                std::max(worst, std::abs(int(a.row(y)[3 * x + c]) - int(b.row(ny)[3 * nx + c])));
+          best = std::min(best, worst);
+        }
+      d.worst = std::max(d.worst, best);
+      if (best > tolerance && d.differing++ == 0)
+        d.first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    }
+  return d;
+}
+
 std::unique_ptr<GFXBitmap> pattern(int32_t w, int32_t h, uint32_t flags) {
   std::unique_ptr<GFXBitmap> b(GFXBitmap::create(w, h, 8));
   for (int32_t y = 0; y < h; ++y)
@@ -98,12 +121,14 @@ class OpenGLPictureTest : public ::testing::Test {
       s->unlock();
     }
   }
-  Difference difference(int tolerance) {
+  Difference difference(int tolerance, bool near = false) {
     std::unique_ptr<GFXBitmap> a(GFXBitmap::create(kWidth, kHeight, 24));
     std::unique_ptr<GFXBitmap> b(GFXBitmap::create(kWidth, kHeight, 24));
     gl->copyToRGB24(a.get());
     soft->copyToRGB24(b.get());
-    return compare(*a, *b, tolerance);
+    if (!near) return compare(*a, *b, tolerance);
+    const Difference one = compareNear(*a, *b, tolerance), other = compareNear(*b, *a, tolerance);
+    return one.differing >= other.differing ? one : other;
   }
 
   plat::WindowHandle window{};
@@ -182,7 +207,11 @@ void polygon(GFXSurface* s, const Corner* corners, int n) {
   t->drawPoly(s);
 }
 
-TEST_F(OpenGLPictureTest, SolidPolygonsInPerspectiveDrawTheSoftwarePicture) {
+TEST_F(OpenGLPictureTest, SolidTexturedAndTransparentPolygonsDrawTheSoftwarePicture) {
+  // The software renderer samples the nearest texel; a bitmap with colour 0
+  // see-through is sampled so on OpenGL too, and drawn opaque unless
+  // transparency is on.
+  auto texture = pattern(64, 64, 1);
   const Corner square[4] = {
       {100, 80, 1.0f, 0, 0}, {400, 60, 0.5f, 1, 0}, {420, 380, 0.25f, 1, 1}, {90, 400, 0.8f, 0, 1}};
   // Flat in depth, where straight and perspective mapping agree.
@@ -195,6 +224,8 @@ TEST_F(OpenGLPictureTest, SolidPolygonsInPerspectiveDrawTheSoftwarePicture) {
     GFXBitmap* texture;
   } cases[] = {
       {"solid", 0, nullptr},
+      {"textured", 1, texture.get()},
+      {"transparent", 1, texture.get()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -203,17 +234,18 @@ TEST_F(OpenGLPictureTest, SolidPolygonsInPerspectiveDrawTheSoftwarePicture) {
       s->clear(5);
       t->setFillMode(s, c.fillMode);
       if (c.texture != nullptr) t->setTexture(s, c.texture);
-      t->setTransparency(s, c.texture != nullptr && (c.texture->flags & 1) != 0);
+      t->setTransparency(s, std::string(c.name) == "transparent");
       s->begin3D();
       t->setZMode(s, 0);
-      t->setFillColorIndex(s, 99, 0xFFFFFFFFu);
+      // A textured polygon is drawn in its texture's colours (the fill colour white).
+      if (c.texture == nullptr) t->setFillColorIndex(s, 99, 0xFFFFFFFFu);
       polygon(s, c.texture != nullptr ? flat : square, 4);
       polygon(s, triangle, 3);
       s->end3D();
     });
-    // Edges and texel boundaries may fall on the other pixel.
-    const Difference d = difference(kTexelRounding);
-    EXPECT_LT(d.differing, kWidth * kHeight / 50) << "first at " << d.first;
+    // Edges and texel boundaries may fall on the next pixel, both ways.
+    const Difference there = difference(kTexelRounding, true);
+    EXPECT_LT(there.differing, kWidth * kHeight / 500) << "first at " << there.first;
   }
 }
 
