@@ -73,7 +73,8 @@ void LitTextureCache::giveBackMap(Entry& e) {
   e.map = nullptr;
 }
 
-int32_t LitTextureCache::take() {
+int32_t LitTextureCache::take(uint32_t key1, uint32_t key2, LightMap* map, GFXBitmap* source,
+                              GFXTextureGenerator generator) {
   const int32_t i = oldest_;
   unlinkRecency(i);
   makeNewest(i);
@@ -84,20 +85,20 @@ int32_t LitTextureCache::take() {
   giveBackMap(e);
   e.generatedKey.clear();
   unfile(i);
+  e.key1 = key1;
+  e.key2 = key2;
+  e.map = map;
+  e.source = source;
+  e.generator = generator;
+  e.generatedSize = 0;
   return i;
 }
 
 void LitTextureCache::createLitTexture(int32_t fullWidth, uint32_t key1, uint32_t key2,
                                        int32_t fullHeight, int32_t offsetX, int32_t offsetY,
                                        int32_t lightShift, LightMap* map, GFXBitmap* source) {
-  const int32_t i = take();
+  const int32_t i = take(key1, key2, map, source, nullptr);
   Entry& e = entries_[size_t(i)];
-  e.key1 = key1;
-  e.key2 = key2;
-  e.source = source;
-  e.map = map;
-  e.generatedSize = 0;
-  e.generator = nullptr;
   const float sw = source != nullptr ? float(std::max(source->width, 1)) : 1.0f;
   const float sh = source != nullptr ? float(std::max(source->height, 1)) : 1.0f;
   e.baseScale[0] = float(fullWidth) / sw;
@@ -123,13 +124,8 @@ void LitTextureCache::createLitTexture(int32_t fullWidth, uint32_t key1, uint32_
 
 void LitTextureCache::createGeneratedTexture(GFXTextureGenerator generator, uint32_t key1,
                                              uint32_t key2, int32_t size, LightMap* map) {
-  const int32_t i = take();
+  const int32_t i = take(key1, key2, map, nullptr, generator);
   Entry& e = entries_[size_t(i)];
-  e.key1 = key1;
-  e.key2 = key2;
-  e.map = map;
-  e.generator = generator;
-  e.source = nullptr;
   e.generatedSize = std::clamp(size, 1, kLargestGenerated);
   e.baseScale[0] = e.baseScale[1] = 1.0f;
   e.baseOffset[0] = e.baseOffset[1] = 0.0f;

@@ -73,7 +73,9 @@ class LitTextureCache {
   void makeNewest(int32_t e);
   void unfile(int32_t e);
   void file(int32_t e);
-  int32_t take();
+  // The oldest entry, emptied, made the newest and current, with these.
+  int32_t take(uint32_t key1, uint32_t key2, LightMap* map, GFXBitmap* source,
+               GFXTextureGenerator generator);
   void giveBackMap(Entry& e);
   bool bindBase(Entry& e);
   void buildGenerated(Entry& e);

@@ -314,6 +314,35 @@ TEST(OpenGLLitTextures, OneUnitMultipliesInASecondPassTwoUnitsInOne) {
   }
 }
 
+void stripes(GFXBitmap* b, uint32_t key1, uint32_t) {
+  for (int32_t y = 0; y < b->height; ++y)
+    for (int32_t x = 0; x < b->width; ++x) b->row(y)[x] = uint8_t(key1 + x);
+}
+
+TEST(OpenGLLitTextures, AGeneratedTextureIsDrawnByItsGeneratorIntoAPooledSlot) {
+  FakeSurface f;
+  LightMap* map = lightMapAllocator().allocate(9);
+  map->columns = map->rows = 3;
+  f.t()->createGeneratedTexture(f.surface.get(), stripes, 40, 2, 32, 32, 0, map);
+  const ogl::LitTextureCache::Entry* e = f.surface->litTextures().current();
+  ASSERT_NE(e, nullptr);
+  // The first and last of the 3 cells on the texture's edges: (3 - 1) / 8.
+  EXPECT_FLOAT_EQ(e->sPerU, 0.25f);
+  EXPECT_FLOAT_EQ(e->sOffset, 0.0625f);
+  EXPECT_TRUE(
+      f.surface->textures().isPooledResident(const_cast<ogl::KeyRecord&>(e->generatedKey).key()));
+  ASSERT_GE(fake().uploads.size(), 2u);  // the picture and the light map
+  const gltest::Upload& picture = fake().uploads[0];
+  EXPECT_EQ(picture.width, 32);
+  uint16_t texel;
+  std::memcpy(&texel, &picture.data[2 * 5], 2);
+  EXPECT_EQ(texel >> 11, (40 + 5) >> 3);  // grey ramp: red of index 45
+  // A new size takes effect when the texture is built again.
+  f.t()->setLitTextureSize(f.surface.get(), 64);
+  EXPECT_EQ(e->generatedSize, 64);
+  f.t()->flushTextureCache(f.surface.get());
+}
+
 TEST(OpenGLSurface, ANewPaletteConvertsTheTexturesAgain) {
   FakeSurface f;
   std::unique_ptr<GFXBitmap> b(GFXBitmap::create(8, 8, 8));
