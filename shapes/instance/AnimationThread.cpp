@@ -1,6 +1,7 @@
 // The thread's state machine: selecting sequences, stepping through them and their transitions,
 // and the ids of what it animates.
 
+#include <algorithm>
 #include <cmath>
 
 #include "shapes/instance/ShapeInstance.h"
@@ -269,6 +270,13 @@ void ShapeInstance::Thread::recomputeIds() {
       if (!present) ids_.push_back(id);
     }
   }
+  // Looked up for every node and object at every pass: one flag each.
+  const size_t nodes = size_t(shape_.nodes.count());
+  animated_.assign(nodes + size_t(shape_.objects.count()), 0);
+  for (uint32_t id : ids_) {
+    const size_t at = id < kObjectId ? size_t(id) : nodes + size_t(id - kObjectId);
+    if (at < animated_.size()) animated_[at] = 1;
+  }
   idsValid_ = true;
 }
 
@@ -278,10 +286,10 @@ const std::vector<uint32_t>& ShapeInstance::Thread::animatedIds() {
 }
 
 bool ShapeInstance::Thread::animates(uint32_t id) {
-  for (uint32_t own : animatedIds()) {
-    if (own == id) return true;
-  }
-  return false;
+  recomputeIds();
+  const size_t nodes = size_t(shape_.nodes.count());
+  const size_t at = id < kObjectId ? size_t(id) : nodes + size_t(id - kObjectId);
+  return at < animated_.size() && animated_[at] != 0;
 }
 
 void ShapeInstance::Thread::applyMaterialKeys() {

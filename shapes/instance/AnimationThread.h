@@ -105,6 +105,7 @@ class ShapeInstance::Thread {
   const Shape::Transition* forward_ = nullptr;
   const Shape::Transition* reverse_ = nullptr;
   std::vector<uint32_t> ids_;
+  std::vector<uint8_t> animated_;  // by node, then by object: whether ids_ holds it
   bool idsValid_ = false;
   bool poseChanged_ = true;
   std::vector<StepRecord> steps_;

@@ -19,9 +19,14 @@ bool ShapeInstance::checkThreads(bool clearFlags) {
     for (Thread* t : threads_) t->clearPoseChanged();
   }
   if (changed) {
-    std::stable_sort(threads_.begin(), threads_.end(), [](const Thread* a, const Thread* b) {
-      return a->priority() < b->priority();
-    });
+    // Insertion sort: stable, in place, and the list is nearly always in order already.
+    for (size_t i = 1; i < threads_.size(); ++i) {
+      Thread* t = threads_[i];
+      size_t j = i;
+      for (; j > 0 && threads_[j - 1]->priority() > t->priority(); --j)
+        threads_[j] = threads_[j - 1];
+      threads_[j] = t;
+    }
   }
   return changed;
 }
@@ -29,6 +34,7 @@ bool ShapeInstance::checkThreads(bool clearFlags) {
 void ShapeInstance::animate() {
   if (currentDetail_ < 0 || !animationEnabled_) return;
   const bool changed = checkThreads(true);
+  if (changed) rebuildOwners();
   if (!changed && currentDetail_ == lastAnimatedDetail_ && detailTableMode_) return;
   if (alwaysNode_ != nullptr) animateTree(alwaysNode_);
   animateTree(getDetailRoot(currentDetail_));
@@ -37,9 +43,38 @@ void ShapeInstance::animate() {
 
 void ShapeInstance::animateDetail(int32_t detail) {
   if (detail < 0 || !animationEnabled_) return;
-  checkThreads(true);
+  if (checkThreads(true)) rebuildOwners();
   animateTree(getDetailRoot(detail));
   lastAnimatedDetail_ = detail;
+}
+
+void ShapeInstance::rebuildOwners() {
+  const size_t nodes = size_t(shape_->nodes.count()), objects = size_t(shape_->objects.count());
+  nodeOwner_.assign(nodes, nullptr);
+  objectThreadStart_.assign(objects + 1, 0);
+  for (Thread* t : threads_) {
+    for (uint32_t id : t->animatedIds()) {
+      if (id < nodes && nodeOwner_[id] == nullptr) nodeOwner_[id] = t;
+      if (id >= kObjectId && id - kObjectId < objects) ++objectThreadStart_[id - kObjectId + 1];
+    }
+  }
+  for (size_t i = 1; i <= objects; ++i) objectThreadStart_[i] += objectThreadStart_[i - 1];
+  objectThreads_.assign(objectThreadStart_[objects], nullptr);
+  std::vector<uint32_t>& fill = ownerFill_;
+  fill.assign(objectThreadStart_.begin(), objectThreadStart_.end() - 1);
+  for (Thread* t : threads_) {
+    for (uint32_t id : t->animatedIds()) {
+      if (id >= kObjectId && id - kObjectId < objects) objectThreads_[fill[id - kObjectId]++] = t;
+    }
+  }
+}
+
+void ShapeInstance::objectThreads(int32_t object, Thread* const** first, int32_t* count) const {
+  *first = nullptr;
+  *count = 0;
+  if (object < 0 || size_t(object) + 1 >= objectThreadStart_.size()) return;
+  *first = objectThreads_.data() + objectThreadStart_[size_t(object)];
+  *count = int32_t(objectThreadStart_[size_t(object) + 1] - objectThreadStart_[size_t(object)]);
 }
 
 void ShapeInstance::animateTree(NodeInstance* root) {
@@ -51,7 +86,7 @@ void ShapeInstance::animateNode(NodeInstance& node) {
   for (auto& object : node.objects) object->animate(*this);
   if (!node.animated) return;
   const int32_t index = shape_->getNodeIndex(node.node);
-  node.thread = findThread(uint32_t(index));
+  node.thread = size_t(index) < nodeOwner_.size() ? nodeOwner_[size_t(index)] : nullptr;
   TMat3F local;
   bool posedBySequence = false;
   if (node.thread != nullptr && node.thread->nodePose(index, &local, &node.visible)) {

@@ -97,13 +97,11 @@ class ShapeInstance::ShapeObjectInstance : public ObjectInstance {
   const Shape* shape_;
 };
 
-class ShapeInstance::PluginObjectInstance : public ObjectInstance {
+// An object that neither animates, draws nor collides: the base of those that do one thing.
+class InertObjectInstance : public ObjectInstance {
  public:
-  PluginObjectInstance(RenderItem* item, const TMat3F& transform)
-      : item_(item), transform_(transform) {}
-
   void animate(ShapeInstance&) override {}
-  void render(ShapeInstance& instance, RenderContext& context) override;
+  void render(ShapeInstance&, RenderContext&) override {}
   bool testLine(const TMat3F&, const Point3F&, const Point3F&, Record&) override { return false; }
   bool resolveLine(CollisionList::Entry&, Record&) override { return false; }
   bool testPlane(const TMat3F&, const Point3F&, float, Record&) override { return false; }
@@ -122,7 +120,15 @@ class ShapeInstance::PluginObjectInstance : public ObjectInstance {
   void appendGeometry(const ShapeInstance&, const TMat3F&, TriangleSoup&) override {}
   bool getBox(const ShapeInstance&, Point3F*, Point3F*) override { return false; }
   void collect(const TMat3F&, std::vector<Record>&) override {}
+};
 
+// Draws another render item on the node; never collides.
+class ShapeInstance::PluginObjectInstance : public InertObjectInstance {
+ public:
+  PluginObjectInstance(RenderItem* item, const TMat3F& transform)
+      : item_(item), transform_(transform) {}
+
+  void render(ShapeInstance& instance, RenderContext& context) override;
   RenderItem* item() const { return item_; }
 
  private:

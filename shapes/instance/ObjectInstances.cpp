@@ -38,11 +38,12 @@ void ShapeInstance::ShapeObjectInstance::animate(ShapeInstance& instance) {
   frame = 0;
   textureFrame = 0;
   visible = (object_->flags & Shape::Object::kStartsHidden) == 0;
-  const uint32_t id = animationId();
+  Thread* const* threads = nullptr;
+  int32_t count = 0;
+  instance.objectThreads(objectIndex(), &threads, &count);
   // Last to first, so that the first thread in priority order has the last word.
-  for (int32_t i = instance.threadCount() - 1; i >= 0; --i) {
-    Thread& t = *instance.threadAt(i);
-    if (!t.animates(id)) continue;
+  for (int32_t i = count - 1; i >= 0; --i) {
+    Thread& t = *threads[i];
     thread_ = &t;
     int32_t sequence = t.sequenceIndex();
     float position = t.position();

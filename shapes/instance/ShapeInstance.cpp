@@ -175,6 +175,7 @@ int32_t ShapeInstance::selectDetail(RenderContext& context, int32_t minDetail, i
 
 ShapeInstance::NodeInstance* ShapeInstance::getDetailRoot(int32_t detail) const {
   if (detail < 0) return nullptr;
+  if (partTree_) return detail == 0 && !nodes_.empty() ? nodes_[0].get() : nullptr;
   if (detailTableMode_) {
     if (shape_->details.count() > 0) {
       if (detail >= shape_->details.count()) return nullptr;
@@ -249,6 +250,7 @@ void ShapeInstance::activateObjects() {
       if (auto* s = dynamic_cast<ShapeObjectInstance*>(object.get())) s->active = true;
     }
   }
+  threadsChanged_ = true;
 }
 
 void ShapeInstance::setNodeOverride(const char* namePrefix, uint32_t which, TMat3F* m) {

@@ -108,7 +108,7 @@ class ShapeInstance : public RenderItem {
   // Objects and overrides.
   bool addPluginObject(const char* nodeName, RenderItem* item, const TMat3F& transform);
   bool removePluginObject(const char* nodeName, RenderItem* item);
-  void activateObjects();
+  void activateObjects();  // and the next animate pass decides their visibility
   void setNodeOverride(const char* namePrefix, uint32_t which, TMat3F* m);
 
   const Shape& getShape() const { return *shape_; }
@@ -123,6 +123,8 @@ class ShapeInstance : public RenderItem {
   int32_t nodeInstanceCount() const { return int32_t(nodes_.size()); }
   const TMat3F& nodeTransform(int32_t node) const { return transforms_[size_t(node)]; }
   NodeInstance* alwaysNode() const { return alwaysNode_; }
+  // The threads that animate an object, in priority order, as of the last animate pass.
+  void objectThreads(int32_t object, Thread* const** first, int32_t* count) const;
 
   const TMat3F& getGroundTransform() const { return ground_; }
   void setGroundTransform(const TMat3F& m) { ground_ = m; }
@@ -155,9 +157,12 @@ class ShapeInstance : public RenderItem {
   struct PartTag {};
   ShapeInstance(PartTag, ResourceObject* shape, ResourceManager& manager);
 
+  friend class PartInstance;
+
   template <typename Visit>
   void walkTree(NodeInstance* root, Visit&& visit) const;
   void animateTree(NodeInstance* root);
+  void rebuildOwners();
   void animateNode(NodeInstance& node);
   void drawTree(RenderContext& context, NodeInstance* root);
   // The coarse walk: one record per visible object whose test passes.
@@ -188,9 +193,16 @@ class ShapeInstance : public RenderItem {
   bool animationEnabled_ = true;
   bool detailTableMode_ = true;
   int32_t nodeTransformMode_ = 0;
+  bool partTree_ = false;  // a part's one detail: every node under its root
   TMat3F ground_;
   TMat3F savedGround_;
   std::vector<NodeInstance*> walkStack_;
+  // Who animates what, rebuilt when the threads change: the first thread in priority order of
+  // each node, and each object's threads in that order.
+  std::vector<Thread*> nodeOwner_;
+  std::vector<uint32_t> objectThreadStart_;  // one an object, and one more
+  std::vector<Thread*> objectThreads_;
+  std::vector<uint32_t> ownerFill_;
 
  private:
   void initialise();

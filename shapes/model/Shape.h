@@ -162,6 +162,17 @@ class Shape : public Persistent::VersionedBase {
   void interpolateKeyframes(const Keyframe& first, const Keyframe& second, float fraction,
                             TMat3F* out) const;
 
+  // Copies sequence `sequence` of a shape built on the same skeleton (node, object, detail and
+  // mesh counts equal; nodes and objects matched by name) into this one, with its tracks, keys,
+  // transforms, mesh frames and the source's frame triggers. False, with nothing changed, when
+  // the shapes do not fit.
+  bool importSequence(const Shape& source, int32_t sequence);
+  // Inserts a track at a place of the track table, renumbering the ranges after it, and counts
+  // it in its owner's range.
+  void insertTrack(int32_t position, const SubSequence& track, int16_t* ownerCount);
+  void importNodeKey(const Shape& source, int32_t key);
+  void importObjectKey(const Shape& source, int32_t key, int32_t mesh);
+
   float radius = 0;
   Point3F centre{0, 0, 0};
   Point3F boxMin{0, 0, 0};

@@ -2,6 +2,7 @@
 // prints such files back.
 
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -24,11 +25,14 @@ void printHelp() {
       "usage: shapebuild SOURCE... -o FOLDER\n"
       "       shapebuild --check SOURCE...\n"
       "       shapebuild --dump FILE...\n"
+      "       shapebuild import TARGET SOURCE SEQUENCE [-o OUTPUT]\n"
       "\n"
       "Compiles each section of the SOURCE files (\"shape NAME.qzs\" or \"materials NAME.qml\",\n"
       "then its lines; see tools/shapebuild/ShapeSource.h for the commands) into FOLDER/NAME,\n"
       "reading every file back to check it. --check only compiles. --dump prints shape and\n"
-      "material-list files as text.\n"
+      "material-list files as text. import copies the sequence (by name or index) of the\n"
+      "SOURCE shape file into the TARGET shape file built on the same skeleton, and writes the\n"
+      "result to OUTPUT (TARGET itself when not given).\n"
       "Exit status: 0 done, 1 a fault in a source or a file, 2 bad usage.");
 }
 
@@ -86,6 +90,51 @@ bool build(const shapebuild::ShapeSource& section, const std::string& source,
   return true;
 }
 
+// Copies a sequence of one shape file into another built on the same skeleton.
+int importSequence(const std::vector<std::string>& args) {
+  if (args.size() != 4 && !(args.size() == 6 && args[4] == "-o")) {
+    printHelp();
+    return 2;
+  }
+  const std::string& targetFile = args[1];
+  const std::string& sourceFile = args[2];
+  const std::string& output = args.size() == 6 ? args[5] : targetFile;
+  int32_t error = 0;
+  std::unique_ptr<Persistent::Base> targetObject(
+      Persistent::Base::fileLoad(targetFile.c_str(), &error));
+  std::unique_ptr<Persistent::Base> sourceObject(
+      Persistent::Base::fileLoad(sourceFile.c_str(), &error));
+  auto* target = dynamic_cast<QZ::Shape*>(targetObject.get());
+  auto* source = dynamic_cast<QZ::Shape*>(sourceObject.get());
+  if (target == nullptr || source == nullptr) {
+    std::fprintf(stderr, "shapebuild: %s is no shape\n",
+                 (target == nullptr ? targetFile : sourceFile).c_str());
+    return 1;
+  }
+  int32_t sequence = source->findSequence(args[3].c_str());
+  if (sequence < 0) {
+    char* end = nullptr;
+    const long index = std::strtol(args[3].c_str(), &end, 10);
+    if (end != args[3].c_str() && *end == '\0' && index >= 0 && index < source->sequences.count())
+      sequence = int32_t(index);
+  }
+  if (sequence < 0) {
+    std::fprintf(stderr, "shapebuild: %s has no sequence %s\n", sourceFile.c_str(),
+                 args[3].c_str());
+    return 1;
+  }
+  if (!target->importSequence(*source, sequence)) {
+    std::fprintf(stderr, "shapebuild: %s and %s are not built on the same skeleton\n",
+                 targetFile.c_str(), sourceFile.c_str());
+    return 1;
+  }
+  if (target->fileStore(output.c_str()) != 0) {
+    std::fprintf(stderr, "shapebuild: cannot write %s\n", output.c_str());
+    return 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +145,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (args.size() >= 2 && args[0] == "--dump") return dump({args.begin() + 1, args.end()});
+  if (!args.empty() && args[0] == "import") return importSequence(args);
   std::vector<std::string> sources;
   std::string folder;
   const bool checkOnly = !args.empty() && args[0] == "--check";

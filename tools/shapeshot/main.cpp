@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,6 +19,8 @@
 #include "gfx/GFXPalette.h"
 #include "gfx/GFXSurface.h"
 #include "shapes/camera/Camera.h"
+#include "shapes/instance/PartInstance.h"
+#include "shapes/instance/ShapeInstance.h"
 #include "shapes/lights/LightSet.h"
 #include "shapes/materials/MaterialList.h"
 #include "shapes/mesh/CelAnimMesh.h"
@@ -127,11 +130,10 @@ struct View {
   float nearRadii;  // the near distance in radii
 };
 
-bool shoot(const QZ::Shape& shape, GFXPalette* palette, const std::string& path, const View& view) {
-  std::vector<Placed> meshes = placedMeshes(shape);
-  Point3F centre;
-  float radius;
-  boundsOf(meshes, centre, radius);
+using DrawScene = std::function<void(QZ::RenderContext&, QZ::Camera&)>;
+
+bool shoot(const Point3F& centre, float radius, GFXPalette* palette, const std::string& path,
+           const View& view, const DrawScene& draw) {
   std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(kWidth, kHeight, 8));
   if (!surface) return false;
   surface->setPaletteAll(palette, 1);
@@ -154,17 +156,12 @@ bool shoot(const QZ::Shape& shape, GFXPalette* palette, const std::string& path,
   lights.setAmbient({0.35f, 0.35f, 0.35f});
   lights.addLight(&sun);
   QZ::RenderContext context(surface.get(), &camera, &lights);
-  QZ::FaceDrawSettings settings;
 
   context.lock();
   surface->clear(kBackground);
   surface->getFunctionTable()->setZMode(surface.get(), 1);
   surface->begin3D();
-  for (const Placed& p : meshes) {
-    camera.pushTransform(p.objectToShape);
-    p.mesh->render(context, settings, *shape.materialList, 0, 0, nullptr);
-    camera.popTransform();
-  }
+  draw(context, camera);
   surface->end3D();
   std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(kWidth, kHeight, 24));
   surface->copyToRGB24(picture.get());
@@ -172,14 +169,81 @@ bool shoot(const QZ::Shape& shape, GFXPalette* palette, const std::string& path,
   return writeBitmapToFile(picture.get(), path.c_str(), GFXBitmap::kWriteWindows);
 }
 
+bool shoot(const QZ::Shape& shape, GFXPalette* palette, const std::string& path, const View& view) {
+  std::vector<Placed> meshes = placedMeshes(shape);
+  Point3F centre;
+  float radius;
+  boundsOf(meshes, centre, radius);
+  QZ::FaceDrawSettings settings;
+  return shoot(centre, radius, palette, path, view,
+               [&](QZ::RenderContext& context, QZ::Camera& camera) {
+                 for (const Placed& p : meshes) {
+                   camera.pushTransform(p.objectToShape);
+                   p.mesh->render(context, settings, *shape.materialList, 0, 0, nullptr);
+                   camera.popTransform();
+                 }
+               });
+}
+
+// Through a shape instance, as the aircraft's display object draws it: the control surfaces
+// deflected, the propeller turned, the gear retracted and the right outer wing broken off and
+// drifted away, turned.
+bool shootPosed(ResourceManager& manager, const char* name, GFXPalette* palette,
+                const std::string& path, const View& view) {
+  ResourceObject* resource = manager.lock(name);
+  if (resource == nullptr || resource->object == nullptr) return false;
+  bool written = false;
+  {
+    QZ::ShapeInstance instance(resource, manager);
+    const QZ::Shape& shape = instance.getShape();
+    for (int sequence : {0, 1, 2, 3, 4}) {
+      if (sequence < shape.sequences.count())
+        instance.createThread()->selectSequence(sequence,
+                                                0.95f * shape.sequences.at(sequence)->duration);
+    }
+    for (int sequence : {8, 9, 10}) {
+      if (sequence >= shape.sequences.count()) continue;
+      QZ::ShapeInstance::Thread* thread = instance.createThread();
+      thread->selectSequence(sequence, 0);
+      thread->setPosition(sequence == 8 ? 0.125f : 1.0f);
+    }
+    instance.animate();
+    QZ::PartInstance::Parts parts;
+    const int32_t wing = shape.findNode("A_RTOuterWing");
+    if (wing >= 0) {
+      QZ::PartInstance::detachNode(instance, instance.nodeInstance(wing), parts, false, manager);
+    }
+    for (auto& part : parts) {
+      TMat3F drift(EulerF(0.3f, 0.5f, 0.2f), Point3F(1.5f, -1.0f, 1.0f)), moved;
+      mulMatrix(drift, part->getGroundTransform(), moved);
+      moved.translation = part->getGroundTransform().translation + Point3F(1.5f, -1.0f, 1.0f);
+      part->setGroundTransform(moved);
+    }
+    written = shoot(shape.centre, std::fmax(shape.radius, 0.01f), palette, path, view,
+                    [&](QZ::RenderContext& context, QZ::Camera&) {
+                      instance.render(context);
+                      for (auto& part : parts) part->render(context);
+                    });
+  }
+  manager.unlock(resource);
+  return written;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool posed = argc > 1 && std::strcmp(argv[1], "--posed") == 0;
+  if (posed) {
+    argv++;
+    argc--;
+  }
   if (argc < 4 || std::strcmp(argv[1], "--help") == 0) {
     std::printf(
-        "usage: shapeshot DATA_FOLDER OUT_FOLDER SHAPE...\n"
+        "usage: shapeshot [--posed] DATA_FOLDER OUT_FOLDER SHAPE...\n"
         "Draws each shape from the front, the side, above and cut by the near plane into\n"
-        "OUT_FOLDER/NAME-front.bmp, -side.bmp, -above.bmp and -near.bmp.\n");
+        "OUT_FOLDER/NAME-front.bmp, -side.bmp, -above.bmp and -near.bmp. --posed draws an\n"
+        "aircraft shape through a shape instance with its control surfaces, propeller and gear\n"
+        "moved and its right outer wing broken off, into NAME-posed-VIEW.bmp.\n");
     return argc < 4 ? 1 : 0;
   }
   const std::string data = argv[1], out = argv[2];
@@ -195,7 +259,18 @@ int main(int argc, char** argv) {
                         {"above", {0, 0.0001f, -1}, 2.2f, 0.1f},
                         {"near", {0.5f, -1, -0.3f}, 1.1f, 0.6f}};
   int failures = 0;
-  for (int i = 3; i < argc; i++) {
+  for (int i = 3; i < argc && posed; i++) {
+    std::string base = argv[i];
+    base = base.substr(0, base.rfind('.'));
+    for (const View& view : views) {
+      std::string path = out + "/" + base + "-posed-" + view.name + ".bmp";
+      if (!shootPosed(manager, argv[i], palette.get(), path, view)) {
+        std::fprintf(stderr, "shapeshot: cannot draw %s into %s\n", argv[i], path.c_str());
+        failures++;
+      }
+    }
+  }
+  for (int i = 3; i < argc && !posed; i++) {
     FileRStream file;
     std::unique_ptr<QZ::Shape> shape;
     if (file.open((data + "/" + argv[i]).c_str())) shape.reset(QZ::loadShape(file));
