@@ -103,9 +103,9 @@ bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, floa
   for (bool& f : stressFlags_) f = true;
   pilot_ = std::make_unique<PilotCondition>();
   if (controlKind_ == kComputerControl) ai_ = AIPilot::create(*this, orders_);
-  engineRunning_ = speedMph > 0.0f;
+  engineRunning_ = false;
   autopilot_ = kAutopilotOff;
-  flightModel_->state().engineRpm = speedMph > 0.0f ? flightModel_->state().engineRpm : 0.0f;
+  flightModel_->state().engineRpm = 0.0f;
   if (isPlayerAircraft()) {
     recordDebrief(DebriefPositionSample);
     sampleAccumulator_ = kSampleSeconds;

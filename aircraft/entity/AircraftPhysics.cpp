@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/display/PlaneDisplay.h"
@@ -141,7 +142,6 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
   const float threshold = groundHeight_ - (s.acceleration.z * dt + s.velocity.z) * dt;
   const bool damage = allowDamage && isVulnerable();
   const Point3F bodyVelocity = s.worldToBody.apply(s.velocity);
-  const Point3F bodyAcceleration = s.worldToBody.apply(Point3F(0.0f, 0.0f, s.acceleration.z));
   Point3F drag(0.0f, 0.0f, 0.0f);
   bool crash = false;
   int wheels = 0;
@@ -163,7 +163,8 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
     Point3F rub = bodyVelocity * -4.0f;
     rub.y *= friction;
     flightModel_->applyImpulse(arm, rub);
-    flightModel_->applyImpulse(arm, bodyAcceleration * -8.0f);
+    // No push against the vertical acceleration: the same push at every
+    // touching point turns a resting aircraft over on its longest arm.
     Point3F direction = unit(bodyVelocity) * -1.0f;
     direction.y *= friction;
     drag += direction;

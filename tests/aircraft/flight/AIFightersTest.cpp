@@ -1,0 +1,134 @@
+// Two computer fighters of opposite sides on flat ground: they take off,
+// fly their way points, find each other and fight for three minutes; and a
+// computer aircraft brought down by hits shows the kill in the debrief log
+// and in its attacker's pilot record.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+
+#include "aircraft/ai/AIPilot.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/pilot/PilotCondition.h"
+#include "platform/Path.h"
+#include "tests/aircraft/AircraftFixtures.h"
+#include "world/maths/SimGlobals.h"
+#include "world/maths/SimRandom.h"
+
+namespace {
+
+using aircraft::AIOrderSource;
+using aircraft::Aircraft;
+
+constexpr float kFrame = 1.0f / 30.0f;
+
+bool finite(const aircraft::FMState& s) {
+  const float v[] = {s.heading,    s.pitch,      s.bank,       s.position.x,
+                     s.position.y, s.position.z, s.velocity.x, s.velocity.y,
+                     s.velocity.z, s.yawRate,    s.pitchRate,  s.rollRate};
+  for (float x : v)
+    if (!std::isfinite(x)) return false;
+  return true;
+}
+
+void runFrame() {
+  SimTimer::advance(kFrame);
+  sim::beginFrameSteps(kFrame);
+  for (float dt = sim::nextSubStep(); dt > 0.0f; dt = sim::nextSubStep()) Aircraft::stepAll(dt);
+  Aircraft::updateAll(false, kFrame);
+}
+
+std::vector<AIOrderSource> route(const Point3F& wayPoint, const Point3F& engage) {
+  return {{{}, {}, aircraft::kOrderTakeoff, aircraft::kOrderNone},
+          {wayPoint, {}, aircraft::kOrderFlyTo, aircraft::kOrderNone},
+          {engage, {}, aircraft::kOrderFlyToEngage, aircraft::kOrderNone}};
+}
+
+TEST(AIFighters, TwoFightersOfOppositeSidesTakeOffFindEachOtherAndFightForThreeMinutes) {
+  flighttest::AircraftWorld world;
+  Aircraft* italian = world.make(3, 1, 0, Point3F(0, 0, 1.5f), 0.0f,
+                                 route(Point3F(0, 3000, 800), Point3F(0, 12000, 1000)));
+  Aircraft* briton = world.make(27, 2, 2, Point3F(2000, 16000, 1.5f), 0.0f,
+                                route(Point3F(2000, 13000, 800), Point3F(0, 3000, 1000)), 180.0f);
+  ASSERT_TRUE(italian && briton);
+  Aircraft* fighters[] = {italian, briton};
+  float highest[2] = {0, 0};
+  size_t furthestOrder[2] = {0, 0};
+  int bothFighting = -1;  // the frame from which both have fought
+  bool fought[2] = {false, false};
+  const int limit = int(240.0f / kFrame), fight = int(180.0f / kFrame);
+  for (int frame = 0; frame < (bothFighting < 0 ? limit : bothFighting + fight); ++frame) {
+    runFrame();
+    for (int i = 0; i < 2; ++i) {
+      Aircraft& a = *fighters[i];
+      ASSERT_TRUE(finite(a.getFlightModel()->state())) << i << " at frame " << frame;
+      ASSERT_FALSE(a.hasCrashed()) << i << " at frame " << frame;
+      ASSERT_FALSE(a.isDestroyed()) << i << " at frame " << frame;
+      highest[i] = std::max(highest[i], a.getAltitudeAboveGround());
+      aircraft::AIPilot& pilot = *a.getAIPilot();
+      furthestOrder[i] = std::max(furthestOrder[i], pilot.currentOrderIndex());
+      fought[i] = fought[i] || pilot.inCombat();
+      if (frame % 450 == 0)
+        std::printf(
+            "%5.0f s %d: order %zu height %5.0f m %4.0f mph heading %4.0f pitch %5.1f bank "
+            "%6.1f %s\n",
+            frame * kFrame, i, pilot.currentOrderIndex(), a.getAltitudeAboveGround(),
+            a.getSpeedMph(), a.getFlightModel()->state().heading, a.getFlightModel()->state().pitch,
+            a.getFlightModel()->state().bank, pilot.inCombat() ? "fighting" : "");
+    }
+    if (bothFighting < 0 && fought[0] && fought[1]) bothFighting = frame;
+  }
+  ASSERT_GE(bothFighting, 0) << "they never met";
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_GT(highest[i], 300.0f) << i;    // took off and climbed
+    EXPECT_EQ(furthestOrder[i], 2u) << i;  // the way point flown, on to the engagement
+  }
+}
+
+float halfDraw() { return 0.5f; }
+
+TEST(AIFighters, AFighterDownedByHitsShowsTheKillInTheDebriefLogAndTheAttackersRecord) {
+  flighttest::AircraftWorld world;
+  SimRandom::setSource(halfDraw);  // no hit on the pilot goes astray
+  Aircraft* shooter = world.make(3, 1, 0, Point3F(0, -300, 1000), 250.0f,
+                                 {{Point3F(0, 20000, 1000), {}, aircraft::kOrderFlyTo, 0}});
+  Aircraft* victim = world.make(27, 2, 2, Point3F(0, 0, 1000), 250.0f,
+                                {{Point3F(0, 20000, 1000), {}, aircraft::kOrderFlyTo, 0}});
+  ASSERT_TRUE(shooter && victim);
+  for (int frame = 0; frame < 30; ++frame) runFrame();
+  flighttest::BoxDisplay::hitPart = aircraft::kZonePilot;
+  const Point3F from = *victim->getPosition() - Point3F(0, 40, 0), to = *victim->getPosition();
+  // A burst of the shooter's rounds: each strikes the pilot's part.
+  for (int round = 0; round < 3 && !victim->isDestroyed(); ++round) {
+    ASSERT_TRUE(victim->hitByProjectile(from * 3.28083f, to * 3.28083f, 0.05f, 0.05f, shooter));
+    victim->recordHitEvent(shooter, 0);
+    runFrame();
+  }
+  for (int frame = 0; frame < 5; ++frame) runFrame();
+  EXPECT_TRUE(victim->isDestroyed());
+  EXPECT_FALSE(shooter->isDestroyed());
+  EXPECT_EQ(world.pilots[0].kills, 1);
+  EXPECT_EQ(world.pilots[1].kills, 0);
+
+  FlightDataRecorder& log = gameGlobals().getRecorder();
+  log.stop();
+  DebriefEvent e;
+  int kills = 0, hits = 0;
+  for (int more = log.getFirstDebriefEvent(e); more; more = log.getNextDebriefEvent(e)) {
+    if (e.eventCode == 27) ++hits;
+    if (e.eventCode != aircraft::kKillEventCode) continue;
+    ++kills;
+    EXPECT_EQ(e.getWhoSlotNo(), 0u);   // pilot 1, the shooter
+    EXPECT_EQ(e.getWhatSlotNo(), 1u);  // pilot 2, the victim
+    EXPECT_EQ(e.whatClass, aircraft::kAircraftClass);
+    EXPECT_EQ(e.whatType, 27u);
+    EXPECT_EQ(e.whatState, 3u);
+  }
+  EXPECT_EQ(kills, 1);
+  EXPECT_GE(hits, 1);
+  EXPECT_TRUE(plat::fileExists(world.folder.file("Debrief.Dat")));
+  SimRandom::setSource(nullptr);
+}
+
+}  // namespace
