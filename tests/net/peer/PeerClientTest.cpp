@@ -5,6 +5,7 @@
 #include "net/NetInterfaces.h"
 #include "platform/Clock.h"
 #include "platform/Settings.h"
+#include "tests/net/ProcessPeer.h"
 #include "tests/net/peer/PeerGame.h"
 #include "tests/support/TempFolder.h"
 
@@ -18,33 +19,6 @@
 namespace {
 
 constexpr int kCount = 1000;
-
-class Peer {
- public:
-  explicit Peer(const char* transport) {
-    std::string command = std::string(NETPEER_PATH) + " --transport " + transport + " --seconds 60";
-    pipe_ = popen(command.c_str(), "r");
-    char line[128] = {};
-    if (pipe_ && std::fgets(line, sizeof line, pipe_)) {
-      address_ = line;
-      while (!address_.empty() && (address_.back() == '\n' || address_.back() == '\r')) {
-        address_.pop_back();
-      }
-    }
-  }
-  ~Peer() { finish(); }
-  const std::string& address() const { return address_; }
-  int finish() {  // waits for the peer to exit: its status
-    if (!pipe_) return -1;
-    int status = pclose(pipe_);
-    pipe_ = nullptr;
-    return status;
-  }
-
- private:
-  FILE* pipe_ = nullptr;
-  std::string address_;
-};
 
 struct UpdateState {
   int next = 0;  // the next update to produce
@@ -62,57 +36,22 @@ bool messageIs(const uint8_t* data, int length, const std::string& text) {
   return size_t(length) == text.size() && std::memcmp(data, text.data(), text.size()) == 0;
 }
 
-// Waits until `done` is true, polling the transport; false after `ms`.
-template <class Done>
-bool pollUntil(NetTransport* transport, uint32_t ms, Done done) {
-  uint32_t start = plat::tickMs();
-  while (!done()) {
-    if (plat::tickDiff(plat::tickMs(), start) > int32_t(ms)) return false;
-    transport->poll();
-    plat::sleepMs(1);
-  }
-  return true;
-}
-
-NetSession* findAndJoin(NetTransport* transport, const std::string& address) {
-  NetBrowser* browser = nullptr;
-  EXPECT_EQ(transport->createBrowser(&browser), NetStatus::kOk);
-  std::vector<NetGameEntry> games(4);
-  NetBrowseRequest request{};
-  request.games = games.data();
-  request.capacity = 4;
-  request.broadcastPort = kNetNoBroadcast;
-  const char* addresses[] = {address.c_str()};
-  request.gameAddresses = addresses;
-  request.gameAddressCount = 1;
-  std::memcpy(request.gameId, netpeer::kGameId, 16);
-  request.wantedFlags = 7;
-  request.highestValue = 0xFFFFFFFF;
-  request.mostPlayers = 255;
-  EXPECT_EQ(browser->startBrowse(&request), NetStatus::kOk);
-  EXPECT_TRUE(pollUntil(transport, 10000, [&] { return request.gameCount > 0; }));
-  NetSession* session = nullptr;
-  if (request.gameCount > 0) {
-    EXPECT_STREQ(reinterpret_cast<const char*>(games[0].data), netpeer::kGameText);
-    EXPECT_EQ(games[0].value, netpeer::kGameValue);
-    EXPECT_EQ(browser->connect(&games[0], "join", 4), NetStatus::kOk);
-    EXPECT_TRUE(pollUntil(transport, 10000, [&] { return browser->pollConnect(&session) == 0; }));
-  }
-  browser->release();
-  return session;
-}
-
 void playAgainstPeer(const char* transportName) {
   testsupport::TempFolder folder;
   folder.write("settings.ini",
                "[Software\\Qorvel\\Grivon 3D Multiplayer]\nbroadcast address=off\n");
   plat::setSettingsFile(folder.file("settings.ini"));
-  Peer peer(transportName);
+  nettest::ProcessPeer peer(std::string(NETPEER_PATH) + " --transport " + transportName +
+                            " --seconds 60");
   ASSERT_FALSE(peer.address().empty()) << "netpeer did not start";
   NetTransport* transport = nullptr;
   ASSERT_EQ(getNetTransportAuthority()->createTransport(&transport, transportName, 0), 0);
   ASSERT_EQ(transport->setParameters(netpeer::fastParameters()), 0);
-  NetSession* session = findAndJoin(transport, peer.address());
+  NetGameEntry game;
+  NetSession* session =
+      nettest::findAndJoin(transport, peer.address(), netpeer::kGameId, "join", 4, &game);
+  EXPECT_STREQ(reinterpret_cast<const char*>(game.data), netpeer::kGameText);
+  EXPECT_EQ(game.value, netpeer::kGameValue);
   ASSERT_NE(session, nullptr);
   ASSERT_EQ(session->createMessageLayer(), 0);
   ASSERT_EQ(session->createUpdateLayer(), 0);
@@ -142,7 +81,7 @@ void playAgainstPeer(const char* transportName) {
     while (updates->receive(&data, &length) == 0) ++updatesBack;
     return echoed == kCount && produced.next == kCount && updatesBack >= kCount * 99 / 100;
   };
-  EXPECT_TRUE(pollUntil(transport, 30000, exchangeDone));
+  EXPECT_TRUE(nettest::pollUntil(transport, 30000, exchangeDone));
   EXPECT_TRUE(inOrder);
   EXPECT_EQ(echoed, kCount);
   // Updates are unreliable by design; over the loop-back all but a few come back.
@@ -154,7 +93,7 @@ void playAgainstPeer(const char* transportName) {
   std::memcpy(slot->payload, netpeer::kGoodbye, slot->length);
   messages->send(slot, nullptr);
   bool goodbyeBack = false;
-  EXPECT_TRUE(pollUntil(transport, 10000, [&] {
+  EXPECT_TRUE(nettest::pollUntil(transport, 10000, [&] {
     const uint8_t* data;
     int length;
     while (messages->receive(&data, &length) == 0) {

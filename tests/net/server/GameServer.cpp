@@ -1,0 +1,295 @@
+#include "tests/net/server/GameServer.h"
+
+#include "Core/code/LittleEndian.h"
+#include "net/GameProtocol.h"
+#include "net/messages/NetMsgText.h"
+#include "platform/Clock.h"
+
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace testserver {
+namespace {
+
+using namespace NetMsg;
+
+constexpr uint32_t kPasswordFlag = 0x400;
+constexpr uint32_t kGameFlags = 7;
+constexpr int kMaxPlayers = 8;
+constexpr uint32_t kGoDate = 15000;          // a day number
+constexpr uint32_t kGoTimeOfDay = 43200000;  // noon
+constexpr uint32_t kLeaveGraceMs = 3000;
+constexpr uint32_t kAckGraceMs = 500;
+
+}  // namespace
+
+GameServer::GameServer(NetTransport* transport, ServerOptions options, FILE* record)
+    : transport_(transport), options_(std::move(options)), record_(record) {}
+
+GameServer::~GameServer() {
+  for (auto& client : clients_) client->session->close();
+  if (advertiser_) advertiser_->release();
+}
+
+bool GameServer::start() {
+  if (transport_->createAdvertiser(&advertiser_) != NetStatus::kOk) return false;
+  NetGameInfo info{};
+  std::memcpy(info.gameId, GameProtocol::kGameId, 16);
+  info.flags = kGameFlags | (options_.password.empty() ? 0 : kPasswordFlag);
+  info.value = GameProtocol::kGameVersion;
+  info.maxPlayers = kMaxPlayers;
+  static const char kText[] = "test game server";
+  info.dataLength = sizeof kText;
+  std::memcpy(info.data, kText, sizeof kText);
+  if (advertiser_->setGameInfo(&info) != NetStatus::kOk) return false;
+  return advertiser_->startAdvertising() == NetStatus::kOk;
+}
+
+bool GameServer::silent() const {
+  return silenceStarted_ &&
+         uint32_t(plat::tickDiff(plat::tickMs(), silenceFrom_)) < options_.silenceAfterGoMs;
+}
+
+void GameServer::accept() {
+  NetConnectRequest request;
+  while (advertiser_->receiveConnectRequest(&request) == NetStatus::kOk) {
+    const bool rightData =
+        request.dataLength == uint32_t(GameProtocol::kConnectDataSize) &&
+        std::memcmp(request.data, GameProtocol::kConnectData, GameProtocol::kConnectDataSize) == 0;
+    if (!rightData) continue;  // not a client of this game
+    auto client = std::make_unique<Client>();
+    if (advertiser_->acceptConnect(&request, &client->session) != NetStatus::kOk) continue;
+    client->session->createMessageLayer();
+    client->session->createUpdateLayer();
+    clients_.push_back(std::move(client));
+    anyCame_ = true;
+  }
+}
+
+void GameServer::note(const Client& client, const char* what, const uint8_t* payload, int length) {
+  if (!record_) return;
+  std::fprintf(record_, "%d %s %d ", client.id, what, length);
+  for (int i = 0; i < length; ++i) std::fprintf(record_, "%02x", payload[i]);
+  std::fprintf(record_, "\n");
+  std::fflush(record_);
+}
+
+void GameServer::queue(Client& client, const uint8_t* payload, int length) {
+  client.outbox.emplace_back(payload, payload + length);
+}
+
+template <typename Build>
+void GameServer::queueBuilt(Client& client, Build build) {
+  uint8_t payload[kPayloadSize] = {};
+  queue(client, payload, build(payload));
+}
+
+void GameServer::relay(const Client& from, const uint8_t* payload, int length) {
+  for (auto& other : clients_) {
+    if (other.get() != &from && other->joined) queue(*other, payload, length);
+  }
+}
+
+void GameServer::flush(Client& client) {
+  NetMessageLayer* layer = client.session->getMessageLayer();
+  while (!client.outbox.empty()) {
+    NetMessageSlot* slot = layer->allocMessage();
+    if (!slot) return;
+    const std::vector<uint8_t>& message = client.outbox.front();
+    slot->length = uint8_t(message.size());
+    std::memcpy(slot->payload, message.data(), message.size());
+    layer->send(slot, nullptr);
+    client.outbox.pop_front();
+  }
+}
+
+void GameServer::handle(Client& client, const uint8_t* p, int length) {
+  const uint32_t type = length >= 4 ? getU32(p) : 0xFFFFFFFF;
+  note(client, messageName(type), p, length);
+  if (!isComplete(p, length)) return;  // recorded, otherwise ignored
+  switch (type) {
+    case MSG_REQUEST_GROUNDRULES: {
+      char password[17];
+      getText(p + 4, 15, password);
+      GroundRules rules = options_.rules;
+      rules.passwordRefused = options_.password.empty() || options_.password == password ? 0 : 1;
+      queueBuilt(client, [&](uint8_t* out) { return GroundrulesAttached::build(out, rules); });
+      if (rules.passwordRefused) break;
+      queueBuilt(client, [&](uint8_t* out) {
+        return TargetList::build(out, options_.targetLandmarks, options_.targetBitmap.data());
+      });
+      std::vector<PlayerRecord> players;
+      for (auto& other : clients_) {
+        if (!other->joined) continue;
+        PlayerRecord record;
+        std::strncpy(record.name, other->name.c_str(), kNameSize);
+        record.id = uint8_t(other->id);
+        players.push_back(record);
+      }
+      for (size_t i = 0; i < players.size(); i += 2) {
+        const int n = int(std::min<size_t>(2, players.size() - i));
+        queueBuilt(client, [&](uint8_t* out) {
+          return ActivePlayers::build(out, MSG_ACTIVE_PLAYERS, players.data() + i, n);
+        });
+      }
+      if (players.empty()) {
+        queueBuilt(client, [](uint8_t* out) {
+          return ActivePlayers::build(out, MSG_ACTIVE_PLAYERS, nullptr, 0);
+        });
+      }
+      break;
+    }
+    case MSG_JOIN_GAME: {
+      char password[kPasswordSize + 1];
+      getText(p + 55, kPasswordSize, password);
+      if (!options_.password.empty() && options_.password != password) {
+        queueBuilt(client,
+                   [](uint8_t* out) { return JoinGameRejected::build(out, kWrongPassword); });
+        break;
+      }
+      if (nextId_ > 255) {
+        queueBuilt(client, [](uint8_t* out) { return JoinGameRejected::build(out, kGameFull); });
+        break;
+      }
+      char name[kNameSize + 1];
+      getText(p + 12, kNameSize, name);
+      client.name = name;
+      client.id = nextId_++;
+      client.joined = true;
+      queueBuilt(client, [&](uint8_t* out) {
+        return PlayerMessage::build(out, MSG_JOIN_GAME_SUCCEEDED, int16_t(client.id));
+      });
+      uint8_t announce[kPayloadSize];
+      std::memcpy(announce, p, size_t(length));
+      putU32(announce + 8, uint32_t(client.id));
+      relay(client, announce, length);
+      break;
+    }
+    case MSG_LOBBY_DATA:
+      relay(client, p, length);
+      if (getI32(p + 21) == -1 && p[25] == 255) client.leftLobby = true;
+      break;
+    case MSG_CHAT: {
+      uint8_t copy[kPayloadSize];
+      std::memcpy(copy, p, size_t(length));
+      putU16(copy + 8, uint16_t(client.id));  // the server says who spoke
+      relay(client, copy, length);
+      break;
+    }
+    case MSG_REQUEST_SCORE_DATA: {
+      ScoreDataEntry entries[kMaxScoreEntries];
+      int n = 0;
+      for (auto& other : clients_) {
+        if (!other->joined || n == kMaxScoreEntries) continue;
+        std::strncpy(entries[n].name, other->name.c_str(), kNameSize);
+        ++n;
+      }
+      queueBuilt(client, [&](uint8_t* out) {
+        return ScoreDataAttached::build(out, int16_t(n), 0, 0, entries);
+      });
+      break;
+    }
+    case MSG_DATA_SPIGOT_ON:
+      queueBuilt(client, [](uint8_t* out) { return Message::build(out, MSG_SPIGOT_ON_ACK); });
+      queueBuilt(client, [](uint8_t* out) { return Message::build(out, MSG_DATA_SPIGOT_OFF); });
+      break;
+    case MSG_CREATE_PLAYER_PLANE:
+      if (options_.expectedChecksum && record_) {
+        std::fprintf(record_, "%d checksum %s\n", client.id,
+                     getU32(p + 19) == options_.expectedChecksum ? "ok" : "wrong");
+      }
+      break;
+    case MSG_ACTIVATE_PLAYER:
+      queueBuilt(client, [](uint8_t* out) { return Go::build(out, kGoDate, kGoTimeOfDay); });
+      client.flying = true;
+      client.goTime = plat::tickMs();
+      break;
+    case MSG_PLAYER_LEAVING:
+      client.leaving = true;
+      client.joined = false;  // nothing more is relayed to it
+      client.leaveTime = plat::tickMs();
+      break;
+    default: break;
+  }
+}
+
+void GameServer::receive(Client& client) {
+  NetMessageLayer* layer = client.session->getMessageLayer();
+  const uint8_t* data = nullptr;
+  int length = 0;
+  while (layer->receive(&data, &length) == NetStatus::kOk) {
+    std::vector<uint8_t> copy(data, data + length);  // the layer's bytes last until the next poll
+    handle(client, copy.data(), length);
+  }
+  NetUpdateLayer* updates = client.session->getUpdateLayer();
+  while (updates->receive(&data, &length) == NetStatus::kOk) {}
+}
+
+void GameServer::runScript(Client& client) {
+  if (!client.flying) return;
+  const uint32_t since = uint32_t(plat::tickDiff(plat::tickMs(), client.goTime));
+  while (client.nextScript < options_.script.size() &&
+         options_.script[client.nextScript].afterMs <= since) {
+    const std::vector<uint8_t>& bytes = options_.script[client.nextScript].bytes;
+    if (!bytes.empty() && bytes.size() <= size_t(kPayloadSize)) {
+      queue(client, bytes.data(), int(bytes.size()));
+    }
+    ++client.nextScript;
+  }
+  if (options_.silenceAfterGoMs && !silenceStarted_) {
+    silenceStarted_ = true;
+    silenceFrom_ = plat::tickMs();
+  }
+}
+
+bool GameServer::poll() {
+  if (silent()) return true;
+  transport_->poll();
+  accept();
+  for (auto& client : clients_) {
+    receive(*client);
+    runScript(*client);
+    flush(*client);
+  }
+  // A client that said it leaves goes once its leaving lobby data came and
+  // what it was sent was acknowledged (a moment later, so that the
+  // acknowledgement of its own last messages goes out too), or at the latest
+  // after the longer grace.
+  for (size_t i = 0; i < clients_.size();) {
+    Client& client = *clients_[i];
+    const uint32_t since = uint32_t(plat::tickDiff(plat::tickMs(), client.leaveTime));
+    const bool settled = client.leftLobby && since > kAckGraceMs && client.outbox.empty() &&
+                         !client.session->getMessageLayer()->hasPendingOutput();
+    if (client.leaving && (settled || since > kLeaveGraceMs)) {
+      client.session->close();
+      clients_.erase(clients_.begin() + long(i));
+    } else {
+      ++i;
+    }
+  }
+  return !(anyCame_ && clients_.empty());
+}
+
+bool readScript(const std::string& path, std::vector<ScriptLine>* lines) {
+  std::ifstream file(path);
+  if (!file) return false;
+  std::string text;
+  while (std::getline(file, text)) {
+    const size_t hash = text.find('#');
+    if (hash != std::string::npos) text.resize(hash);
+    std::istringstream words(text);
+    ScriptLine line;
+    std::string hex;
+    if (!(words >> line.afterMs)) continue;
+    while (words >> hex) {
+      for (size_t i = 0; i + 1 < hex.size(); i += 2) {
+        line.bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
+      }
+    }
+    lines->push_back(std::move(line));
+  }
+  return true;
+}
+
+}  // namespace testserver

@@ -1,0 +1,83 @@
+#pragma once
+// The test game server: one game on a transport, the lobby and pre-flight
+// exchange with every client, scripted messages once a client flies, and a
+// record of what each client sent. Driven by `poll`; the program around it
+// (gameserver.cpp) only reads its options and keeps time.
+
+#include "net/NetInterfaces.h"
+#include "net/messages/NetMsg.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace testserver {
+
+struct ScriptLine {
+  uint32_t afterMs = 0;  // after the client's go
+  std::vector<uint8_t> bytes;
+};
+
+struct ServerOptions {
+  std::string password;           // empty: none asked
+  uint32_t expectedChecksum = 0;  // 0: not checked
+  std::vector<ScriptLine> script;
+  uint32_t silenceAfterGoMs = 0;  // 0: never silent; else no packets from then on
+  NetMsg::GroundRules rules;
+  std::vector<uint8_t> targetBitmap = {0x01, 0x01};
+  int targetLandmarks = 9;
+};
+
+class GameServer {
+ public:
+  GameServer(NetTransport* transport, ServerOptions options, FILE* record);
+  ~GameServer();
+  bool start();  // advertises the game
+  // One step; false once every client that came has left.
+  bool poll();
+  bool silent() const;  // a silence of the script is running
+
+ private:
+  struct Client {
+    NetSession* session = nullptr;
+    int id = 0;
+    std::string name;
+    bool joined = false;
+    bool flying = false;
+    bool leaving = false;
+    bool leftLobby = false;  // its leaving lobby data came
+    uint32_t leaveTime = 0;
+    uint32_t goTime = 0;
+    size_t nextScript = 0;
+    std::deque<std::vector<uint8_t>> outbox;  // waiting for a free slot
+  };
+
+  void accept();
+  void receive(Client& client);
+  void handle(Client& client, const uint8_t* payload, int length);
+  void queue(Client& client, const uint8_t* payload, int length);
+  template <typename Build>
+  void queueBuilt(Client& client, Build build);
+  void relay(const Client& from, const uint8_t* payload, int length);
+  void flush(Client& client);
+  void runScript(Client& client);
+  void note(const Client& client, const char* what, const uint8_t* payload, int length);
+
+  NetTransport* transport_;
+  NetAdvertiser* advertiser_ = nullptr;
+  ServerOptions options_;
+  FILE* record_;
+  std::vector<std::unique_ptr<Client>> clients_;
+  bool anyCame_ = false;
+  int nextId_ = 1;
+  uint32_t silenceFrom_ = 0;
+  bool silenceStarted_ = false;
+};
+
+// The script file: one message a line, "<ms after go> <hex bytes>"; '#' starts a comment.
+bool readScript(const std::string& path, std::vector<ScriptLine>* lines);
+
+}  // namespace testserver

@@ -1,0 +1,298 @@
+// A client against the test game server in another process: the lobby with
+// its password, a second player and relayed chat, the pre-flight exchange,
+// a scripted flight with hostile messages among the real ones, and the
+// leaving that the server records.
+
+#include "Core/code/LittleEndian.h"
+#include "Core/code/ResourceStream.h"
+#include "app/frame/GameGlobals.h"
+#include "app/frame/GameRecordLinks.h"
+#include "net/GameProtocol.h"
+#include "net/chat/Chat.h"
+#include "net/checksum/DataChecksum.h"
+#include "net/game/GameData.h"
+#include "net/game/NetGameQueries.h"
+#include "net/handlers/NetMessageDispatch.h"
+#include "net/messages/NetMsg.h"
+#include "net/targets/MPTargetMgr.h"
+#include "records/PilotManager.h"
+#include "records/TransData.h"
+#include "tests/net/NetTestSupport.h"
+#include "tests/net/ProcessPeer.h"
+#include "tests/net/game/GameTestSupport.h"
+#include "tests/net/server/ServerMessages.h"
+#include "tests/support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace NetMsg;
+
+std::vector<NetTransport*> everyTransport;  // all of them go on while one player waits
+
+// One player's end: a transport, its session and what has arrived on it.
+struct Player {
+  NetTransport* transport = nullptr;
+  NetSession* session = nullptr;
+  std::deque<std::vector<uint8_t>> inbox;
+
+  void take() {
+    const uint8_t* data = nullptr;
+    int length = 0;
+    while (session->getMessageLayer()->receive(&data, &length) == NetStatus::kOk) {
+      inbox.emplace_back(data, data + length);
+    }
+  }
+  // The first message of that type (earlier ones of other types stay), or empty.
+  std::vector<uint8_t> waitFor(uint32_t type, uint32_t ms = 10000) {
+    std::vector<uint8_t> found;
+    nettest::pollUntil(transport, ms, [&] {
+      for (NetTransport* other : everyTransport) {
+        if (other != transport) other->poll();
+      }
+      take();
+      for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+        if (it->size() >= 4 && getU32(it->data()) == type) {
+          found = *it;
+          inbox.erase(it);
+          return true;
+        }
+      }
+      return false;
+    });
+    return found;
+  }
+};
+
+Player join(const std::string& address) {
+  Player player;
+  EXPECT_EQ(getNetTransportAuthority()->createTransport(&player.transport, "UDP", 0), 0);
+  everyTransport.push_back(player.transport);
+  player.session = nettest::findAndJoin(player.transport, address, GameProtocol::kGameId,
+                                        GameProtocol::kConnectData, GameProtocol::kConnectDataSize);
+  if (player.session) {
+    player.session->createMessageLayer();
+    player.session->createUpdateLayer();
+  }
+  return player;
+}
+
+std::string scriptLine(uint32_t ms, const std::vector<uint8_t>& bytes) {
+  return std::to_string(ms) + " " + gametest::hex(bytes) + "\n";
+}
+
+template <typename Build>
+std::vector<uint8_t> built(Build build) {
+  std::vector<uint8_t> payload(kPayloadSize);
+  payload.resize(size_t(build(payload.data())));
+  return payload;
+}
+
+class GameServerFlight : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ResourceStream::getHDPath();
+    installGameRecordLinks();
+    TransData& block = *TransData::current();
+    block.gameMode = 3;
+    block.pilots.SetMasterList(true);
+    setNetGameWorld(&world_);
+    gameData().init();
+    ::Chat::ClearLog();
+    targetManager().buildListFromServer(nullptr, 0, 0);
+  }
+  void TearDown() override {
+    NetMsg::Wrap::pNetSession = nullptr;
+    setNetGameWorld(nullptr);
+    ::Chat::ClearLog();
+    gamePilotList.Reset();
+    TransData& block = *TransData::current();
+    block.pilots.Reset();
+    block.pilots.SetMasterList(false);
+    block.gameMode = 0;
+    gameGlobals().setLocalPilot(nullptr);
+  }
+  // Hands every waiting message to the client's dispatcher.
+  void dispatchAll(Player& player) {
+    player.take();
+    while (!player.inbox.empty()) {
+      dispatchNetMessage(player.inbox.front().data(), int(player.inbox.front().size()));
+      player.inbox.pop_front();
+    }
+  }
+
+  gametest::FakeWorld world_;
+  testsupport::ScopedCurrentFolder inGameFolder_{testsupport::gameFolder()};
+  nettest::BroadcastOff broadcastOff_;
+  testsupport::TempFolder folder_;
+};
+
+TEST_F(GameServerFlight, AClientJoinsFliesAndLeaves) {
+  const uint32_t checksum = computeDataChecksum(1);  // the server gives the first player id 1
+  const uint32_t targets[8] = {1,          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF,
+                               0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF};
+  std::vector<uint8_t> unterminated =
+      built([](uint8_t* p) { return NetMsg::Chat::build(p, "", 2, 2); });
+  unterminated.resize(60);
+  std::fill(unterminated.begin() + 10, unterminated.end(), 'x');  // no terminator at all
+  std::string script;
+  script += scriptLine(0, built([&](uint8_t* p) { return CurrentTargets::build(p, 7, targets); }));
+  script += scriptLine(0, {0x19, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF});  // a target list cut short
+  script += scriptLine(0, {0x05, 0, 0, 0, 0xFF, 0x00});              // 255 players in none
+  script += scriptLine(0, {0x12, 0, 0, 0, 0x02});                    // a kill cut short
+  script += scriptLine(0, unterminated);
+  script += scriptLine(50, built([](uint8_t* p) { return KillAwarded::build(p, 2, 1, 1.0f); }));
+  script += scriptLine(100, built([](uint8_t* p) { return testserver::buildGameOver(p, 60, 0); }));
+  folder_.write("script.txt", script);
+  char hexChecksum[16];
+  std::snprintf(hexChecksum, sizeof hexChecksum, "%08x", checksum);
+  nettest::ProcessPeer server(std::string(GAMESERVER_PATH) + " --seconds 60 --password secret" +
+                              " --checksum " + hexChecksum + " --script " +
+                              folder_.file("script.txt") + " --record " +
+                              folder_.file("record.txt"));
+  ASSERT_FALSE(server.address().empty()) << "the game server did not start";
+
+  Player ann = join(server.address());
+  Player bob = join(server.address());
+  ASSERT_NE(ann.session, nullptr);
+  ASSERT_NE(bob.session, nullptr);
+
+  // The lobby: a wrong password is refused, the right one brings the rules.
+  Wrap::pNetSession = ann.session;
+  ASSERT_TRUE(RequestGroundrules::sendIt("wrong"));
+  std::vector<uint8_t> rules = ann.waitFor(MSG_GROUNDRULES_ATTACHED);
+  ASSERT_EQ(rules.size(), 52u);
+  EXPECT_EQ(GroundRules::decode(rules.data()).passwordRefused, 1);
+  ASSERT_TRUE(RequestGroundrules::sendIt("secret"));
+  rules = ann.waitFor(MSG_GROUNDRULES_ATTACHED);
+  ASSERT_EQ(rules.size(), 52u);
+  EXPECT_EQ(GroundRules::decode(rules.data()).passwordRefused, 0);
+  EXPECT_EQ(GroundRules::decode(rules.data()).version, 258);
+  std::vector<uint8_t> list = ann.waitFor(MSG_TARGET_LIST);
+  ASSERT_TRUE(dispatchNetMessage(list.data(), int(list.size())));
+  EXPECT_EQ(targetManager().isLandmarkValid(8), 1);
+  EXPECT_EQ(targetManager().isLandmarkValid(7), 0);
+  EXPECT_FALSE(ann.waitFor(MSG_ACTIVE_PLAYERS).empty());
+
+  ASSERT_TRUE(JoinGame::sendIt(11, 0, "Ann", "Ann", 1, 3, 4, "secret", 0, 0));
+  std::vector<uint8_t> joined = ann.waitFor(MSG_JOIN_GAME_SUCCEEDED);
+  ASSERT_EQ(joined.size(), 6u);
+  EXPECT_EQ(getU16(joined.data() + 4), 1);
+  KVShell::Pilot* me = TransData::current()->pilots.NewPilot("Ann");
+  me->id = 1;
+  me->side = 1;
+  me->guid = 11;
+  TransData::current()->pilots.AddPilot(me);
+  gamePilotList.AddPilot(me);
+  gameGlobals().setLocalPilot(me);
+
+  // Bob joins: Ann hears of him with his id, and his chat comes with the
+  // server's sender id whatever he claimed.
+  Wrap::pNetSession = bob.session;
+  ASSERT_TRUE(JoinGame::sendIt(22, 0, "Bob", "Bob", 2, 5, 6, "secret", 0, 0));
+  EXPECT_FALSE(bob.waitFor(MSG_JOIN_GAME_SUCCEEDED).empty());
+  ASSERT_TRUE(NetMsg::Chat::sendIt("hello", 1, 99));
+  Wrap::pNetSession = ann.session;
+  std::vector<uint8_t> bobJoined = ann.waitFor(MSG_JOIN_GAME);
+  ASSERT_TRUE(dispatchNetMessage(bobJoined.data(), int(bobJoined.size())));
+  ASSERT_NE(gamePilotList.FindPilot(2), nullptr);
+  std::vector<uint8_t> chat = ann.waitFor(MSG_CHAT);
+  ASSERT_TRUE(dispatchNetMessage(chat.data(), int(chat.size())));
+  ASSERT_GT(::Chat::logSize, 0);
+  EXPECT_STREQ(::Chat::log[::Chat::logSize - 1], "Bob> hello");
+
+  // The pre-flight exchange.
+  world_.state = 1;
+  ASSERT_TRUE(Message::sendIt(MSG_DATA_SPIGOT_ON));
+  std::vector<uint8_t> ack = ann.waitFor(MSG_SPIGOT_ON_ACK);
+  std::vector<uint8_t> off = ann.waitFor(MSG_DATA_SPIGOT_OFF);
+  ASSERT_TRUE(dispatchNetMessage(ack.data(), int(ack.size())));
+  ASSERT_TRUE(dispatchNetMessage(off.data(), int(off.size())));
+  EXPECT_EQ(gameData().spigotOn, 1u);
+  EXPECT_EQ(world_.state, 2);
+  ASSERT_TRUE(CreatePlayerPlane::sendIt(1, Point3F(1000, 2000, 300), Point3F(0, 0, 0)));
+  world_.state = 4;
+  ASSERT_TRUE(PlayerMessage::sendIt(MSG_ACTIVATE_PLAYER, 1));
+  std::vector<uint8_t> go = ann.waitFor(MSG_GO);
+  ASSERT_TRUE(dispatchNetMessage(go.data(), int(go.size())));
+  EXPECT_EQ(world_.state, 5);
+  ASSERT_FALSE(world_.calls.empty());
+  EXPECT_EQ(world_.calls.back(), "clock 15000 43200000");
+
+  // The scripted flight: the hostile messages among them change nothing.
+  world_.calls.clear();
+  EXPECT_TRUE(nettest::pollUntil(ann.transport, 10000, [&] {
+    bob.transport->poll();
+    dispatchAll(ann);
+    return !world_.calls.empty();
+  }));
+  EXPECT_EQ(world_.calls, std::vector<std::string>{"overlay 28"});
+  EXPECT_EQ(gameData().currentTargets[0], 1u);
+  EXPECT_EQ(targetManager().landmarkCount(), 9);
+  EXPECT_EQ(gamePilotList.NumPilots(), 2u);
+  EXPECT_EQ(me->secondScore, 1.0f);
+  EXPECT_EQ(gamePilotList.FindPilot(2)->adjustedKills, 1.0f);
+  bool sawCut = false, sawKill = false;
+  for (int i = 0; i < ::Chat::logSize; ++i) {
+    sawCut = sawCut || std::string(::Chat::log[i]) == "Bob> " + std::string(50, 'x');
+    sawKill = sawKill || std::string(::Chat::log[i]) == "Bob shot down Ann.";
+  }
+  EXPECT_TRUE(sawCut);
+  EXPECT_TRUE(sawKill);
+
+  // Leaving: Bob by hand, Ann as the program does.
+  Wrap::pNetSession = bob.session;
+  ASSERT_TRUE(PlayerMessage::sendIt(MSG_PLAYER_LEAVING, 2));
+  ASSERT_TRUE(LobbyData::sendIt("Bob", -1, 255, 22));
+  Wrap::pNetSession = nullptr;
+  TransData& block = *TransData::current();
+  block.networkSession = ann.session;
+  block.networkTransport = ann.transport;
+  everyTransport = {bob.transport};
+  shutdownNetGame();
+  EXPECT_EQ(block.networkSession, nullptr);
+  EXPECT_EQ(block.networkTransport, nullptr);
+  EXPECT_EQ(Wrap::pNetSession, nullptr);
+  EXPECT_TRUE(nettest::pollUntil(
+      bob.transport, 10000, [&] { return !bob.session->getMessageLayer()->hasPendingOutput(); }));
+  bob.session->close();
+  bob.transport->release();
+  everyTransport.clear();
+  EXPECT_EQ(server.finish(), 0);  // every player left, the server ended by itself
+
+  const std::string record = folder_.read("record.txt");
+  EXPECT_NE(record.find("1 checksum ok"), std::string::npos) << record;
+  EXPECT_NE(record.find("1 MSG_PLAYER_LEAVING 6 0f0000000100"), std::string::npos) << record;
+  EXPECT_NE(record.find("1 MSG_LOBBY_DATA 30 21000000416e6e" + std::string(28, '0') +
+                        "ffffffffff0b000000"),
+            std::string::npos)
+      << record;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LobbyFileTool, WritesAFileTheGameJoinsFrom) {
+  testsupport::TempFolder folder;
+  const std::string path = folder.file("JOIN.LOB");
+  const std::string command =
+      std::string(LOBBYFILE_PATH) + " " + path + " UDP:127.0.0.1:4711 lobby player";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  GameData data;
+  data.checkForSpecificGame(path.c_str());
+  EXPECT_STREQ(data.directConnect, "UDP:127.0.0.1:4711");
+  EXPECT_NE(std::system((std::string(LOBBYFILE_PATH) + " > /dev/null").c_str()), 0);
+}
+
+}  // namespace
