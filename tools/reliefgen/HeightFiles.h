@@ -1,0 +1,32 @@
+#pragma once
+// What the relief generator writes: each grid's heights for the terrain
+// builder, and the theatre's place table.
+//
+// Grid (i, j) of a theatre covers samples 128 i to 128 i + 128 east and
+// 128 j to 128 j + 128 north, so neighbours repeat their shared edge.
+
+#include <string>
+#include <vector>
+
+#include "tools/reliefgen/Relief.h"
+#include "tools/reliefgen/TheatreRaster.h"
+
+namespace reliefgen {
+
+// "<stem>_<i>_<j>.png": 129 x 129 greyscale samples of 16 bits, the height
+// in metres; the image's top row is the grid's north edge.
+bool writeGridPngs(const TheatreRaster& raster, const std::string& stem, std::string& error);
+
+// The four grids of a 2 x 2 theatre as "<stem>_NE.bmp", "_NW", "_SE" and
+// "_SW": 24-bit bitmaps of 128 x 128, the blue channel the height / 6.3
+// rounded (1 or more on land), the first stored row the grid's south edge.
+bool writeQuadrantBitmaps(const TheatreRaster& raster, const std::string& stem, std::string& error);
+
+// The height the terrain gives a sample of a quadrant bitmap.
+double quadrantHeight(double metres);
+
+// One place a line: "NAME" KIND EAST NORTH HEIGHT, metres from the corner.
+bool writePlaceTable(const std::vector<PlacedPlace>& places, const std::string& path,
+                     std::string& error);
+
+}  // namespace reliefgen
