@@ -8,12 +8,12 @@
 #include <vector>
 
 #include "tests/support/TempFolder.h"
-#include "tests/theatres/HeightPng.h"
 #include "tools/common/ReadFile.h"
 #include "tools/reliefgen/CoastLines.h"
 #include "tools/reliefgen/HeightFiles.h"
 #include "tools/reliefgen/Relief.h"
 #include "tools/reliefgen/WaterMask.h"
+#include "tools/terrainbuild/HeightPng.h"
 
 namespace {
 
@@ -138,6 +138,42 @@ TEST(Relief, PlacesAreLevelAndAHarbourStandsAboveTheSea) {
   }
 }
 
+// A leaf cell's corners lie within two samples of each other; the tiles
+// never show green lowland or rock beside the sea, nor green beside rock.
+TEST(Relief, NoCellHoldsClassesThatNoTileShowsTogether) {
+  IslandFixture f;
+  std::string error;
+  ASSERT_TRUE(findWater(f.lines, {{0.01, 0.01}}, f.projection, f.raster, error));
+  ReliefSource s = islandSource();
+  s.riseHeight = 90;  // green lowland right up to the shore
+  s.riseDistance = 100;
+  s.peaks.push_back({"Crag", {0.12, 0.20}, 900, 700});  // rock out of the lowland
+  s.places.push_back({"Quay", PlaceKind::Town, {0.15, 0.232}, 70});
+  raiseLand(s, f.projection, f.raster);
+  const std::vector<PlacedPlace> placed = levelPlaces(s, f.projection, f.raster);
+  roundHeights(f.raster);
+  EXPECT_EQ(placed.back().height, 49.0);  // a town by the water, below the green band
+  auto cls = [&](int i, int j) {
+    const size_t k = f.raster.index(i, j);
+    return f.raster.water[k] ? 'w' : landClassOf(f.raster.heights[k]);
+  };
+  int greens = 0, rocks = 0;
+  for (int j = 0; j + 2 < f.raster.height; ++j)
+    for (int i = 0; i + 2 < f.raster.width; ++i) {
+      std::string seen;
+      for (int dj = 0; dj <= 2; dj += 2)
+        for (int di = 0; di <= 2; di += 2) seen += cls(i + di, j + dj);
+      greens += seen.find('v') != std::string::npos;
+      rocks += seen.find('r') != std::string::npos;
+      const bool w = seen.find('w') != std::string::npos;
+      const bool v = seen.find('v') != std::string::npos;
+      const bool r = seen.find('r') != std::string::npos;
+      ASSERT_FALSE((w && v) || (w && r) || (v && r)) << seen << " at " << i << ", " << j;
+    }
+  EXPECT_GT(greens, 0);
+  EXPECT_GT(rocks, 0);
+}
+
 TEST(Relief, PlacesWhoseLevelGroundOverlapsAreNamed) {
   IslandFixture f;
   ReliefSource s = islandSource();
@@ -147,22 +183,21 @@ TEST(Relief, PlacesWhoseLevelGroundOverlapsAreNamed) {
             "the level ground of \"Field\" and \"Village\" overlap");
 }
 
-TEST(HeightFiles, GridPngsHoldTheirSamplesNorthUpAndShareTheirEdges) {
+TEST(HeightFiles, TheHeightPngHoldsTheTheatreNorthUp) {
   TheatreRaster raster(2, 1);
   for (int j = 0; j < raster.height; ++j)
     for (int i = 0; i < raster.width; ++i) raster.heights[raster.index(i, j)] = i * 3 + j * 100;
   testsupport::TempFolder folder;
   std::string error;
-  ASSERT_TRUE(writeGridPngs(raster, folder.file("t"), error)) << error;
-  HeightImage west, east;
-  ASSERT_TRUE(readHeightPng(folder.file("t_0_0.png"), west));
-  ASSERT_TRUE(readHeightPng(folder.file("t_1_0.png"), east));
-  ASSERT_EQ(west.width, 129);
-  ASSERT_EQ(west.height, 129);
-  EXPECT_EQ(west.at(0, 128), 0);            // the south-west corner: the bottom row
-  EXPECT_EQ(west.at(5, 0), 5 * 3 + 12800);  // the north edge: the top row
-  EXPECT_EQ(east.at(2, 100), (128 + 2) * 3 + 28 * 100);
-  for (int row = 0; row < 129; ++row) EXPECT_EQ(west.at(128, row), east.at(0, row));
+  ASSERT_TRUE(writeHeightPng(raster, folder.file("t.png"), error)) << error;
+  HeightImage image;
+  ASSERT_TRUE(readHeightPng(folder.file("t.png"), image, error)) << error;
+  auto at = [&](int column, int row) { return image.samples[size_t(row) * 257 + size_t(column)]; };
+  ASSERT_EQ(image.width, 257);
+  ASSERT_EQ(image.height, 129);
+  EXPECT_EQ(at(0, 128), 0);            // the south-west corner: the bottom row
+  EXPECT_EQ(at(5, 0), 5 * 3 + 12800);  // the north edge: the top row
+  EXPECT_EQ(at(256, 100), 256 * 3 + 28 * 100);
 }
 
 TEST(HeightFiles, QuadrantBitmapsStoreTheSouthRowFirstInStepsOfSixPointThree) {
@@ -184,6 +219,10 @@ TEST(HeightFiles, QuadrantBitmapsStoreTheSouthRowFirstInStepsOfSixPointThree) {
   EXPECT_EQ(uint8_t(sw[54 + 2 * 3]), 0);
   EXPECT_EQ(quadrantHeight(100), 100.0);  // 16 x 6.3 = 100.8
   EXPECT_EQ(quadrantHeight(10), 12.0);
+  // The nearest step would change the ground class: the one beside it.
+  EXPECT_EQ(quadrantHeight(49), 44.0);    // not 8 x 6.3 = 50.4, green
+  EXPECT_EQ(quadrantHeight(500), 497.0);  // not 80 x 6.3 = 504, rock
+  EXPECT_EQ(quadrantHeight(99), 94.0);    // not 100.8, no longer green
 }
 
 TEST(ReliefSource, FaultsNameTheirLine) {

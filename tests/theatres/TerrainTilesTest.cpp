@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "gfx/GFXPalette.h"
+#include "terrain/textures/MipFile.h"
 #include "tools/common/ReadFile.h"
 #include "tools/tilegen/TileFile.h"
 #include "tools/tilegen/TilePainter.h"
@@ -20,12 +21,6 @@ const std::string kDataDir = std::string(ULMARA_GAME_DIR) + "/data/";
 constexpr int kPixelOffset = 1078;
 constexpr int kSide = 128;
 
-uint32_t read32(const std::string& b, size_t at) {
-  uint32_t v = 0;
-  for (int k = 3; k >= 0; --k) v = (v << 8) | uint8_t(b[at + size_t(k)]);
-  return v;
-}
-
 tilegen::TileSource gameTiles() {
   std::string text, error;
   EXPECT_TRUE(tools::readFile(std::string(ULMARA_SOURCE_DIR) + "/data/terrain/tiles.txt", text));
@@ -34,20 +29,32 @@ tilegen::TileSource gameTiles() {
   return source;
 }
 
-// A tile file's level, as the terrain reads it: level 0 above the strip,
-// level l at column 128 >> l of the strip's first row.
+// A tile file as the terrain reads it, with its levels taken out.
 struct TileFile {
   std::string bytes;
+  terrain::MipDescription description;
+  std::vector<std::vector<uint8_t>> levels;
+
   uint8_t texel(int level, int column, int row) const {
-    const int stripRow = level == 0 ? kSide / 2 : 0;
-    const int firstColumn = level == 0 ? 0 : kSide >> level;
-    return uint8_t(bytes[size_t(kPixelOffset + (stripRow + row) * kSide + firstColumn + column)]);
+    return levels[size_t(level)][size_t(row) * size_t(kSide >> level) + size_t(column)];
   }
 };
 
 TileFile loadTile(const std::string& name) {
   TileFile f;
   EXPECT_TRUE(tools::readFile(kDataDir + name + ".bmp", f.bytes)) << name;
+  const auto* bytes = reinterpret_cast<const uint8_t*>(f.bytes.data());
+  if (!terrain::mipRead(f.description, bytes, f.bytes.size())) {
+    ADD_FAILURE() << name << " is not a texture the terrain reads";
+    for (int level = 0; level < 5; ++level)
+      f.levels.emplace_back(size_t(kSide >> level) * size_t(kSide >> level));
+    return f;
+  }
+  for (int level = 0; level < 5; ++level) {
+    f.levels.emplace_back(size_t(kSide >> level) * size_t(kSide >> level));
+    terrain::mipExtractLevel(f.description, level, bytes + f.description.pixelOffset,
+                             f.levels.back().data());
+  }
   return f;
 }
 
@@ -68,38 +75,21 @@ TEST_F(TerrainTiles, TheTwentyOneTilesAreListedInTheTerrainTableOrder) {
   EXPECT_EQ(source_.tiles, expected);
 }
 
-TEST_F(TerrainTiles, FilesCarryHeaderTrailerAndTheGamePalette) {
+TEST_F(TerrainTiles, FilesAreTexturesOfFiveLevelsInTheGamePalette) {
   ASSERT_TRUE(palette_);
   uint8_t quads[1024];
   palette_->toRGBQuads(quads);
   for (const std::string& name : source_.tiles) {
     SCOPED_TRACE(name);
     const TileFile f = loadTile(name);
-    ASSERT_EQ(f.bytes.size(), size_t(kPixelOffset + kSide * kSide * 3 / 2));
-    EXPECT_EQ(f.bytes.substr(0, 2), "BM");
-    EXPECT_EQ(read32(f.bytes, 2), f.bytes.size());
-    EXPECT_EQ(read32(f.bytes, 10), uint32_t(kPixelOffset));
-    EXPECT_EQ(read32(f.bytes, 18), uint32_t(kSide));
-    EXPECT_EQ(read32(f.bytes, 22), uint32_t(kSide * 3 / 2));
-    EXPECT_EQ(uint8_t(f.bytes[28]), 8);
+    EXPECT_EQ(f.bytes.size(), size_t(kPixelOffset + kSide * kSide * 3 / 2));
+    EXPECT_EQ(f.description.width, kSide);
+    EXPECT_EQ(f.description.height, kSide);
+    // Five, not the seven an old format or a bad checksum would give.
+    EXPECT_EQ(f.description.levelsToUse, 5);
+    EXPECT_EQ(f.description.checksum, terrain::mipColourChecksum(quads, 256));
     EXPECT_EQ(std::memcmp(f.bytes.data() + 54, quads, sizeof quads), 0);
-    // The trailer of a 128-texel tile: seven reduced levels, so rows 0 to 3 of column 0.
-    const size_t strip = kPixelOffset;
-    EXPECT_EQ(uint8_t(f.bytes[strip]), 0) << "flag";
-    EXPECT_EQ(uint8_t(f.bytes[strip + 1 * kSide]), 5) << "levels to use";
-    EXPECT_EQ(read32(f.bytes, strip + 2 * kSide), tilegen::colourTableChecksum(quads, 256));
-    EXPECT_EQ(uint8_t(f.bytes[strip + 3 * kSide]) | uint8_t(f.bytes[strip + 3 * kSide + 1]) << 8,
-              256);
   }
-}
-
-TEST(TileChecksum, MissingColoursRotateOnceEach) {
-  uint8_t quads[1024] = {};
-  quads[0] = 1;  // entry 0 is the word 1
-  EXPECT_EQ(tilegen::colourTableChecksum(quads, 256), 1u << (256 % 32));
-  EXPECT_EQ(tilegen::colourTableChecksum(quads, 1), 1u << (256 % 32));
-  quads[4 * 255 + 2] = 0x80;  // entry 255's red, the word 0x800000
-  EXPECT_EQ(tilegen::colourTableChecksum(quads, 256), (1u << (256 % 32)) + (0x800000u << 1));
 }
 
 // Each quarter shows its class at the five levels the terrain uses, around

@@ -12,9 +12,12 @@
 
 #include "terrain/TheatreCorners.h"
 #include "terrain/database/TerrainDatabase.h"
-#include "tests/theatres/HeightPng.h"
+#include "tests/support/TempFolder.h"
 #include "tools/common/ReadFile.h"
+#include "tools/reliefgen/MakeGround.h"
+#include "tools/reliefgen/Relief.h"
 #include "tools/reliefgen/TheatreRaster.h"
+#include "tools/terrainbuild/HeightPng.h"
 
 namespace {
 
@@ -78,9 +81,9 @@ double fileHeight(const Theatre& t, const reliefgen::ReliefSource& s, double eas
                       reliefgen::kQuadrantHeightStep);
   }
   HeightImage image;
-  EXPECT_TRUE(
-      readHeightPng(stem + "_" + std::to_string(gi) + "_" + std::to_string(gj) + ".png", image));
-  return image.at(i - gi * kCellsPerGrid, kCellsPerGrid - (j - gj * kCellsPerGrid));
+  std::string error;
+  EXPECT_TRUE(readHeightPng(stem + ".png", image, error)) << error;
+  return image.samples.at(size_t(image.height - 1 - j) * size_t(image.width) + size_t(i));
 }
 
 TEST(TheatreGround, SourcesLieAtTheWorldsCornersAndCoverItsExtent) {
@@ -117,7 +120,11 @@ TEST(TheatreGround, PlaceTablesListEverySourcePlaceInTheWorldsMetres) {
       EXPECT_EQ(table[k].kind, reliefgen::placeKindName(p.kind));
       EXPECT_NEAR(table[k].east, east, 0.5) << p.name;
       EXPECT_NEAR(table[k].north, north, 0.5) << p.name;
-      EXPECT_NEAR(table[k].height, p.height, 6.3) << p.name;
+      // Levelled as given, in the quadrant bitmaps' steps, or by the water
+      // below the green band.
+      const double height =
+          std::fabs(table[k].height - p.height) < 6.3 ? p.height : reliefgen::beachHeight(p.height);
+      EXPECT_NEAR(table[k].height, height, 6.3) << p.name;
     }
   }
 }
@@ -132,6 +139,64 @@ TEST(TheatreGround, HeightFilesMatchThePlacesAndTheSea) {
       double east = 0, north = 0;
       theatre::latLongToMetres(t.index, sea.latitude, sea.longitude, &east, &north);
       EXPECT_EQ(fileHeight(t, s, east, north), 0.0) << sea.latitude << " " << sea.longitude;
+    }
+  }
+}
+
+// The build makes the same ground on every run.
+TEST(TheatreGround, BuiltHeightsEqualAFreshRun) {
+  testsupport::TempFolder folder;
+  for (const std::string name : {"kauaui", "tunis"}) {
+    SCOPED_TRACE(name);
+    std::string error;
+    ASSERT_TRUE(
+        reliefgen::makeGround(std::string(ULMARA_SOURCE_DIR) + "/data/terrain/" + name + ".txt",
+                              folder.file(name), folder.file("places.txt"), error))
+        << error;
+    std::vector<std::string> files = {".png"};
+    if (name == "kauaui") files = {"_NE.bmp", "_NW.bmp", "_SE.bmp", "_SW.bmp"};
+    for (const std::string& suffix : files) {
+      std::string built, fresh;
+      ASSERT_TRUE(tools::readFile(std::string(ULMARA_HEIGHTS_DIR) + "/" + name + suffix, built));
+      ASSERT_TRUE(tools::readFile(folder.file(name + suffix), fresh));
+      EXPECT_TRUE(built == fresh) << suffix;
+    }
+    std::string built, fresh;
+    ASSERT_TRUE(
+        tools::readFile(std::string(ULMARA_GAME_DIR) + "/data/" + name + "_places.txt", built));
+    ASSERT_TRUE(tools::readFile(folder.file("places.txt"), fresh));
+    EXPECT_EQ(built, fresh);
+  }
+}
+
+// Through the terrain itself, as the simulation asks it: every grid of the
+// theatre loads, the towns and airfields stand at their table's height, and
+// the sea is at nought and of the water class.
+TEST(TheatreGround, TheTerrainGivesThePlacesTheirHeightsAndTheSeaNought) {
+  for (const Theatre& t : kTheatres) {
+    SCOPED_TRACE(t.name);
+    const reliefgen::ReliefSource s = sourceOf(t);
+    TerrainDatabase terrain;
+    const std::string path = std::string(ULMARA_GAME_DIR) + "/data/" + t.name + ".trn";
+    ASSERT_TRUE(terrain.loadTerrain(path.c_str()));
+    EXPECT_EQ(terrain.gridCount(), s.gridsEast * s.gridsNorth);
+    EXPECT_EQ(terrain.textureCount(), 21);
+    for (const PlaceLine& p : placeTable(t))
+      EXPECT_NEAR(terrain.heightAt(int32_t(p.east), int32_t(p.north)), p.height, 20.0) << p.name;
+    for (const reliefgen::LatLong& sea : t.sea) {
+      double east = 0, north = 0;
+      theatre::latLongToMetres(t.index, sea.latitude, sea.longitude, &east, &north);
+      EXPECT_EQ(terrain.heightAt(int32_t(east), int32_t(north)), 0.0f);
+      EXPECT_EQ(terrain.groundClassLetter(int32_t(east), int32_t(north)), 'w');
+    }
+    EXPECT_EQ(terrain.heightAt(-100, 100), kNoGroundHeight);
+    // Every leaf cell found a tile for its corners' classes.
+    for (int g = 0; g < terrain.gridCount(); ++g) {
+      const terrain::GridData& data = terrain.grid(g)->data();
+      ASSERT_EQ(data.tableLevels[0], 1);
+      int untiled = 0;
+      for (uint32_t entry : data.tables[0]) untiled += (entry & 0xFFFF) == 0;
+      EXPECT_EQ(untiled, 0) << terrain.grid(g)->name();
     }
   }
 }

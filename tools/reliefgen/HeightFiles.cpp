@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -11,13 +12,12 @@ namespace reliefgen {
 
 namespace {
 
-constexpr int kGridSamples = kCellsPerGrid + 1;
-
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-bool writePng(const std::string& path, const std::vector<uint16_t>& samples, int side) {
+bool writePng(const std::string& path, const std::vector<uint16_t>& samples, int width,
+              int height) {
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
   if (!file) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -32,14 +32,14 @@ bool writePng(const std::string& path, const std::vector<uint16_t>& samples, int
     bytes[2 * k] = uint8_t(samples[k] >> 8);
     bytes[2 * k + 1] = uint8_t(samples[k]);
   }
-  std::vector<png_bytep> rows(static_cast<size_t>(side));
-  for (int r = 0; r < side; ++r) rows[size_t(r)] = bytes.data() + size_t(r) * size_t(side) * 2;
+  std::vector<png_bytep> rows(static_cast<size_t>(height));
+  for (int r = 0; r < height; ++r) rows[size_t(r)] = bytes.data() + size_t(r) * size_t(width) * 2;
   if (setjmp(png_jmpbuf(png))) {
     png_destroy_write_struct(&png, &info);
     return false;
   }
   png_init_io(png, file.get());
-  png_set_IHDR(png, info, png_uint_32(side), png_uint_32(side), 16, PNG_COLOR_TYPE_GRAY,
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 16, PNG_COLOR_TYPE_GRAY,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_compression_level(png, 6);
   png_write_info(png, info);
@@ -53,35 +53,34 @@ void put32(uint8_t* p, uint32_t v) {
   for (int b = 0; b < 4; ++b) p[b] = uint8_t(v >> (8 * b));
 }
 
+double stepHeight(long blue) { return std::trunc(double(blue) * kQuadrantHeightStep); }
+
+// The nearest step, or the one beside it where the nearest would change the
+// height's ground class.
 uint8_t quadrantBlue(double metres, bool water) {
   if (water) return 0;
-  const long blue = std::lround(metres / kQuadrantHeightStep);
-  return uint8_t(blue < 1 ? 1 : (blue > 255 ? 255 : blue));
+  long blue = std::clamp(std::lround(metres / kQuadrantHeightStep), 1L, 255L);
+  const char wanted = landClassOf(metres);
+  for (long other : {blue - 1, blue + 1})
+    if (landClassOf(stepHeight(blue)) != wanted && other >= 1 && other <= 255 &&
+        landClassOf(stepHeight(other)) == wanted)
+      blue = other;
+  return uint8_t(blue);
 }
 
 }  // namespace
 
-double quadrantHeight(double metres) {
-  return std::trunc(quadrantBlue(metres, metres <= 0) * kQuadrantHeightStep);
-}
+double quadrantHeight(double metres) { return stepHeight(quadrantBlue(metres, metres <= 0)); }
 
-bool writeGridPngs(const TheatreRaster& raster, const std::string& stem, std::string& error) {
-  const int gridsEast = (raster.width - 1) / kCellsPerGrid;
-  const int gridsNorth = (raster.height - 1) / kCellsPerGrid;
-  std::vector<uint16_t> samples(size_t(kGridSamples) * kGridSamples);
-  for (int gj = 0; gj < gridsNorth; ++gj) {
-    for (int gi = 0; gi < gridsEast; ++gi) {
-      for (int row = 0; row < kGridSamples; ++row)
-        for (int column = 0; column < kGridSamples; ++column)
-          samples[size_t(row) * kGridSamples + size_t(column)] =
-              uint16_t(raster.heights[raster.index(gi * kCellsPerGrid + column,
-                                                   gj * kCellsPerGrid + (kCellsPerGrid - row))]);
-      const std::string path = stem + "_" + std::to_string(gi) + "_" + std::to_string(gj) + ".png";
-      if (!writePng(path, samples, kGridSamples)) {
-        error = "cannot write " + path;
-        return false;
-      }
-    }
+bool writeHeightPng(const TheatreRaster& raster, const std::string& path, std::string& error) {
+  std::vector<uint16_t> samples(raster.heights.size());
+  for (int row = 0; row < raster.height; ++row)
+    for (int i = 0; i < raster.width; ++i)
+      samples[size_t(row) * size_t(raster.width) + size_t(i)] =
+          uint16_t(raster.heights[raster.index(i, raster.height - 1 - row)]);
+  if (!writePng(path, samples, raster.width, raster.height)) {
+    error = "cannot write " + path;
+    return false;
   }
   return true;
 }

@@ -1,9 +1,7 @@
 #pragma once
-// What the relief generator writes: each grid's heights for the terrain
-// builder, and the theatre's place table.
-//
-// Grid (i, j) of a theatre covers samples 128 i to 128 i + 128 east and
-// 128 j to 128 j + 128 north, so neighbours repeat their shared edge.
+// What the relief generator writes: the theatre's heights for the terrain
+// builder, and its place table. Grid (i, j) of a theatre covers samples
+// 128 i to 128 i + 128 east and 128 j to 128 j + 128 north.
 
 #include <string>
 #include <vector>
@@ -13,9 +11,9 @@
 
 namespace reliefgen {
 
-// "<stem>_<i>_<j>.png": 129 x 129 greyscale samples of 16 bits, the height
-// in metres; the image's top row is the grid's north edge.
-bool writeGridPngs(const TheatreRaster& raster, const std::string& stem, std::string& error);
+// The whole theatre as one greyscale PNG of 16 bits, (128 N + 1) x (128 M + 1)
+// samples for N x M grids, the height in metres, the top row the north edge.
+bool writeHeightPng(const TheatreRaster& raster, const std::string& path, std::string& error);
 
 // The four grids of a 2 x 2 theatre as "<stem>_NE.bmp", "_NW", "_SE" and
 // "_SW": 24-bit bitmaps of 128 x 128, the blue channel the height / 6.3

@@ -16,6 +16,10 @@ constexpr double kTownFlat = 600.0;        // radius of a town's level ground
 constexpr double kAirfieldFlat = 900.0;    // radius of an airfield's: 1.8 km across
 constexpr double kLevellingBand = 1200.0;  // metres over which it eases into the land around
 constexpr double kMaxHeight = 32767.0;
+// Within this much of the water the land is sand or the lower hills, never
+// green lowland or rock, so that every cell on a coast has a tile.
+constexpr double kBeachReach = 800.0;
+constexpr double kGreenLow = 50.0, kGreenHigh = 100.0, kRockLow = 500.0;
 constexpr double kLnThree = 1.0986122886681098;
 
 // Metres from each land sample to the nearest water, by two sweeps of
@@ -85,6 +89,16 @@ std::vector<Feature> projectFeatures(const ReliefSource& s, const Projection& p)
 
 }  // namespace
 
+char landClassOf(double metres) {
+  if (metres >= kGreenLow && metres < kGreenHigh) return 'v';
+  return metres > kRockLow ? 'r' : 's';
+}
+
+double beachHeight(double h) {
+  if (h >= kGreenLow && h < kGreenHigh) return kGreenLow - 1;
+  return std::min(h, kRockLow);
+}
+
 void raiseLand(const ReliefSource& source, const Projection& projection, TheatreRaster& raster) {
   const std::vector<double> shore = distanceToWater(raster);
   const std::vector<Feature> features = projectFeatures(source, projection);
@@ -143,6 +157,12 @@ std::vector<PlacedPlace> levelPlaces(const ReliefSource& source, const Projectio
   for (const Place& place : source.places) {
     PlacedPlace placed{&place, 0, 0, place.height};
     projection.toMetres(place.at, &placed.east, &placed.north);
+    // A place by the water is levelled at a height the coast's tiles can show.
+    bool byTheWater = false;
+    forSamplesNear(placed, flatRadius(place) + kBeachReach, raster, [&](size_t k, double d) {
+      byTheWater |= raster.water[k] && d <= flatRadius(place) + kBeachReach;
+    });
+    if (byTheWater) placed.height = beachHeight(placed.height);
     out.push_back(placed);
   }
   // The bands first and the level ground after, so that no place's band
@@ -179,6 +199,28 @@ void roundHeights(TheatreRaster& raster) {
   for (size_t k = 0; k < raster.heights.size(); ++k)
     raster.heights[k] =
         raster.water[k] ? 0.0 : std::clamp(std::round(raster.heights[k]), 1.0, kMaxHeight);
+  // A leaf cell spans two samples each way, so classes within two samples
+  // may meet in one cell: no green lowland or rock by the water, and no
+  // green lowland by rock, which no tile shows together.
+  const std::vector<double> shore = distanceToWater(raster);
+  constexpr int kCellSamples = 2;
+  std::vector<double> rounded = raster.heights;
+  for (int j = 0; j < raster.height; ++j) {
+    for (int i = 0; i < raster.width; ++i) {
+      const size_t k = raster.index(i, j);
+      if (raster.water[k]) continue;
+      double& h = raster.heights[k];
+      if (shore[k] <= kBeachReach) {
+        h = beachHeight(h);
+        continue;
+      }
+      if (h < kGreenLow || h >= kGreenHigh) continue;
+      for (int dj = -kCellSamples; dj <= kCellSamples; ++dj)
+        for (int di = -kCellSamples; di <= kCellSamples; ++di)
+          if (raster.inside(i + di, j + dj) && rounded[raster.index(i + di, j + dj)] > kRockLow)
+            h = kGreenHigh;
+    }
+  }
 }
 
 }  // namespace reliefgen

@@ -16,6 +16,15 @@ struct PlacedPlace {
   double height = 0;           // the level its ground was given
 };
 
+// The class the terrain builder gives a land height in whole metres: 's' for
+// sand (below 50 m) and the lower hills (100 to 500 m), 'v' for the green
+// lowland between, 'r' for rock above.
+char landClassOf(double metres);
+
+// A height near the water: the green lowland band (50 to 99 m) becomes 49 m
+// and rock (above 500 m) 500 m, the classes that the tiles never set beside the sea.
+double beachHeight(double h);
+
 // Fills the land's heights of a raster whose water is found.
 void raiseLand(const ReliefSource& source, const Projection& projection, TheatreRaster& raster);
 
@@ -27,7 +36,8 @@ std::vector<PlacedPlace> levelPlaces(const ReliefSource& source, const Projectio
 // A message naming two places whose level ground overlaps, or nothing.
 std::string overlappingPlaces(const std::vector<PlacedPlace>& places);
 
-// Rounds every height to whole metres, the water to 0 and the land to 1 m or more.
+// Rounds every height to whole metres, the water to 0 and the land to 1 m or
+// more, and keeps the classes that no tile shows together out of one cell.
 void roundHeights(TheatreRaster& raster);
 
 }  // namespace reliefgen
