@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -247,6 +248,86 @@ TEST_F(OpenGLPictureTest, SolidTexturedAndTransparentPolygonsDrawTheSoftwarePict
     const Difference there = difference(kTexelRounding, true);
     EXPECT_LT(there.differing, kWidth * kHeight / 500) << "first at " << there.first;
   }
+}
+
+// A pixel of the canvas as red, green, blue.
+std::array<int, 3> pixelAt(ogl::Surface* s, int32_t x, int32_t y) {
+  std::unique_ptr<GFXBitmap> shot(GFXBitmap::create(kWidth, kHeight, 24));
+  s->copyToRGB24(shot.get());
+  const uint8_t* p = shot->row(y) + 3 * x;
+  return {p[2], p[1], p[0]};
+}
+
+void expectNear(const std::array<int, 3>& got, const std::array<int, 3>& expected, int tolerance) {
+  for (int c = 0; c < 3; ++c)
+    EXPECT_NEAR(got[size_t(c)], expected[size_t(c)], tolerance) << "component " << c;
+}
+
+TEST_F(OpenGLPictureTest, TranslucentAdditiveAndDarkeningPolygonsBlendWithTheFrame) {
+  // Background colour 10 is (70, 170, 245); the polygon's colour 30 is (210, 174, 225).
+  const std::array<int, 3> back = {70, 170, 245}, front = {210, 174, 225};
+  struct Case {
+    uint32_t alphaSource;
+    float alpha;
+    std::array<int, 3> expected;
+  } cases[] = {
+      {0, 1.0f, front},
+      {1, 0.5f, {140, 172, 235}},
+      {5, 0.5f, {175, 255, 255}},  // additive, clamped
+      {6, 1.0f, {12, 54, 29}},     // darkening: the frame times one minus the colour
+  };
+  const Corner square[4] = {
+      {20, 20, 1, 0, 0}, {80, 20, 1, 0, 0}, {80, 80, 1, 0, 0}, {20, 80, 1, 0, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alphaSource);
+    gl->lock();
+    GFXFunctionTable* t = gl->functionTable;
+    gl->clear(10);
+    gl->begin3D();
+    t->setZMode(gl.get(), 0);
+    t->setFillMode(gl.get(), 0);
+    t->setAlphaSource(gl.get(), c.alphaSource);
+    t->setConstantAlpha(gl.get(), c.alpha);
+    t->setFillColorIndex(gl.get(), 30, 0xFFFFFFFFu);
+    polygon(gl.get(), square, 4);
+    gl->end3D();
+    gl->unlock();
+    expectNear(pixelAt(gl.get(), 50, 50), c.expected, 2);
+    expectNear(pixelAt(gl.get(), 10, 10), back, 0);
+  }
+}
+
+TEST_F(OpenGLPictureTest, FogOverlaysThePolygonByEachVertexsAmountAndATintOneFrame) {
+  gl->lock();
+  GFXFunctionTable* t = gl->functionTable;
+  gl->clear(0);
+  gl->begin3D();
+  t->setZMode(gl.get(), 0);
+  t->setFillMode(gl.get(), 0);
+  const float black[3] = {0, 0, 0}, white[3] = {1, 1, 1};
+  t->setFillColor(gl.get(), black);
+  t->setFogColor(gl.get(), white);
+  t->setFogSource(gl.get(), 32);
+  const Point3F corners[3] = {{0, 0, 1}, {400, 0, 1}, {0, 400, 1}};
+  const float fog[3] = {0.0f, 0.5f, 1.0f};
+  for (int i = 0; i < 3; ++i) {
+    const float colour[5] = {fog[i], 1, 1, 1, 1};
+    t->addVertexColor(gl.get(), &corners[i], colour, 0);
+  }
+  t->drawPoly(gl.get());
+  gl->end3D();
+  gl->unlock();
+  // Clear at the first corner, fully fog-coloured at the third.
+  expectNear(pixelAt(gl.get(), 1, 1), {0, 0, 0}, 3);
+  expectNear(pixelAt(gl.get(), 200, 1), {64, 64, 64}, 4);
+  expectNear(pixelAt(gl.get(), 1, 396), {251, 251, 251}, 4);
+
+  const float red[3] = {1, 0, 0};
+  gl->setColorParam(red, 0.5f);
+  gl->present();
+  expectNear(pixelAt(gl.get(), 1, 396), {253, 125, 125}, 4);
+  gl->present();  // no tint this time: the picture stays as it was
+  expectNear(pixelAt(gl.get(), 1, 396), {253, 125, 125}, 4);
 }
 
 TEST_F(OpenGLPictureTest, ALitTextureIsItsTextureTimesItsLightMap) {
