@@ -7,6 +7,9 @@
 #   preferences file written, no assertion log.
 # second-start: while the lock of a first start is held, a second start
 #   ends at once with 0 and touches nothing.
+# opengl-switch: after a first run, "-OPENGL" chooses OpenGL for the
+#   simulation display (preference 55 = 5), which stays chosen because the
+#   OpenGL device exists.
 set -euo pipefail
 game=$1
 case=$2
@@ -49,6 +52,15 @@ case $case in
     [[ $code -eq 0 ]] || fail "exit code $code"
     [[ $elapsed -lt 20 ]] || fail "the second start took $elapsed s"
     [[ ! -e "$scratch/game/data/multi/mpprefs.dat" ]] || fail "the second start saved preferences"
+    [[ ! -e "$scratch/game/assert.log" ]] || fail "assert.log written"
+    ;;
+  opengl-switch)
+    run 180 "$scratch/game/ulmara"
+    [[ $code -eq 0 ]] || fail "first run: exit code $code"
+    run 180 "$scratch/game/ulmara" -OPENGL
+    [[ $code -eq 0 ]] || fail "exit code $code"
+    mode=$(od -An -tu4 -j $((55 * 4)) -N4 "$scratch/game/data/multi/mpprefs.dat" | tr -d ' ')
+    [[ $mode -eq 5 ]] || fail "simulation display mode $mode, not OpenGL"
     [[ ! -e "$scratch/game/assert.log" ]] || fail "assert.log written"
     ;;
   *) fail "unknown case $case" ;;
