@@ -124,7 +124,11 @@ void ShapeInstance::Thread::pendingStep(float delta) {
     return;
   }
   wrapAndRecord(distance);
-  const float rest = ratio((d - distance) * sequence_->duration, entered->duration) / timeScale_;
+  // A transition of no duration is passed at once: the rest overflows it into its far end.
+  const float rest =
+      entered->duration > 0
+          ? ratio((d - distance) * sequence_->duration, entered->duration) / timeScale_
+          : (entered == forward_ ? 2.0f : -2.0f) / timeScale_;
   position_ = entered == forward_ ? 0.0f : 1.0f;
   transition_ = entered;
   state_ = kTransition;

@@ -215,6 +215,9 @@ bool ShapeInstance::collideShape(int32_t detail, int32_t otherDetail, ShapeInsta
     return o.testSphere(world, centre, radius, r);
   });
   if (other.records_.empty()) return false;
+  // The candidates apart from this instance's records, which the walk below fills (the two are
+  // one vector when an instance is tested against itself).
+  candidates_.assign(other.records_.begin(), other.records_.end());
   records_.clear();
   walkTree(getDetailRoot(detail), [&](NodeInstance& node) {
     if (!node.visible) return;
@@ -222,7 +225,7 @@ bool ShapeInstance::collideShape(int32_t detail, int32_t otherDetail, ShapeInsta
       // A hidden object (a piece broken off) touches nothing.
       auto* s = dynamic_cast<ShapeObjectInstance*>(object.get());
       if (s != nullptr && !s->visible) continue;
-      object->testObjects(*node.world, inverse, other.records_, records_);
+      object->testObjects(*node.world, inverse, candidates_, records_);
     }
   });
   for (const CollisionRecord& r : records_) {

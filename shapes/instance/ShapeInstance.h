@@ -177,6 +177,7 @@ class ShapeInstance : public RenderItem {
 
   std::vector<CollisionRecord> records_;
   std::vector<CollisionRecord*> sorted_;
+  std::vector<CollisionRecord> candidates_;  // the other instance's, in shape queries
   std::vector<TMat3F> transforms_;
   std::vector<Thread*> threads_;  // owned
   bool threadsChanged_ = true;

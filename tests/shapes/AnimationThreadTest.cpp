@@ -143,6 +143,20 @@ TEST(AnimationThread, APendingTransitionIsReachedExactlyAndOverflowsIntoItsEndSe
   EXPECT_EQ(thread->state(), Thread::kSequence);
 }
 
+TEST(AnimationThread, ATransitionOfNoDurationIsPassedAtOnce) {
+  ShapeResource fixture(kSequences);
+  fixture.shape().transitions.at(0)->duration = 0;
+  auto instance = fixture.instance();
+  Thread* thread = instance->createThread();
+  thread->selectSequence(2, 0.2f, true);
+  ASSERT_EQ(thread->transitionTo(3), 1);
+  thread->advanceTime(0.1f);
+  EXPECT_EQ(thread->state(), Thread::kSequence);
+  EXPECT_EQ(thread->sequenceIndex(), 3);
+  EXPECT_FLOAT_EQ(thread->position(), 0.5f);
+  EXPECT_TRUE(std::isfinite(thread->position()));
+}
+
 TEST(AnimationThread, TheStateRoundTripsAndUndoReturnsToTheSavedStep) {
   ShapeResource fixture(kSequences);
   auto instance = fixture.instance();

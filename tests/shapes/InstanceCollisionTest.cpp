@@ -311,6 +311,9 @@ TEST_F(InstanceCollision, BoxPlaneAndShapeQueriesAnswerPerObject) {
   EXPECT_TRUE(instance->collideShape(0, 0, *other, above, pairs));
   EXPECT_EQ(pairs.count(), 2);
   for (int32_t i = 0; i < pairs.count(); ++i) EXPECT_EQ(pairs[i].object, pairs[i].face);
+  // An instance against itself, moved: the same pairs.
+  EXPECT_TRUE(instance->collideShape(0, 0, *instance, above, pairs));
+  EXPECT_EQ(pairs.count(), 2);
   const TMat3F away(EulerF(0, 0, 0), Point3F(0, 0, 30));
   EXPECT_FALSE(instance->collideShape(0, 0, *other, away, pairs));
   EXPECT_EQ(pairs.count(), 0);
