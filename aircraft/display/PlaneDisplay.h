@@ -27,7 +27,7 @@ class PlaneDisplay {
   virtual ~PlaneDisplay() = default;
 
   virtual bool loadShape(const char* name) = 0;
-  virtual void unloadShape() = 0;
+  virtual bool unloadShape() = 0;
   virtual float getRadius() const = 0;  // metres
   virtual double getFarDistance() const = 0;
 

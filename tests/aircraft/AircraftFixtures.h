@@ -53,7 +53,7 @@ class BoxDisplay : public aircraft::PlaneDisplay {
   }
 
   bool loadShape(const char*) override { return true; }
-  void unloadShape() override {}
+  bool unloadShape() override { return true; }
   float getRadius() const override { return 6.0f; }
   double getFarDistance() const override { return 5000.0; }
   bool getPartCenter(int part, Point3F& out) const override {

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Core/code/ResourceManager.h"
+#include "simview/objects/TDPlaneObject.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+struct PlaneObject : ::testing::Test {
+  ResourceManager manager;
+  TDPlaneObject plane;
+
+  void SetUp() override {
+    manager.setSearchPath((testsupport::gameFolder() + "/data").c_str());
+    TDShapeObject::setResourceManager(&manager);
+    ASSERT_TRUE(plane.loadShape("MC202.qzs"));  // a single-engined fighter on wheels
+  }
+  void TearDown() override {
+    plane.unloadShape();
+    TDShapeObject::setResourceManager(nullptr);
+  }
+};
+
+TEST_F(PlaneObject, ThePartTableFindsTheShapesPartsByTheirNames) {
+  for (int part : {0, 1, 2, 6, 7, 8, 11, 12, 17, 20, 21, 22, 24}) {
+    EXPECT_GE(plane.partNode(part), 0) << TDPlaneObject::partName(part);
+    EXPECT_EQ(plane.findPartByNode(plane.partNode(part)), part);
+  }
+  // No second pilot, no engines on the wings, and parts 71 and 72 have no name.
+  for (int part : {3, 4, 5, 45, 51, 71, 72}) EXPECT_EQ(plane.partNode(part), -1) << part;
+  EXPECT_STREQ(plane.nodeName(plane.partNode(7)), "hide propc");  // looked up as it stands
+  EXPECT_STREQ(plane.nodeName(plane.partNode(0)), "A_MDFrontFuse");
+}
+
+TEST_F(PlaneObject, PartExtentsPutTheWheelsUnderTheAircraftAndTheWingsToItsSides) {
+  Point3F left, right, tail, leftWing, nose;
+  ASSERT_TRUE(plane.getPartExtent(11, left));
+  ASSERT_TRUE(plane.getPartExtent(17, right));
+  ASSERT_TRUE(plane.getPartExtent(22, tail));
+  ASSERT_TRUE(plane.getPartExtent(12, leftWing));
+  ASSERT_TRUE(plane.getPartCenter(0, nose));
+  EXPECT_LT(left.z, 0.0f);
+  EXPECT_LT(right.z, 0.0f);
+  EXPECT_LT(left.x, 0.0f);
+  EXPECT_GT(right.x, 0.0f);
+  EXPECT_LT(tail.y, 0.0f);
+  EXPECT_LT(leftWing.x, left.x);  // the wing reaches further out than the gear
+  EXPECT_GT(nose.y, 0.0f);
+}
+
+TEST_F(PlaneObject, ALineThroughTheAircraftHitsAPartAndOneBesideItMisses) {
+  plane.setPosition(Point3F(100, 200, 300));
+  plane.setTransform(Point3F(0, 0, 0));
+  Point3F centre;
+  ASSERT_TRUE(plane.getPartCenter(20, centre));
+  aircraft::LineHit hit;
+  const Point3F through = Point3F(100, 200, 300) + centre;
+  ASSERT_TRUE(plane.lineTest(through + Point3F(0, 0, 20), through - Point3F(0, 0, 20), hit));
+  EXPECT_GE(plane.findPartByNode(hit.node), 0);
+  EXPECT_FALSE(plane.lineTest(through + Point3F(40, 0, 20), through + Point3F(40, 0, -20), hit));
+}
+
+TEST_F(PlaneObject, ABrokenOffPartTakesItsChildrenAndARepairBringsThemBack) {
+  std::vector<int> parts;
+  ASSERT_TRUE(plane.collectPartNodes(8, parts));                      // the left inner wing
+  EXPECT_NE(std::find(parts.begin(), parts.end(), 12), parts.end());  // its outer wing
+  EXPECT_TRUE(plane.detachPart(8));
+  Point3F p;
+  EXPECT_FALSE(plane.getPartExtent(8, p));
+  EXPECT_FALSE(plane.getPartExtent(12, p));
+  EXPECT_TRUE(plane.getPartExtent(14, p));  // the other wing stays
+  EXPECT_FALSE(plane.detachPart(8));        // already gone
+  plane.resetDamage();
+  EXPECT_TRUE(plane.getPartExtent(12, p));
+}
+
+TEST_F(PlaneObject, ThePropellerSpeedPicksItsSequenceAndTheAileronsMoveOppositely) {
+  struct Case {
+    float speed;
+    int sequence;
+  } const cases[] = {{1.0f, 5}, {1.5f, 5}, {10.0f, 6}, {20.0f, 7}, {69.9f, 7}, {70.0f, 8}};
+  for (const Case& c : cases) {
+    plane.setPropellerSpeed(c.speed);
+    EXPECT_EQ(plane.propellerSequence(), c.sequence) << c.speed;
+  }
+  plane.setAileron(-100.0f);
+  ASSERT_NE(plane.thread(4), nullptr);
+  EXPECT_FLOAT_EQ(plane.thread(4)->position(), 0.0f);  // aileron A
+  EXPECT_FLOAT_EQ(plane.thread(3)->position(), 1.0f);  // aileron B
+}
+
+TEST(PlaneObjectWithoutShape, AMissingShapeLeavesEveryQueryEmpty) {
+  ResourceManager manager;
+  TDShapeObject::setResourceManager(&manager);
+  TDPlaneObject plane;
+  EXPECT_FALSE(plane.loadShape("none.qzs"));
+  Point3F p;
+  aircraft::LineHit hit;
+  EXPECT_FALSE(plane.getPartExtent(0, p));
+  EXPECT_FALSE(plane.lineTest(Point3F(0, 10, 0), Point3F(0, -10, 0), hit));
+  EXPECT_FALSE(plane.detachPart(8));
+  EXPECT_FALSE(plane.fireMount(0, 0, 0));
+  plane.setAileron(50.0f);  // no threads: nothing happens
+  TDShapeObject::setResourceManager(nullptr);
+}
+
+}  // namespace
