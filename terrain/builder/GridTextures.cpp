@@ -67,8 +67,22 @@ bool makeGridTextures(const std::vector<BuilderGrid>& grids, const std::string& 
     tileTexels[k] = levels.levels[kTileLevel];
     if (k == 0) std::copy(levels.colourTable, levels.colourTable + 1024, colourTable);
   }
+  // The halvings from 4096 to 256 texels never mix two leaves (64 texels
+  // each, halved to 4), and a 2 x 2 mean does not care how its block is
+  // turned: each tile is halved once, and the leaves take it turned.
   ClosestColour colours(colourTable);
-  std::vector<uint8_t> a(size_t(kFullSide) * kFullSide), b(a.size());
+  constexpr int kLeafSide = kTileSide * kGridTextureSide / kFullSide;  // 4
+  std::vector<std::vector<uint8_t>> halved(tiles.size());
+  for (size_t k = 0; k < tiles.size(); ++k) {
+    std::vector<uint8_t> level = tileTexels[k];
+    for (int side = kTileSide; side > kLeafSide; side /= 2) {
+      std::vector<uint8_t> half(level.size() / 4);
+      halveByMean(level.data(), side, side, half.data(), colours);
+      level.swap(half);
+    }
+    halved[k] = std::move(level);
+  }
+  std::vector<uint8_t> image(size_t(kGridTextureSide) * kGridTextureSide);
   for (const BuilderGrid& grid : grids) {
     const std::string path = texturePathOf(grid.path);
     if (std::filesystem::exists(path)) {
@@ -80,28 +94,21 @@ bool makeGridTextures(const std::vector<BuilderGrid>& grids, const std::string& 
       std::filesystem::remove(path);
     }
     std::fprintf(stderr, "\nConcatenating leaf textures for Grid %s", grid.path.c_str());
-    std::fill(a.begin(), a.end(), uint8_t(0));
+    std::fprintf(stderr, "\nMipping down to %d pixels square", kGridTextureSide);
+    std::fill(image.begin(), image.end(), uint8_t(0));
     const std::vector<uint32_t>& table = grid.data.tables[0];
     for (int cj = 0; cj < kLeaves; ++cj)
       for (int ci = 0; ci < kLeaves; ++ci) {
         const uint32_t entry = table.empty() ? 0 : table[size_t(cj) * kLeaves + size_t(ci)];
         const uint32_t index = entry & 0xFFFF;
         if (index == 0 || index > tiles.size()) continue;
-        transformTile(int((entry >> 16) & 7), tileTexels[index - 1].data(), kTileSide,
-                      a.data() + size_t(cj) * kTileSide * kFullSide + size_t(ci) * kTileSide,
-                      kFullSide);
+        transformTile(
+            int((entry >> 16) & 7), halved[index - 1].data(), kLeafSide,
+            image.data() + size_t(cj) * kLeafSide * kGridTextureSide + size_t(ci) * kLeafSide,
+            kGridTextureSide);
       }
-    std::fprintf(stderr, "\nMipping down to %d pixels square", kGridTextureSide);
-    int side = kFullSide;
-    std::vector<uint8_t>* from = &a;
-    std::vector<uint8_t>* to = &b;
-    while (side > kGridTextureSide) {
-      halveByMean(from->data(), side, side, to->data(), colours);
-      side /= 2;
-      std::swap(from, to);
-    }
     std::fprintf(stderr, "\nWriting Texture file %s\n", path.c_str());
-    if (!writeTextureBitmap(path, from->data(), kGridTextureSide, colourTable)) {
+    if (!writeTextureBitmap(path, image.data(), kGridTextureSide, colourTable)) {
       why = "cannot write " + path;
       return false;
     }

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/files/TrnFileIO.h"
 #include "terrain/textures/MipLevels.h"
+#include "terrain/textures/TexelHalving.h"
 #include "terrain/textures/TileOrientation.h"
 #include "tests/support/TempFolder.h"
 #include "tests/terrain/TileFixtures.h"
@@ -280,6 +282,62 @@ TEST(TerrainBuilderTest, AFlatGridHasUpwardNormalsAndSlopesLeanAway) {
   const Point3F n = kUnitNormalTable[slope.normals[64 * 129 + 64]];
   EXPECT_LT(n.x, -0.5f);  // rising to the east: the normal leans west
   EXPECT_NEAR(n.y, 0.0f, 0.2f);
+}
+
+}  // namespace
+
+namespace {
+
+// A grid texture's leaf is the leaf's tile turned and then halved from 64 to
+// 4 texels by nearest mean colours, whatever the texels and the orientation.
+TEST(TerrainBuilderTest, GridTextureLeavesAreTheirTurnedTilesHalved) {
+  testsupport::TempFolder folder;
+  const std::vector<std::string> tiles = {"ssss", "wwww", "rrrr"};
+  std::mt19937 random(5);
+  std::vector<std::vector<uint8_t>> level1;
+  for (const std::string& name : tiles) {
+    MipDescription d;
+    ASSERT_TRUE(mipPrepare(d, 128, 128, 0, -1));
+    std::vector<uint8_t> file(mipFileSize(d));
+    mipWrite(d, file.data(), terraintest::fixtureColourTable());
+    for (int level = 0; level <= d.reducedLevels; ++level) {
+      std::vector<uint8_t> texels(size_t(128 >> level) * size_t(128 >> level));
+      for (uint8_t& t : texels) t = uint8_t(10 + random() % 60);
+      mipStoreLevel(d, level, texels.data(), file.data() + kMipPixelOffset);
+      if (level == 1) level1.push_back(texels);
+    }
+    terraintest::writeBytes(folder.file(name + ".bmp"), file);
+  }
+  BuilderGrid grid;
+  grid.path = folder.file("g_0_0.trg");
+  grid.data = makeFlatGrid(7);
+  grid.data.tableLevels[0] = 1;
+  grid.data.tables[0].resize(64 * 64);
+  for (uint32_t& entry : grid.data.tables[0])
+    entry = placementEntry(uint32_t(random() % 4), uint32_t(random() % 8));  // 0: no tile
+  std::string why;
+  ASSERT_TRUE(makeGridTextures({grid}, folder.path(), tiles, false, why)) << why;
+  std::vector<uint8_t> bytes = terraintest::readBytes(folder.file("g_0_0.bmp"));
+  MipLevels written;
+  ASSERT_TRUE(readMipLevels(bytes.data(), bytes.size(), 1, written));
+  ClosestColour colours(terraintest::fixtureColourTable());
+  for (int k = 0; k < 4096; k += 37) {
+    const int ci = k % 64, cj = k / 64;
+    const uint32_t entry = grid.data.tables[0][size_t(k)];
+    std::vector<uint8_t> leaf(64 * 64, 0);
+    if (entry & 0xFFFF)
+      transformTile(int(entry >> 16), level1[(entry & 0xFFFF) - 1].data(), 64, leaf.data(), 64);
+    for (int side = 64; side > 4; side /= 2) {
+      std::vector<uint8_t> half(leaf.size() / 4);
+      halveByMean(leaf.data(), side, side, half.data(), colours);
+      leaf.swap(half);
+    }
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c)
+        ASSERT_EQ(written.levels[0][size_t(4 * cj + r) * 256 + size_t(4 * ci + c)],
+                  leaf[size_t(r) * 4 + size_t(c)])
+            << "leaf " << ci << "," << cj << " code " << (entry >> 16);
+  }
 }
 
 }  // namespace
