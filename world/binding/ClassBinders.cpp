@@ -5,10 +5,12 @@
 #include "world/binding/ClassBinders.h"
 
 #include "world/entity/Pilot.h"
+#include "world/sky/CelestialObject.h"
 
 namespace {
 
 constexpr ClassBinder kBinders[] = {
+    {"CelestialObject", CelestialObject::setWorld},
     {"Pilot", Pilot::setWorld},
 };
 
