@@ -417,6 +417,10 @@ bool clientToScreen(WindowHandle window, int* x, int* y) {
   return isWindow(window);
 }
 
+WindowHandle childWindowFromPoint(WindowHandle window, int* x, int* y) {
+  return detail::childAt(window, x, y);
+}
+
 bool screenToClient(WindowHandle window, int* x, int* y) {
   int ox = 0, oy = 0;
   if (!clientToScreen(window, &ox, &oy)) return false;

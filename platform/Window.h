@@ -103,6 +103,9 @@ bool moveWindow(WindowHandle window, int x, int y, int clientWidth, int clientHe
 bool setWindowPosition(WindowHandle window, int x, int y);
 bool setClientSize(WindowHandle window, int clientWidth, int clientHeight);
 bool clientToScreen(WindowHandle window, int* x, int* y);
+// The deepest visible child of a window under one of its client points (the
+// window itself when none), and the point in that child's client coordinates.
+WindowHandle childWindowFromPoint(WindowHandle window, int* x, int* y);
 bool screenToClient(WindowHandle window, int* x, int* y);
 
 enum class ShowCommand {

@@ -1,0 +1,250 @@
+#include "toolbox/input/TBInput.h"
+
+#include "platform/Cursor.h"
+#include "platform/KeyCodes.h"
+#include "platform/KeyState.h"
+#include "platform/MessageQueue.h"
+#include "toolbox/base/TBError.h"
+#include "toolbox/draw/TBBuffer.h"
+#include "toolbox/input/TBCursor.h"
+#include "toolbox/pump/TBProcessMessages.h"
+
+namespace {
+
+// Non-client mouse messages, which the window layer does not make but a
+// procedure may be handed.
+constexpr uint32_t kNcMouseFirst = 0x00A0;
+constexpr uint32_t kNcMouseLast = 0x00A9;
+constexpr uint32_t kNcLButtonUp = 0x00A2, kNcRButtonUp = 0x00A5, kNcMButtonUp = 0x00A8;
+constexpr uint32_t kRightAltKey = 0xA5;
+constexpr uint32_t kCtrlBreakKey = 3;
+
+struct Latest {
+  int32_t mouseX = 0, mouseY = 0;
+  TBBuffer* mouseBuffer = nullptr;
+  uint32_t time = 0;
+  bool click = false;
+  int32_t clickX = 0, clickY = 0;
+  TBBuffer* clickBuffer = nullptr;
+  uint32_t clickTime = 0;
+  uint32_t buttons[3] = {};
+  uint32_t keys = 0;  // key code << 8 | character
+  uint32_t modifiers = 0;
+};
+
+Latest gLatest;
+TBInputFrame gFrame;
+
+int32_t pointX(intptr_t lParam) { return int16_t(lParam & 0xFFFF); }
+int32_t pointY(intptr_t lParam) { return int16_t((lParam >> 16) & 0xFFFF); }
+
+bool keyDown(uint32_t key) {
+  return (plat::asyncKeyState(key) & 0x8000) != 0 || (plat::keyState(key) & 0x8000) != 0;
+}
+
+uint32_t modifiersFromKeyboard() {
+  uint32_t bits = 0;
+  if (keyDown(plat::vk::Control)) bits |= kTBModCtrl;
+  if (keyDown(plat::vk::Menu)) bits |= kTBModAlt;
+  if (keyDown(plat::vk::Shift)) bits |= kTBModShift;
+  if (keyDown(kRightAltKey)) bits |= kTBModRightAlt;
+  return bits;
+}
+
+// The buffer of a window under a client point, walking the ring from the
+// current buffer; the point becomes buffer-relative.
+TBBuffer* bufferAt(plat::WindowHandle window, int32_t* x, int32_t* y) {
+  TBBuffer* start = TBBuffer::RingMember();
+  if (start == nullptr) return nullptr;
+  TBBuffer* b = start;
+  do {
+    if (TBWindowOfBuffer(b) == window) {
+      int32_t bx = *x + b->originX(), by = *y + b->originY();
+      if (bx >= 0 && by >= 0 && bx < b->width() && by < b->height()) {
+        *x = bx;
+        *y = by;
+        return b;
+      }
+    }
+    b = b->next();
+  } while (b != nullptr && b != start);
+  return nullptr;
+}
+
+void toMainClient(plat::WindowHandle from, int32_t* x, int32_t* y) {
+  int sx = *x, sy = *y;
+  if (from && from != TBMainWindow) plat::clientToScreen(from, &sx, &sy);
+  if (from != TBMainWindow) plat::screenToClient(TBMainWindow, &sx, &sy);
+  *x = sx;
+  *y = sy;
+}
+
+void mouseMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  int32_t x = pointX(lParam), y = pointY(lParam);
+  bool synthetic = (wParam & kTBSyntheticMouseMove) != 0;
+  if (window && window == TBMainWindow && (plat::captureWindow() == TBMainWindow || synthetic) &&
+      x >= 0 && y >= 0) {
+    int cx = x, cy = y;
+    window = plat::childWindowFromPoint(TBMainWindow, &cx, &cy);
+    x = cx;
+    y = cy;
+  }
+  TBBuffer* buffer = bufferAt(window, &x, &y);
+  if (buffer == nullptr) toMainClient(window, &x, &y);
+  if (message != plat::msg::MouseMove) {
+    gLatest.click = true;
+    gLatest.clickX = x;
+    gLatest.clickY = y;
+    gLatest.clickBuffer = buffer;
+    gLatest.clickTime = plat::messageTime();
+  }
+  gLatest.mouseX = x;
+  gLatest.mouseY = y;
+  gLatest.mouseBuffer = buffer;
+  gLatest.time = plat::messageTime();
+}
+
+void nonClientMouse(plat::WindowHandle window, intptr_t lParam) {
+  int32_t x = 0, y = 0;
+  if (window != TBMainWindow) {
+    int sx = pointX(lParam), sy = pointY(lParam);
+    plat::screenToClient(TBMainWindow, &sx, &sy);
+    x = sx;
+    y = sy;
+  }
+  gLatest.mouseX = x;
+  gLatest.mouseY = y;
+  gLatest.mouseBuffer = nullptr;
+  gLatest.time = plat::messageTime();
+}
+
+void buttonMessage(uint32_t message) {
+  using namespace plat::msg;
+  switch (message) {
+    case LButtonDown: gLatest.buttons[kTBLeft] = kTBButtonDown | kTBButtonWentDown; break;
+    case RButtonDown: gLatest.buttons[kTBRight] = kTBButtonDown | kTBButtonWentDown; break;
+    case MButtonDown: gLatest.buttons[kTBMiddle] = kTBButtonDown | kTBButtonWentDown; break;
+    case LButtonDblClk: gLatest.buttons[kTBLeft] = kTBButtonDown | kTBButtonDoubleClicked; break;
+    case RButtonDblClk: gLatest.buttons[kTBRight] = kTBButtonDown | kTBButtonDoubleClicked; break;
+    case MButtonDblClk: gLatest.buttons[kTBMiddle] = kTBButtonDown | kTBButtonDoubleClicked; break;
+    case LButtonUp:
+    case kNcLButtonUp: gLatest.buttons[kTBLeft] &= ~(kTBButtonDown | kTBButtonHeld); break;
+    case RButtonUp:
+    case kNcRButtonUp: gLatest.buttons[kTBRight] &= ~(kTBButtonDown | kTBButtonHeld); break;
+    case MButtonUp:
+    case kNcMButtonUp: gLatest.buttons[kTBMiddle] &= ~(kTBButtonDown | kTBButtonHeld); break;
+    default: break;
+  }
+}
+
+void setRepeat(intptr_t lParam) {
+  if (lParam & plat::keydata::WasDown) {
+    gLatest.modifiers |= kTBModRepeat;
+  } else {
+    gLatest.modifiers &= ~kTBModRepeat;
+  }
+}
+
+void keyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  using namespace plat::msg;
+  if (message == KeyDown || message == SysKeyDown) {
+    if (wParam == kCtrlBreakKey) {
+      TBDebugPrintf("User break key has been pressed.");
+    } else {
+      gLatest.keys = uint32_t(wParam & 0xFF) << 8;
+      setRepeat(lParam);
+    }
+  } else if (message == Char || message == SysChar) {
+    gLatest.keys = (gLatest.keys & ~0xFFu) | uint32_t(wParam & 0xFF);
+    setRepeat(lParam);
+    return;
+  }
+  gLatest.modifiers = (gLatest.modifiers & kTBModRepeat) | modifiersFromKeyboard();
+}
+
+void toScreen(TBBuffer* buffer, int32_t* x, int32_t* y) {
+  int sx = *x - buffer->originX(), sy = *y - buffer->originY();
+  if (plat::WindowHandle w = TBWindowOfBuffer(buffer)) plat::clientToScreen(w, &sx, &sy);
+  *x = sx;
+  *y = sy;
+}
+
+}  // namespace
+
+plat::WindowHandle TBWindowOfBuffer(const TBBuffer* buffer) {
+  if (buffer == nullptr) return plat::kNoWindow;
+  return plat::WindowHandle{uint32_t(reinterpret_cast<uintptr_t>(buffer->GetWindow()))};
+}
+
+namespace TBInput {
+
+void HandleMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
+  using namespace plat::msg;
+  if (message >= MouseMove && message <= MButtonDblClk) {
+    mouseMessage(window, message, wParam, lParam);
+    buttonMessage(message);
+  } else if (message >= kNcMouseFirst && message <= kNcMouseLast) {
+    nonClientMouse(window, lParam);
+    buttonMessage(message);
+  } else if (message == SetCursor) {
+    TBShowCursorAgain();
+  } else if (message == KeyDown || message == SysKeyDown || message == KeyUp ||
+             message == SysKeyUp || message == Char || message == SysChar) {
+    keyMessage(message, wParam, lParam);
+  }
+}
+
+void Poll() {
+  gFrame.mouseX = gLatest.mouseX;
+  gFrame.mouseY = gLatest.mouseY;
+  gFrame.mouseBuffer = gLatest.mouseBuffer;
+  gFrame.time = gLatest.time;
+  gLatest.time = 0;
+  gFrame.click = gLatest.click;
+  gLatest.click = false;
+  gFrame.clickX = gLatest.clickX;
+  gFrame.clickY = gLatest.clickY;
+  gFrame.clickBuffer = gLatest.clickBuffer;
+  gFrame.clickTime = gLatest.clickTime;
+  bool anyButton = false;
+  for (int i = 0; i < 3; ++i) {
+    gFrame.buttons[i] = gLatest.buttons[i];
+    anyButton = anyButton || gFrame.buttons[i] != 0;
+    uint32_t kept = gLatest.buttons[i] & (kTBButtonDown | kTBButtonHeld);
+    gLatest.buttons[i] = kept != 0 ? kept | kTBButtonHeld : 0;
+  }
+  gFrame.modifiers = gLatest.modifiers;
+  gLatest.modifiers &= ~kTBModRepeat;
+  gFrame.character = gLatest.keys & 0xFF;
+  gFrame.key = gLatest.keys >> 8;
+  gLatest.keys = 0;
+  gFrame.anyInput = anyButton || gFrame.key != 0 || gFrame.character != 0;
+}
+
+TBInputFrame& Frame() { return gFrame; }
+
+void LatestMouse(int32_t* x, int32_t* y, TBBuffer** buffer) {
+  *x = gLatest.mouseX;
+  *y = gLatest.mouseY;
+  *buffer = gLatest.mouseBuffer;
+}
+
+void ForgetBuffer(TBBuffer* buffer) {
+  if (buffer == nullptr) return;
+  auto forget = [buffer](int32_t* x, int32_t* y, TBBuffer** held) {
+    if (*held != buffer) return;
+    toScreen(buffer, x, y);
+    *held = nullptr;
+  };
+  forget(&gFrame.mouseX, &gFrame.mouseY, &gFrame.mouseBuffer);
+  forget(&gFrame.clickX, &gFrame.clickY, &gFrame.clickBuffer);
+  forget(&gLatest.mouseX, &gLatest.mouseY, &gLatest.mouseBuffer);
+  forget(&gLatest.clickX, &gLatest.clickY, &gLatest.clickBuffer);
+}
+
+void Reset() {
+  gLatest = Latest{};
+  gFrame = TBInputFrame{};
+}
+
+}  // namespace TBInput
