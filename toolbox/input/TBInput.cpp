@@ -223,6 +223,12 @@ void Poll() {
 
 TBInputFrame& Frame() { return gFrame; }
 
+bool IsInputMessage(uint32_t m) {
+  using namespace plat::msg;
+  return (m >= MouseMove && m <= MButtonDblClk) || (m >= kNcMouseFirst && m <= kNcMouseLast) ||
+         (m >= KeyDown && m <= SysChar);
+}
+
 void LatestMouse(int32_t* x, int32_t* y, TBBuffer** buffer) {
   *x = gLatest.mouseX;
   *y = gLatest.mouseY;

@@ -58,6 +58,9 @@ void LatestMouse(int32_t* x, int32_t* y, TBBuffer** buffer);
 // Every stored position that refers to the buffer goes back to screen
 // coordinates and loses the buffer (the buffer is going away).
 void ForgetBuffer(TBBuffer* buffer);
+// Whether the message is one that HandleMessage records (mouse, non-client
+// mouse and key messages).
+bool IsInputMessage(uint32_t message);
 // Back to the state at load (tests).
 void Reset();
 }  // namespace TBInput

@@ -1,0 +1,61 @@
+// tbiface: an interface file of the shell from a text source, and a dump of
+// what it wrote.
+//
+//   tbiface SOURCE.txt OUTPUT.tbi
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "toolbox/iface/TBInterfaceWriter.h"
+#include "tools/tbiface/InterfaceSource.h"
+
+int main(int argc, char** argv) {
+  const char* usage = "usage: tbiface SOURCE.txt OUTPUT.tbi\n";
+  if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    std::printf(
+        "%s"
+        "Writes an interface file (version %d) from a text source:\n"
+        "  animation NAME\n"
+        "  button TYPE ID X Y WIDTH HEIGHT [seq=N flags=N cursor=N tab=N offset=X,Y\n"
+        "         style=N text=N back=N reverse]\n"
+        "TYPE is a number or user, push, animating, toggle, edit, autorepeat, rollover.\n",
+        usage, kTBIVersionWritten);
+    return 0;
+  }
+  if (argc != 3) {
+    std::fputs(usage, stderr);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "tbiface: cannot read %s\n", argv[1]);
+    return 1;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  TBInterface maker;
+  InterfaceSource source;
+  std::string error;
+  if (!parseInterfaceSource(text.str(), maker, source, error)) {
+    std::fprintf(stderr, "tbiface: %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  std::vector<TBIButton*> buttons;
+  for (auto& b : source.buttons) buttons.push_back(b.get());
+  if (!TBWriteInterface(argv[2], source.animation.c_str(), buttons.data(),
+                        uint32_t(buttons.size()))) {
+    std::fprintf(stderr, "tbiface: cannot write %s\n", argv[2]);
+    return 1;
+  }
+  std::printf("%s: version %d, animation %s, %zu buttons\n", argv[2], kTBIVersionWritten,
+              source.animation.c_str(), buttons.size());
+  for (const TBIButton* b : buttons) {
+    std::printf("  type %u id %u at %d,%d size %dx%d sequence %u flags 0x%x\n", b->type, b->id,
+                b->x, b->y, b->width, b->height, b->sequenceId, b->flags);
+  }
+  return 0;
+}
