@@ -18,7 +18,7 @@ class FakeInterfaceArt : public TBInterfaceArt {
     drawn.push_back(std::to_string(frame) + "@" + std::to_string(x) + "," + std::to_string(y));
     TBBuffer* b = TBBuffer::Current();
     uint32_t fill = b->SetFlags(kTBFill);
-    b->SetColor(uint32_t(frame));
+    b->SetColor(colourOf(frame));
     b->DrawRect({x, y, frameWidth, frameHeight});
     if (!fill) b->ClearFlags(kTBFill);
     return true;
@@ -28,6 +28,11 @@ class FakeInterfaceArt : public TBInterfaceArt {
     return true;
   }
   void Release() override { ++released; }
+
+  // A colour of its own for every frame (RGB555).
+  static uint32_t colourOf(int32_t frame) {
+    return kTBRGBColour | (uint32_t(frame) * 0x0C63u & 0x7FFF);
+  }
 
   std::map<uint32_t, int32_t> lengths;
   std::vector<std::string> drawn;

@@ -1,0 +1,243 @@
+// The toolkit's windows on the offscreen driver: child windows, scrolling,
+// dialog templates, modal dialogs (nested, and keeping input from the
+// interfaces below them) and the main window's end.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/MessageQueue.h"
+#include "platform/Presenter.h"
+#include "platform/Video.h"
+#include "platform/Window.h"
+#include "tests/support/TempFolder.h"
+#include "tests/toolbox/FakeInterfaceArt.h"
+#include "toolbox/base/TBMemory.h"
+#include "toolbox/draw/TBWinBuffer.h"
+#include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/iface/TBIButton.h"
+#include "toolbox/iface/TBInterface.h"
+#include "toolbox/iface/TBInterfaceWriter.h"
+#include "toolbox/input/TBInput.h"
+#include "toolbox/pump/TBProcessMessages.h"
+#include "toolbox/window/TBWindow.h"
+#include "toolbox/window/TBWindowState.h"
+
+namespace {
+
+using namespace plat;
+
+TEST(DialogTemplate, HoldsStyleDialogUnitsAndTheWidenedTitle) {
+  uint8_t* block = TBWindow::BuildDialogTemplate("Ab\xE9", ws::SysMenu, 100, 48, 200, 120);
+  ASSERT_NE(block, nullptr);
+  const uint8_t expected[] = {0x01, 0x00, 0x08, 0x92, 0,    0,    0,    0,    0, 0,
+                              0x32, 0x00, 0x18, 0x00, 0x64, 0x00, 0x3C, 0x00, 0, 0,
+                              0,    0,    0x41, 0x00, 0x62, 0x00, 0xE9, 0xFF, 0, 0};
+  EXPECT_EQ(std::memcmp(block, expected, sizeof expected), 0);
+  for (size_t i = sizeof expected; i < kTBDialogTemplateSize; ++i) ASSERT_EQ(block[i], 0) << i;
+  TBFree(block);
+
+  std::string longTitle(300, 'x');
+  block = TBWindow::BuildDialogTemplate(longTitle.c_str(), 0, 0, 0, 10, 10);
+  EXPECT_EQ(block[508], 'x') << "the title fills the block";
+  EXPECT_EQ(block[510], 0) << "and keeps its terminator inside it";
+  EXPECT_EQ(block[511], 0);
+  TBFree(block);
+}
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(startVideo()) << videoError();
+    registerWindowClass({"ToolboxMainForTests", mainProc, cs::DblClks});
+    main = createWindow("ToolboxMainForTests", "main", ws::Visible, 0, 0, kWidth, kHeight);
+    ASSERT_TRUE(main);
+    TBMainWindow = main;
+    presenter.reset(Presenter::create(main, kWidth, kHeight, false));
+    ASSERT_NE(presenter, nullptr);
+    presenter->setCapture(true);
+    TBHotspot::ResetAll();
+    TBInput::Reset();
+    FakeInterfaceArt::Installed() = &art;
+    TBLoadInterfaceArt = FakeInterfaceArt::Load;
+    art.lengths = {{1, 3}, {2, 2}};
+    discardMessages();
+  }
+  void TearDown() override {
+    TBLoadInterfaceArt = nullptr;
+    FakeInterfaceArt::Installed() = nullptr;
+    TBHotspot::ResetAll();
+    presenter.reset();
+    TBMainWindow = kNoWindow;
+    destroyAllWindows();
+    discardMessages();
+    stopVideo();
+  }
+  static intptr_t mainProc(WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+    if (m == kTBButtonMessage && onButton) return onButton(wp, lp);
+    return TBWindow::DefaultWindowProc(w, m, wp, lp);
+  }
+  // An interface of default push buttons (id, x, y, w, h), 2003 as tbiface writes it.
+  std::string writeButtons(const char* name, const std::vector<std::vector<int>>& buttons) {
+    TBInterface maker;
+    std::vector<std::unique_ptr<TBIButton>> made;
+    std::vector<TBIButton*> list;
+    for (const auto& b : buttons) {
+      made.emplace_back(maker.CreateButton(kTBIPush, nullptr));
+      made.back()->id = uint32_t(b[0]);
+      made.back()->x = b[1];
+      made.back()->y = b[2];
+      made.back()->width = b[3];
+      made.back()->height = b[4];
+      made.back()->sequenceId = 1;
+      list.push_back(made.back().get());
+    }
+    std::string path = folder.file(name);
+    EXPECT_TRUE(TBWriteInterface(path.c_str(), "art", list.data(), uint32_t(list.size())));
+    return path;
+  }
+  static constexpr int kWidth = 160, kHeight = 120;
+  static std::function<intptr_t(uintptr_t, intptr_t)> onButton;
+  WindowHandle main;
+  std::unique_ptr<Presenter> presenter;
+  testsupport::TempFolder folder;
+  FakeInterfaceArt art;
+};
+std::function<intptr_t(uintptr_t, intptr_t)> WindowTest::onButton;
+
+TEST_F(WindowTest, AChildWindowCentresInTheMainWindowAndNeedsIt) {
+  WindowHandle child = TBWindow::CreateChild("c", nullptr, 0, kTBCentre, kTBCentre, 100, 60);
+  ASSERT_TRUE(child);
+  WindowRect r = windowRect(child);
+  EXPECT_EQ(r.x, 30);
+  EXPECT_EQ(r.y, 30);
+  EXPECT_EQ(r.width, 100);
+  EXPECT_TRUE(isWindowVisible(child)) << "style 0 is the default, visible style";
+  WindowHandle hidden = TBWindow::CreateChild(nullptr, nullptr, int32_t(ws::Caption), 5, 6, 10, 10);
+  ASSERT_TRUE(hidden);
+  EXPECT_FALSE(isWindowVisible(hidden));
+  EXPECT_EQ(windowRect(hidden).x, 5);
+  TBWinBuffer buffer(child, 16, true);
+  TBWindow::Destroy(child);
+  EXPECT_FALSE(isWindow(child));
+  EXPECT_FALSE(buffer.window()) << "its buffer was let go";
+  TBMainWindow = kNoWindow;
+  EXPECT_FALSE(TBWindow::CreateChild("c", nullptr, 0, 0, 0, 10, 10));
+}
+
+struct ScrollCase {
+  uint32_t mode;
+  int32_t x, y;
+  int32_t originX, originY;
+};
+
+class ScrollTest : public WindowTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollTest, ClampsTheOriginToTheBuffer) {
+  WindowHandle child = TBWindow::CreateChild("s", nullptr, 0, 0, 0, 100, 60);
+  TBWinBuffer buffer(300, 100, 16, true);
+  buffer.SetWindow(child);
+  buffer.SetOrigin(10, 10);
+  const ScrollCase& c = GetParam();
+  TBWindow::Scroll(child, c.mode, c.x, c.y);
+  EXPECT_EQ(buffer.originX(), c.originX);
+  EXPECT_EQ(buffer.originY(), c.originY);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, ScrollTest,
+    ::testing::Values(ScrollCase{4 | 8, 50, 20, 50, 20}, ScrollCase{4 | 8, 777777, 777777, 200, 40},
+                      ScrollCase{1 | 2, -30, -30, 0, 0}, ScrollCase{1, 30, 999, 40, 10},
+                      ScrollCase{8, 0, 25, 10, 25}, ScrollCase{2, 0, 25, 10, 35}));
+
+TEST_F(WindowTest, TheScrollMessagesMoveTheBuffer) {
+  WindowHandle child = TBWindow::CreateChild("s", nullptr, 0, 0, 0, 100, 60);
+  TBWinBuffer buffer(300, 100, 16, true);
+  buffer.SetWindow(child);
+  sendMessage(child, msg::HScroll, 7, 0);  // to the last position
+  EXPECT_EQ(buffer.originX(), 200);
+  sendMessage(child, msg::VScroll, 1, 0);  // a line down
+  EXPECT_EQ(buffer.originY(), 16);
+  sendMessage(child, kTBScrollMessage, kTBScrollAbsoluteX | kTBScrollAbsoluteY, 5 | 6 << 16);
+  EXPECT_EQ(buffer.originX(), 5);
+  EXPECT_EQ(buffer.originY(), 6);
+}
+
+TEST_F(WindowTest, DestroyingTheMainWindowPostsQuitWithZero) {
+  presenter.reset();  // a presenter goes before its window
+  destroyWindow(main);
+  EXPECT_FALSE(TBMainWindow);
+  Message m;
+  ASSERT_TRUE(peekMessage(m));
+  EXPECT_EQ(m.message, msg::Quit);
+  EXPECT_EQ(m.wParam, 0u);
+}
+
+// A hotspot that counts the input steps it gets.
+struct Counter : TBHotspot {
+  Counter(uint32_t id, uint32_t group) : TBHotspot(0, 0, 400, 400, id, group) {
+    flags = kTBHotAlways;
+  }
+  uint32_t Process(uint32_t input) override {
+    ++steps;
+    return input;
+  }
+  int steps = 0;
+};
+
+TEST_F(WindowTest, NestedModalDialogsRestoreTheirInterfaceAndLowerGroupsGetNoInput) {
+  TBWinBuffer screen(main, 16, true);
+  Counter below(900, 50);
+  below.buffer = &screen;
+  TBHotspot::Register(&below);
+  TBInterface outer, inner;
+  TBWinBuffer outerBuffer(60, 40, 16, true), innerBuffer(30, 20, 16, true);
+  ASSERT_EQ(outer.Load(writeButtons("outer.tbi", {{1, 0, 0, 10, 10}}).c_str(), 0), 100u);
+  ASSERT_EQ(inner.Load(writeButtons("inner.tbi", {{2, 0, 0, 10, 10}}).c_str(), 0), 200u);
+  outer.SetBuffer(&outerBuffer);
+  inner.SetBuffer(&innerBuffer);
+  Counter inOuter(901, 100);
+  inOuter.buffer = &outerBuffer;
+  TBHotspot::Register(&inOuter);
+
+  static std::vector<std::string> seen;
+  seen.clear();
+  static TBInterface* innerInterface;
+  innerInterface = &inner;
+  auto innerProc = [](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+    intptr_t r = TBWindow::DefaultDialogProc(w, m, wp, lp);
+    if (m == kTBModalFrame) {
+      seen.push_back(TBModalInterface == innerInterface ? "inner" : "?");
+      sendMessage(w, kTBButtonMessage, 7, 0);
+    }
+    return r;
+  };
+  static TBDialogProc innerProcedure;
+  innerProcedure = innerProc;
+  auto outerProc = [](WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) -> intptr_t {
+    intptr_t r = TBWindow::DefaultDialogProc(w, m, wp, lp);
+    if (m == kTBModalFrame) {
+      intptr_t innerResult =
+          TBWindow::DoModal(innerInterface, innerProcedure, 0, kTBCentre, kTBCentre);
+      seen.push_back("inner gave " + std::to_string(innerResult));
+      seen.push_back(TBModalDialogWindow == w ? "owner back" : "owner lost");
+      sendMessage(w, kTBButtonMessage, 9, 0);
+    }
+    return r;
+  };
+  intptr_t result = TBWindow::DoModal(&outer, outerProc, 0, kTBCentre, kTBCentre);
+  EXPECT_EQ(result, 9);
+  EXPECT_EQ(seen, (std::vector<std::string>{"inner", "inner gave 7", "owner back"}));
+  EXPECT_EQ(TBModalInterface, nullptr);
+  EXPECT_FALSE(TBModalDialogWindow);
+  EXPECT_EQ(below.steps, 0) << "the main screen's group got no input during the dialogs";
+  EXPECT_GE(inOuter.steps, 1);
+  EXPECT_FALSE(outerBuffer.window()) << "the dialog let its buffer go";
+  TBHotspot::Unregister(900, 0);
+  TBHotspot::Unregister(901, 0);
+}
+
+}  // namespace

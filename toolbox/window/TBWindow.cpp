@@ -1,0 +1,200 @@
+#include "toolbox/window/TBWindow.h"
+
+#include <cstdio>
+
+#include "platform/MessageQueue.h"
+#include "toolbox/base/TBError.h"
+#include "toolbox/draw/TBWinBuffer.h"
+#include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/iface/TBIButton.h"
+#include "toolbox/input/TBInput.h"
+#include "toolbox/pump/TBProcessMessages.h"
+#include "toolbox/window/TBWindowState.h"
+
+namespace {
+
+constexpr uint32_t kChildStyleMask = 0x39FFEFFF;
+constexpr uint32_t kChildDefaultStyle = 0x10C80000;
+constexpr uint32_t kScrollLine = 16;
+constexpr int32_t kScrollLast = 777777;
+// Scroll-bar commands of the scroll messages.
+enum : uint32_t {
+  kLineUp = 0,
+  kLineDown = 1,
+  kPageUp = 2,
+  kPageDown = 3,
+  kThumbPosition = 4,
+  kThumbTrack = 5,
+  kTop = 6,
+  kBottom = 7
+};
+
+bool isButtonDown(uint32_t m) {
+  using namespace plat::msg;
+  return m == LButtonDown || m == LButtonDblClk || m == RButtonDown || m == RButtonDblClk ||
+         m == MButtonDown || m == MButtonDblClk;
+}
+
+}  // namespace
+
+namespace TBWindow {
+
+void DetachBuffers(plat::WindowHandle window) {
+  while (TBWinBuffer* b = TBWinBuffer::FindByWindow(window)) b->SetWindow(plat::kNoWindow);
+}
+
+void PaintBuffers(plat::WindowHandle window) {
+  TBBuffer* start = TBBuffer::RingMember();
+  TBDeviceContext dc;
+  dc.window = window;
+  void* windowId = reinterpret_cast<void*>(uintptr_t(window.id));
+  if (start != nullptr) {
+    TBBuffer* b = start;
+    do {
+      b->Paint(windowId, &dc);
+      b = b->next();
+    } while (b != nullptr && b != start);
+  }
+  plat::validateWindow(window);
+}
+
+plat::WindowHandle CreateChild(const char* title, plat::WindowProc procedure, int32_t style,
+                               int32_t x, int32_t y, int32_t width, int32_t height) {
+  if (!plat::isWindow(TBMainWindow)) {
+    TBDebugPrintf("TBWindow::CreateChild:  A parent window must be created first!");
+    return plat::kNoWindow;
+  }
+  if (procedure == nullptr) procedure = ChildWindowProc;
+  uint32_t s = uint32_t(style) & kChildStyleMask;
+  bool visible = s == 0 || (s & plat::ws::Visible);
+  if (s == 0) s = kChildDefaultStyle;
+  plat::WindowRect area = plat::clientRect(TBMainWindow);
+  if (x == kTBCentre) x = (area.width - width) / 2;
+  if (y == kTBCentre) y = (area.height - height) / 2;
+  char className[40];
+  std::snprintf(className, sizeof className, "Qorvel%p", reinterpret_cast<void*>(procedure));
+  plat::registerWindowClass({className, procedure, plat::cs::DblClks});
+  // Windows of the toolkit are children of the main window's client area,
+  // popups included.
+  uint32_t finalStyle = (s & ~plat::ws::Visible) | plat::ws::Child | plat::ws::ClipSiblings;
+  plat::WindowHandle window = plat::createWindow(className, title != nullptr ? title : "",
+                                                 finalStyle, x, y, width, height, TBMainWindow);
+  if (!window) return plat::kNoWindow;
+  plat::sendMessage(window, plat::msg::NcActivate, 1, 0);
+  if (visible) plat::showWindow(window, plat::ShowCommand::Show);
+  return window;
+}
+
+void Destroy(plat::WindowHandle window) {
+  if (window) plat::destroyWindow(window);
+  DetachBuffers(window);
+}
+
+void Scroll(plat::WindowHandle window, uint32_t mode, int32_t x, int32_t y) {
+  TBWinBuffer* buffer = TBWinBuffer::FindByWindow(window);
+  if (buffer == nullptr) return;
+  plat::WindowRect client = plat::clientRect(window);
+  int32_t rangeX = buffer->width() - client.width;
+  int32_t rangeY = buffer->height() - client.height;
+  if (rangeX < 0) rangeX = 0;
+  if (rangeY < 0) rangeY = 0;
+  int32_t dx = (mode & kTBScrollAbsoluteX)   ? x - buffer->originX()
+               : (mode & kTBScrollRelativeX) ? x
+                                             : 0;
+  int32_t dy = (mode & kTBScrollAbsoluteY)   ? y - buffer->originY()
+               : (mode & kTBScrollRelativeY) ? y
+                                             : 0;
+  auto clampTo = [](int32_t v, int32_t range) { return v < 0 ? 0 : v > range ? range : v; };
+  int32_t newX = clampTo(buffer->originX() + dx, rangeX);
+  int32_t newY = clampTo(buffer->originY() + dy, rangeY);
+  dx = newX - buffer->originX();
+  dy = newY - buffer->originY();
+  buffer->SetOrigin(newX, newY);
+  if (dx != 0 || dy != 0) {
+    plat::invalidateWindow(window);
+    plat::updateWindow(window);
+  }
+}
+
+intptr_t DefaultWindowProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
+                           intptr_t lParam) {
+  using namespace plat::msg;
+  switch (message) {
+    case plat::msg::Destroy:
+      DetachBuffers(window);
+      if (window == TBMainWindow) {
+        plat::postQuitMessage(0);
+        TBMainWindow = plat::kNoWindow;
+        return 0;
+      }
+      if (window == TBModelessDialog) TBModelessDialog = plat::kNoWindow;
+      break;
+    case Size: {
+      // The origin is clamped again to the new client size.
+      TBWinBuffer* buffer = TBWinBuffer::FindByWindow(window);
+      if (buffer != nullptr &&
+          (wParam == plat::size::Restored || wParam == plat::size::Maximized)) {
+        Scroll(window, kTBScrollAbsoluteX | kTBScrollAbsoluteY, buffer->originX(),
+               buffer->originY());
+      }
+      return 0;
+    }
+    case Paint: PaintBuffers(window); return 0;
+    case SetCursor:
+      if (TBModalDialogWindow) return DefaultDialogProc(window, message, wParam, lParam);
+      TBInput::HandleMessage(window, message, wParam, lParam);
+      break;
+    case HScroll:
+    case VScroll: {
+      TBWinBuffer* buffer = TBWinBuffer::FindByWindow(window);
+      if (buffer == nullptr) break;
+      bool horizontal = message == HScroll;
+      plat::WindowRect client = plat::clientRect(window);
+      int32_t page = horizontal ? client.width : client.height;
+      int32_t origin = horizontal ? buffer->originX() : buffer->originY();
+      int32_t thumb = int32_t((wParam >> 16) & 0xFFFF);
+      int32_t target = origin;
+      switch (wParam & 0xFFFF) {
+        case kLineUp: target = origin - int32_t(kScrollLine); break;
+        case kLineDown: target = origin + int32_t(kScrollLine); break;
+        case kPageUp: target = origin - page; break;
+        case kPageDown: target = origin + page; break;
+        case kThumbPosition:
+        case kThumbTrack: target = thumb; break;
+        case kTop: target = 0; break;
+        case kBottom: target = kScrollLast; break;
+        default: break;
+      }
+      Scroll(window, horizontal ? kTBScrollAbsoluteX : kTBScrollAbsoluteY, target, target);
+      return 0;
+    }
+    case Command:
+    case CtlColorEdit: break;
+    case QueryNewPalette:
+    case PaletteChanged: return 1;  // windows are true colour
+    case kTBButtonMessage: return lParam;
+    case kTBScrollMessage:
+      Scroll(window, uint32_t(wParam), int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF));
+      return 0;
+    case kTBModelessMessage:
+      return TBModelessDialog ? plat::sendMessage(TBModelessDialog, message, wParam, lParam) : 0;
+    default:
+      if (TBInput::IsInputMessage(message)) {
+        if (isButtonDown(message)) plat::setForegroundWindow(plat::topLevelWindow(window));
+        TBInput::HandleMessage(window, message, wParam, lParam);
+      }
+      break;
+  }
+  return plat::defaultWindowProc(window, message, wParam, lParam);
+}
+
+intptr_t ChildWindowProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
+                         intptr_t lParam) {
+  if (message == plat::msg::Activate) {
+    plat::sendMessage(window, plat::msg::NcActivate, wParam == plat::activate::Active, 0);
+    return plat::defaultWindowProc(window, message, wParam, lParam);
+  }
+  return DefaultWindowProc(window, message, wParam, lParam);
+}
+
+}  // namespace TBWindow
