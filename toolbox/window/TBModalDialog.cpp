@@ -7,6 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "toolbox/base/TBMemory.h"
+#include "toolbox/buttons/TBIEditButton.h"
 #include "toolbox/draw/TBDirty.h"
 #include "toolbox/draw/TBWinBuffer.h"
 #include "toolbox/hotspots/TBHotspot.h"
@@ -212,6 +213,8 @@ intptr_t DefaultDialogProc(plat::WindowHandle window, uint32_t message, uintptr_
       }
       TBInput::HandleMessage(window, message, wParam, lParam);
       return 0;
+    case Command:
+    case CtlColorEdit: return TBIEditButton::OnCommand(window, message, wParam, lParam);
     case kTBButtonMessage: EndDialog(window, intptr_t(wParam)); return lParam;
     case QueryNewPalette:
     case PaletteChanged: return 1;

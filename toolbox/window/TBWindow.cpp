@@ -4,6 +4,7 @@
 
 #include "platform/MessageQueue.h"
 #include "toolbox/base/TBError.h"
+#include "toolbox/buttons/TBIEditButton.h"
 #include "toolbox/draw/TBWinBuffer.h"
 #include "toolbox/hotspots/TBHotspot.h"
 #include "toolbox/iface/TBIButton.h"
@@ -168,8 +169,8 @@ intptr_t DefaultWindowProc(plat::WindowHandle window, uint32_t message, uintptr_
       Scroll(window, horizontal ? kTBScrollAbsoluteX : kTBScrollAbsoluteY, target, target);
       return 0;
     }
-    case Command:
-    case CtlColorEdit: break;
+    case Command: TBIEditButton::OnCommand(window, message, wParam, lParam); break;
+    case CtlColorEdit: return TBIEditButton::OnCommand(window, message, wParam, lParam);
     case QueryNewPalette:
     case PaletteChanged: return 1;  // windows are true colour
     case kTBButtonMessage: return lParam;
