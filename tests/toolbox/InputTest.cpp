@@ -108,7 +108,7 @@ Cursor* const kBusyImage = reinterpret_cast<Cursor*>(0x20);
 const TBCursorBackend kRecording{
     [](int32_t cursor) {
       gCalls.push_back("load " + std::to_string(cursor));
-      return cursor == kTBCursorBusy ? kBusyImage : kArrowImage;
+      return cursor == kTBCursorWait ? kBusyImage : kArrowImage;
     },
     [](Cursor* c) { gCalls.push_back(c == nullptr ? "show none" : "show"); },
     [](bool on) { gCalls.push_back(on ? "capture" : "release"); }};
@@ -127,20 +127,20 @@ class CursorTest : public ::testing::Test {
 };
 
 TEST_F(CursorTest, TheHighestRequestOfAFrameIsAppliedOnceAndTheSameCursorNotAgain) {
-  EXPECT_EQ(TBSetCursor(kTBCursorAsk, 0), kTBCursorAsk) << "nothing applied yet";
+  EXPECT_EQ(TBSetCursor(kTBCursorQuery, 0), kTBCursorQuery) << "nothing applied yet";
   EXPECT_EQ(TBSetCursor(kTBCursorArrow, 200), 2);
-  EXPECT_EQ(TBSetCursor(kTBCursorBusy, 100), 1) << "a lower request loses";
+  EXPECT_EQ(TBSetCursor(kTBCursorWait, 100), 1) << "a lower request loses";
   EXPECT_TRUE(gCalls.empty()) << "requests call nothing";
   EXPECT_EQ(TBSetCursor(kTBCursorRequested, kTBCursorApply), 2);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"load -4", "capture", "show"}));
-  EXPECT_EQ(TBSetCursor(kTBCursorAsk, 0), kTBCursorArrow);
+  EXPECT_EQ(TBSetCursor(kTBCursorQuery, 0), kTBCursorArrow);
 
   gCalls.clear();
   TBSetCursor(kTBCursorArrow, 100);
   EXPECT_EQ(TBSetCursor(kTBCursorRequested, kTBCursorApply), 2);
   EXPECT_TRUE(gCalls.empty()) << "the same cursor again";
 
-  EXPECT_EQ(TBSetCursor(kTBCursorBusy, 100), 2) << "the pending priority went back to 0";
+  EXPECT_EQ(TBSetCursor(kTBCursorWait, 100), 2) << "the pending priority went back to 0";
   TBSetCursor(kTBCursorRequested, kTBCursorApply);
   EXPECT_EQ(gCalls, (std::vector<std::string>{"load -5", "capture", "show"}));
 

@@ -100,7 +100,7 @@ void animatePass(TBHotspot* from, uint32_t group) {
 }
 
 int32_t requestCursorOf(const TBHotspot* h) {
-  int32_t cursor = h->cursor == 0 || h->cursor == kTBCursorAsk ? kTBCursorArrow : h->cursor;
+  int32_t cursor = h->cursor == 0 || h->cursor == kTBCursorQuery ? kTBCursorArrow : h->cursor;
   return TBSetCursor(cursor, h->group);
 }
 

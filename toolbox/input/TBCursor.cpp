@@ -10,7 +10,7 @@ namespace {
 plat::Cursor* platformLoad(int32_t cursor) {
   // The shell's interface files name only the system cursors; any resource
   // id shows the arrow.
-  return plat::systemCursor(cursor == kTBCursorBusy ? plat::SystemCursor::Wait
+  return plat::systemCursor(cursor == kTBCursorWait ? plat::SystemCursor::Wait
                                                     : plat::SystemCursor::Arrow);
 }
 
@@ -74,7 +74,7 @@ int32_t apply(int32_t cursor) {
 }  // namespace
 
 int32_t TBSetCursor(int32_t cursor, uint32_t priority) {
-  if (cursor == kTBCursorAsk) return gCursor.applied ? gCursor.appliedValue : kTBCursorAsk;
+  if (cursor == kTBCursorQuery) return gCursor.applied ? gCursor.appliedValue : kTBCursorQuery;
   if (cursor == kTBCursorRequested) cursor = gCursor.requested;
   if (priority >= gCursor.pendingPriority) {
     gCursor.pendingPriority = priority;

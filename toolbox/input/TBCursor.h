@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "toolbox/pump/TBProcessMessages.h"  // kTBCursorQuery, kTBCursorWait
+
 namespace plat {
 struct Cursor;
 }
@@ -13,9 +15,7 @@ struct Cursor;
 inline constexpr int32_t kTBCursorRelease = 0;  // release the mouse capture
 inline constexpr int32_t kTBCursorRequested = -1;
 inline constexpr int32_t kTBCursorNone = -2;
-inline constexpr int32_t kTBCursorAsk = -3;  // query: the applied cursor
 inline constexpr int32_t kTBCursorArrow = -4;
-inline constexpr int32_t kTBCursorBusy = -5;
 inline constexpr int32_t kTBCursorOwner = -6;
 // Applies the requested cursor.
 inline constexpr uint32_t kTBCursorApply = 0xFFFFFFFFu;
