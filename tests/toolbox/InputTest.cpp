@@ -2,6 +2,7 @@
 // requested by priority and applied once a frame.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -95,10 +96,25 @@ TEST(InputMouse, APointInABufferIsBufferRelativeAndOverNoBufferGivesNone) {
   EXPECT_FALSE(TBInput::Frame().click) << "a click lasts one frame";
 
   TBInput::HandleMessage(window, msg::LButtonDown, 0, at(1, 1));
-  TBInput::ForgetBuffer(&buffer);
   TBInput::Poll();
-  EXPECT_EQ(TBInput::Frame().mouseBuffer, nullptr) << "a buffer going away is forgotten";
+  ASSERT_EQ(TBInput::Frame().mouseBuffer, &buffer);
+}
+
+TEST(InputMouse, ABufferGoingAwayLeavesNoPositionOnIt) {
+  TBInput::Reset();
+  WindowHandle window{4242};
+  auto buffer = std::make_unique<TBWinBuffer>(40, 30, 16, true);
+  buffer->SetWindow(window);
+  buffer->SetOrigin(5, 0);
+  TBInput::HandleMessage(window, msg::LButtonDown, 0, at(1, 1));
+  TBInput::Poll();
+  TBInput::HandleMessage(window, msg::MouseMove, 0, at(2, 2));
+  buffer.reset();
+  EXPECT_EQ(TBInput::Frame().mouseBuffer, nullptr);
   EXPECT_EQ(TBInput::Frame().clickBuffer, nullptr);
+  EXPECT_EQ(TBInput::Frame().mouseX, 1) << "back to the window's coordinates, less the origin";
+  TBInput::Poll();
+  EXPECT_EQ(TBInput::Frame().mouseBuffer, nullptr) << "the latest position too";
 }
 
 // Records what applying a cursor calls.

@@ -3,6 +3,7 @@
 #include "toolbox/base/TBError.h"
 #include "toolbox/base/TBMemory.h"
 #include "toolbox/draw/TBDirty.h"
+#include "toolbox/input/TBInput.h"
 #include "toolbox/palette/TBPalette.h"
 
 namespace {
@@ -72,6 +73,7 @@ TBBuffer::TBBuffer(int32_t width, int32_t height, int32_t bitsPerPixel, bool all
 
 TBBuffer::~TBBuffer() {
   if (IsFallback()) return;
+  TBInput::ForgetBuffer(this);  // mouse positions on it go back to the screen
   // Unlink from the ring.
   TBBuffer* before = this;
   while (before->next_ != this) before = before->next_;
