@@ -12,6 +12,9 @@
 #include "Core/code/ResourceCache.h"
 #include "Core/code/ResourceStream.h"
 
+#include "net/chat/Chat.h"
+#include "net/game/NetGameQueries.h"
+
 #include "platform/MessageQueue.h"
 
 #include "terrain/sim/SimTerrain.h"
@@ -23,9 +26,9 @@ bool teardownDone = false;
 
 // What follows the menu room's exit.
 void tearDownRest() {
-  // (The multiplayer game's shutdown on the simulation side joins here.)
+  shutdownNetGame();
   savePreferences();
-  // (The chat log is cleared here once the network exists.)
+  Chat::ClearLog();
   gameGlobals().getTransData().Dispose();
   // (The fire pool and the viewport join here.)
   simTerrainShutdown();

@@ -5,6 +5,9 @@
 #include "app/frame/MainWindow.h"
 #include "app/frame/RoomManager.h"
 #include "net/NetInterfaces.h"
+#include "net/game/GameData.h"
+#include "net/messages/NetMsg.h"
+#include "net/targets/MPTargetMgr.h"
 #include "shell/ProcessShellLoop.h"
 
 #include "platform/DynamicLibrary.h"
@@ -81,10 +84,11 @@ void RMShell::Frame() {
     data.quitRequested = 1;
     return;
   }
-  // The window travels as its handle's number. The network's game data and
-  // target manager are handed over here once they exist; until then they
-  // stay null.
+  // The window travels as its handle's number; the network game's data and
+  // target manager by their addresses.
   data.mainWindow = reinterpret_cast<void*>(static_cast<uintptr_t>(mainWindow().id));
+  data.gameData = &gameData();
+  data.targetManager = &targetManager();
   data.transportAuthority = getNetTransportAuthority();
   data.spawnReference = kSpawnReference;
   data.theatre = currentTheatre();
@@ -95,8 +99,9 @@ void RMShell::Frame() {
   GameGlobals& game = gameGlobals();
   game.setLocalPilot(data.pilots.GetCurrentPilot());
   setCurrentTheatre(data.theatre);
-  // The joined network session and transport go to the multiplayer globals
-  // here once the network exists.
+  // A joined network game's messages go through the session the lobby
+  // joined; the program owns it and its transport from now on.
+  if (data.networkSession) NetMsg::Wrap::pNetSession = data.networkSession;
   int month = 1, day = 1, year = 1940;
   data.missionDate.get(&month, &day, &year);
   GameGlobals::setSeason(GameGlobals::seasonOf(month, day));

@@ -20,6 +20,9 @@
 #include "gfx/GFXDeviceManager.h"
 
 #include "net/NetInterfaces.h"
+#include "net/chat/Chat.h"
+#include "net/game/GameData.h"
+#include "net/targets/MPTargetMgr.h"
 
 #include "platform/MessageBox.h"
 #include "platform/Path.h"
@@ -189,8 +192,10 @@ TEST_F(RoomFixture, StartRoomLoadsAndQuitRoomTearsDownOnce) {
   }
 
   RMQuit quitRoom;
+  Chat::Add("a line of the last game", 1);
   quitRoom.Enter();
   quitRoom.Exit();
+  EXPECT_EQ(Chat::logSize, 0);
   // The display is shut down and the graphics library given back.
   EXPECT_EQ(syGetDisplaySurface(), nullptr);
   EXPECT_EQ(GFXDeviceManager::referenceCount(), 0);
@@ -252,6 +257,8 @@ TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
     data.quitRequested = 0;
     data.spawnReference = 0;
     data.transportAuthority = nullptr;
+    data.gameData = nullptr;
+    data.targetManager = nullptr;
     RMShell room;
     enterRoom(&room, kRoomShell);
     EXPECT_EQ(room.libraryLoaded(), c.loads);
@@ -262,6 +269,8 @@ TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
     if (c.boxes == 0) {
       EXPECT_EQ(data.spawnReference, kSpawnReference);
       EXPECT_EQ(data.transportAuthority, getNetTransportAuthority());
+      EXPECT_EQ(data.gameData, &gameData());
+      EXPECT_EQ(data.targetManager, &targetManager());
     }
     rmPerformSwitch();
     EXPECT_FALSE(room.libraryLoaded());
