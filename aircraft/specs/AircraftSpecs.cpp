@@ -29,7 +29,7 @@ bool decodeSpecsRecord(const uint8_t* b, AircraftSpecsRecord* out) {
   r.rangeMiles = getF32(b + 256);
   r.referenceSpeedMph = getF32(b + 260);
   r.airStartSpeedMph = getF32(b + 264);
-  r.spare268 = getF32(b + 268);
+  r.climbFeetPerMetre = getF32(b + 268);
   r.spare272 = getI32(b + 272);
   r.spare276 = getI32(b + 276);
   r.gearLegCount = getI32(b + 280);

@@ -30,7 +30,7 @@ struct AircraftSpecsRecord {
   float rangeMiles;
   float referenceSpeedMph;  // the autopilot's cruise speed
   float airStartSpeedMph;   // of an aircraft that starts in the air
-  float spare268;
+  float climbFeetPerMetre;  // at the best climb; the mission planner limits climbs by it
   int32_t spare272, spare276;
   int32_t gearLegCount;  // 0..3
   GearLegTimes gearLegs[kMaxGearLegs];

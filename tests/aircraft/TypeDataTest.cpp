@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "Core/code/LittleEndian.h"
@@ -87,3 +88,24 @@ TEST_F(TypeData, AFlightModelWithoutItsRecordsIsNotMade) {
 }
 
 }  // namespace
+
+// The built type data names shapes the build makes, and every type a climb
+// the mission planner can limit routes by.
+TEST(BuiltTypeData, EveryTypeNamesItsBuiltShapesAndAClimbFigure) {
+  const std::string data = testsupport::gameFolder() + "/data";
+  testsupport::ScopedCurrentFolder inData(data);
+  ResourceStream::resetLookup();
+  for (int32_t type = 0; type < aircraft::kAircraftTypeCount; ++type) {
+    const AircraftSpecs specs(type);
+    ASSERT_TRUE(specs.isValid()) << type;
+    const aircraft::AircraftSpecsRecord& r = *specs.getRecord();
+    EXPECT_TRUE(std::filesystem::exists(data + "/" + r.externalShape)) << type << r.externalShape;
+    EXPECT_STREQ(r.cockpitShape, "cockpit.qzs") << type;
+    // Feet climbed per metre flown: between a heavy bomber's and a steep fighter's.
+    EXPECT_GT(r.climbFeetPerMetre, 0.1f) << type;
+    EXPECT_LT(r.climbFeetPerMetre, 1.5f) << type;
+  }
+  EXPECT_TRUE(std::filesystem::exists(data + "/cockpit.qzs"));
+  AircraftSpecs::freeAll();
+  ResourceStream::resetLookup();
+}

@@ -12,6 +12,8 @@
 namespace fmharness {
 namespace {
 
+constexpr const char* kCockpitShape = "cockpit.qzs";  // every type's cockpit
+
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kMphToFps = 5280.0f / 3600.0f;
 constexpr float kGravity = 32.174f;
@@ -39,8 +41,8 @@ float fuelPounds(const TypeFigures& t, TypeModel* m) {
 
 void deriveSpecs(const TypeFigures& t, float fuel, TypeModel* m) {
   aircraft::AircraftSpecsRecord& s = m->specs;
-  std::snprintf(s.externalShape, sizeof s.externalShape, "ac%02d.qzs", t.type);
-  std::snprintf(s.cockpitShape, sizeof s.cockpitShape, "cp%02d.qzs", t.type);
+  std::snprintf(s.externalShape, sizeof s.externalShape, "%s", t.shape.c_str());
+  std::snprintf(s.cockpitShape, sizeof s.cockpitShape, "%s", kCockpitShape);
   const bool fighter = t.role != 0;
   const float heavy = t.loaded.middle() > 20000.0f   ? 3.5f
                       : t.loaded.middle() > 10000.0f ? 5.0f
@@ -52,7 +54,7 @@ void deriveSpecs(const TypeFigures& t, float fuel, TypeModel* m) {
   s.rangeMiles = figureOr(t.range, 500.0f, "range", m);
   s.referenceSpeedMph = 0.75f * t.topSpeed.middle();  // cruise: three quarters of the top speed
   s.airStartSpeedMph = 0.7f * t.topSpeed.middle();
-  s.spare268 = figureOr(t.ceiling, 20000.0f, "ceiling", m);
+  s.climbFeetPerMetre = 0.0f;  // flown by the tuning
   s.gearLegCount = 3;
   for (auto& leg : s.gearLegs) leg = {t.engines.middle() > 1.0f ? 8.0f : 6.0f, 6.0f, 0.5f};
   s.gearLegs[1].delay = 0.8f;  // the legs do not all start at once

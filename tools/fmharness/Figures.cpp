@@ -97,4 +97,28 @@ bool readFigures(const std::string& path, std::vector<TypeFigures>* out, std::st
   return true;
 }
 
+bool readShapeNames(const std::string& path, std::vector<TypeFigures>* figures,
+                    std::string* error) {
+  std::ifstream in(path);
+  if (!in) {
+    *error = "cannot read " + path;
+    return false;
+  }
+  size_t row = 0;
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    std::string keyword, file;
+    if (!(words >> keyword >> file) || keyword != "airframe") continue;
+    if (row < figures->size()) (*figures)[row].shape = file;
+    ++row;
+  }
+  if (row != figures->size()) {
+    *error = path + ": " + std::to_string(row) + " airframes for " +
+             std::to_string(figures->size()) + " types";
+    return false;
+  }
+  return true;
+}
+
 }  // namespace fmharness

@@ -27,9 +27,15 @@ struct TypeFigures {
   Figure topSpeed, topAltitude, climb, climbHeight, climbMinutes, ceiling, range, stall, gLimit;
   Figure fuel;
   std::string fuelUnit;
+  std::string shape;  // the airframe's shape file, from the shape list
 };
 
 // False with a message naming the line when a row does not read.
 bool readFigures(const std::string& path, std::vector<TypeFigures>* out, std::string* error);
+
+// Gives each type the shape file of its row in the shape list (the lines
+// "airframe FILE.qzs ..." in type order). False when the list does not
+// name one for every type.
+bool readShapeNames(const std::string& path, std::vector<TypeFigures>* figures, std::string* error);
 
 }  // namespace fmharness

@@ -23,7 +23,7 @@ void encodeSpecs(const aircraft::AircraftSpecsRecord& r, uint8_t* b) {
   putF32(b + 256, r.rangeMiles);
   putF32(b + 260, r.referenceSpeedMph);
   putF32(b + 264, r.airStartSpeedMph);
-  putF32(b + 268, r.spare268);
+  putF32(b + 268, r.climbFeetPerMetre);
   putI32(b + 280, r.gearLegCount);
   for (int k = 0; k < aircraft::kMaxGearLegs; ++k) {
     putF32(b + 284 + 12 * k, r.gearLegs[k].extendTime);
@@ -154,10 +154,12 @@ bool writeSources(const std::string& folder, const std::vector<TypeFigures>& fig
              folder + "/acspecs.csv", kAircraftSpecsLayout, specs,
              "# The aircraft type data \"ACUlmara.dat\".\n" + generated +
                  "# From the figures: g limits (negative: half the positive), range,\n"
-                 "# ceiling (SPARE268), role (AEROBATIC: 1 fighter, 3 multi-role, 0 the rest).\n"
+                 "# role (AEROBATIC: 1 fighter, 3 multi-role, 0 the rest). The shapes: each\n"
+                 "# type's airframe of data/shapes/aircraft.txt and the one cockpit.\n"
+                 "# Flown: CLIMBFIGURE, feet climbed per metre flown at the best climb.\n"
                  "# Formulas: reference speed 0.75 and air-start speed 0.7 x the top speed (mph),\n"
                  "# the internal fuel split evenly over 2 tanks per engine (at most 6),\n"
-                 "# gear leg times, autopilot gains and shape names.\n",
+                 "# gear leg times and autopilot gains.\n",
              notes, error) &&
          writeSource(
              folder + "/fmparams.csv", kFlightModelLayout, params,

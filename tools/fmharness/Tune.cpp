@@ -85,6 +85,14 @@ void tuneModel(const TypeFigures& t, TypeModel* m) {
           }));
     if (!t.climb.known && !(t.climbHeight.known && t.climbMinutes.known)) break;
   }
+  // What the mission planner reads of the climb: feet gained per metre flown
+  // at the best climb.
+  float bestMph = 0.0f;
+  seedDraws();
+  const TrialResult climb = trials.initialClimb(top, &bestMph);
+  constexpr float kMetresPerMinutePerMph = 26.8224f;
+  m->specs.climbFeetPerMetre =
+      climb.ok && bestMph > 0.0f ? climb.value / (bestMph * kMetresPerMinutePerMph) : 0.0f;
 }
 
 }  // namespace fmharness

@@ -29,7 +29,8 @@ void printHelp() {
   std::puts(
       "usage: fmharness --figures FIGURES.csv --data GAMEDATA (--all | --type N) [--ai-table]\n"
       "                 [--gate-top-speed]\n"
-      "       fmharness --figures FIGURES.csv --tune OUTFOLDER [--type N]\n"
+      "       fmharness --figures FIGURES.csv --shapes SHAPES.txt --tune OUTFOLDER\n"
+      "                 [--type N]\n"
       "\n"
       "Flies each type (or type N) from the game's tables \"FMUlmara.dat\" and\n"
       "\"CTable.dat\" in GAMEDATA through the game's flight model, over flat ground\n"
@@ -45,6 +46,8 @@ void printHelp() {
       "--tune derives the three table sources (acspecs.csv, fmparams.csv,\n"
       "ctable.csv) from the figures, tunes the drag of every type by flying it,\n"
       "and writes them into OUTFOLDER; the same figures give the same files.\n"
+      "Each type's shape is the airframe of its row in SHAPES.txt (the shape\n"
+      "tool's aircraft list).\n"
       "--gate-top-speed: only the top speeds (and any NaN) decide the exit\n"
       "status; the climbs are printed as ever.\n"
       "Exit status: 0 all within tolerance, 1 a type out of tolerance or a NaN,\n"
@@ -52,7 +55,7 @@ void printHelp() {
 }
 
 struct Options {
-  std::string figures, data, tuneFolder;
+  std::string figures, data, tuneFolder, shapes;
   int type = -1;
   bool all = false, aiTable = false;
   bool gateTopSpeed = false;  // only top speeds and NaN decide the exit status
@@ -66,6 +69,8 @@ bool parse(int argc, char** argv, Options* o) {
       o->figures = argv[++i];
     } else if (a == "--data" && hasValue) {
       o->data = argv[++i];
+    } else if (a == "--shapes" && hasValue) {
+      o->shapes = argv[++i];
     } else if (a == "--tune" && hasValue) {
       o->tuneFolder = argv[++i];
     } else if (a == "--type" && hasValue) {
@@ -81,7 +86,7 @@ bool parse(int argc, char** argv, Options* o) {
     }
   }
   if (o->figures.empty()) return false;
-  if (!o->tuneFolder.empty()) return true;
+  if (!o->tuneFolder.empty()) return !o->shapes.empty();
   return !o->data.empty() && (o->all || o->type >= 0);
 }
 
@@ -196,6 +201,10 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.tuneFolder.empty()) {
+    if (!fmharness::readShapeNames(o.shapes, &figures, &error)) {
+      std::fprintf(stderr, "fmharness: %s\n", error.c_str());
+      return 2;
+    }
     std::vector<fmharness::TypeModel> models;
     for (const TypeFigures& t : figures) {
       models.push_back(fmharness::deriveModel(t));

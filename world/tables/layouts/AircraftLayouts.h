@@ -15,7 +15,7 @@ inline constexpr TableField kAircraftSpecsFields[] = {
     {"RANGE", FieldType::F32, 256},          // miles
     {"REFSPEED", FieldType::F32, 260},       // mph, for the autopilot
     {"AIRSTARTSPEED", FieldType::F32, 264},  // of an aircraft starting in the air
-    {"SPARE268", FieldType::F32, 268, 1, true},
+    {"CLIMBFIGURE", FieldType::F32, 268},    // feet climbed per metre flown, for route planning
     {"SPARE272", FieldType::I32, 272, 1, true},
     {"SPARE276", FieldType::I32, 276, 1, true},
     {"GEARLEGS", FieldType::I32, 280},  // 0..3
