@@ -168,3 +168,40 @@ TEST(TBBuffer, EightBitFillsTranslateTheColourAndSixteenBitFillsDoNot) {
 }
 
 }  // namespace
+
+// Lines from far outside a clip rectangle, whose clipped ends are rounded,
+// touch no pixel outside it (the buffer's border is the guard).
+TEST(TBBuffer, ClippedLinesNeverDrawOutsideTheClip) {
+  constexpr int kSize = 24;
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> far(-32000, 32000), near(0, kSize - 1);
+  {
+    // A long, shallow line whose rounded clipped end fell one pixel right of the clip.
+    TBBuffer wide(64, 48, 8, true);
+    std::memset(wide.pixels(), 0, size_t(wide.stride()) * 48);
+    wide.SetColor(9);
+    wide.SetClipRectXYWH(0, 0, 48, 32);
+    wide.DrawLine({16167, 44, -24638, 10});
+    for (int py = 0; py < 48; ++py)
+      for (int px = 48; px < 64; ++px) ASSERT_EQ(wide.pixels()[py * wide.stride() + px], 0) << px;
+  }
+  TBBuffer buffer(kSize, kSize, 8, true);
+  buffer.SetColor(9);
+  for (int trial = 0; trial < 20000; ++trial) {
+    std::memset(buffer.pixels(), 0, size_t(buffer.stride()) * kSize);
+    const int x = near(random) % 8 + 1, y = near(random) % 8 + 1;
+    const int w = near(random) % 12 + 1, h = near(random) % 12 + 1;
+    buffer.SetClipRectXYWH(x, y, w, h);
+    const TBLine line{far(random), far(random), far(random), far(random)};
+    buffer.DrawLine(line);
+    for (int py = 0; py < kSize; ++py) {
+      for (int px = 0; px < kSize; ++px) {
+        const bool inside = px >= x && px < x + w && py >= y && py < y + h;
+        if (inside) continue;
+        ASSERT_EQ(buffer.pixels()[py * buffer.stride() + px], 0)
+            << "line " << line.x1 << "," << line.y1 << " " << line.x2 << "," << line.y2 << " clip "
+            << x << "," << y << " " << w << "x" << h << " pixel " << px << "," << py;
+      }
+    }
+  }
+}

@@ -1,6 +1,7 @@
 // Lines and rectangles in a buffer's current colour.
 #include "toolbox/draw/TBLines.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <utility>
@@ -108,12 +109,18 @@ void TBBuffer::DrawLine(const TBLine& line) {
     TBLineSpans({p1.x, p1.y, p2.x, p2.y}, &gLineScratch);
     BeginDraw(0);
     for (const TBLineSpan& span : gLineScratch) {
+      // The clipped end points are rounded, and a run may reach a pixel past
+      // them: each span is kept inside the clip as it is drawn.
+      if (span.row < top || span.row >= bottom) continue;
+      const int32_t first = std::max(span.first, left);
+      const int32_t length = std::min(span.first + span.length, right) - first;
+      if (length <= 0) continue;
       uint8_t* row = pixels_ + ptrdiff_t(span.row) * stride_;
       if (bytesPerPixel_ == 1) {
-        std::memset(row + span.first, int(colour_ & 0xFF), size_t(span.length));
+        std::memset(row + first, int(colour_ & 0xFF), size_t(length));
       } else {
-        auto* words = reinterpret_cast<uint16_t*>(row) + span.first;
-        for (int32_t i = 0; i < span.length; ++i) words[i] = uint16_t(colour_);
+        auto* words = reinterpret_cast<uint16_t*>(row) + first;
+        for (int32_t i = 0; i < length; ++i) words[i] = uint16_t(colour_);
       }
     }
     EndDraw(0);
