@@ -122,8 +122,10 @@ function(ulmara_link_program)
   endforeach()
 endfunction()
 
+# llvmpipe draws on the test's own thread: its worker threads, still running
+# at exit, could make the leak checker's stop of every thread fail.
 set(ULMARA_TEST_ENV
-    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LP_NUM_THREADS=0
     ULMARA_GAME_DIR=${ULMARA_GAME_DIR}
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
