@@ -81,11 +81,14 @@ void RenderState::recomputeColourTable() {
 // A palette without shade, haze or blend tables cannot shade, fog or blend:
 // such polygons are drawn with the plain filler of their texture or colour
 // rather than read through a missing table.
+// The wrap bit outlives the texture (the solid fill mode keeps it), and no
+// solid filler wraps: a solid polygon ignores it.
 uint32_t RenderState::drawableFillState(const FillInputs& in) const {
-  if (in.colourTable) return fillState_;
+  const uint32_t state = (fillState_ & kTextured) ? fillState_ : fillState_ & ~kWrap;
+  if (in.colourTable) return state;
   uint32_t tableBits = kShadePerVertex | kFogPerVertex | kTranslucent;
-  if (fillState_ & kTextured) tableBits |= kColourRow;  // solid colour rows use the fill colour
-  return fillState_ & ~tableBits;
+  if (state & kTextured) tableBits |= kColourRow;  // solid colour rows use the fill colour
+  return state & ~tableBits;
 }
 
 void RenderState::setShadeSource(int32_t source) {

@@ -300,3 +300,23 @@ TEST(RasterRenderState, APaletteWithoutTablesDrawsShadedFoggedAndBlendedPolygons
     }
   }
 }
+
+TEST(RasterRenderState, ASolidPolygonAfterAWrappedTextureIsDrawn) {
+  for (int32_t mode : {0, 1}) {
+    Fixture f;
+    f.state.setFillMode(1);
+    f.state.setTextureWrap(1);
+    f.state.setFillMode(0);  // the wrap bit stays set
+    f.state.setFillColorIndex(4, -1);
+    f.state.begin3D();
+    f.state.setZMode(mode);
+    f.vertex(1, 1);
+    f.vertex(30, 2);
+    f.vertex(3, 22);
+    f.state.drawPoly();
+    f.state.end3D();
+    int drawn = 0;
+    for (uint8_t p : f.pixels) drawn += p != 0;
+    EXPECT_GT(drawn, 200) << "mode " << mode;
+  }
+}
