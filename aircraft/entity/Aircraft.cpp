@@ -13,6 +13,7 @@
 #include "aircraft/specs/AircraftSpecs.h"
 #include "app/frame/GameGlobals.h"
 #include "app/prefs/Preferences.h"
+#include "app/sound/Sound.h"
 #include "records/PilotManager.h"
 #include "world/database/EntityWorld.h"
 #include "world/database/WorldQuery.h"
@@ -95,6 +96,7 @@ bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, floa
   setPosition(position);
   setRotation(rotation);
   copyFlightModelToEntity();
+  startVoices();
   sputter_ = 0.0f;
   fuel_ = std::make_unique<FuelSystem>(*type);
   fuel_->stopFlow();
@@ -106,11 +108,48 @@ bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, floa
   engineRunning_ = false;
   autopilot_ = kAutopilotOff;
   flightModel_->state().engineRpm = 0.0f;
+  sfxSetVolume(engineVoice_, 0.75f);
   if (isPlayerAircraft()) {
     recordDebrief(DebriefPositionSample);
     sampleAccumulator_ = kSampleSeconds;
   }
   return true;
+}
+
+namespace {
+enum SoundId : uint32_t {
+  kSputterSound = 0,
+  kSecondEngineSound = 12,
+  kPlacedSound = 18,
+  kLifeSound = 19,
+  kEngineSound = 26
+};
+}  // namespace
+
+void Aircraft::startVoices() {
+  auto voice = [this](uint32_t id, bool looping) {
+    const uint32_t handle = sfxPlay(id);
+    sfxSetOneShot(handle, !looping);
+    sfxAttachToEntity(handle, this);
+    return handle;
+  };
+  engineVoice_ = voice(kEngineSound, true);
+  secondVoice_ = voice(kSecondEngineSound, true);
+  sfxSetVolume(secondVoice_, 0.5f);
+  sputterVoice_ = voice(kSputterSound, false);
+  sfxSetVolume(sputterVoice_, 0.5f);
+  placedVoice_ = voice(kPlacedSound, false);
+  sfxRestart(placedVoice_);
+  lifeVoice_ = voice(kLifeSound, true);
+  for (uint32_t handle : {engineVoice_, secondVoice_, lifeVoice_}) sfxRestart(handle);
+}
+
+void Aircraft::releaseVoices() {
+  for (uint32_t* handle :
+       {&engineVoice_, &secondVoice_, &sputterVoice_, &placedVoice_, &lifeVoice_}) {
+    sfxRelease(handle);
+    *handle = 0;
+  }
 }
 
 void Aircraft::reinitialize(const Point3F* position, const Point3F* rotation, float speedMph,
@@ -161,6 +200,7 @@ bool Aircraft::computeGroundAttitude(const Point3F& position, float heading, Poi
 
 bool Aircraft::remove(bool force) {
   if (!force && !canDelete()) return false;
+  releaseVoices();
   if (world_ && isLinked() && !world_->remove(this, false)) world_->remove(this, true);
   specs_.reset();
   gear_.reset();

@@ -159,6 +159,7 @@ class Aircraft : public DamageableAircraft {
   float getFuelPercent() const { return fuelPercent_; }
   float getSpeedMph() const;  // the flight model's speed
   bool isJustPlaced() const { return justPlaced_; }
+  float getSputterTime() const { return sputter_; }  // seconds of sputter left
   bool wasBlastThisStep() const { return stepHits_[4]; }
 
   // Fills who, position, condition and damage of an event about this aircraft.
@@ -177,6 +178,9 @@ class Aircraft : public DamageableAircraft {
   void recordAttackEvent(Entity* attacker, uint32_t byAircraft, uint32_t byOther);
   bool isMemberOfPlayerFlight() const;
   void stopControls();
+  void startVoices();
+  void releaseVoices();
+  Point3F exhaustPoint() const;
 
   std::vector<AIOrderSource> orders_;
   uint32_t controlKind_;
@@ -196,6 +200,10 @@ class Aircraft : public DamageableAircraft {
   float aileron_ = 0.0f, elevator_ = 0.0f, rudder_ = 0.0f, throttle_ = 0.0f;
   float aileronOffset_ = 0.0f, elevatorOffset_ = 0.0f, rudderOffset_ = 0.0f;
   float sputter_ = 0.0f;
+  // Voices: the engine, a second engine sound, the sputter, one at placement
+  // and one for the aircraft's whole life.
+  uint32_t engineVoice_ = 0, secondVoice_ = 0, sputterVoice_ = 0, placedVoice_ = 0, lifeVoice_ = 0;
+  bool engineSmoking_[6] = {};
   float fuelFlag_ = 0.0f;
   float fuelPercent_ = 100.0f;
   float engineTemperature_ = 30.0f;

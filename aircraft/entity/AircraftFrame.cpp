@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "aircraft/display/PlaneDisplay.h"
+#include "aircraft/effects/SimEffects.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
@@ -14,9 +15,11 @@
 #include "aircraft/specs/AircraftSpecs.h"
 #include "app/frame/GameGlobals.h"
 #include "app/prefs/Preferences.h"
+#include "app/sound/Sound.h"
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "world/maths/SimRandom.h"
+#include "world/maths/SimUnits.h"
 
 namespace aircraft {
 namespace {
@@ -78,11 +81,43 @@ void Aircraft::finishPlayerFrame(float) {
 void Aircraft::updateEngines(float dt) {
   if (!flightModel_) return;
   FMState& s = flightModel_->state();
-  float rpm = s.engineRpm;
-  if (rpm < 2.5f) rpm = 0.0f;
+  const int engines = std::clamp(s.parameters.engineCount, 0, 6);
   const float r = s.inverseTwiceRatedRpm;
-  display_->setPropellerSpeed(isRemote() ? (engineRunning_ ? 100.0f : 0.0f) : r * 100.0f * rpm);
-  if (sputter_ > 0.0f) sputter_ -= dt;
+  for (int i = 0; i < engines; ++i) {
+    const float d = std::min(s.damage[kEngineFirst + i], 100.0f);
+    const float chance = (d * 0.01f) * (d * 0.01f) * dt;
+    bool startedSmoking = false;
+    if (cockpit_ && !engineSmoking_[i] && d >= 15.0f && SimRandom::getRange(0.0f, 1.0f) <= chance) {
+      engineSmoking_[i] = startedSmoking = true;
+    }
+    float rpm = s.engineRpm;
+    if (!crashed_ && rpm > 10.0f && !sfxIsPlaying(engineVoice_) &&
+        !(isPlayerAircraft() && !engineRunning_))
+      sfxRestart(engineVoice_);
+    if (rpm < 2.5f) rpm = 0.0f;
+    sfxSetFrequencyScale(engineVoice_, std::min(rpm * r + 1.3f, 5.0f));
+    display_->setPropellerSpeed(isRemote() ? (engineRunning_ ? 100.0f : 0.0f) : r * 100.0f * rpm);
+    if (engineRunning_ && (startedSmoking || SimRandom::getRange(0.0f, 1.0f) <= chance)) {
+      sputter_ = SimRandom::getRange(1.0f, 2.0f);
+      if (d < 95.0f && !crashed_) sfxRestart(sputterVoice_);
+    }
+    if (crashed_ || d >= 95.0f) sfxStop(engineVoice_);
+  }
+  if (engines == 0) display_->setPropellerSpeed(0.0f);
+  if (sputter_ > 0.0f) {
+    sputter_ -= dt;
+    if (smokeTimer_.isExpired()) {
+      smokeTimer_.arm(crashed_ ? 0.5f : 0.1f);
+      makeSmokeBall(2, exhaustPoint(), Point3F(0.0f, 0.0f, 80.0f), 0.25f);
+    }
+  }
+}
+
+// Behind the aircraft by up to 15 ft along its body.
+Point3F Aircraft::exhaustPoint() const {
+  const FMState& s = flightModel_->state();
+  const Point3F back = s.bodyToWorld.apply(Point3F(0.0f, -SimRandom::getRange(0.0f, 15.0f), 0.0f));
+  return *getPosition() + back * kFeetToMetres;
 }
 
 void Aircraft::burnFuel(float elapsed) {

@@ -4,6 +4,7 @@
 #include "aircraft/pilot/PilotCondition.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/link/WorldNetLink.h"
+#include "world/maths/SimRandom.h"
 
 namespace {
 
@@ -165,6 +166,32 @@ TEST_F(KillCredit, ATeamMatesHitIsNotStoredInATeamGame) {
   victim->recordHitEvent(shooter, 0);
   EXPECT_EQ(victim->getLastAttacker(), nullptr);
   resetWorldNetLink();
+}
+
+}  // namespace
+
+namespace {
+
+float almostOne() { return 0.999f; }
+
+TEST(Engines, AWreckedEngineSputtersForOneToTwoSecondsAndASoundOneNever) {
+  flighttest::AircraftWorld world;
+  Aircraft* plane = world.make(3, 1, 0, Point3F(0, 0, 1000), 250.0f);
+  ASSERT_NE(plane, nullptr);
+  plane->ctlSetEngine(true);
+  SimRandom::setSource(almostOne);
+  plane->updateEngines(kStep);  // a healthy engine's chance is 0
+  EXPECT_EQ(plane->getSputterTime(), 0.0f);
+  SimRandom::setSource(flighttest::zeroDraw);
+  plane->getFlightModel()->state().damage[aircraft::kEngineFirst] = 100.0f;
+  plane->updateEngines(0.5f);  // chance 0.5 a step: a draw of 0 sputters
+  EXPECT_GE(plane->getSputterTime(), 1.0f - 0.5f);
+  SimRandom::setSource(almostOne);
+  plane->getFlightModel()->state().damage[aircraft::kEngineFirst] = 50.0f;
+  const float before = plane->getSputterTime();
+  plane->updateEngines(kStep);  // chance 0.0125: a draw of 0.999 does not
+  EXPECT_FLOAT_EQ(plane->getSputterTime(), before - kStep);
+  SimRandom::setSource(flighttest::zeroDraw);
 }
 
 }  // namespace
