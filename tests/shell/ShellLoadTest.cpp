@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <filesystem>
+#include <fstream>
+
 namespace {
 
 std::string shellLibraryPath() { return plat::programFolder() + "/libKVShell.so"; }
@@ -23,6 +27,34 @@ TEST(ShellLoad, LibraryFromProgramFolderAsksForTheQuit) {
   EXPECT_EQ(block.quitRequested, 1);
 
   plat::freeDynamicLibrary(lib);
+}
+
+TEST(ShellLoad, EachVisitLeavesAnEmptyLogAndTheProgramsFolderCurrent) {
+  namespace fs = std::filesystem;
+  const fs::path folder = fs::temp_directory_path() / ("shellvisit-" + std::to_string(::getpid()));
+  fs::create_directories(folder);
+  const fs::path before = fs::current_path();
+  fs::current_path(folder);
+  std::ofstream("ShellLog.txt") << "left by an earlier visit";
+
+  plat::DynamicLibrary* lib = plat::loadDynamicLibrary(shellLibraryPath().c_str());
+  ASSERT_NE(lib, nullptr) << plat::dynamicLibraryError();
+  auto entry =
+      reinterpret_cast<ProcessShellLoopFn>(plat::findDynamicSymbol(lib, kProcessShellLoopName));
+  ASSERT_NE(entry, nullptr);
+  for (int visit = 0; visit < 2; ++visit) {
+    TransData block;
+    block.quitRequested = 0;
+    EXPECT_TRUE(entry(&block)) << visit;
+    EXPECT_EQ(block.quitRequested, 1) << visit;
+    EXPECT_EQ(fs::current_path(), folder) << visit;
+    EXPECT_EQ(fs::file_size(folder / "ShellLog.txt"), 0u) << visit;
+  }
+  EXPECT_TRUE(entry(nullptr));
+  plat::freeDynamicLibrary(lib);
+
+  fs::current_path(before);
+  fs::remove_all(folder);
 }
 
 TEST(ShellLoad, MissingLibraryAndMissingEntryAreReported) {
