@@ -14,6 +14,7 @@
 #include "toolbox/buttons/TBIEditButton.h"
 #include "toolbox/chunks/TBChunkFile.h"
 #include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/iface/TBAnimationArt.h"
 #include "toolbox/iface/TBIButton.h"
 #include "toolbox/iface/TBInterface.h"
 #include "toolbox/iface/TBInterfaceWriter.h"
@@ -89,7 +90,7 @@ class InterfaceTest : public ::testing::Test {
     TBLastError = 0;
   }
   void TearDown() override {
-    TBLoadInterfaceArt = nullptr;
+    TBLoadInterfaceArt = TBLoadAnimationArt;
     FakeInterfaceArt::Installed() = nullptr;
     TBHotspot::ResetAll();
   }

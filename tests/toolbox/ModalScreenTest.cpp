@@ -1,7 +1,7 @@
-// A screen made by tbiface on the offscreen driver: a click on its push
-// button opens a modal dialog from a second interface, the presenter shows
-// both as the stored reference has them, and a click on the dialog's button
-// ends it with that button's id.
+// A screen made by tbiface over art made by tbanim, on the offscreen driver:
+// a click on its push button opens a modal dialog from a second interface,
+// the presenter shows both as the stored reference has them, and a click on
+// the dialog's button ends it with that button's id.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -20,12 +20,12 @@
 #include "platform/Window.h"
 #include "platform/WindowSyntheticInput.h"
 #include "tests/support/TempFolder.h"
-#include "tests/toolbox/FakeInterfaceArt.h"
 #include "toolbox/draw/TBWinBuffer.h"
 #include "toolbox/hotspots/TBHotspot.h"
 #include "toolbox/iface/TBIButton.h"
 #include "toolbox/iface/TBInterface.h"
 #include "toolbox/input/TBInput.h"
+#include "toolbox/palette/TBPalette.h"
 #include "toolbox/pump/TBProcessMessages.h"
 #include "toolbox/window/TBWindow.h"
 #include "toolbox/window/TBWindowState.h"
@@ -88,22 +88,41 @@ TEST(ModalScreen, AClickOpensADialogThatAClickOnItsButtonEnds) {
   TBInput::Reset();
 
   testsupport::TempFolder folder;
-  folder.write("main.txt", "animation screen.anm\nbutton push 1 20 20 40 30 seq=1\n");
-  folder.write("dialog.txt",
-               "animation dialog.anm\n"
-               "button push 5 10 10 30 16 seq=2\n"
-               "button push 6 60 10 30 16 seq=1\n");
+  // Each button's frames: up, going down, held down; the dialog's second
+  // sequence has two.
+  folder.write("screen.src",
+               "size 160 120\n"
+               "sequence 1\n"
+               "frame 0 0 40 30\nrect 0 0 40 30 3 2\nline 4 26 35 26 4\n"
+               "frame 0 0 40 30\nrect 0 0 40 30 3 4\n"
+               "frame 0 0 40 30\nrect 1 1 38 28 4 3\nline 4 4 35 4 2\n");
+  folder.write("dialog.src",
+               "size 100 50\n"
+               "sequence 1\n"
+               "frame 0 0 30 16\nrect 0 0 30 16 4 1\n"
+               "sequence 2\n"
+               "frame 0 0 30 16\nrect 0 0 30 16 3 2\nline 3 12 26 12 4\n"
+               "frame 0 0 30 16\nrect 0 0 30 16 2 3\n");
+  folder.write("main.txt",
+               "animation " + folder.file("screen.anm") + "\nbutton push 1 20 20 40 30 seq=1\n");
+  folder.write("dialog.txt", "animation " + folder.file("dialog.anm") +
+                                 "\n"
+                                 "button push 5 10 10 30 16 seq=2\n"
+                                 "button push 6 60 10 30 16 seq=1\n");
+  for (const char* name : {"screen", "dialog"}) {
+    std::string command = std::string(TBANIM_PROGRAM) + " " + folder.file(name) + ".src " +
+                          folder.file(name) + ".anm >/dev/null";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  }
   for (const char* name : {"main", "dialog"}) {
     std::string command = std::string(TBIFACE_PROGRAM) + " " + folder.file(name) + ".txt " +
                           folder.file(name) + ".tbi >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
   }
-  FakeInterfaceArt art;
-  art.lengths = {{1, 3}, {2, 2}};
-  art.frameWidth = 30;
-  art.frameHeight = 16;
-  FakeInterfaceArt::Installed() = &art;
-  TBLoadInterfaceArt = FakeInterfaceArt::Load;
+  // The art's colours are palette indexes.
+  const TBPaletteEntry colours[] = {
+      {0, 0, 0, 0}, {40, 48, 40, 0}, {200, 180, 90, 0}, {230, 230, 210, 0}, {90, 30, 30, 0}};
+  for (int i = 0; i < 5; ++i) TBGlobalPalette.entries[i] = colours[i];
 
   TBWinBuffer screen(main, 16, true);
   TBWinBuffer dialogBuffer(100, 50, 16, true);
@@ -156,8 +175,6 @@ TEST(ModalScreen, AClickOpensADialogThatAClickOnItsButtonEnds) {
   gOnDialogFrame = nullptr;
   dialog.Unload();
   shown.Unload();
-  TBLoadInterfaceArt = nullptr;
-  FakeInterfaceArt::Installed() = nullptr;
   presenter.reset();
   TBMainWindow = kNoWindow;
   destroyAllWindows();

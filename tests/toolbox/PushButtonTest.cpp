@@ -12,6 +12,7 @@
 #include "tests/toolbox/FakeInterfaceArt.h"
 #include "toolbox/draw/TBWinBuffer.h"
 #include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/iface/TBAnimationArt.h"
 #include "toolbox/iface/TBIButton.h"
 #include "toolbox/iface/TBInterface.h"
 #include "toolbox/iface/TBInterfaceWriter.h"
@@ -50,7 +51,7 @@ class PushButtonTest : public ::testing::TestWithParam<ButtonCase> {
   }
   void TearDown() override {
     iface.Unload();
-    TBLoadInterfaceArt = nullptr;
+    TBLoadInterfaceArt = TBLoadAnimationArt;
     TBHotspot::ResetAll();
   }
   TBIButton* load(uint16_t type, int32_t length) {

@@ -18,6 +18,7 @@
 #include "toolbox/base/TBMemory.h"
 #include "toolbox/draw/TBWinBuffer.h"
 #include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/iface/TBAnimationArt.h"
 #include "toolbox/iface/TBIButton.h"
 #include "toolbox/iface/TBInterface.h"
 #include "toolbox/iface/TBInterfaceWriter.h"
@@ -67,7 +68,7 @@ class WindowTest : public ::testing::Test {
     discardMessages();
   }
   void TearDown() override {
-    TBLoadInterfaceArt = nullptr;
+    TBLoadInterfaceArt = TBLoadAnimationArt;
     FakeInterfaceArt::Installed() = nullptr;
     TBHotspot::ResetAll();
     presenter.reset();

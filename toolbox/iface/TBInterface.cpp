@@ -5,10 +5,11 @@
 #include "Core/code/LittleEndian.h"
 #include "toolbox/base/TBError.h"
 #include "toolbox/chunks/TBChunkFile.h"
+#include "toolbox/iface/TBAnimationArt.h"
 #include "toolbox/iface/TBIButton.h"
 #include "toolbox/iface/TBInterfaceArt.h"
 
-TBInterfaceArt* (*TBLoadInterfaceArt)(const char* name) = nullptr;
+TBInterfaceArt* (*TBLoadInterfaceArt)(const char* name) = TBLoadAnimationArt;
 
 namespace {
 

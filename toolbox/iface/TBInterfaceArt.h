@@ -20,6 +20,7 @@ class TBInterfaceArt {
   virtual void Release() = 0;
 };
 
-// Loads an interface's art by file name; null when there is none. Filled by
-// the animation code; a test may put its own art here.
+// Loads an interface's art by file name; null when there is none. The
+// animation file by default (TBLoadAnimationArt); a test may put its own art
+// here and give the default back.
 extern TBInterfaceArt* (*TBLoadInterfaceArt)(const char* name);
