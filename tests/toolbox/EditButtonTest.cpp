@@ -3,6 +3,8 @@
 // Enter ends the editing as OK does, and a read-only style disables it.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <utility>
@@ -17,6 +19,7 @@
 #include "toolbox/buttons/TBEditWidget.h"
 #include "toolbox/buttons/TBIEditButton.h"
 #include "toolbox/draw/TBWinBuffer.h"
+#include "toolbox/fonts/TBFont.h"
 #include "toolbox/hotspots/TBHotspot.h"
 #include "toolbox/iface/TBInterface.h"
 #include "toolbox/iface/TBInterfaceWriter.h"
@@ -174,6 +177,63 @@ TEST_F(EditButtonTest, AReadOnlyStyleGivesADisabledField) {
   EXPECT_STREQ(text, "ab");
   b->Enable(true);
   EXPECT_FALSE(windowStyle(b->editWindow) & ws::Disabled);
+}
+
+uint16_t pixelAt(const TBBuffer& b, int x, int y) {
+  const uint8_t* p = b.pixels() + y * b.stride() + x * 2;
+  return uint16_t(p[0] | p[1] << 8);
+}
+
+TEST_F(EditButtonTest, TheFieldDrawsInTheBuffersFontWithTheCaretBetweenItsGlyphs) {
+  const std::string fontFile = folder.file("font.tbf");
+  ASSERT_EQ(std::system((std::string(TBFONT_PROGRAM) + " --size 11 " DEJAVU_SANS " " + fontFile +
+                         " >/dev/null 2>&1")
+                            .c_str()),
+            0);
+  TBFont* font = TBFont::Create(fontFile.c_str());
+  ASSERT_NE(font, nullptr);
+  ASSERT_GT(font->lineHeight(), 0);
+  ASSERT_LT(font->lineHeight(), 20);
+  screen->SetFont(font);
+  screen->Clear(kTBRGBColour);
+  TBIEditButton* b = load(0);
+  ASSERT_TRUE(b->editWindow);
+  EXPECT_EQ(windowRect(b->editWindow).height, font->lineHeight()) << "a line of the font high";
+  TBIEditButton::SetColors(3, 0x7FFF, 0);
+  char word[32] = "Malta";
+  b->SetTextBuffer(word, sizeof word);
+  TBHotspot::Process(3, kTBInGainFocus);
+
+  // A click lands the caret on the nearest glyph boundary.
+  const int32_t afterMal = font->GetStringWidth("Mal", false);
+  const int32_t y = windowRect(b->editWindow).height / 2;
+  sendMessage(b->editWindow, msg::LButtonDown, 0, intptr_t((afterMal + 1) | y << 16));
+  EXPECT_EQ(TBEditWidget::Caret(b->editWindow), 3);
+  EXPECT_EQ(TBEditWidget::CaretX(b->editWindow), afterMal);
+  b->Draw();
+  const int32_t textY = 30 + (20 - font->lineHeight()) / 2;
+  EXPECT_EQ(pixelAt(*screen, 20 + afterMal, textY + 1), 0x7FFF) << "the caret";
+  int lit = 0;
+  for (int py = 30; py < 50; ++py)
+    for (int px = 20; px < 20 + afterMal; ++px) lit += pixelAt(*screen, px, py) != 0;
+  EXPECT_GT(lit, 10) << "the glyphs of \"Mal\" are drawn";
+
+  // A text wider than the field scrolls to keep the caret in it, and no
+  // glyph is drawn outside the button.
+  screen->Clear(kTBRGBColour | 0x001F);
+  std::strcpy(word, "Skies over Malta, 1940-1943");
+  b->SetTextBuffer(word, sizeof word);
+  TBHotspot::Process(3, kTBInGainFocus);
+  sendMessage(b->editWindow, kTBEditSetSel, uintptr_t(-1), -1);
+  ASSERT_GT(TBEditWidget::CaretX(b->editWindow), 60);
+  b->Draw();
+  EXPECT_EQ(pixelAt(*screen, 79, textY + 1), 0x7FFF) << "the caret at the field's right edge";
+  for (int py = 28; py < 52; ++py) {
+    EXPECT_EQ(pixelAt(*screen, 80, py), 0x001F) << py;
+    EXPECT_EQ(pixelAt(*screen, 19, py), 0x001F) << py;
+  }
+  screen->SetFont(nullptr);
+  font->Release();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "toolbox/buttons/TBEditWidget.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -7,9 +8,7 @@
 #include "platform/KeyState.h"
 #include "platform/MessageQueue.h"
 #include "toolbox/draw/TBBuffer.h"
-
-void (*TBEditDrawText)(const char* text, int32_t length, int32_t x, int32_t y,
-                       uint32_t colour) = nullptr;
+#include "toolbox/fonts/TBFont.h"
 
 namespace {
 
@@ -21,7 +20,40 @@ struct EditState {
   int32_t caret = 0, anchor = 0;
   uint32_t limit = 30000;
   bool focused = false;
+  TBFont* font = nullptr;  // looked up before each use, as it may go first
+  int32_t scroll = 0;      // pixels of text scrolled off to the left
 };
+
+TBFont* fontOf(const EditState& s) {
+  const TBResource* listed = s.font;
+  return listed != nullptr && TBResource::IsValid(listed) && listed->kind() == TBFont::kKind
+             ? s.font
+             : nullptr;
+}
+
+int32_t lineHeightOf(const EditState& s) {
+  TBFont* font = fontOf(s);
+  return font != nullptr && font->lineHeight() > 0 ? font->lineHeight() : kTBEditLineHeight;
+}
+
+// The place of the caret before character i.
+int32_t stopAt(const EditState& s, int32_t i) {
+  TBFont* font = fontOf(s);
+  if (font == nullptr) return i * kTBEditCharWidth;
+  return font->GetStringWidth(std::string_view(s.text).substr(0, size_t(i)), false);
+}
+
+// The caret place nearest to x pixels from the text's start.
+int32_t nearestStop(const EditState& s, int32_t x) {
+  int32_t length = int32_t(s.text.size());
+  int32_t previous = 0;
+  for (int32_t i = 1; i <= length; ++i) {
+    int32_t here = stopAt(s, i);
+    if (x < (previous + here + 1) / 2) return i - 1;
+    previous = here;
+  }
+  return length;
+}
 
 EditState* stateOf(plat::WindowHandle w) {
   return reinterpret_cast<EditState*>(plat::windowProperty(w, kStateProperty));
@@ -130,7 +162,7 @@ intptr_t editProc(plat::WindowHandle w, uint32_t message, uintptr_t wParam, intp
     case kTBEditLimitText: s->limit = wParam != 0 ? uint32_t(wParam) : 30000; return 0;
     case kTBEditGetRect: {
       auto* r = reinterpret_cast<plat::WindowRect*>(lParam);
-      if (r != nullptr) *r = {0, 0, plat::clientRect(w).width, kTBEditLineHeight};
+      if (r != nullptr) *r = {0, 0, plat::clientRect(w).width, lineHeightOf(*s)};
       return 0;
     }
     case SetFocus:
@@ -144,10 +176,7 @@ intptr_t editProc(plat::WindowHandle w, uint32_t message, uintptr_t wParam, intp
     case LButtonDown:
     case LButtonDblClk: {
       if (disabled(w)) return 0;
-      int32_t at = (int16_t(lParam & 0xFFFF) + kTBEditCharWidth / 2) / kTBEditCharWidth;
-      s->caret = s->anchor = at < 0                         ? 0
-                             : at > int32_t(s->text.size()) ? int32_t(s->text.size())
-                                                            : at;
+      s->caret = s->anchor = nearestStop(*s, int16_t(lParam & 0xFFFF) + s->scroll);
       if (plat::focusedWindow() != w) plat::setFocus(w);
       return 0;
     }
@@ -170,30 +199,51 @@ void RegisterClass() {
   plat::registerWindowClass({kTBEditClass, editProc, plat::cs::DblClks});
 }
 
+void SetFont(plat::WindowHandle edit, TBFont* font) {
+  if (EditState* s = stateOf(edit)) s->font = font;
+}
+
 void Paint(plat::WindowHandle edit, TBBuffer* buffer, const TBRect& area, uint32_t textColour) {
   EditState* s = stateOf(edit);
   if (s == nullptr || buffer == nullptr) return;
+  s->font = buffer->GetFont();
+  TBFont* font = fontOf(*s);
+  const int32_t lineHeight = lineHeightOf(*s);
+  const int32_t caretX = stopAt(*s, s->caret);
+  if (caretX - s->scroll > area.width - 1) s->scroll = caretX - (area.width - 1);
+  if (caretX < s->scroll) s->scroll = caretX;
+  const int32_t textX = area.x - s->scroll;
+  const int32_t textY = area.y + (area.height - lineHeight) / 2;
+
   TBBuffer* before = buffer->MakeCurrent();
-  uint32_t hadFill = buffer->SetFlags(kTBFill);
-  uint32_t colourBefore = buffer->GetColor();
-  int32_t textY = area.y + (area.height - kTBEditLineHeight) / 2;
-  if (s->anchor != s->caret) {
-    int32_t from = s->anchor < s->caret ? s->anchor : s->caret;
-    int32_t to = s->anchor < s->caret ? s->caret : s->anchor;
-    buffer->SetColor(kSelectionColour);
-    buffer->DrawRect({area.x + from * kTBEditCharWidth, textY, (to - from) * kTBEditCharWidth,
-                      kTBEditLineHeight});
-  }
-  if (TBEditDrawText != nullptr) {
-    TBEditDrawText(s->text.data(), int32_t(s->text.size()), area.x, textY, textColour);
-  }
-  if (s->focused) {
+  TBRect clip;
+  buffer->GetClipRect(&clip.x, &clip.y, &clip.width, &clip.height);
+  const int32_t left = std::max(area.x, clip.x), top = std::max(area.y, clip.y);
+  const int32_t right = std::min(area.x + area.width, clip.x + clip.width);
+  const int32_t bottom = std::min(area.y + area.height, clip.y + clip.height);
+  if (right > left && bottom > top) {
+    buffer->SetClipRectXYWH(left, top, right - left, bottom - top);
+    uint32_t hadFill = buffer->SetFlags(kTBFill);
+    uint32_t colourBefore = buffer->GetColor();
+    if (s->anchor != s->caret) {
+      int32_t from = stopAt(*s, std::min(s->anchor, s->caret));
+      int32_t to = stopAt(*s, std::max(s->anchor, s->caret));
+      buffer->SetColor(kSelectionColour);
+      buffer->DrawRect({textX + from, textY, to - from, lineHeight});
+    }
     buffer->SetColor(textColour);
-    buffer->DrawRect({area.x + s->caret * kTBEditCharWidth, textY, 1, kTBEditLineHeight});
+    if (font != nullptr) font->DrawString(buffer, s->text, textX, textY);
+    if (s->focused) buffer->DrawRect({textX + caretX, textY, 1, lineHeight});
+    buffer->SetColor(colourBefore);
+    if (!hadFill) buffer->ClearFlags(kTBFill);
+    buffer->SetClipRectXYWH(clip.x, clip.y, clip.width, clip.height);
   }
-  buffer->SetColor(colourBefore);
-  if (!hadFill) buffer->ClearFlags(kTBFill);
   if (before != nullptr) before->MakeCurrent();
+}
+
+int32_t CaretX(plat::WindowHandle edit) {
+  EditState* s = stateOf(edit);
+  return s != nullptr ? stopAt(*s, s->caret) : -1;
 }
 
 int32_t Caret(plat::WindowHandle edit) {

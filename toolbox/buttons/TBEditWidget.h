@@ -10,6 +10,7 @@
 #include "toolbox/draw/TBGeometry.h"
 
 class TBBuffer;
+class TBFont;
 
 inline constexpr char kTBEditClass[] = "Edit";
 
@@ -27,20 +28,21 @@ inline constexpr uint32_t kTBEditReadOnly = 0x0800;
 // The property that holds a control's id.
 inline constexpr char kTBControlIdProperty[] = "ToolboxControlId";
 
-// Pixels of text layout until toolkit fonts draw the glyphs.
+// The layout of a field without a font: its characters this far apart and
+// its line this high (nothing is drawn of them).
 inline constexpr int32_t kTBEditCharWidth = 6;
 inline constexpr int32_t kTBEditLineHeight = 12;
 
 namespace TBEditWidget {
 void RegisterClass();
-// Draws the field's selection, caret and text into a buffer.
+// The font the field lays out and draws its text in (null: none).
+void SetFont(plat::WindowHandle edit, TBFont* font);
+// Draws the field's selection, text and caret into a buffer in the
+// buffer's font, scrolled sideways so that the caret stays in the area.
 void Paint(plat::WindowHandle edit, TBBuffer* buffer, const TBRect& area, uint32_t textColour);
+// The caret's place in pixels from the text's start, before scrolling.
+int32_t CaretX(plat::WindowHandle edit);
 // The text, caret and selection anchor (tests).
 int32_t Caret(plat::WindowHandle edit);
 int32_t Anchor(plat::WindowHandle edit);
 }  // namespace TBEditWidget
-
-// Draws the characters of a text at (x, y) in the current buffer; null
-// draws none (the field still lays them out kTBEditCharWidth apart).
-extern void (*TBEditDrawText)(const char* text, int32_t length, int32_t x, int32_t y,
-                              uint32_t colour);

@@ -129,6 +129,7 @@ void TBIEditButton::CreateEditWindow() {
   plat::setWindowProperty(editWindow, kTBControlIdProperty, intptr_t(id));
   plat::WindowProc previous = plat::setWindowProc(editWindow, subclassProc);
   plat::setWindowProperty(editWindow, kPreviousProperty, reinterpret_cast<intptr_t>(previous));
+  TBEditWidget::SetFont(editWindow, buffer->GetFont());
   PlaceEditWindow();
   if (style & kReadOnly) Enable(false);
   SetTextBuffer(text, textSize);
