@@ -73,6 +73,21 @@ class Aircraft : public DamageableAircraft {
   static bool isExternalView() { return externalView_; }
   void queueForRender();
 
+  // The camera's target cycling by mode (0 the player, 1 and 2 aircraft in
+  // range or of the player's flight, 3 team mates, 4 the dogfight target, 5
+  // the threat, 6 hostile aircraft, 7 landmarks and brigades, 8 the object
+  // nearest the camera's line of sight, 9 the dogfight pick). The camera's
+  // heading and pitch (degrees) score modes 8 and 9; without them the
+  // player's own attitude does.
+  static Entity* findViewTarget(Entity* current, uint32_t mode);
+  static Entity* findViewTarget(Entity* current, uint32_t mode, float cameraHeading,
+                                float cameraPitch);
+  bool isTargetCandidate(uint32_t mode) const;
+  bool isTargetable() const;
+  bool isTeamMate(const Entity& other) const;
+  Entity* getDogfightTarget() const { return dogfightTarget_; }
+  Entity* getThreatTarget() const { return threatTarget_; }
+
   // The fixed step and the frame step; frameStep true: remove the aircraft.
   void physicsStep(float dt);
   bool frameStep(float dt);
@@ -101,10 +116,13 @@ class Aircraft : public DamageableAircraft {
   void reverseHeading();
   void bumpToSafeAltitude();
   void disengageAutopilot();
+  void repairAtBase();
   void keepInBounds();
   bool isParked() const;
   static void requestReverse() { reverseRequest_ = true; }
   static void requestClimb() { climbRequest_ = true; }
+  static void requestLanding() { landingRequest_ = true; }
+  static bool isLandingRequested() { return landingRequest_; }
 
   // The control operations the AI pilot flies through.
   void ctlSetSpeed(float metresPerSecond);
@@ -153,6 +171,15 @@ class Aircraft : public DamageableAircraft {
   uint32_t getTriggerWord() const { return triggerWord_; }
   uint32_t getAutopilot() const { return autopilot_; }
   void setAutopilot(uint32_t mode) { autopilot_ = mode; }
+  // What the fly-level autopilot holds (feet, mph, degrees), stored when it
+  // is engaged, and the navigate autopilot's altitude (feet).
+  void setFlyLevelTarget(float altitude, float speed, float heading) {
+    flyLevelAltitude_ = altitude, flyLevelSpeed_ = speed, flyLevelHeading_ = heading;
+  }
+  void setNavigateAltitude(float feet) { navigateAltitude_ = feet; }
+  float getNavigateAltitude() const { return navigateAltitude_; }
+  uint32_t getLastLandingTime() const { return lastLandingTime_; }
+  uint32_t getLastHitTime() const { return lastHitTime_; }
   uint32_t getFlightTag() const { return flightTag_; }
   uint8_t getDebriefSlot() const { return debriefSlot_; }
   void setDebriefSlot(uint8_t slot) { debriefSlot_ = slot; }
@@ -173,9 +200,16 @@ class Aircraft : public DamageableAircraft {
   void applyAttitudeToEntity();
   void runAIPilot(float dt);
   void playerControls(float dt);
+  void flyAutopilot(float dt);
+  bool hadRecentCombat() const;
   void landingEvent();
   void creditKill();
   void recordAttackEvent(Entity* attacker, uint32_t byAircraft, uint32_t byOther);
+  Entity* nextAircraft(Entity* current, bool (*qualifies)(const Aircraft&)) const;
+  Entity* nextPlace(Entity* current) const;
+  Entity* pickByScore(const uint32_t* classes, int classCount, float rangeFeet, float bestBelow,
+                      float cameraHeading, float cameraPitch) const;
+  void holdTarget(Entity*& slot, Entity* target);
   bool isMemberOfPlayerFlight() const;
   void stopControls();
   void startVoices();
@@ -221,6 +255,7 @@ class Aircraft : public DamageableAircraft {
   float endurance_ = 100.0f;
   Entity* startEntity_;
   float navigateAltitude_ = 0.0f;
+  float flyLevelAltitude_ = 0.0f, flyLevelSpeed_ = 0.0f, flyLevelHeading_ = 0.0f;
   bool cockpit_;
   bool justPlaced_ = true;
   bool destroyed_ = false;
@@ -239,6 +274,7 @@ class Aircraft : public DamageableAircraft {
   static inline bool engineStarted_ = false;
   static inline bool reverseRequest_ = false;
   static inline bool climbRequest_ = false;
+  static inline bool landingRequest_ = false;
 };
 
 }  // namespace aircraft

@@ -17,6 +17,7 @@
 #include "records/GameMode.h"
 #include "records/PilotManager.h"
 #include "world/database/EntityWorld.h"
+#include "world/link/SimulationState.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimUnits.h"
 
@@ -30,6 +31,16 @@ constexpr float kBaseHalfWidthFeet = 1800.0f;
 constexpr float kBailOutPush = 20.0f;  // ft/s up out of the cockpit
 constexpr uint32_t kAerodromeType = 0;
 constexpr uint32_t kLandmarkClass = 2;
+constexpr uint32_t kAttackQuietMs = 120000, kHitQuietMs = 60000, kLandingQuietMs = 6000;
+constexpr float kLandingHeightParked = 30.48f, kLandingHeightMost = 76.2f;  // metres
+constexpr float kLandingSpeedMph = 175.0f;
+
+// Whether a time stamp lies within the last window milliseconds; 0 is never.
+bool within(uint32_t stamp, uint32_t window) {
+  if (stamp == 0) return false;
+  const int32_t since = plat::tickDiff(plat::tickMs(), stamp);
+  return since >= 0 && uint32_t(since) <= window;
+}
 
 }  // namespace
 
@@ -50,6 +61,7 @@ void Aircraft::checkPlayerFrame(float) {
     reverseHeading();
     bumpToSafeAltitude();
   }
+  repairAtBase();
   keepInBounds();
   for (Entity** target : {&dogfightTarget_, &threatTarget_}) {
     Entity* t = *target;
@@ -218,6 +230,41 @@ void Aircraft::disengageAutopilot() {
   // The player's controls hand the disengage action to the autopilot; until
   // they come the autopilot simply goes off.
   if (autopilot_ == kFlyLevel || autopilot_ == kNavigate) autopilot_ = kAutopilotOff;
+}
+
+bool Aircraft::hadRecentCombat() const {
+  return within(getLastAttackTime(), kAttackQuietMs) || within(lastHitTime_, kHitQuietMs) ||
+         within(lastLandingTime_, kLandingQuietMs);
+}
+
+void Aircraft::repairAtBase() {
+  if (!isPlayerAircraft() || isObserverModeOn()) return;
+  if (destroyed_ || hadRecentCombat()) {
+    disengageAutopilot();
+    landingRequest_ = false;
+    return;
+  }
+  const float height = getPosition()->z - groundHeight_;
+  const bool parked = isParked();
+  if (autopilot_ != kAutopilotOff || !isArcadeMode() || !isSimulationFlying() ||
+      (height > kLandingHeightParked && !parked) || height > kLandingHeightMost ||
+      getSpeedMph() >= kLandingSpeedMph || groundType(*getPosition()) == kGroundWaterClass) {
+    landingRequest_ = false;
+    return;
+  }
+  if (parked || !landingRequest_) return;
+  groundHeight_ = groundHeight(*getPosition());
+  onGround_ = true;
+  lastLandingTime_ = plat::tickMs();
+  rearm();
+  resetDamage();
+  engineRunning_ = false;
+  Point3F p = *getPosition();
+  p.z = groundHeight_;
+  setPosition(p);
+  reinitialize(&p, nullptr, 0.0f, kNoAircraftType);
+  landingRequest_ = false;
+  setRepairGrace(kRepairGraceFrames);
 }
 
 void Aircraft::keepInBounds() {

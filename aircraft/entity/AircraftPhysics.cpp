@@ -111,9 +111,7 @@ void Aircraft::playerControls(float dt) {
     setFlightModelControls(aileron_, elevator_, throttle_, rudder_);
     return;
   }
-  // The fly-level and navigate autopilots steer through the commands; their
-  // steering comes with the player's controls. The offsets and the elevator's
-  // slew limit apply here.
+  flyAutopilot(dt);
   const float current = flightModel_->state().elevatorCommand;
   const float wanted = std::clamp(elevator_ + elevatorOffset_, -100.0f, 100.0f);
   const float elevator = std::clamp(wanted, current - 25.0f * dt, current + 25.0f * dt);

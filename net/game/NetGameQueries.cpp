@@ -66,6 +66,8 @@ namespace {
 uint32_t gameTypeOfGameData() { return gameData().gameType; }
 uint32_t difficultyOfGameData() { return gameData().difficulty; }
 uint32_t hitRuleOfGameData() { return gameData().hitRule; }
+bool arcadeOfGameData() { return gameData().arcade != 0; }
+bool observingInGameWorld() { return netGameWorld().isObserving(); }
 void readLaunchFiles(const std::string& commandLine) {
   gameData().checkForSpecificGame(commandLine.c_str());
 }
@@ -76,6 +78,8 @@ void installNetGameLinks() {
   link.gameType = gameTypeOfGameData;
   link.difficulty = difficultyOfGameData;
   link.friendlyFire = hitRuleOfGameData;
+  link.arcadeMode = arcadeOfGameData;
+  link.observerMode = observingInGameWorld;
   setWorldNetLink(link);
   frameHooks().lobbyCommandLine = readLaunchFiles;
 }

@@ -34,6 +34,7 @@ struct TypeData : ::testing::Test {
   testsupport::ScopedCurrentFolder inFolder{folder.path()};
 
   void SetUp() override {
+    AircraftSpecs::freeAll();  // types cached by tests before this one
     ResourceStream::resetLookup();
     logLines = 0;
     records::setRecordLogSink(countLine);

@@ -22,6 +22,7 @@ bool defaultLocalPilotId(uint32_t pilotId) {
 uint32_t defaultGameType() { return kMelee; }
 uint32_t defaultDifficulty() { return kResetDifficulty; }
 uint32_t defaultFriendlyFire() { return 0; }
+bool no() { return false; }
 
 WorldNetLink defaults() {
   WorldNetLink link;
@@ -30,6 +31,8 @@ WorldNetLink defaults() {
   link.gameType = defaultGameType;
   link.difficulty = defaultDifficulty;
   link.friendlyFire = defaultFriendlyFire;
+  link.arcadeMode = no;
+  link.observerMode = no;
   return link;
 }
 
@@ -48,6 +51,8 @@ void setWorldNetLink(const WorldNetLink& link) {
   take(current.gameType, link.gameType);
   take(current.difficulty, link.difficulty);
   take(current.friendlyFire, link.friendlyFire);
+  take(current.arcadeMode, link.arcadeMode);
+  take(current.observerMode, link.observerMode);
 }
 
 void resetWorldNetLink() { current = defaults(); }
@@ -57,6 +62,8 @@ bool isLocalPilotId(uint32_t pilotId) { return current.isLocalPilotId(pilotId); 
 uint32_t netGameType() { return current.gameType(); }
 uint32_t netDifficulty() { return current.difficulty(); }
 uint32_t netFriendlyFire() { return current.friendlyFire(); }
+bool isArcadeMode() { return current.arcadeMode(); }
+bool isObserverModeOn() { return current.observerMode(); }
 bool isTeamGame() { return netGameType() == kTeamMelee; }
 bool isNonTeamGame() {
   const uint32_t type = netGameType();

@@ -2,7 +2,8 @@
 // What the world asks of the network game: whether this is a single-player
 // flight, whose pilot is the local one, and the fields of the game data it
 // reads. Until the network code installs its own answers, those of a freshly
-// reset game stand in: game type 0 ("Melee"), difficulty 1, friendly fire 0.
+// reset game stand in: game type 0 ("Melee"), difficulty 1, friendly fire 0,
+// no arcade mode and no observer.
 
 #include <cstdint>
 
@@ -12,6 +13,8 @@ struct WorldNetLink {
   uint32_t (*gameType)() = nullptr;      // 0 "Melee", 1 "Team Melee", 2 "Dad ado Rizuze"
   uint32_t (*difficulty)() = nullptr;    // 0, 1 or other
   uint32_t (*friendlyFire)() = nullptr;  // 0: blasts spare the shooter's side
+  bool (*arcadeMode)() = nullptr;        // the game's flight mode is "Arcade Mode"; default no
+  bool (*observerMode)() = nullptr;      // the local player only watches; default no
 };
 
 // Installs the members given; a null member keeps that answer as it was.
@@ -23,5 +26,7 @@ bool isLocalPilotId(uint32_t pilotId);
 uint32_t netGameType();
 uint32_t netDifficulty();
 uint32_t netFriendlyFire();
+bool isArcadeMode();
+bool isObserverModeOn();
 bool isTeamGame();     // game type 1
 bool isNonTeamGame();  // game type 0 or 2

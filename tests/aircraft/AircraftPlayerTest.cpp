@@ -1,0 +1,225 @@
+// The player's aircraft: the fly-level and navigate autopilots on the real
+// flight model, the automatic landing's refusals, and the camera's target
+// cycling.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "aircraft/fm/FMAircraft.h"
+#include "app/frame/ViewState.h"
+#include "records/Pilot.h"
+#include "tests/aircraft/AircraftFixtures.h"
+#include "world/link/SimulationState.h"
+#include "world/link/WorldNetLink.h"
+#include "world/maths/SimAngles.h"
+
+namespace {
+
+using aircraft::Aircraft;
+
+constexpr float kStep = 0.05f;
+
+// The local player's aircraft, flown by pilot 1 of the world.
+Aircraft* makePlayer(const Point3F& at, float mph, float headingDegrees = 0.0f) {
+  auto* a = new Aircraft(1, 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {}, nullptr);
+  if (!a->initialize(at, Point3F(0.0f, 0.0f, -headingDegrees * 0.017453293f), mph, 1)) {
+    a->remove(true);
+    return nullptr;
+  }
+  return a;
+}
+
+TEST(PlayerAutopilot, FlyLevelTurnsToItsHeadingAndHoldsItsHeight) {
+  flighttest::AircraftWorld world;
+  Aircraft* plane = makePlayer(Point3F(0, 0, 1524.0f), 250.0f);
+  ASSERT_NE(plane, nullptr);
+  plane->ctlSetEngine(true);
+  const float startFeet = plane->getFlightModel()->state().altitude;
+  plane->setFlyLevelTarget(startFeet, 250.0f, 40.0f);
+  plane->setAutopilot(aircraft::kFlyLevel);
+  float steepest = 0.0f;
+  for (int i = 0; i < int(90.0f / kStep); ++i) {
+    plane->physicsStep(kStep);
+    steepest = std::max(steepest, std::fabs(plane->getFlightModel()->state().bank));
+  }
+  const aircraft::FMState& s = plane->getFlightModel()->state();
+  ASSERT_TRUE(std::isfinite(s.altitude) && std::isfinite(s.heading));
+  EXPECT_NEAR(normalizeAngle180(s.heading - 40.0f), 0.0f, 3.0f);
+  EXPECT_NEAR(s.altitude, startFeet, 200.0f);
+  EXPECT_LT(steepest, 40.0f);  // a bank limit of 30 with some overshoot
+  EXPECT_NEAR(s.bank, 0.0f, 5.0f);
+}
+
+TEST(PlayerAutopilot, NavigateCirclesAtItsAltitude) {
+  flighttest::AircraftWorld world;
+  Aircraft* plane = makePlayer(Point3F(0, 0, 1524.0f), 250.0f);
+  ASSERT_NE(plane, nullptr);
+  plane->ctlSetEngine(true);
+  const float target = plane->getFlightModel()->state().altitude + 500.0f;
+  plane->setNavigateAltitude(target);
+  plane->setAutopilot(aircraft::kNavigate);
+  float turned = 0.0f, last = plane->getFlightModel()->state().heading;
+  for (int i = 0; i < int(120.0f / kStep); ++i) {
+    plane->physicsStep(kStep);
+    const float h = plane->getFlightModel()->state().heading;
+    turned += normalizeAngle180(h - last);
+    last = h;
+  }
+  const aircraft::FMState& s = plane->getFlightModel()->state();
+  ASSERT_TRUE(std::isfinite(s.altitude));
+  EXPECT_GT(std::fabs(turned), 240.0f);  // turning all the while, two degrees a second
+  EXPECT_NEAR(s.altitude, target, 250.0f);
+}
+
+// An arcade game in flight, with the player just above flat ground.
+struct AutomaticLanding : ::testing::Test {
+  flighttest::AircraftWorld world;
+  Aircraft* plane = nullptr;
+  static bool arcade;
+
+  void SetUp() override {
+    arcade = true;
+    WorldNetLink link;
+    link.arcadeMode = [] { return arcade; };
+    setWorldNetLink(link);
+    setPreSimState(kPreSimFlying);
+    flighttest::fakeNow = 1000000;
+    plane = makePlayer(Point3F(100.0f, 200.0f, 20.0f), 120.0f);
+    ASSERT_NE(plane, nullptr);
+    plane->ctlSetEngine(true);
+  }
+  void TearDown() override {
+    resetWorldNetLink();
+    setPreSimState(kPreSimStart);
+  }
+};
+bool AutomaticLanding::arcade = true;
+
+TEST_F(AutomaticLanding, PutsTheAircraftOnTheGroundRepairedAndClearsTheRequest) {
+  plane->setZoneDamageFraction(aircraft::kZonePilot, 0.5f);
+  Aircraft::requestLanding();
+  plane->repairAtBase();
+  EXPECT_FALSE(Aircraft::isLandingRequested());
+  EXPECT_EQ(plane->getPosition()->z, 0.0f);
+  EXPECT_TRUE(plane->isOnGround());
+  EXPECT_FALSE(plane->isEngineRunning());
+  EXPECT_EQ(plane->getLastLandingTime(), flighttest::fakeNow);
+  EXPECT_EQ(plane->getZoneDamageFraction(aircraft::kZonePilot), 0.0f);
+  EXPECT_EQ(plane->getRepairGrace(), aircraft::kRepairGraceFrames);
+}
+
+TEST_F(AutomaticLanding, IsRefusedAndForgottenWhenAnyRuleForbidsIt) {
+  struct Case {
+    const char* why;
+    void (*arrange)(Aircraft&);
+  } const cases[] = {
+      {"not arcade", [](Aircraft&) { arcade = false; }},
+      {"not flying yet", [](Aircraft&) { setPreSimState(4); }},
+      {"an autopilot flies", [](Aircraft& a) { a.setAutopilot(aircraft::kFlyLevel); }},
+      {"too fast", [](Aircraft& a) { a.reinitialize(nullptr, nullptr, 175.0f, 47); }},
+      {"too high", [](Aircraft& a) { a.setPosition(Point3F(100.0f, 200.0f, 31.0f)); }},
+      {"attacked two minutes ago",
+       [](Aircraft& a) { a.setLastAttacker(nullptr, flighttest::fakeNow - 120000); }},
+      {"hit a minute ago", [](Aircraft& a) { a.recordHitEvent(nullptr, 6); }},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    c.arrange(*plane);
+    const Point3F before = *plane->getPosition();
+    Aircraft::requestLanding();
+    plane->repairAtBase();
+    EXPECT_FALSE(Aircraft::isLandingRequested()) << c.why;
+    EXPECT_EQ(plane->getPosition()->z, before.z) << c.why;
+    EXPECT_EQ(plane->getLastLandingTime(), 0u) << c.why;
+    plane->remove(true);
+    TearDown();
+  }
+}
+
+TEST_F(AutomaticLanding, WaitsSixSecondsAfterTheLastOne) {
+  Aircraft::requestLanding();
+  plane->repairAtBase();
+  ASSERT_EQ(plane->getLastLandingTime(), flighttest::fakeNow);
+  plane->setPosition(Point3F(100.0f, 200.0f, 20.0f));
+  flighttest::fakeNow += 6000;
+  Aircraft::requestLanding();
+  plane->repairAtBase();
+  EXPECT_FALSE(Aircraft::isLandingRequested());
+  EXPECT_EQ(plane->getPosition()->z, 20.0f);
+  flighttest::fakeNow += 1;
+  Aircraft::requestLanding();
+  plane->repairAtBase();
+  EXPECT_EQ(plane->getPosition()->z, 0.0f);
+}
+
+// The player (pilot 1) and three others at chosen places.
+struct ViewTargets : ::testing::Test {
+  flighttest::AircraftWorld world;
+  Aircraft* player = nullptr;
+  Aircraft* wingman = nullptr;  // same flight, same side, close
+  Aircraft* enemy = nullptr;    // the allies' side, close, dead ahead
+  Aircraft* far = nullptr;      // the allies' side, 30 miles away
+
+  void SetUp() override {
+    player = makePlayer(Point3F(0, 0, 1000), 200.0f);
+    wingman = world.make(1, 2, 0, Point3F(50, -100, 1000), 200.0f);
+    enemy = world.make(17, 3, 2, Point3F(0, 1500, 1000), 200.0f);
+    far = world.make(17, 4, 2, Point3F(0, 48000, 1000), 200.0f);
+    ASSERT_TRUE(player && wingman && enemy && far);
+  }
+};
+
+TEST_F(ViewTargets, CyclingByModeWrapsOnceAndSkipsWhatDoesNotQualify) {
+  struct Case {
+    uint32_t mode;
+    Aircraft* ViewTargets::*current;
+    Aircraft* ViewTargets::*expected;
+  } const cases[] = {
+      {0, &ViewTargets::enemy, &ViewTargets::player},
+      {1, &ViewTargets::player, &ViewTargets::wingman},
+      {1, &ViewTargets::enemy, &ViewTargets::player},   // the far one is out of range
+      {2, &ViewTargets::wingman, &ViewTargets::enemy},  // one flight tag for all here
+      {6, &ViewTargets::player, &ViewTargets::enemy},
+      {6, &ViewTargets::enemy, &ViewTargets::enemy},  // the only hostile one near
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(Aircraft::findViewTarget(this->*c.current, c.mode), this->*c.expected)
+        << "mode " << c.mode;
+}
+
+TEST_F(ViewTargets, TeamMatesExistOnlyInTeamGamesAndALostOneEndsTheCycle) {
+  EXPECT_EQ(Aircraft::findViewTarget(player, 3), player);  // no team game: nobody else
+  WorldNetLink link;
+  link.gameType = [] { return uint32_t(1); };
+  setWorldNetLink(link);
+  EXPECT_EQ(Aircraft::findViewTarget(player, 3), wingman);
+  wingman->setCondition(3);
+  EXPECT_EQ(Aircraft::findViewTarget(wingman, 3), nullptr);
+  resetWorldNetLink();
+}
+
+TEST_F(ViewTargets, TheThreatIsTheLastAttackerWhileHeIsNearAndAlive) {
+  EXPECT_EQ(Aircraft::findViewTarget(nullptr, 5), nullptr);
+  player->setLastAttacker(&world.pilots[2], flighttest::fakeNow);
+  EXPECT_EQ(Aircraft::findViewTarget(nullptr, 5), enemy);
+  EXPECT_EQ(player->getThreatTarget(), enemy);
+  player->setLastAttacker(&world.pilots[3], flighttest::fakeNow);
+  EXPECT_EQ(Aircraft::findViewTarget(nullptr, 5), nullptr);  // too far
+}
+
+TEST_F(ViewTargets, TheLineOfSightPicksWhatTheCameraLooksAt) {
+  EXPECT_EQ(Aircraft::findViewTarget(nullptr, 8, 0.0f, 0.0f), enemy);      // ahead
+  EXPECT_EQ(Aircraft::findViewTarget(nullptr, 8, 153.0f, 0.0f), wingman);  // behind
+  EXPECT_EQ(Aircraft::findViewTarget(nullptr, 8, 90.0f, 0.0f), nullptr);   // nothing
+  viewState().setViewId(0);
+  EXPECT_EQ(Aircraft::findViewTarget(nullptr, 9, 0.0f, 0.0f), enemy);
+  EXPECT_EQ(player->getDogfightTarget(), enemy);
+  EXPECT_EQ(enemy->getReferenceCount(), 1u);
+  viewState().setViewId(21);  // in the cockpit the current one is taken as it is
+  EXPECT_EQ(Aircraft::findViewTarget(wingman, 9, 0.0f, 0.0f), wingman);
+  EXPECT_EQ(enemy->getReferenceCount(), 0u);
+  viewState().setViewId(0);
+}
+
+}  // namespace
