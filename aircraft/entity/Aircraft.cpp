@@ -5,12 +5,14 @@
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/display/PlaneDisplay.h"
+#include "aircraft/entity/AircraftGuns.h"
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/fuel/FuelSystem.h"
 #include "aircraft/gear/AC_Gear.h"
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/specs/AircraftSpecs.h"
+#include "aircraft/weapons/WeaponStations.h"
 #include "app/frame/GameGlobals.h"
 #include "app/prefs/Preferences.h"
 #include "app/sound/Sound.h"
@@ -60,6 +62,7 @@ Aircraft::Aircraft(uint8_t type, uint8_t variant, uint32_t id, uint32_t controlK
 }
 
 Aircraft::~Aircraft() {
+  if (isPlayerAircraft() && playerStations() == armament_.get()) setPlayerStations(nullptr);
   std::erase(list_, this);
   if (world_ && isLinked()) world_->remove(this, true);
   if (player_ == this) player_ = nullptr;
@@ -73,6 +76,17 @@ void Aircraft::createFlightModel(uint32_t type, float) {
 
 const AircraftSpecsRecord* Aircraft::getTypeRecord() const {
   return specs_ ? specs_->getRecord() : nullptr;
+}
+
+// The stations of the type's standard loadout; the player's are the ones
+// the triggers fire.
+void Aircraft::createArmament() {
+  if (isPlayerAircraft()) setPlayerStations(nullptr);
+  armament_.reset();
+  guns_ = std::make_unique<AircraftGuns>(*this);
+  armament_ =
+      std::make_unique<WeaponStations>(int32_t(getAircraftType()), kStandardLoadout, guns_.get());
+  if (isPlayerAircraft()) setPlayerStations(armament_.get());
 }
 
 bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, float speedMph,
@@ -108,6 +122,7 @@ bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, floa
   engineRunning_ = false;
   autopilot_ = kAutopilotOff;
   flightModel_->state().engineRpm = 0.0f;
+  createArmament();
   sfxSetVolume(engineVoice_, 0.75f);
   if (isPlayerAircraft()) {
     recordDebrief(DebriefPositionSample);
@@ -201,6 +216,8 @@ bool Aircraft::computeGroundAttitude(const Point3F& position, float heading, Poi
 bool Aircraft::remove(bool force) {
   if (!force && !canDelete()) return false;
   releaseVoices();
+  if (isPlayerAircraft()) setPlayerStations(nullptr);
+  armament_.reset();
   if (world_ && isLinked() && !world_->remove(this, false)) world_->remove(this, true);
   specs_.reset();
   gear_.reset();

@@ -22,6 +22,8 @@ namespace aircraft {
 
 class AC_Gear;
 class AIPilot;
+class AircraftGuns;
+class WeaponStations;
 class AircraftSpecs;
 class FuelSystem;
 class PilotCondition;
@@ -34,6 +36,7 @@ inline constexpr uint32_t kNoAircraftType = 47;
 inline constexpr uint32_t kKillCreditWindowMs = 120000;
 inline constexpr uint32_t kKillEventCode = 23;
 inline constexpr uint32_t kRepairGraceFrames = 15;
+inline constexpr int32_t kStandardLoadout = 0;
 
 class Aircraft : public DamageableAircraft {
  public:
@@ -111,7 +114,7 @@ class Aircraft : public DamageableAircraft {
   void respawn();
   void placeAtStart(Entity* base);
   void resetDamage();
-  void rearm() {}  // the weapon stations come with the weapons
+  void rearm();
   void checkLandedAtBase();
   void reverseHeading();
   void bumpToSafeAltitude();
@@ -151,6 +154,7 @@ class Aircraft : public DamageableAircraft {
   FuelSystem* getFuel() const { return fuel_.get(); }
   PilotCondition* getPilotCondition() const { return pilot_.get(); }
   AIPilot* getAIPilot() const { return ai_.get(); }
+  WeaponStations* getArmament() const { return armament_.get(); }
   const AircraftSpecsRecord* getTypeRecord() const;
   uint32_t getControlKind() const { return controlKind_; }
   bool isRemote() const { return controlKind_ == kRemoteControl; }
@@ -196,6 +200,7 @@ class Aircraft : public DamageableAircraft {
 
  private:
   void createFlightModel(uint32_t type, float speedMph);
+  void createArmament();
   void copyFlightModelToEntity();
   void applyAttitudeToEntity();
   void runAIPilot(float dt);
@@ -229,6 +234,9 @@ class Aircraft : public DamageableAircraft {
   std::unique_ptr<FuelSystem> fuel_;
   std::unique_ptr<PilotCondition> pilot_;
   std::unique_ptr<AIPilot> ai_;
+  // The guns hold their carrier: it is made first and goes last.
+  std::unique_ptr<AircraftGuns> guns_;
+  std::unique_ptr<WeaponStations> armament_;
   float groundHeight_ = 0.0f;
   float heightAboveGround_ = 0.0f;
   float aileron_ = 0.0f, elevator_ = 0.0f, rudder_ = 0.0f, throttle_ = 0.0f;

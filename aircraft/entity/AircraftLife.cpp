@@ -12,6 +12,7 @@
 #include "aircraft/fuel/FuelSystem.h"
 #include "aircraft/gear/AC_Gear.h"
 #include "aircraft/pilot/PilotCondition.h"
+#include "aircraft/weapons/WeaponStations.h"
 #include "app/frame/GameGlobals.h"
 #include "platform/Clock.h"
 #include "records/GameMode.h"
@@ -31,6 +32,7 @@ constexpr float kBaseHalfWidthFeet = 1800.0f;
 constexpr float kBailOutPush = 20.0f;  // ft/s up out of the cockpit
 constexpr uint32_t kAerodromeType = 0;
 constexpr uint32_t kLandmarkClass = 2;
+constexpr int32_t kHeldTrigger = 1;  // fires until let go
 constexpr uint32_t kAttackQuietMs = 120000, kHitQuietMs = 60000, kLandingQuietMs = 6000;
 constexpr float kLandingHeightParked = 30.48f, kLandingHeightMost = 76.2f;  // metres
 constexpr float kLandingSpeedMph = 175.0f;
@@ -90,7 +92,10 @@ bool Aircraft::checkDestroyed(bool force) {
     stopControls();
     if (isPlayerAircraft()) disengageAutopilot();
     creditKill();
-    if (isPlayerAircraft()) airshowSmoke_ = false;
+    if (isPlayerAircraft()) {
+      airshowSmoke_ = false;
+      if (armament_) armament_->ceaseFire(mountMask(0) | mountMask(1));
+    }
   }
   return destroyed_;
 }
@@ -320,11 +325,17 @@ void Aircraft::ctlSetRudder(float v) { rudder_ = std::clamp(v, -100.0f, 100.0f);
 void Aircraft::ctlSetThrottle(float v) { throttle_ = std::clamp(v, 0.0f, 100.0f); }
 
 void Aircraft::ctlSetTrigger(uint32_t mask, bool on) {
-  // The guns themselves come with the weapon stations.
-  if (on)
+  if (on) {
+    if (armament_) armament_->fire(mask, kHeldTrigger);
     triggerWord_ |= mask;
-  else
+  } else {
+    if (armament_) armament_->ceaseFire(mask);
     triggerWord_ &= ~mask;
+  }
+}
+
+void Aircraft::rearm() {
+  if (armament_) armament_->reload();
 }
 
 void Aircraft::ctlSetEngine(bool on) {

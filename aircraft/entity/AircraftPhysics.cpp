@@ -11,6 +11,7 @@
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/pilot/PilotCondition.h"
+#include "aircraft/weapons/WeaponStations.h"
 #include "app/prefs/Preferences.h"
 #include "world/maths/SimUnits.h"
 #include "world/maths/SimVectors.h"
@@ -84,6 +85,7 @@ void Aircraft::physicsStep(float dt) {
     landingEvent();
     playerControls(dt);
   }
+  if (armament_) armament_->update(dt);
   for (bool& hit : stepHits_) hit = false;
   flakExposure_ = std::max(0.0f, flakExposure_ - dt);
   updateDamage(dt);

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,8 +102,21 @@ class BoxDisplay : public aircraft::PlaneDisplay {
   bool setMountVisible(int, int, int, bool) override { return false; }
   bool isMountVisible(int, int, int) const override { return false; }
   bool fireMount(int, int, int) override { return false; }
-  void placeMounts(const Point3F&, int, int, int) override {}
-  bool getMountWorldPoint(int, int, int, Point3F&, Point3F&, bool) override { return false; }
+  // Gun mounts 0 .. gunMounts - 1 of row 0 stand side by side on the nose.
+  static inline int gunMounts = 0;
+  static inline std::vector<int> aimedColumns;
+  static inline std::set<int> firedColumns;
+  void placeMounts(const Point3F&, int kind, int row, int column) override {
+    if (kind == 0 && row == 0) aimedColumns.push_back(column);
+  }
+  bool getMountWorldPoint(int kind, int row, int column, Point3F& position, Point3F& direction,
+                          bool) override {
+    if (kind != 0 || row != 0 || column < 0 || column >= gunMounts) return false;
+    firedColumns.insert(column);
+    position = Point3F(float(column) - 1.5f, 3.0f, 0.0f);
+    direction = Point3F(0.0f, 1.0f, 0.0f);
+    return true;
+  }
 
   std::vector<int> detached;
 };
@@ -131,6 +145,9 @@ struct AircraftWorld {
     aircraft::DamageableAircraft::setVulnerable(true);
     BoxDisplay::parts = fighterParts();
     BoxDisplay::hitPart = -1;
+    BoxDisplay::gunMounts = 0;
+    BoxDisplay::aimedColumns.clear();
+    BoxDisplay::firedColumns.clear();
     fakeNow = 1000;
     plat::setTickSource(fakeTick);
     aircraft::Aircraft::setManager(&world);

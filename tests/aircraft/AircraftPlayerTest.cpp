@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <vector>
 
 #include "aircraft/fm/FMAircraft.h"
+#include "aircraft/weapons/WeaponStations.h"
 #include "app/frame/ViewState.h"
 #include "records/Pilot.h"
 #include "tests/aircraft/AircraftFixtures.h"
@@ -220,6 +223,72 @@ TEST_F(ViewTargets, TheLineOfSightPicksWhatTheCameraLooksAt) {
   EXPECT_EQ(Aircraft::findViewTarget(wingman, 9, 0.0f, 0.0f), wingman);
   EXPECT_EQ(enemy->getReferenceCount(), 0u);
   viewState().setViewId(0);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<aircraft::Round> rounds;
+void keepRound(const aircraft::Round& r) { rounds.push_back(r); }
+
+// A Bf 109 E: two machine guns, two cannon, one bomb.
+struct PlayerGuns : ::testing::Test {
+  flighttest::AircraftWorld world;
+  testsupport::ScopedCurrentFolder inGame{testsupport::gameFolder()};  // the weapon tables
+  Aircraft* plane = nullptr;
+
+  void SetUp() override {
+    aircraft::freeArmamentTable();  // read again from the game's folder
+    aircraft::freeWeaponsTable();
+    flighttest::BoxDisplay::gunMounts = 4;
+    rounds.clear();
+    aircraft::setRoundSink(keepRound);
+    auto* a = new Aircraft(17, 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {}, nullptr);
+    ASSERT_TRUE(a->initialize(Point3F(0, 0, 1000), Point3F(0, 0, 0), 250.0f, 1));
+    plane = a;
+  }
+  void TearDown() override {
+    aircraft::setRoundSink(nullptr);
+    aircraft::freeArmamentTable();
+    aircraft::freeWeaponsTable();
+  }
+  float ammunition(int kind) const {
+    for (const auto& gun : plane->getArmament()->guns())
+      if (gun->mountKind() == kind) return gun->ammunition();
+    return -1.0f;
+  }
+};
+
+TEST_F(PlayerGuns, TheTriggersFireEveryGunFromItsOwnMountUntilTheAircraftIsLost) {
+  ASSERT_NE(plane->getArmament(), nullptr);
+  EXPECT_EQ(aircraft::playerStations(), plane->getArmament());
+  EXPECT_EQ(flighttest::BoxDisplay::aimedColumns, (std::vector<int>{0, 1, 2, 3}));
+  plane->ctlSetTrigger(aircraft::mountMask(0) | aircraft::mountMask(1), true);
+  for (int i = 0; i < 20; ++i) plane->physicsStep(kStep);
+  ASSERT_FALSE(rounds.empty());
+  for (const aircraft::Round& r : rounds) EXPECT_EQ(r.shooter, plane);
+  EXPECT_EQ(flighttest::BoxDisplay::firedColumns, (std::set<int>{0, 1, 2, 3}));
+  EXPECT_LT(ammunition(0), 1000.0f);
+  EXPECT_LT(ammunition(1), 60.0f);
+
+  plane->checkDestroyed(true);
+  const size_t fired = rounds.size();
+  for (int i = 0; i < 20; ++i) plane->physicsStep(kStep);
+  EXPECT_EQ(rounds.size(), fired);
+  plane->rearm();
+  EXPECT_EQ(ammunition(0), 1000.0f);
+  EXPECT_EQ(ammunition(1), 60.0f);
+  plane->remove(true);
+  EXPECT_EQ(aircraft::playerStations(), nullptr);
+}
+
+TEST_F(PlayerGuns, LettingGoStopsOnlyTheKindsOfTheMask) {
+  plane->ctlSetTrigger(aircraft::mountMask(0) | aircraft::mountMask(1), true);
+  plane->ctlSetTrigger(aircraft::mountMask(1), false);
+  EXPECT_TRUE(plane->getArmament()->isFiring(0));
+  EXPECT_FALSE(plane->getArmament()->isFiring(1));
+  EXPECT_EQ(plane->getTriggerWord(), aircraft::mountMask(0));
 }
 
 }  // namespace
