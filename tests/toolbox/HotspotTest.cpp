@@ -9,6 +9,7 @@
 
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/input/TBCursor.h"
 #include "toolbox/input/TBInput.h"
 
 namespace {
@@ -249,6 +250,45 @@ TEST_F(HotspotTest, EnterAndEscapeChooseTheDefaultAndCancelOfTheFocusedInterface
   EXPECT_EQ(TBHotspot::HandleKey(27, 0), 4u);
   EXPECT_EQ(TBHotspot::SetFocus(99, false), 4u);
   EXPECT_EQ(TBHotspot::Focus(), 4u) << "an unknown id changes nothing";
+}
+
+// Over overlapping hotspots the topmost group's cursor wins, and within a
+// group the first in list order; a disabled one asks for none.
+TEST_F(HotspotTest, TheTopmostGroupsCursorWinsOverOverlappingHotspots) {
+  static const TBCursorBackend quiet{[](int32_t) { return reinterpret_cast<plat::Cursor*>(0x10); },
+                                     [](plat::Cursor*) {}, [](bool) {}};
+  TBResetCursor();
+  TBSetCursorBackend(&quiet);
+  Recorder* first = add(0, 0, 9, 200);
+  Recorder* second = add(0, 0, 5, 200);
+  Recorder* lower = add(0, 0, 3, 100);
+  first->cursor = kTBCursorWait;
+  second->cursor = kTBCursorNone;
+  lower->cursor = kTBCursorArrow;
+  struct Case {
+    uint32_t disabledIds;  // bit per id
+    int32_t applied;
+  };
+  const Case cases[] = {
+      {0, kTBCursorWait},                   // the first of the top group
+      {1u << 9, kTBCursorNone},             // the next of the top group
+      {1u << 9 | 1u << 5, kTBCursorArrow},  // only the lower group asks
+  };
+  for (const Case& c : cases) {
+    for (Recorder* r : {first, second, lower}) {
+      r->flags =
+          (c.disabledIds >> r->id & 1) ? (r->flags | kTBHotDisabled) : (r->flags & ~kTBHotDisabled);
+    }
+    TBInputFrame& in = TBInput::Frame();
+    in.mouseX = 5;
+    in.mouseY = 5;
+    in.mouseBuffer = &buffer;
+    TBHotspot::ProcessAll(0);
+    EXPECT_EQ(TBSetCursor(kTBCursorRequested, kTBCursorApply), 2);
+    EXPECT_EQ(TBSetCursor(kTBCursorQuery, 0), c.applied) << c.disabledIds;
+  }
+  TBSetCursorBackend(nullptr);
+  TBResetCursor();
 }
 
 }  // namespace

@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "platform/KeyCodes.h"
 #include "platform/MessageQueue.h"
 #include "platform/Video.h"
 #include "platform/Window.h"
 #include "platform/WindowSyntheticInput.h"
+#include "toolbox/input/TBCursor.h"
 #include "toolbox/pump/TBProcessMessages.h"
 #include "toolbox/sound/TBSoundDevice.h"
+#include "toolbox/window/TBWindowState.h"
 
 namespace {
 
@@ -88,6 +92,7 @@ TEST_P(PumpBackground, SilencesOnceAndResumesInTheForeground) {
   RecordingDevice device;
   int cursorCalls = 0;
   static int* cursorCount = &cursorCalls;
+  auto* const before = TBPumpSetCursor;
   TBPumpSetCursor = [](int32_t, int32_t) { return ++*cursorCount; };
   plat::injectWindowEvent(TBMainWindow, GetParam());
   plat::pumpEvents();
@@ -105,7 +110,7 @@ TEST_P(PumpBackground, SilencesOnceAndResumesInTheForeground) {
   poster.join();
   EXPECT_EQ(device.calls, (std::vector<char>{'s', 'S', 'R'}));
   EXPECT_EQ(cursorCalls, 3) << "the query, the wait cursor and the cursor again";
-  TBPumpSetCursor = nullptr;
+  TBPumpSetCursor = before;
 }
 
 INSTANTIATE_TEST_SUITE_P(Ways, PumpBackground,
@@ -118,6 +123,61 @@ TEST_F(Pump, WithoutPausingTheBackgroundIsNotSilenced) {
   plat::pumpEvents();
   EXPECT_TRUE(TBProcessMessages(5, false));
   EXPECT_TRUE(device.calls.empty());
+}
+
+TEST_F(Pump, APendingCursorIsAppliedThroughTheCursorCodeWhenTheCallEnds) {
+  static const TBCursorBackend quiet{[](int32_t) { return reinterpret_cast<plat::Cursor*>(0x10); },
+                                     [](plat::Cursor*) {}, [](bool) {}};
+  TBResetCursor();
+  TBSetCursorBackend(&quiet);
+  TBSetPendingCursor(kTBCursorWait);
+  EXPECT_TRUE(TBProcessMessages(0, false));
+  EXPECT_EQ(TBSetCursor(kTBCursorQuery, 0), kTBCursorWait);
+  TBSetCursorBackend(nullptr);
+  TBResetCursor();
+}
+
+std::vector<std::string> gDialogLog;
+
+intptr_t dialogProc(plat::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  if (m == plat::msg::Command) gDialogLog.push_back("command " + std::to_string(wp));
+  if (m == plat::msg::KeyDown) gDialogLog.push_back("key " + std::to_string(wp));
+  if (m == plat::msg::Char) gDialogLog.push_back("char " + std::to_string(wp));
+  return plat::defaultWindowProc(w, m, wp, lp);
+}
+
+intptr_t fieldProc(plat::WindowHandle w, uint32_t m, uintptr_t wp, intptr_t lp) {
+  if (m == plat::msg::GetDlgCode) return 0;  // wants no keys of its own
+  if (m == plat::msg::KeyDown) gDialogLog.push_back("field key " + std::to_string(wp));
+  return plat::defaultWindowProc(w, m, wp, lp);
+}
+
+// The active modeless dialog takes its own and its children's messages:
+// Enter and Escape to a window that does not want them become OK and Cancel.
+TEST_F(Pump, TheModelessDialogTakesItsMessagesAndTurnsEnterAndEscapeIntoCommands) {
+  plat::registerWindowClass({"PumpTestDialog", dialogProc, 0});
+  plat::registerWindowClass({"PumpTestField", fieldProc, 0});
+  plat::WindowHandle dialog =
+      plat::createWindow("PumpTestDialog", "", plat::ws::Child, 0, 0, 8, 8, TBMainWindow);
+  plat::WindowHandle field =
+      plat::createWindow("PumpTestField", "", plat::ws::Child, 0, 0, 4, 4, dialog);
+  ASSERT_TRUE(dialog && field);
+  gDialogLog.clear();
+  TBModelessDialog = dialog;
+  plat::postMessage(field, plat::msg::KeyDown, plat::vk::Return);
+  plat::postMessage(field, plat::msg::KeyDown, plat::vk::Escape);
+  plat::postMessage(dialog, plat::msg::KeyDown, 'A');
+  EXPECT_TRUE(TBProcessMessages(0, false));
+  EXPECT_EQ(gDialogLog, (std::vector<std::string>{"command 1", "command 2", "key 65", "char 97"}));
+
+  gDialogLog.clear();
+  TBModelessDialog = plat::kNoWindow;
+  plat::postMessage(field, plat::msg::KeyDown, plat::vk::Return);
+  EXPECT_TRUE(TBProcessMessages(0, false));
+  EXPECT_EQ(gDialogLog, (std::vector<std::string>{"field key 13"})) << "without the dialog";
+  plat::destroyWindow(dialog);
+  plat::unregisterWindowClass("PumpTestField");
+  plat::unregisterWindowClass("PumpTestDialog");
 }
 
 }  // namespace

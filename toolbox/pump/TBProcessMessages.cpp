@@ -2,11 +2,15 @@
 
 #include "platform/Clock.h"
 #include "platform/Window.h"
+#include "toolbox/input/TBCursor.h"
 #include "toolbox/sound/TBSoundDevice.h"
+#include "toolbox/window/TBWindow.h"
 
 plat::WindowHandle TBMainWindow;
-bool (*TBOfferToModelessDialog)(const plat::Message& message) = nullptr;
-int (*TBPumpSetCursor)(int32_t cursor, int32_t priority) = nullptr;
+bool (*TBOfferToModelessDialog)(const plat::Message& message) = TBWindow::OfferToModelessDialog;
+int (*TBPumpSetCursor)(int32_t cursor, int32_t priority) = [](int32_t cursor, int32_t priority) {
+  return int(TBSetCursor(cursor, uint32_t(priority)));
+};
 
 namespace {
 

@@ -17,12 +17,13 @@ int TBExitCode();
 // A cursor to apply when the current pump call ends (0: none).
 void TBSetPendingCursor(int32_t cursor);
 
-// Slots that other parts of the toolkit fill:
-//   the main window, which the shell's window control sets;
+// The main window, which the shell's window control sets.
 extern plat::WindowHandle TBMainWindow;
-//   offers a message to the active modeless dialog; true when it took it;
+// What the pump calls, replaceable for tests:
+//   offers a message to the active modeless dialog; true when it took it
+//   (TBWindow::OfferToModelessDialog);
 extern bool (*TBOfferToModelessDialog)(const plat::Message& message);
-//   the cursor request of the input code (cursor, priority) -> its answer.
+//   the cursor request (cursor, priority) -> its answer (TBSetCursor).
 extern int (*TBPumpSetCursor)(int32_t cursor, int32_t priority);
 
 // Cursor values of the cursor request that the pump uses.

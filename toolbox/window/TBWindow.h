@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "platform/MessageQueue.h"
 #include "platform/Window.h"
 
 class TBInterface;
@@ -47,6 +48,11 @@ void Scroll(plat::WindowHandle window, uint32_t mode, int32_t x, int32_t y);
 void PaintBuffers(plat::WindowHandle window);
 // Every window buffer still bound to the window lets it go.
 void DetachBuffers(plat::WindowHandle window);
+// Takes a message for the active modeless dialog or a window inside it:
+// Enter and Escape towards a window that does not want them become OK and
+// Cancel commands to the dialog, the rest is translated and dispatched.
+// False for any other window's message.
+bool OfferToModelessDialog(const plat::Message& message);
 
 intptr_t DefaultWindowProc(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
                            intptr_t lParam);
