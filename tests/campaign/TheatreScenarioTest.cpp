@@ -1,4 +1,3 @@
-#include "platform/Path.h"
 #include "records/TransData.h"
 #include "shell/campaign/Dogfight.h"
 #include "shell/campaign/Landmarks.h"
@@ -118,10 +117,6 @@ TEST(TheatreScenario, FlightsAndARouteOnASmallTheatre) {
 
 TEST(TheatreScenario, FlightsAndARouteOnTheDefaultTheatre) {
   testsupport::ScopedCurrentFolder here(testsupport::gameFolder());
-  char name[32];
-  campaign::LandmarkTable::TheatreFileName(kDefaultTheatre, name);
-  if (!plat::fileExists(name))
-    GTEST_SKIP() << "the default landmark files are not part of the game data yet";
   PlannerFixture f;
   flyTheatre(f);
 }
