@@ -1,5 +1,483 @@
 #include "app/rooms/RoomSim.h"
 
-#include "app/frame/RoomManager.h"
+#include <cstdio>
 
-void RMRoomSim::Frame() { rmRequestRoom(kRoomQuit); }
+#include "Core/code/ResourceStream.h"
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/specs/AircraftSpecs.h"
+#include "aircraft/weapons/WeaponTables.h"
+#include "app/display/syDisplay.h"
+#include "app/display/syScreenshot.h"
+#include "app/forcefeedback/FFFlightEffects.h"
+#include "app/frame/GameGlobals.h"
+#include "app/frame/RoomManager.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/InputDevices.h"
+#include "app/input/InputHooks.h"
+#include "app/input/RemapContexts.h"
+#include "app/prefs/Preferences.h"
+#include "app/prefs/PreferencesExitMenu.h"
+#include "app/rooms/GameResources.h"
+#include "app/rooms/SimAircraftMaker.h"
+#include "app/sound/Sound.h"
+#include "gfx/GFXFont.h"
+#include "net/game/NetGameQueries.h"
+#include "platform/Clock.h"
+#include "platform/Cursor.h"
+#include "records/GameMode.h"
+#include "simview/objects/TDPlaneObject.h"
+#include "simview/objects/TDShapeObject.h"
+#include "terrain/sim/SimTerrain.h"
+#include "world/clouds/Cloud.h"
+#include "world/maths/SimGlobals.h"
+#include "world/maths/TheatreProjection.h"
+#include "world/missiongen/MissionGen.h"
+#include "world/simroom/FlightClassSlots.h"
+#include "world/simroom/SimViewHooks.h"
+#include "world/simroom/WorldUpdate.h"
+#include "world/sky/CelestialObject.h"
+#include "world/sky/SkyLighting.h"
+
+namespace {
+
+constexpr uint32_t kPausedFlag = 1;
+constexpr uint8_t kConsoleColour = 17;
+constexpr uint8_t kLoadingBarColour = 226;
+constexpr int kCursorArrow = 2;
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr uint32_t kFlightRemaps = 2;
+constexpr uint32_t kOtherRemaps[] = {1, 5, 6, 8, 9, 10, 11};
+
+enum RoomAction : uint32_t {
+  kActionEscape = 0xFF10000B,
+  kActionPause = 0xFF10000C,
+  kActionSound = 0xFF10000D,
+  kActionViewLock = 0xFF10002C,
+  kActionCockpitRedraw = 0xFF10002E,
+  kActionFrameRate = 0xFF100010,
+  kActionSecondFlag = 0xFF100139,
+  kActionScreenshot = 0xFF10001A,
+  kActionDamageDialog = 0xFF100019,
+  kActionWindowSwitch = 0xFF100502,
+  kActionMultiplayerA = 0xFF10002A,
+  kActionMultiplayerB = 0xFF100029,
+};
+
+struct RoomState {
+  uint32_t preSim = 0;
+  float dt = 0.0f;
+  bool paused = false;
+  bool screenshotRequested = false;
+  bool displayChangeRequested = false;
+  int32_t savedWidth = 0, savedHeight = 0;
+  PlayerDownWatch down;
+  FrameAverage average;
+  uint32_t lastRenderTick = 0;
+  GFXFont* consoleFont = nullptr;
+  SkyLighting* sky = nullptr;
+  bool mouseActive = false;
+  bool frameRateLine = false;
+  bool secondOverlayFlag = false;  // toggled, read by nothing
+  bool entered = false;
+};
+
+RoomState room;
+uint32_t screenshotNumber = 0;  // counts for the program's life
+SimAircraftMaker aircraftMaker;
+
+GameGlobals& game() { return gameGlobals(); }
+TransData& trans() { return game().getTransData(); }
+bool multiplayer() { return trans().gameMode == records::kNetworkGameMode; }
+bool paused() { return game().testFlags(kPausedFlag); }
+
+// The flight's progress lines go to the error output.
+void trace(const char* line) { std::fprintf(stderr, "%s\n", line); }
+
+void applyMute(bool muted) { sfxManager().setMuted(muted); }
+
+int onEscape(const InputEvent&) {
+  if (isExitMenuRequested()) return 1;
+  if (simViewHooks().dialogOpen && simViewHooks().dialogOpen()) return 1;
+  requestExitMenu(1);
+  return 1;
+}
+
+int onPause(const InputEvent&) {
+  game().toggleFlags(kPausedFlag);
+  applyMute(paused() ? true : getPreferenceUInt32(PREF_SOUND_OFF) != 0);
+  return 1;
+}
+
+int onSound(const InputEvent&) {
+  const bool off = getPreferenceUInt32(PREF_SOUND_OFF) != 0;
+  if (!paused()) applyMute(!off);
+  setPreferenceUInt32(PREF_SOUND_OFF, off ? 0 : 1);
+  return 1;
+}
+
+int onViewLock(const InputEvent&) { return 1; }  // the cockpit object comes with the view
+
+int onCockpitRedraw(const InputEvent&) {
+  if (simViewHooks().redrawCockpit) simViewHooks().redrawCockpit();
+  return 1;
+}
+
+int onFrameRate(const InputEvent&) {
+  room.frameRateLine = !room.frameRateLine;
+  return 1;
+}
+
+int onSecondFlag(const InputEvent&) {
+  room.secondOverlayFlag = !room.secondOverlayFlag;
+  return 1;
+}
+
+int onScreenshot(const InputEvent&) {
+  room.screenshotRequested = true;
+  return 1;
+}
+
+int onDamageDialog(const InputEvent&) { return 1; }  // the in-flight dialogs come with the GUI
+
+int onWindowSwitch(const InputEvent&) {
+  syToggleWindowed();
+  return 1;
+}
+
+struct Binding {
+  uint32_t id;
+  InputEventFunction fn;
+};
+constexpr Binding kBindings[] = {
+    {kActionEscape, onEscape},         {kActionSound, onSound},
+    {kActionViewLock, onViewLock},     {kActionCockpitRedraw, onCockpitRedraw},
+    {kActionFrameRate, onFrameRate},   {kActionSecondFlag, onSecondFlag},
+    {kActionScreenshot, onScreenshot}, {kActionDamageDialog, onDamageDialog},
+};
+
+void bindInput() {
+  evRegisterHandler(kActionWindowSwitch, onWindowSwitch, 1);
+  evRegisterHandler(kActionFrameRate, onFrameRate, 1);
+  evRegisterHandler(kActionSecondFlag, onSecondFlag, 1);
+  for (uint32_t context : kOtherRemaps) evDeactivateContext(context);
+  evActivateContext(kFlightRemaps);
+  if (multiplayer()) {
+    evUnregisterHandler(kActionMultiplayerA);
+    evUnregisterHandler(kActionMultiplayerB);
+  } else {
+    evRegisterHandler(kActionPause, onPause, 1);
+  }
+  for (const Binding& b : kBindings) evRegisterHandler(b.id, b.fn, 1);
+}
+
+void unbindInput() {
+  evDeactivateContext(kFlightRemaps);
+  evUnregisterHandler(kActionPause);
+  evUnregisterHandler(kActionWindowSwitch);
+  for (const Binding& b : kBindings) evUnregisterHandler(b.id);
+}
+
+// The world's classes that stand today fill their slots; the others fill
+// theirs as they come.
+void fillSlots() {
+  setWorldSlot(kSlotCelestial,
+               [](bool, float dt) { CelestialObject::updateAll(dt, Point3F(0.0f, 0.0f, 0.0f)); });
+  setWorldSlot(kSlotMissionGen, [](bool, float dt) { missionGen().update(dt); });
+  setWorldSlot(kSlotAircraftSteps, [](bool, float step) { aircraft::Aircraft::stepAll(step); });
+  setWorldSlot(kSlotAircraft, [](bool p, float dt) { aircraft::Aircraft::updateAll(p, dt); });
+  setWorldSlot(kSlotClouds, [](bool, float dt) { Cloud::updateAll(dt); });
+  setWorldSlot(kSlotSound, [](bool, float) {
+    Point3F position(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
+    EulerF angles(0.0f, 0.0f, 0.0f);
+    SimViewHooks& view = simViewHooks();
+    if (!(view.viewPlace && view.viewPlace(position, angles, velocity))) {
+      // Without a view the listener rides with the player's aircraft.
+      if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft()) {
+        position = *player->getPosition();
+        velocity = player->getVelocity();
+      }
+    }
+    sfxSetListener(position, angles, velocity);
+    sfxManager().update();
+  });
+  setFlightEnterSlot(kEnterWeaponTables, [] {
+    aircraft::loadArmamentTable();
+    aircraft::loadWeaponsTable();
+  });
+  setFlightEnterSlot(kEnterAircraft, aircraft::Aircraft::resetAll);
+  setFlightExitSlot(kExitWeaponTables, [] {
+    aircraft::freeWeaponsTable();
+    aircraft::freeArmamentTable();
+  });
+  setFlightExitSlot(kExitAircraft, aircraft::Aircraft::deleteAll);
+  setFlightExitSlot(kExitClouds, Cloud::deleteAll);
+}
+
+void progress(bool reset, float percent) { loadingProgress(reset, percent); }
+
+void startTheSky() {
+  room.sky = new SkyLighting();
+  game().setSkyLighting(room.sky);
+  const uint32_t theatre = currentTheatre();
+  const UTDateTime& when = game().getDateTime();
+  CelestialObject::startSky(theatreOriginLatitude(theatre), theatreOriginLongitude(theatre),
+                            when.date, when.time);
+}
+
+// The game's date and time run on by the frame's real milliseconds.
+void advanceGameClock(uint32_t ms) {
+  UTDateTime when = game().getDateTime();
+  const int32_t days = when.time.add(int32_t(ms));
+  if (days) when.date += days;
+  game().setDateTime(when);
+}
+
+}  // namespace
+
+float RMRoomSim::frameDt() { return room.dt; }
+bool RMRoomSim::framePaused() { return room.paused; }
+uint32_t RMRoomSim::preFlightState() { return room.preSim; }
+uint32_t RMRoomSim::playerDownState() { return room.down.state(); }
+void RMRoomSim::requestScreenshot() { room.screenshotRequested = true; }
+void RMRoomSim::requestDisplayChange() { room.displayChangeRequested = true; }
+
+void endFlight() { sim::setEndOfMission(1); }
+
+LoadingRects simLoadingRects(int percent, int32_t width) {
+  const float s = float(width) / 640.0f;
+  auto t = [](float v) { return syFloatToInt(v); };
+  return {RectI(t(70 * s), t(449 * s), t(570 * s), t(451 * s)),
+          RectI(t(70 * s), t(446 * s), t(70 * s) + t(5.0f * float(percent) * s), t(454 * s))};
+}
+
+void drawSimLoadingScreen(int percent, bool skip) {
+  if (skip || percent > 100) return;
+  const LoadingRects r = simLoadingRects(percent, syGetScreenWidth());
+  syLockScreen();
+  syFillRect(r.line, kLoadingBarColour);
+  syFillRect(r.bar, kLoadingBarColour);
+  syUnlockScreen();
+  syFinishFrame();
+}
+
+void RMRoomSim::Enter() {
+  SimViewHooks& view = simViewHooks();
+  rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
+  progress(true, 3.0f);
+  room = RoomState{};
+  room.savedWidth = syGetScreenWidth();
+  room.savedHeight = syGetScreenHeight();
+  if (view.initMenus) view.initMenus();
+  sySetCursor(kCursorArrow);
+  game().clearFlags(kPausedFlag);
+  setExitMenuChoice(0);
+  sim::setEndOfMission(0);
+  if (view.initOverlay) view.initOverlay();
+
+  room.consoleFont = GFXFont::loadFile("console.pft");
+  if (room.consoleFont) room.consoleFont->setForeColor(kConsoleColour);
+  progress(false, 9.0f);
+
+  ioResetJoystick();
+  if (sim::isForceFeedbackEnabled()) ffCreateFlightEffects();
+  sfxManager().setMasterAttenuation(getPreferenceFloat(PREF_SOUND_LEVEL));
+  applyMute(getPreferenceUInt32(PREF_SOUND_OFF) != 0);
+  syEnterSimulationDisplay();
+  if (view.createViewport)
+    view.createViewport(float(getPreferenceUInt32(PREF_FIELD_OF_VIEW)) * kDegreesToRadians);
+
+  syLockScreen();
+  startTheSky();
+  syUnlockScreen();
+  progress(false, 21.0f);
+  progress(false, 35.0f);
+
+  simTerrainSetup(currentTheatre());
+  progress(false, 70.0f);
+
+  trace("prepare for sim");
+  fillSlots();
+  EntityWorld* world = game().getEntityWorld();
+  aircraft::Aircraft::setManager(world);
+  Cloud::setWorld(world);
+  TDShapeObject::setResourceManager(&gameResources());
+  TDPlaneObject::registerWithAircraft();
+  runFlightEnterSlots(flightClassSlots());
+  progress(false, 80.0f);
+
+  MissionGen& generation = missionGen();
+  generation.setWorld(world);
+  generation.setMaker(&aircraftMaker);
+  generation.start(trans(), uint32_t(game().getDateTime().time.get()), multiplayer());
+  if (KVShell::Pilot* local = game().getLocalPilot()) {
+    char line[64];
+    std::snprintf(line, sizeof line, "%s is up", local->name);
+    trace(line);
+  }
+  progress(false, 85.0f);
+
+  bindInput();
+  if (plat::cursorPosition(&mouse_.x, &mouse_.y)) cursorTimer_ = 0.5f;
+  cursorTimer_ = 0.5f;
+  if (view.createCameraController) view.createCameraController();
+  progress(false, 100.0f);
+  room.mouseActive = true;
+  game().tick();
+  room.lastRenderTick = plat::tickMs();
+  syActivateApp(true);
+  room.entered = true;
+}
+
+void RMRoomSim::stepPreFlight() {
+  const uint32_t before = room.preSim;
+  // The handshake of a network game joins with the game protocol: until
+  // then a flight of the network game flies at once, as a single one does.
+  if (room.preSim == 0) room.preSim = kPreFlightFlying;
+  if (room.preSim != before) {
+    char line[32];
+    std::snprintf(line, sizeof line, "pre-sim state #%u", room.preSim);
+    trace(line);
+  }
+  if (room.preSim == kPreFlightFlying) game().tick();
+}
+
+void RMRoomSim::timeStep() {
+  if (room.preSim < kPreFlightFlying) {
+    stepPreFlight();
+    if (room.preSim < kPreFlightFlying) return;
+  }
+  room.paused = paused();
+  if (!room.paused) {
+    game().tick();
+    const uint32_t ms = game().getFrameTime();
+    advanceGameClock(ms);
+    room.dt = frameSeconds(ms, false);
+  } else {
+    room.dt = 0.0f;
+  }
+}
+
+void RMRoomSim::mouseActivity() {
+  Point2I now = mouse_;
+  if (!plat::cursorPosition(&now.x, &now.y)) return;
+  if (now.x == mouse_.x && now.y == mouse_.y) {
+    if (cursorTimer_ != 0.0f) {
+      cursorTimer_ -= room.dt;
+      if (cursorTimer_ < 0.0f) room.mouseActive = false;
+    }
+  } else {
+    if (cursorTimer_ <= 0.0f) room.mouseActive = true;
+    cursorTimer_ = 1.0f;
+    mouse_ = now;
+  }
+}
+
+void RMRoomSim::playerDown() {
+  aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
+  PlayerAircraftState state;
+  state.exists = player != nullptr;
+  if (player) {
+    state.down = player->isDestroyed() || player->hasCrashed();
+    state.hasDownState = player->getDownState();
+  }
+  state.observing = false;  // observer mode comes with the game protocol
+  if (const uint32_t action = room.down.update(state)) evSendEvent(action);
+}
+
+void RMRoomSim::render() {
+  const uint32_t now = plat::tickMs();
+  const float average = room.average.add(now - room.lastRenderTick);
+  room.lastRenderTick = now;
+  SimViewHooks& view = simViewHooks();
+  syLockScreen();
+  if (view.renderViewport) view.renderViewport(room.dt, room.paused);
+  if (view.drawOverlay) view.drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
+  if (room.screenshotRequested) {
+    room.screenshotRequested = false;
+    sySaveScreenshot(int32_t(screenshotNumber++));
+  }
+  syUnlockScreen();
+  if (room.sky) room.sky->lighting(false);
+  syFinishFrame();
+}
+
+void RMRoomSim::displayChanges() {
+  SimViewHooks& view = simViewHooks();
+  if (view.dialogOpen && view.dialogOpen()) return;
+  if (room.displayChangeRequested || syIsDisplayResetPending()) {
+    if (!syIsDisplayResetPending())
+      sySetDisplayMode(room.savedWidth, room.savedHeight, syGetDisplayMode());
+    room.displayChangeRequested = false;
+    sySetDisplayResetPending(false);
+    syUseSimDisplayMode(true);
+    if (view.resizeViewport) view.resizeViewport();
+    if (view.redrawCockpit) view.redrawCockpit();
+  }
+  if (isExitMenuRequested()) {
+    clearExitMenuRequest();
+    if (view.openInFlightMenu) view.openInFlightMenu();
+  }
+}
+
+void RMRoomSim::endOfMission() {
+  SimViewHooks& view = simViewHooks();
+  if (view.messageBoxQueued && view.messageBoxQueued()) return;
+  if (!sim::endOfMission()) return;
+  shutdownNetGame();
+  rmRequestRoom(kRoomShell);
+}
+
+void RMRoomSim::Frame() {
+  timeStep();
+  mouseActivity();
+  inputDispatchEvents();
+  runWorldUpdate(worldUpdateTable(), room.dt, room.paused);
+  if (!room.paused) playerDown();
+  render();
+  displayChanges();
+  endOfMission();
+}
+
+void RMRoomSim::Exit() {
+  if (!room.entered) return;
+  SimViewHooks& view = simViewHooks();
+  if (view.shutdownOverlay) view.shutdownOverlay();
+  // The pilot record keeps no sortie count; kills are credited as they fall.
+  if (KVShell::Pilot* local = game().getLocalPilot()) {
+    if (multiplayer()) {
+      local->totalShots = 0;
+      local->airHits = local->groundHits = 0;
+    }
+  }
+  if (room.consoleFont) {
+    delete room.consoleFont;
+    room.consoleFont = nullptr;
+  }
+
+  syStopScreenShake();
+  sySetWindowMode(640, 480, kDisplayWindowed);
+  syUseSimDisplayMode(false);
+  sySetSceneDrawMode(false);
+  unbindInput();
+  if (view.releaseCockpit) view.releaseCockpit();
+  if (view.destroyViewport) view.destroyViewport();
+
+  sfxManager().stopAll();
+  runFlightExitSlots(flightClassSlots());
+  aircraft::AircraftSpecs::freeAll();
+  missionGen().stop();
+  gamePilotList.Reset();
+
+  delete room.sky;
+  room.sky = nullptr;
+  game().setSkyLighting(nullptr);
+  CelestialObject::deleteAll();
+  if (sim::isForceFeedbackEnabled()) ffReleaseFlightEffects();
+  if (view.shutdownMenus) view.shutdownMenus();
+  sfxManager().update();
+  sfxManager().setMasterAttenuation(1.0f);
+  applyMute(false);
+  setExitMenuChoice(0);
+  sySetCursor(kCursorArrow);
+  room.entered = false;
+}

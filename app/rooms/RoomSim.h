@@ -1,11 +1,55 @@
 #pragma once
-// The simulation room's place in the table until the simulation world
-// brings the real one. With no flight to fly, a flight ends the run: its
-// frame asks for the quit room.
+// Room 3: one flight. Enter sets the flight up from the transfer block the
+// shell left, each frame steps the world and draws it, and the end of the
+// mission asks for the shell room; Exit takes everything down again.
 
+#include <cstdint>
+
+#include "Core/code/Point.h"
+#include "Core/code/Rect.h"
 #include "app/frame/RoomBase.h"
+#include "world/simroom/FrameTime.h"
+#include "world/simroom/PlayerDown.h"
+
+class GFXFont;
+
+inline constexpr uint32_t kPreFlightFlying = 5;
+inline constexpr uint32_t kSilenceLimitMs = 20000;
 
 class RMRoomSim : public RMRoomBase {
  public:
+  void Enter() override;
   void Frame() override;
+  void Exit() override;
+
+  // The room's state, for the flight's parts and for inspection.
+  static float frameDt();
+  static bool framePaused();
+  static uint32_t preFlightState();
+  static uint32_t playerDownState();
+  static void requestScreenshot();
+  static void requestDisplayChange();
+
+ private:
+  void stepPreFlight();
+  void timeStep();
+  void mouseActivity();
+  void playerDown();
+  void render();
+  void displayChanges();
+  void endOfMission();
+
+  Point2I mouse_{0, 0};
+  float cursorTimer_ = 0.0f;
 };
+
+// Ends the flight: the frame goes back to the shell at its end.
+void endFlight();
+// The loading screen's line and bar for a screen `width` pixels wide: each
+// product is truncated by itself.
+struct LoadingRects {
+  RectI line, bar;
+};
+LoadingRects simLoadingRects(int percent, int32_t width);
+// The loading screen's bar at `percent`; nothing when skip is set.
+void drawSimLoadingScreen(int percent, bool skip);

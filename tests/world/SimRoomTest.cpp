@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "world/maths/SimTimer.h"
+#include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/FrameTime.h"
 #include "world/simroom/PlayerDown.h"
 #include "world/simroom/WorldUpdate.h"
@@ -101,6 +102,32 @@ TEST(WorldUpdate, EmptySlotsAreSkipped) {
   const std::vector<std::string> expected = {"aircraft steps 50", "aircraft steps 50",
                                              "aircraft steps 50", "aircraft steps 50",
                                              "aircraft steps 50", "clouds 250"};
+  EXPECT_EQ(gCalls, expected);
+}
+
+template <int Slot>
+void recordExit() {
+  gCalls.push_back(flightExitSlotName(Slot));
+}
+
+template <int Slot>
+void recordEnter() {
+  gCalls.push_back(flightEnterSlotName(Slot));
+}
+
+TEST(FlightClassSlots, ExitDeletesInItsOrderAndSkipsEmptySlots) {
+  FlightClassSlots slots;
+  slots.exit[kExitClouds] = recordExit<kExitClouds>;
+  slots.exit[kExitAircraft] = recordExit<kExitAircraft>;
+  slots.exit[kExitWeaponTables] = recordExit<kExitWeaponTables>;
+  slots.exit[kExitProjectiles] = recordExit<kExitProjectiles>;
+  slots.enter[kEnterAircraft] = recordEnter<kEnterAircraft>;
+  slots.enter[kEnterLandmarks] = recordEnter<kEnterLandmarks>;
+  gCalls.clear();
+  runFlightEnterSlots(slots);
+  runFlightExitSlots(slots);
+  const std::vector<std::string> expected = {"landmarks",     "aircraft", "projectiles",
+                                             "weapon tables", "aircraft", "clouds"};
   EXPECT_EQ(gCalls, expected);
 }
 

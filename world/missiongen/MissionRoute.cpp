@@ -11,8 +11,10 @@ constexpr uint32_t kGoalClimb = 4;
 constexpr uint32_t kGoalEngage = 5;
 constexpr float kFeetToMetres = 0.3048f;
 
-KVShell::KVWayPoint* newPoint(TransData& trans, const Point3F& at, uint32_t first,
-                              uint32_t second) {
+}  // namespace
+
+KVShell::KVWayPoint* newRoutePoint(TransData& trans, const Point3F& at, uint32_t first,
+                                   uint32_t second) {
   KVShell::KVWayPoint* p = trans.NewWPoint();
   if (!p) return nullptr;
   p->landmark = -1;
@@ -25,8 +27,6 @@ KVShell::KVWayPoint* newPoint(TransData& trans, const Point3F& at, uint32_t firs
   return p;
 }
 
-}  // namespace
-
 void chainWayPoints(KVShell::KVWayPoint* const* points, int count) {
   for (int i = 0; i < count; ++i) {
     points[i]->next = points[i]->goalLink = i + 1 < count ? points[i + 1] : nullptr;
@@ -36,15 +36,15 @@ void chainWayPoints(KVShell::KVWayPoint* const* points, int count) {
 
 MissionRoute makeRoute(TransData& trans, const Point3F& from, const Point3F& to, int mode,
                        uint32_t flightWord, bool dogfight) {
-  KVShell::KVWayPoint* start = newPoint(trans, from, kGoalTakeOff, kGoalClimb);
-  KVShell::KVWayPoint* meet = newPoint(trans, to, kGoalEngage, kGoalEngage);
+  KVShell::KVWayPoint* start = newRoutePoint(trans, from, kGoalTakeOff, kGoalClimb);
+  KVShell::KVWayPoint* meet = newRoutePoint(trans, to, kGoalEngage, kGoalEngage);
   Point3F turn = from;
   if (!dogfight) {
     turn.x = SimRandom::getRange(from.x, to.x);
     turn.y = SimRandom::getRange(from.y, to.y);
     turn.z = from.z + float(SimRandom::getInt(6000, 10000)) * kFeetToMetres;
   }
-  KVShell::KVWayPoint* turning = newPoint(trans, turn, kGoalEngage, kGoalEngage);
+  KVShell::KVWayPoint* turning = newRoutePoint(trans, turn, kGoalEngage, kGoalEngage);
   if (!start || !meet || !turning) return {};
   start->flightWord = flightWord;
   if (mode == kRouteThroughTurn) {

@@ -28,6 +28,11 @@ enum RouteMode : int {
 MissionRoute makeRoute(TransData& trans, const Point3F& from, const Point3F& to, int mode,
                        uint32_t flightWord, bool dogfight);
 
+// A way point of the transfer block at `at` with its two goal kinds, no
+// landmark, flags, time or links; null when none can be made.
+KVShell::KVWayPoint* newRoutePoint(TransData& trans, const Point3F& at, uint32_t first,
+                                   uint32_t second);
+
 // Links a chain: each point's next and goal links to the following one,
 // each previous link back; the last point's forward links stay clear.
 void chainWayPoints(KVShell::KVWayPoint* const* points, int count);

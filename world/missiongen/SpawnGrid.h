@@ -6,6 +6,7 @@
 // his height and the mission level make the chance of a spawn on entry.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "Core/code/Point.h"
@@ -23,7 +24,7 @@ class SpawnGrid {
   static constexpr float kCellSize = 32768.0f;
 
   // The terrain's largest x and y; the class of the ground at a point (4: water).
-  using GroundClass = int (*)(const Point3F& at);
+  using GroundClass = std::function<int(const Point3F& at)>;
   void build(float maxX, float maxY, float referenceX, GroundClass groundClass);
 
   int cellsX() const { return cellsX_; }

@@ -1,0 +1,102 @@
+#include "app/rooms/SimAircraftMaker.h"
+
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
+#include "aircraft/fm/FMParameters.h"
+#include "aircraft/gear/AC_Gear.h"
+#include "aircraft/specs/AircraftSpecs.h"
+#include "net/game/NetGameQueries.h"
+#include "records/KVWayPoint.h"
+#include "records/TransData.h"
+
+namespace {
+
+constexpr float kAirStartThrottle = 70.0f;
+
+aircraft::Aircraft* asAircraft(Entity* e) {
+  return aircraft::Aircraft::isListed(e) ? static_cast<aircraft::Aircraft*>(e) : nullptr;
+}
+
+}  // namespace
+
+std::vector<aircraft::AIOrderSource> ordersOfRoute(const KVShell::KVWayPoint* first,
+                                                   const Point3F& formationOffset) {
+  std::vector<aircraft::AIOrderSource> orders;
+  const uint32_t limit = records::wayPointCount();
+  for (const KVShell::KVWayPoint* p = first; p && orders.size() < limit; p = p->goalLink)
+    orders.push_back(
+        {p->position, formationOffset, int32_t(p->firstAction), int32_t(p->secondAction)});
+  return orders;
+}
+
+Entity* SimAircraftMaker::construct(const AircraftRequest& r) {
+  auto* leader = asAircraft(r.leader);
+  return new aircraft::Aircraft(r.type, r.variant, r.id, r.controlKind, r.side, r.base, r.cockpit,
+                                r.pilotId, ordersOfRoute(r.firstWayPoint, r.formationOffset),
+                                leader);
+}
+
+float SimAircraftMaker::wingSpanFeet(uint32_t type) {
+  aircraft::FMParameters parameters{};
+  return aircraft::loadParameters(int32_t(type), &parameters) ? parameters.wingSpan : 0.0f;
+}
+
+float SimAircraftMaker::airStartSpeedMph(uint32_t type) {
+  aircraft::AircraftSpecs specs{int32_t(type)};
+  return specs.isValid() ? specs.getRecord()->airStartSpeedMph : 0.0f;
+}
+
+float SimAircraftMaker::rangeMetres(uint32_t type) {
+  aircraft::AircraftSpecs specs{int32_t(type)};
+  return specs.isValid() ? specs.getRangeMetres() : 0.0f;
+}
+
+// An aircraft whose shape does not load stays unplaced and is taken out
+// again, so that nothing flies without a body.
+bool SimAircraftMaker::startOnGround(Entity* e, const Point3F& at, const Point3F& rotation) {
+  aircraft::Aircraft* a = asAircraft(e);
+  if (!a) return false;
+  if (!a->initialize(at, rotation, 0.0f, 0)) {
+    a->remove(true);
+    return false;
+  }
+  if (a->getGear()) a->getGear()->setStateImmediate(true);
+  return true;
+}
+
+bool SimAircraftMaker::startInAir(Entity* e, const Point3F& at, const Point3F& rotation,
+                                  float speedMph) {
+  aircraft::Aircraft* a = asAircraft(e);
+  if (!a) return false;
+  if (!a->initialize(at, rotation, speedMph, 0)) {
+    a->remove(true);
+    return false;
+  }
+  if (a->getGear()) a->getGear()->setStateImmediate(false);
+  a->ctlSetEngine(true);
+  a->ctlSetThrottle(kAirStartThrottle);
+  return true;
+}
+
+Entity* SimAircraftMaker::playerAircraft() { return aircraft::Aircraft::getPlayerAircraft(); }
+
+bool SimAircraftMaker::isAircraftUp(uint32_t pilotId) {
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all())
+    if (a->getPilotId() == pilotId && !a->isDestroyed() && !a->hasCrashed()) return true;
+  return false;
+}
+
+Point3F SimAircraftMaker::parkingOffset(float headingDegrees, int slot) {
+  float x = 0.0f, y = 0.0f;
+  offsetByHeadingQuadrant(headingDegrees, slot, &x, &y);
+  return {x, y, 0.0f};
+}
+
+float SimAircraftMaker::groundHeight(const Point3F& at) { return aircraft::groundHeight(at); }
+
+int SimAircraftMaker::groundClass(const Point3F& at) { return aircraft::groundType(at); }
+
+Point3F SimAircraftMaker::terrainMaximum() {
+  const RectF bounds = aircraft::groundBounds();
+  return {bounds.x1, bounds.y1, 0.0f};
+}

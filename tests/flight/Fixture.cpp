@@ -1,0 +1,118 @@
+#include "tests/flight/Fixture.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "records/TransData.h"
+#include "world/missiongen/MissionRoute.h"
+
+namespace {
+
+constexpr uint32_t kFlyNow = 1;
+constexpr int kSides = 4;
+
+}  // namespace
+
+bool readFixture(const std::string& path, FlightFixture& out, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read " + path;
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream words(line);
+    std::string key;
+    words >> key;
+    bool ok = true;
+    if (key == "theatre")
+      ok = bool(words >> out.theatre) && out.theatre < 5;
+    else if (key == "date")
+      ok = bool(words >> out.month >> out.day >> out.year);
+    else if (key == "time")
+      ok = bool(words >> out.hour >> out.minute) && out.hour >= 0 && out.hour < 24;
+    else if (key == "weather")
+      ok = bool(words >> out.weather) && out.weather < 5;
+    else if (key == "axis")
+      ok = bool(words >> out.axisType) && out.axisType < 47;
+    else if (key == "allied")
+      ok = bool(words >> out.alliedType) && out.alliedType < 47;
+    else if (key == "start")
+      ok = bool(words >> out.start.x >> out.start.y >> out.start.z);
+    else
+      ok = false;
+    if (!ok) {
+      error = path + ":" + std::to_string(number) + ": cannot use \"" + line + "\"";
+      return false;
+    }
+  }
+  return true;
+}
+
+void fillTransData(const FlightFixture& f, int perSide, TransData& trans) {
+  trans.Dispose();
+  trans.pilots.SetMasterList(true);
+  trans.squadrons.SetMaster(true);
+  trans.flights.SetMasterList(true);
+  trans.theatre = f.theatre;
+  trans.weather = f.weather;
+  trans.gameMode = kFlyNow;
+  trans.missionLevel = 0;
+  trans.spawnReference = kSpawnReference;
+  trans.missionDate.set(f.month, f.day, f.year);
+  trans.missionTime.set(f.hour, f.minute, 0, 0);
+
+  // One squadron a side, the player's pilot first in the Axis one.
+  KVShell::KVSquad* squads[kSides] = {};
+  for (int side = 0; side < kSides; ++side) {
+    KVShell::KVSquad* s = trans.squadrons.NewSquad();
+    s->side = uint32_t(side);
+    s->status = KVShell::SquadronActive;
+    s->squadronType = KVShell::FighterSquadron;
+    s->aircraftType = side < 2 ? f.axisType : f.alliedType;
+    s->code = uint32_t(side);
+    s->id = int32_t(trans.squadrons.AddSquad(s));
+    const int members = side == 0 ? perSide + 1 : perSide;
+    for (int k = 0; k < members && k < int(KVShell::kSquadMemberSlots); ++k) {
+      const std::string name = "Pilot " + std::to_string(side) + "-" + std::to_string(k);
+      KVShell::Pilot* p = trans.pilots.NewPilot(name.c_str());
+      p->side = uint32_t(side);
+      p->squadron = uint32_t(side);
+      p->aircraftType = s->aircraftType;
+      p->assigned = 1;
+      p->player = side == 0 && k == 0;
+      const uint32_t index = trans.pilots.AddPilot(p);
+      s->members[s->memberCount++] = index;
+      if (p->player) trans.pilots.SetCurrentPilot(index);
+    }
+    squads[side] = s;
+  }
+
+  // The player's flight: out to the start and on towards the Allied side.
+  KVShell::FlightPlan* flight = trans.flights.NewFlight();
+  flight->playerFlight = 1;
+  flight->missionKind = KVShell::DogfightMission;
+  flight->aircraftType = f.axisType;
+  flight->squadron = 0;
+  for (uint32_t k = 0; k < squads[0]->memberCount; ++k)
+    flight->pilots[flight->pilotCount++] = trans.pilots.GetPilot(squads[0]->members[k]);
+  const Point3F ahead = f.start + Point3F(0.0f, 20000.0f, 0.0f);
+  KVShell::KVWayPoint* first = newRoutePoint(trans, f.start, 1, 5);
+  KVShell::KVWayPoint* second = newRoutePoint(trans, ahead, 5, 5);
+  first->next = first->goalLink = second;
+  second->previous = first;
+  flight->firstWayPoint = first;
+  flight->lastWayPoint = second;
+  trans.flights.AddFlight(flight);
+
+  // Fly Now: the opposing flight comes at once, one at a time.
+  trans.flyNow = FlyNowSettings{};
+  trans.flyNow.pilotsPerFlight = uint8_t(perSide + 1);
+  trans.flyNow.spawnedPilotsPerFlight = uint8_t(perSide);
+  trans.flyNow.spawnAircraftType = uint8_t(f.alliedType);
+  trans.flyNow.playerAircraftType = uint8_t(f.axisType);
+  trans.flyNow.theatre = uint8_t(f.theatre);
+  trans.flyNow.missionHour = uint32_t(f.hour);
+  trans.flyNow.flags = FlyNowDogfight;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// A Fly Now mission in a few lines of text, and the transfer block the
+// shell's Fly Now screen would leave for it.
+
+#include <cstdint>
+#include <string>
+
+#include "Core/code/Point.h"
+
+struct TransData;
+
+struct FlightFixture {
+  uint32_t theatre = 2;
+  int month = 7, day = 14, year = 1942;
+  int hour = 10, minute = 30;
+  uint32_t weather = 1;
+  uint32_t axisType = 3;
+  uint32_t alliedType = 27;
+  Point3F start{60000.0f, 80000.0f, 1500.0f};
+};
+
+// False (with the reason) for a file that cannot be read or a bad line.
+bool readFixture(const std::string& path, FlightFixture& out, std::string& error);
+
+// Squadrons of `perSide` pilots on each of sides 0 to 3, the player's flight
+// (the player and `perSide` wingmen of side 0) and the Fly Now settings
+// that send one Allied flight of `perSide` aircraft at once.
+void fillTransData(const FlightFixture& fixture, int perSide, TransData& trans);

@@ -1,0 +1,271 @@
+// A whole flight without a screen: a Fly Now dogfight from a fixture flown
+// through the simulation room on the offscreen driver, with the clock in
+// fixed steps, checked as it goes and after it ends.
+//   flightrunner FIXTURE N M
+// N aircraft a side (the player's flight holds the player and N wingmen),
+// M minutes of game time. Exit status 0 when every check held.
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "aircraft/ai/AIPilot.h"
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "app/display/DisplayGfxBackend.h"
+#include "app/frame/GameGlobals.h"
+#include "app/frame/GameRecordLinks.h"
+#include "app/frame/MainWindow.h"
+#include "app/frame/RoomManager.h"
+#include "app/input/InputHooks.h"
+#include "app/rooms/RoomSim.h"
+#include "app/rooms/RoomTable.h"
+#include "net/game/NetGameQueries.h"
+#include "platform/Clock.h"
+#include "platform/MessageQueue.h"
+#include "platform/Video.h"
+#include "tests/flight/Fixture.h"
+#include "world/clouds/Cloud.h"
+#include "world/database/EntityWorld.h"
+#include "world/database/WorldQuery.h"
+#include "world/entity/ObjectClass.h"
+#include "world/link/WorldLinks.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint32_t kFrameMs = 33;
+constexpr int kSampleSeconds = 5;
+
+uint32_t clockMs = 1000;
+uint32_t fixedClock() { return clockMs; }
+
+int failures = 0;
+void fail(const std::string& what) {
+  std::fprintf(stderr, "flightrunner: %s\n", what.c_str());
+  ++failures;
+}
+
+bool finite(const Point3F& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool finiteState(const aircraft::FMState& s) {
+  const float v[] = {s.heading, s.pitch, s.bank, s.yawRate, s.pitchRate, s.rollRate};
+  for (float x : v)
+    if (!std::isfinite(x)) return false;
+  return finite(s.position) && finite(s.velocity);
+}
+
+// Every entity's place and motion, and every flight model's state.
+bool worldIsFinite(EntityWorld& world, int frame) {
+  WorldQuery all(&world);
+  for (uint32_t c = 0; c < kObjectClassCount; ++c) all.addClass(c);
+  for (Entity* e = all.first(); e; e = all.next()) {
+    if (!finite(*e->getPosition()) || !finite(e->getVelocity()) || !finite(*e->getRotation())) {
+      fail("frame " + std::to_string(frame) + ": an entity of class " +
+           std::to_string(e->getObjectClass()) + " left the numbers");
+      return false;
+    }
+  }
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
+    if (a->getFlightModel() && !finiteState(a->getFlightModel()->state())) {
+      fail("frame " + std::to_string(frame) + ": aircraft " + std::to_string(a->getId()) +
+           "'s flight model left the numbers");
+      return false;
+    }
+  }
+  return true;
+}
+
+void pumpMessages() {
+  plat::Message message;
+  for (int i = 0; i < 1000 && plat::peekMessage(message); ++i) plat::dispatchMessage(message);
+}
+
+void frame() {
+  clockMs += kFrameMs;
+  pumpMessages();
+  rmFrame();
+}
+
+// Every pool slot of the world's queries and walks is free again.
+bool poolsAreBack(EntityWorld& world) {
+  WorldQuery* queries[EntityWorld::kPoolSize];
+  WorldIterator* walks[EntityWorld::kPoolSize];
+  for (auto& q : queries) q = world.acquireQuery();
+  for (auto& w : walks) w = world.acquireIterator();
+  bool back = true;
+  for (auto* q : queries) back = world.releaseQuery(q) != EntityWorld::kNotPooled && back;
+  for (auto* w : walks) back = world.releaseIterator(w) != EntityWorld::kNotPooled && back;
+  return back && !Cloud::hasPool();
+}
+
+int positionSamples() {
+  FlightDataRecorder& log = gameGlobals().getRecorder();
+  DebriefEvent e;
+  int samples = 0;
+  for (int more = log.getFirstDebriefEvent(e); more; more = log.getNextDebriefEvent(e))
+    if (e.eventCode == DebriefPositionSample && e.whoKind == DebriefPlayer) ++samples;
+  return samples;
+}
+
+// Where every aircraft is at the end, and what became of it.
+void report() {
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
+    const aircraft::AIPilot* pilot = a->getAIPilot();
+    std::printf("  aircraft %2u side %u type %2u: %5.0f m above ground, %4.0f mph%s%s%s%s\n",
+                a->getId(), a->getSide(), a->getType(), a->getAltitudeAboveGround(),
+                a->getSpeedMph(), a->isPlayerAircraft() ? ", the player" : "",
+                pilot && pilot->inCombat() ? ", fighting" : "",
+                a->isDestroyed() ? ", destroyed" : "", a->hasCrashed() ? ", crashed" : "");
+  }
+}
+
+// What the shell room does with a flight the shell asked for.
+void handOver(const FlightFixture& f) {
+  TransData& trans = gameGlobals().getTransData();
+  gameGlobals().setLocalPilot(trans.pilots.GetCurrentPilot());
+  setCurrentTheatre(trans.theatre);
+  UTDateTime when;
+  when.date = trans.missionDate;
+  when.time = trans.missionTime;
+  gameGlobals().setDateTime(when);
+  GameGlobals::setSeason(GameGlobals::seasonOf(f.month, f.day));
+}
+
+int run(const FlightFixture& fixture, int perSide, int minutes) {
+  plat::setTickSource(fixedClock);
+  if (!plat::startVideo()) {
+    fail("no video driver");
+    return 1;
+  }
+  installGameRecordLinks();
+  installWorldLinks();
+  installNetGameLinks();
+  installGfxDisplayBackend();
+  rmInitRoomTable();
+  setWindowQuitFlag(false);
+  if (!createMainWindow() || !inputInit()) {
+    fail("no main window");
+    return 1;
+  }
+  // The start room opens the data, the display and the world's classes.
+  rmRequestRoom(kRoomStart);
+  rmPerformPendingSwitches();
+  frame();
+  if (rmCurrentIndex() != kRoomShell) fail("the start room did not finish");
+
+  fillTransData(fixture, perSide, gameGlobals().getTransData());
+  handOver(fixture);
+  rmRequestRoom(kRoomSim);
+  rmPerformPendingSwitches();
+  EntityWorld& world = *gameGlobals().getEntityWorld();
+  aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
+  if (!rmInRoom(kRoomSim) || !player) {
+    fail("the flight has no player's aircraft");
+  } else {
+    player->setAutopilot(aircraft::kCombat);
+  }
+
+  int frames = 0;
+  double seconds = 0.0;
+  size_t mostAircraft = 0;
+  while (failures == 0 && seconds < minutes * 60.0) {
+    frame();
+    ++frames;
+    seconds += RMRoomSim::frameDt();
+    mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
+    if (!worldIsFinite(world, frames)) break;
+    if (rmSwitchPending()) fail("the flight ended by itself");
+  }
+  std::printf("flightrunner: %d frames, %.1f s of game time, at most %zu aircraft\n", frames,
+              seconds, mostAircraft);
+  if (mostAircraft < size_t(2 * perSide + 1))
+    fail("the opposing flight never came (" + std::to_string(mostAircraft) + " aircraft)");
+
+  report();
+  endFlight();
+  frame();
+  if (!rmSwitchPending() || rmCurrentIndex() != kRoomShell)
+    fail("the end of the flight did not ask for the shell room");
+  // On to the quit room instead, which takes the rest down.
+  rmRequestRoom(kRoomQuit);
+  rmPerformPendingSwitches();
+
+  for (uint32_t c = 0; c < kObjectClassCount; ++c)
+    if (world.getClassCount(c) != 0)
+      fail("class " + std::to_string(c) + " still holds " + std::to_string(world.getClassCount(c)) +
+           " objects");
+  if (!poolsAreBack(world)) fail("a pool slot was not given back");
+  if (!fs::exists("Debrief.Dat")) fail("no Debrief.Dat");
+  const int samples = positionSamples();
+  const int expected = int(seconds) / kSampleSeconds;
+  if (samples < expected || samples > expected + 2)
+    fail(std::to_string(samples) + " position samples in the debrief log, not about " +
+         std::to_string(expected));
+  if (fs::exists("assert.log")) fail("assert.log was written");
+
+  frame();
+  rmShutdown();
+  inputShutdown();
+  destroyMainWindow();
+  plat::discardMessages();
+  plat::stopVideo();
+  plat::setTickSource(nullptr);
+  return failures == 0 ? 0 : 1;
+}
+
+// The game's data seen through links, file by file, so that whatever the
+// run writes there stays in its own folder.
+void linkData(const fs::path& from, const fs::path& to) {
+  std::error_code ignored;
+  fs::create_directory(to, ignored);
+  for (const fs::directory_entry& entry : fs::directory_iterator(from, ignored)) {
+    const fs::path target = to / entry.path().filename();
+    if (entry.is_directory())
+      linkData(entry.path(), target);
+    else
+      fs::create_symlink(entry.path(), target, ignored);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: flightrunner FIXTURE AIRCRAFT-A-SIDE MINUTES\n");
+    return 2;
+  }
+  FlightFixture fixture;
+  std::string error;
+  if (!readFixture(argv[1], fixture, error)) {
+    std::fprintf(stderr, "flightrunner: %s\n", error.c_str());
+    return 2;
+  }
+  const int perSide = std::atoi(argv[2]), minutes = std::atoi(argv[3]);
+  if (perSide < 1 || perSide > 15 || minutes < 1 || minutes > 120) {
+    std::fprintf(stderr, "flightrunner: 1 to 15 aircraft a side, 1 to 120 minutes\n");
+    return 2;
+  }
+  const char* game = std::getenv("ULMARA_GAME_DIR");
+  const fs::path data = fs::path(game ? game : ULMARA_GAME_DIR) / "data";
+  // The flight writes its files (the debrief log) in a folder of its own,
+  // which sees the game's data.
+  char folder[] = "/tmp/flightrunner-XXXXXX";
+  if (!mkdtemp(folder)) return 2;
+  const fs::path here(folder);
+  std::error_code ignored;
+  linkData(data, here / "data");
+  fs::current_path(here);
+  const int status = run(fixture, perSide, minutes);
+  fs::current_path("/");
+  fs::remove_all(here, ignored);
+  std::printf("flightrunner: %s\n", status == 0 ? "passed" : "FAILED");
+  return status;
+}

@@ -1,0 +1,329 @@
+// The generation's flights through a recording aircraft maker: where each
+// aircraft of a flight starts, which pilot records they get, when the Fly
+// Now dogfight sends its next wave and what the aerial spawner's groups are.
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "records/PilotManager.h"
+#include "records/RecordLinks.h"
+#include "records/TransData.h"
+#include "tests/world/CountingRandom.h"
+#include "tests/world/TestEntities.h"
+#include "world/missiongen/Formation.h"
+#include "world/missiongen/MissionGen.h"
+
+namespace {
+
+constexpr uint32_t kAircraftClass = 3;
+constexpr uint32_t kLandmarkClass = 2;
+constexpr float kSpanFeet = 40.0f;
+constexpr float kAirStartMph = 250.0f;
+constexpr float kGround = 100.0f;
+
+struct Placed {
+  Entity* aircraft;
+  AircraftRequest request;
+  Point3F at;
+  bool onGround;
+  float speed;
+};
+
+// Builds plain entities of class 3 and records how each was placed.
+struct RecordingMaker : AircraftMaker {
+  explicit RecordingMaker(EntityWorld& w) : world(w) {}
+  EntityWorld& world;
+  std::vector<std::unique_ptr<PlacedEntity>> made;
+  std::vector<Placed> placed;
+  std::map<uint32_t, bool> down;  // pilot id -> the aircraft is down
+  Entity* player = nullptr;
+  bool refuse = false;
+
+  Entity* construct(const AircraftRequest& r) override {
+    if (refuse) return nullptr;
+    made.push_back(std::make_unique<PlacedEntity>(kAircraftClass, 0.0f, r.type, r.id));
+    Entity* e = made.back().get();
+    e->setSide(r.side);
+    world.add(e);
+    placed.push_back({e, r, {}, false, 0.0f});
+    if (r.controlKind == 3) player = e;
+    return e;
+  }
+  float wingSpanFeet(uint32_t) override { return kSpanFeet; }
+  float airStartSpeedMph(uint32_t) override { return kAirStartMph; }
+  float rangeMetres(uint32_t) override { return 500000.0f; }
+  bool startOnGround(Entity* e, const Point3F& at, const Point3F&) override {
+    e->setPosition(at);
+    placed.back().at = at;
+    placed.back().onGround = true;
+    return true;
+  }
+  bool startInAir(Entity* e, const Point3F& at, const Point3F&, float speed) override {
+    e->setPosition(at);
+    placed.back().at = at;
+    placed.back().speed = speed;
+    return true;
+  }
+  Entity* playerAircraft() override { return player; }
+  bool isAircraftUp(uint32_t pilotId) override {
+    for (const Placed& p : placed)
+      if (p.request.pilotId == pilotId && !down[pilotId]) return true;
+    return false;
+  }
+  Point3F parkingOffset(float, int slot) override { return {float(slot) * 15.24f, 0.0f, 0.0f}; }
+  float groundHeight(const Point3F&) override { return kGround; }
+  int groundClass(const Point3F&) override { return 5; }
+  Point3F terrainMaximum() override { return {100000.0f, 70000.0f, 0.0f}; }
+
+  void clearWorld() {
+    for (auto& e : made) world.remove(e.get(), true);
+  }
+};
+
+// A transfer block with squadrons and pilots of sides 0 to 3 and a player
+// flight of `pilots` pilots on side 0.
+struct Mission {
+  TransData trans;
+  EntityWorld world;
+  RecordingMaker maker{world};
+  MissionGen gen;
+  KVShell::FlightPlan* flight = nullptr;
+
+  explicit Mission(int pilots, int32_t kind = KVShell::DogfightMission) {
+    trans.pilots.SetMasterList(true);
+    trans.squadrons.SetMaster(true);
+    trans.flights.SetMasterList(true);
+    gamePilotList.Reset();
+    for (uint32_t side = 0; side < 4; ++side) {
+      KVShell::KVSquad* squad = trans.squadrons.NewSquad();
+      squad->side = side;
+      squad->status = KVShell::SquadronActive;
+      squad->squadronType = KVShell::FighterSquadron;
+      squad->aircraftType = 3 + side;
+      squad->id = int32_t(trans.squadrons.AddSquad(squad));
+      for (int k = 0; k < 4; ++k) {
+        KVShell::Pilot* p = trans.pilots.NewPilot("P");
+        p->side = side;
+        squad->members[squad->memberCount++] = trans.pilots.AddPilot(p);
+      }
+    }
+    flight = trans.flights.NewFlight();
+    flight->playerFlight = 1;
+    flight->missionKind = kind;
+    flight->aircraftType = 3;
+    for (int i = 0; i < pilots; ++i) flight->pilots[flight->pilotCount++] = pilot(0, i);
+    flight->pilots[0]->player = 1;
+    trans.flights.AddFlight(flight);
+    KVShell::KVWayPoint* w = trans.NewWPoint();
+    w->position = Point3F(20000, 30000, 0);
+    w->landmark = -1;
+    flight->firstWayPoint = flight->lastWayPoint = w;
+    gen.setWorld(&world);
+    gen.setMaker(&maker);
+  }
+  ~Mission() {
+    gen.stop();
+    maker.clearWorld();
+    gamePilotList.Reset();
+    CountingRandom::uninstall();
+  }
+  KVShell::Pilot* pilot(uint32_t side, int k) {
+    return trans.pilots.GetPilot(trans.squadrons.GetSquad(side)->members[k]);
+  }
+};
+
+TEST(MissionGenFlight, APlayerFlightStartsInTheAirInFormationWithPilotRecords) {
+  Mission m(4);
+  m.gen.start(m.trans, 0, false);
+  ASSERT_EQ(m.maker.placed.size(), 4u);
+  EXPECT_EQ(gamePilotList.NumPilots(), 4u);
+  const float w = kSpanFeet * 0.3048f;
+  for (int i = 0; i < 4; ++i) {
+    const Placed& p = m.maker.placed[size_t(i)];
+    EXPECT_EQ(p.request.id, uint32_t(i));
+    EXPECT_EQ(p.request.pilotId, uint16_t(i));  // the game list's index
+    EXPECT_EQ(m.flight->pilots[i]->flightSlot, i);
+    EXPECT_EQ(gamePilotList.FindPilot(uint32_t(i)), m.flight->pilots[i]);
+    EXPECT_EQ(p.request.controlKind, i == 0 ? 3u : 0u);
+    EXPECT_EQ(p.request.cockpit, i == 0);
+    EXPECT_FALSE(p.onGround);
+    EXPECT_EQ(p.speed, kAirStartMph);
+    // The leader's way point: route heights lie above the ground.
+    const Point3F expected = Point3F(20000, 30000, kGround) + formationOffset(i, kSpanFeet, 3);
+    EXPECT_NEAR(p.at.x, expected.x, 1e-2f) << i;
+    EXPECT_NEAR(p.at.y, expected.y, 1e-2f) << i;
+    EXPECT_NEAR(p.at.z, expected.z, 1e-2f) << i;
+    EXPECT_EQ(p.request.leader, i == 0 ? nullptr : m.maker.placed[0].aircraft) << i;
+  }
+  EXPECT_NEAR(m.maker.placed[3].at.x - 20000, -365.76f, 1e-2f);
+  EXPECT_NEAR(m.maker.placed[3].at.y - 30000, 2 * w, 1e-2f);
+}
+
+TEST(MissionGenFlight, AWayPointAtZeroOverFlatSeaStartsAt500Metres) {
+  Mission m(1);
+  struct SeaLevel : RecordingMaker {
+    using RecordingMaker::RecordingMaker;
+    float groundHeight(const Point3F&) override { return 0.0f; }
+  };
+  SeaLevel sea(m.world);
+  m.gen.setMaker(&sea);
+  m.gen.start(m.trans, 0, false);
+  ASSERT_EQ(sea.placed.size(), 1u);
+  EXPECT_EQ(sea.placed[0].at.z, 500.0f);
+  m.gen.stop();
+  sea.clearWorld();
+}
+
+TEST(MissionGenFlight, AnAircraftThatCannotBeMadeIsSkipped) {
+  Mission m(2);
+  m.maker.refuse = true;
+  m.gen.start(m.trans, 0, false);
+  EXPECT_EQ(m.gen.aircraftCreated(), 0u);
+  EXPECT_TRUE(m.maker.placed.empty());
+}
+
+TEST(MissionGenFlight, ABaseIsTheIndexthAerodromeOrTheFirst) {
+  Mission m(2, 3);  // not a dogfight
+  PlacedEntity a(kLandmarkClass, 1000.0f, 0), city(kLandmarkClass, 1500.0f, 1),
+      b(kLandmarkClass, 2000.0f, 0), c(kLandmarkClass, 3000.0f, 0);
+  for (Entity* e : {static_cast<Entity*>(&a), static_cast<Entity*>(&city), static_cast<Entity*>(&b),
+                    static_cast<Entity*>(&c)})
+    m.world.add(e);
+  EXPECT_EQ(m.gen.findBaseLandmark(1), &b);
+  EXPECT_EQ(m.gen.findBaseLandmark(7), &a);  // only three aerodromes
+  EXPECT_EQ(m.gen.findBaseLandmark(-1), nullptr);
+  EXPECT_EQ(m.gen.findBaseLandmark(255), nullptr);
+
+  m.flight->firstWayPoint->landmark = 2;
+  m.gen.start(m.trans, 0, false);
+  ASSERT_EQ(m.maker.placed.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const Placed& p = m.maker.placed[size_t(i)];
+    EXPECT_TRUE(p.onGround);
+    EXPECT_EQ(p.request.base, &c);
+    EXPECT_NEAR(p.at.x, 3000.0f + float(i) * 15.24f, 1e-3f);
+    EXPECT_EQ(p.at.z, kGround + 1.0f);  // parked a metre above the ground
+  }
+  for (Entity* e : {static_cast<Entity*>(&a), static_cast<Entity*>(&city), static_cast<Entity*>(&b),
+                    static_cast<Entity*>(&c)})
+    m.world.remove(e, true);
+}
+
+// Fly Now with timed spawns every 5 minutes, a limit of 1 + 3 aircraft and
+// one pilot per spawned flight.
+void flyNow(Mission& m) {
+  m.trans.gameMode = 1;
+  m.trans.flyNow.flags = FlyNowTimedSpawns | FlyNowLimitAircraft;
+  m.trans.flyNow.spawnMinutes = 5;
+  m.trans.flyNow.pilotsPerFlight = 3;
+  m.trans.flyNow.spawnedPilotsPerFlight = 1;
+  m.trans.flyNow.spawnAircraftType = 27;
+}
+
+TEST(MissionGenFlyNow, AWaveComesOnlyWhenTheLastHostileIsDownAndTheIntervalHasPassed) {
+  Mission m(1);
+  flyNow(m);
+  CountingRandom::install(0.0f);
+  m.gen.flyNowClock().lastSpawnTime = 0;
+  m.gen.start(m.trans, 0, false);
+  ASSERT_EQ(m.maker.placed.size(), 1u);
+  m.gen.update(299.0f);  // 299 s: not yet
+  EXPECT_EQ(m.maker.placed.size(), 1u);
+  m.gen.update(1.0f);
+  ASSERT_EQ(m.maker.placed.size(), 2u);
+  const Placed& first = m.maker.placed[1];
+  EXPECT_EQ(first.request.type, 27);
+  EXPECT_EQ(first.request.side, 2);  // allied against an axis player
+  EXPECT_EQ(m.trans.flights.GetNumFlights(), 2u);
+  // While it is up nothing more comes, however long.
+  m.gen.update(600.0f);
+  EXPECT_EQ(m.maker.placed.size(), 2u);
+  // Once down, the next comes after the interval from the last spawn.
+  m.maker.down[first.request.pilotId] = true;
+  m.gen.update(1.0f);
+  EXPECT_EQ(m.maker.placed.size(), 3u);
+}
+
+TEST(MissionGenFlyNow, TheCountLimitHoldsTheWave) {
+  Mission m(4);  // four aircraft already, the limit
+  flyNow(m);
+  m.trans.flyNow.flags = FlyNowLimitAircraft;
+  m.gen.start(m.trans, 0, false);
+  m.gen.update(1.0f);
+  EXPECT_EQ(m.maker.placed.size(), 4u);
+}
+
+TEST(MissionGenFlyNow, ASideWithoutSquadronsSpawnsNothing) {
+  Mission m(1);
+  flyNow(m);
+  m.trans.flyNow.flags = 0;
+  for (uint32_t i = 0; i < m.trans.squadrons.NumSquads(); ++i)
+    if (m.trans.squadrons.GetSquad(i)->side >= 2) m.trans.squadrons.GetSquad(i)->status = 3;
+  m.gen.start(m.trans, 0, false);
+  m.gen.update(1.0f);
+  EXPECT_EQ(m.maker.placed.size(), 1u);
+}
+
+// The squadron draws walk every index in turn.
+int rotatingIndex(int lower, int upper) {
+  static int n = 0;
+  return lower + (n++ % (upper - lower + 1));
+}
+
+TEST(MissionGenSpawner, ACompositionHoldsAtMostThreeGroupsAndSmallSquadronsCannotServe) {
+  Mission m(1, 3);
+  CountingRandom::install(0.0f);  // the allied side is 2, the axis side 0
+  records::RecordLinks links;
+  links.randomInt = rotatingIndex;
+  records::setRecordLinks(links);
+  // Every role's formations weigh on code 3, four aircraft.
+  for (auto& role : m.gen.config().formationWeights) role[3] = 1;
+  KVShell::KVSquad* bombers = m.trans.squadrons.GetSquad(2);
+  bombers->squadronType = KVShell::BomberSquadron;
+  KVShell::KVSquad* more[3] = {};
+  const uint32_t types[3] = {KVShell::ThirdSquadron, 4, KVShell::FighterSquadron};
+  for (int i = 0; i < 3; ++i) {
+    more[i] = m.trans.squadrons.NewSquad();
+    *more[i] = *bombers;
+    more[i]->squadronType = types[i];
+    more[i]->aircraftType = 10 + uint32_t(i);
+    more[i]->id = int32_t(m.trans.squadrons.AddSquad(more[i]));
+  }
+  m.gen.start(m.trans, 0, false);
+  // Bombers, fighter-bombers and reconnaissance of the hostile side; the
+  // fighters find no room.
+  EXPECT_EQ(m.gen.buildGroups(4 | 16 | 32 | 8), 4);
+  ASSERT_EQ(m.gen.groupCount(), 3);
+  EXPECT_EQ(m.gen.group(0).aircraftType, bombers->aircraftType);
+  EXPECT_EQ(m.gen.group(1).aircraftType, 10u);
+  EXPECT_EQ(m.gen.group(2).aircraftType, 11u);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(m.gen.group(i).pilotCount, 4u) << i;
+    EXPECT_EQ(m.gen.group(i).side, 2u) << i;
+  }
+  // Three members cannot give four pilots, whichever role is tried.
+  bombers->memberCount = 3;
+  more[0]->memberCount = 3;
+  EXPECT_EQ(m.gen.buildGroups(4), 2);
+  EXPECT_EQ(m.gen.groupCount(), 0);
+  links.randomInt = SimRandom::getInt;
+  records::setRecordLinks(links);
+}
+
+TEST(MissionGenSpawner, UnloadedWeightsPickTheLastComposition) {
+  Mission m(1, 3);
+  for (uint8_t flags : {0, 2, 4, 8, 10, 14})
+    EXPECT_EQ(m.gen.pickComposition(0, flags), kCompositions - 1) << int(flags);
+}
+
+TEST(MissionGenSpawner, AnEmptyCompositionSpawnsNothing) {
+  Mission m(1, 3);
+  m.gen.start(m.trans, 0, false);
+  EXPECT_FALSE(m.gen.spawn(0, Point3F(1000, 1000, 1000)));
+  EXPECT_EQ(m.maker.placed.size(), 1u);
+}
+
+}  // namespace

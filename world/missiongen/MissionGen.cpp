@@ -1,0 +1,222 @@
+#include "world/missiongen/MissionGen.h"
+
+#include <cmath>
+
+#include "records/GameMode.h"
+#include "records/TransData.h"
+#include "world/database/EntityWorld.h"
+#include "world/database/WorldQuery.h"
+#include "world/entity/Entity.h"
+#include "world/maths/SimAngles.h"
+#include "world/maths/SimRandom.h"
+#include "world/maths/SimVectors.h"
+#include "world/missiongen/Formation.h"
+#include "world/missiongen/MissionRoute.h"
+
+namespace {
+
+constexpr uint32_t kLandmarkClass = 2;
+constexpr uint32_t kAircraftClass = 3;
+constexpr uint32_t kAerodromeType = 0;
+constexpr int32_t kNoLandmarkIndex = 255;
+constexpr uint32_t kPlayerControl = 3;
+constexpr uint32_t kComputerControl = 0;
+constexpr float kParkedHeight = 1.0f;
+constexpr float kAirStartFloor = 500.0f;  // metres, for a way point at z 0
+constexpr float kSpawnDistance = 2000.0f;
+constexpr float kDegreesToRadians = 0.017453292f;
+constexpr uint32_t kGoalSpeed = 1;
+constexpr uint32_t kGoalEngage = 5;
+
+// A route's way points, at most as many as the transfer block holds, so a
+// chain closed on itself is walked once.
+template <typename Visit>
+void walkRoute(KVShell::KVWayPoint* first, Visit visit) {
+  const uint32_t limit = records::wayPointCount();
+  uint32_t n = 0;
+  for (KVShell::KVWayPoint* p = first; p && n < limit; p = p->next, ++n) visit(*p);
+}
+
+}  // namespace
+
+MissionGen& missionGen() {
+  static MissionGen generation;
+  return generation;
+}
+
+void MissionGen::start(TransData& trans, uint32_t timeOfDayMs, bool networkGame) {
+  trans_ = &trans;
+  networkGame_ = networkGame;
+  missionTime_ = timeOfDayMs;
+  if (maker_) {
+    const Point3F extent = maker_->terrainMaximum();
+    AircraftMaker* maker = maker_;
+    grid_.build(extent.x, extent.y, float(trans.spawnReference),
+                [maker](const Point3F& at) { return maker->groundClass(at); });
+  }
+  nextCheckTime_ = 0;
+  for (KVShell::SquadManager& side : squads_) side.Reset();
+  for (uint32_t i = 0; i < trans.squadrons.NumSquads(); ++i) {
+    KVShell::KVSquad* squad = trans.squadrons.GetSquad(i);
+    if (squad && squad->status == KVShell::SquadronActive && squad->side < uint32_t(kSides))
+      squads_[squad->side].AddSquad(squad);
+  }
+  aircraftIndex_ = 0;
+  leader_ = nullptr;
+  KVShell::FlightPlan* player = trans.flights.GetPlayerFlight();
+  dogfight_ = player && player->missionKind == KVShell::DogfightMission;
+  flyNow_ = trans.gameMode == records::kFlyNowGameMode ? &trans.flyNow : nullptr;
+  playerLastWayPoint_ = player ? player->lastWayPoint : nullptr;
+  if (player) createFlight(*player);
+}
+
+void MissionGen::stop() {
+  for (KVShell::SquadManager& side : squads_) side.Reset();
+  trans_ = nullptr;
+  flyNow_ = nullptr;
+  playerLastWayPoint_ = nullptr;
+  leader_ = nullptr;
+  dropGroups();
+}
+
+void MissionGen::update(float dt) {
+  missionTime_ += uint32_t(int64_t(dt * 1000.0f));
+  if (!trans_ || !maker_) return;
+  if (dogfight_) {
+    flyNowSpawns();
+    return;
+  }
+  if (!networkGame_) updateSpawns();
+}
+
+Entity* MissionGen::findBaseLandmark(int32_t index) {
+  index &= 0xFF;
+  if (index == kNoLandmarkIndex || !world_) return nullptr;
+  WorldQuery query(world_);
+  query.addClass(kLandmarkClass);
+  query.addType(kAerodromeType);
+  Entity* first = query.first();
+  Entity* found = first;
+  for (int32_t i = 0; found && i < index; ++i) found = query.next();
+  return found ? found : first;
+}
+
+void MissionGen::createFlight(KVShell::FlightPlan& flight) {
+  if (!maker_) return;
+  KVShell::KVWayPoint* first = flight.firstWayPoint;
+  // Route heights in a plan are above the ground.
+  walkRoute(first,
+            [this](KVShell::KVWayPoint& p) { p.position.z += maker_->groundHeight(p.position); });
+  Entity* base = first ? findBaseLandmark(first->landmark) : nullptr;
+  Point3F rotation(0.0f, 0.0f, 0.0f);
+  if (base) rotation.z = -base->getHeadingDegrees() * kDegreesToRadians;
+  const uint32_t pilots = flight.validPilotCount();
+  if (first) first->flightWord = formationCode(int(pilots));
+  for (uint32_t i = 0; i < pilots; ++i) {
+    KVShell::Pilot* pilot = flight.pilots[i];
+    if (!pilot) continue;
+    const uint32_t index = gamePilotList.AddPilot(pilot);
+    if (!networkGame_ && index != KVShell::PilotManager::kNoPilotIndex) {
+      pilot->id = index;
+      pilot->flightSlot = uint8_t(i);
+    }
+    createAircraft(*pilot, flight.squadron, base, first, flight.aircraftType, rotation, 0.0f,
+                   i == 0, pilot->flightSlot);
+  }
+}
+
+Entity* MissionGen::createAircraft(KVShell::Pilot& pilot, uint32_t squadron, Entity* base,
+                                   KVShell::KVWayPoint* firstWayPoint, uint32_t type,
+                                   const Point3F& rotation, float speed, bool isLeader, int slot) {
+  if (!maker_) return nullptr;
+  if (isLeader) leader_ = nullptr;
+  AircraftRequest request;
+  request.type = uint8_t(type);
+  request.variant = uint8_t(squadron);
+  request.id = aircraftIndex_;
+  request.controlKind = pilot.player ? kPlayerControl : kComputerControl;
+  request.side = uint8_t(pilot.side);
+  request.base = base;
+  request.cockpit = pilot.player != 0;
+  request.pilotId = uint16_t(pilot.id);
+  request.firstWayPoint = firstWayPoint;
+  request.leader = leader_;
+  const uint32_t code = firstWayPoint ? firstWayPoint->flightWord : 0;
+  request.formationOffset = formationOffset(slot, maker_->wingSpanFeet(type), code);
+  Entity* aircraft = maker_->construct(request);
+  if (!aircraft) return nullptr;  // skipped
+  if (!dogfight_ && base) {
+    float heading = base->getHeadingDegrees();
+    Point3F at = *base->getPosition() + maker_->parkingOffset(heading, slot);
+    at.z = maker_->groundHeight(at) + kParkedHeight;
+    if (!maker_->startOnGround(aircraft, at, rotation)) return nullptr;
+  } else {
+    speed = maker_->airStartSpeedMph(type);
+    Point3F at = request.formationOffset;
+    if (firstWayPoint) at += firstWayPoint->position;
+    if (at.z == 0.0f) at.z = kAirStartFloor;
+    if (!maker_->startInAir(aircraft, at, rotation, speed)) return nullptr;
+  }
+  if (isLeader) leader_ = aircraft;
+  ++aircraftIndex_;
+  return aircraft;
+}
+
+bool MissionGen::hostileAircraftUp() {
+  if (!trans_ || !maker_) return false;
+  const KVShell::Pilot* player = trans_->pilots.GetPlayerPilot();
+  const int side = player ? int(player->side) : 0;
+  for (uint32_t i = 0; i < gamePilotList.NumPilots(); ++i) {
+    const KVShell::Pilot* pilot = gamePilotList.GetPilot(i);
+    if (pilot && !TransData::IsFriendly(int(pilot->side), side) && maker_->isAircraftUp(pilot->id))
+      return true;
+  }
+  return false;
+}
+
+void MissionGen::flyNowSpawns() {
+  if (!flyNow_ || !world_) return;
+  const FlyNowSettings& settings = *flyNow_;
+  if (!flyNowSpawnDue(settings, flyNowClock_, missionTime_, hostileAircraftUp(),
+                      world_->getClassCount(kAircraftClass)))
+    return;
+  Entity* player = maker_->playerAircraft();
+  if (!player) return;
+  const KVShell::Pilot* playerPilot = trans_->pilots.GetPlayerPilot();
+  const int playerSide = playerPilot ? int(playerPilot->side) : 0;
+  const int side =
+      TransData::IsAllied(playerSide) ? SimRandom::getInt(0, 1) : SimRandom::getInt(2, 3);
+  KVShell::KVSquad* squad = squads_[side].GetSquad(0);
+  if (!squad) return;
+  KVShell::FlightPlan* flight = trans_->flights.NewFlight();
+  if (!flight) return;
+  flight->aircraftType = settings.spawnAircraftType;
+  if (squad->id >= 0) flight->squadron = uint32_t(squad->id);
+  const uint32_t wanted = settings.spawnedPilotsPerFlight;
+  for (uint32_t k = 0; k < squad->validMemberCount() && flight->pilotCount < wanted &&
+                       flight->pilotCount < KVShell::kFlightPilotSlots;
+       ++k) {
+    KVShell::Pilot* pilot = trans_->pilots.GetPilot(squad->members[k]);
+    if (pilot) flight->pilots[flight->pilotCount++] = pilot;
+  }
+  const Point3F at = *player->getPosition();
+  const float heading = normalizeDegrees(-player->getRotation()->z / kDegreesToRadians);
+  Point3F ahead;
+  setPolar(ahead, kSpawnDistance, heading, 0.0f);
+  const MissionRoute route = makeRoute(*trans_, at + ahead, at, kRouteThroughTurn, 0, true);
+  if (!route.first) {
+    trans_->flights.DeleteFlight(flight);
+    return;
+  }
+  route.first->firstAction = kGoalSpeed;
+  route.first->secondAction = kGoalEngage;
+  flight->firstWayPoint = route.first;
+  KVShell::KVWayPoint* last = route.first;
+  while (last->next) last = last->next;
+  flight->lastWayPoint = last;
+  if (trans_->flights.AddFlight(flight) == KVShell::FlightManager::kNoFlightId) {
+    trans_->flights.DeleteFlight(flight);
+    return;
+  }
+  createFlight(*flight);
+}

@@ -1,0 +1,6 @@
+#include "world/simroom/SimViewHooks.h"
+
+SimViewHooks& simViewHooks() {
+  static SimViewHooks hooks;
+  return hooks;
+}
