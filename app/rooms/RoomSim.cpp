@@ -29,6 +29,8 @@
 #include "simview/objects/TDShapeObject.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/clouds/Cloud.h"
+#include "world/link/SimulationState.h"
+#include "world/link/WorldNetLink.h"
 #include "world/maths/SimGlobals.h"
 #include "world/maths/TheatreProjection.h"
 #include "world/missiongen/MissionGen.h"
@@ -64,7 +66,6 @@ enum RoomAction : uint32_t {
 };
 
 struct RoomState {
-  uint32_t preSim = 0;
   float dt = 0.0f;
   bool paused = false;
   bool screenshotRequested = false;
@@ -87,7 +88,7 @@ SimAircraftMaker aircraftMaker;
 
 GameGlobals& game() { return gameGlobals(); }
 TransData& trans() { return game().getTransData(); }
-bool multiplayer() { return trans().gameMode == records::kNetworkGameMode; }
+bool multiplayer() { return !isSinglePlayer(); }
 bool paused() { return game().testFlags(kPausedFlag); }
 
 // The flight's progress lines go to the error output.
@@ -236,7 +237,7 @@ void advanceGameClock(uint32_t ms) {
 
 float RMRoomSim::frameDt() { return room.dt; }
 bool RMRoomSim::framePaused() { return room.paused; }
-uint32_t RMRoomSim::preFlightState() { return room.preSim; }
+uint32_t RMRoomSim::preFlightState() { return preSimState(); }
 uint32_t RMRoomSim::playerDownState() { return room.down.state(); }
 void RMRoomSim::requestScreenshot() { room.screenshotRequested = true; }
 void RMRoomSim::requestDisplayChange() { room.displayChangeRequested = true; }
@@ -265,6 +266,7 @@ void RMRoomSim::Enter() {
   rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
   progress(true, 3.0f);
   room = RoomState{};
+  setPreSimState(kPreSimStart);
   room.savedWidth = syGetScreenWidth();
   room.savedHeight = syGetScreenHeight();
   if (view.initMenus) view.initMenus();
@@ -329,22 +331,22 @@ void RMRoomSim::Enter() {
 }
 
 void RMRoomSim::stepPreFlight() {
-  const uint32_t before = room.preSim;
+  const uint32_t before = preSimState();
   // The handshake of a network game joins with the game protocol: until
   // then a flight of the network game flies at once, as a single one does.
-  if (room.preSim == 0) room.preSim = kPreFlightFlying;
-  if (room.preSim != before) {
+  if (before == kPreSimStart) setPreSimState(kPreSimFlying);
+  if (preSimState() != before) {
     char line[32];
-    std::snprintf(line, sizeof line, "pre-sim state #%u", room.preSim);
+    std::snprintf(line, sizeof line, "pre-sim state #%u", preSimState());
     trace(line);
   }
-  if (room.preSim == kPreFlightFlying) game().tick();
+  if (isSimulationFlying()) game().tick();
 }
 
 void RMRoomSim::timeStep() {
-  if (room.preSim < kPreFlightFlying) {
+  if (!isSimulationFlying()) {
     stepPreFlight();
-    if (room.preSim < kPreFlightFlying) return;
+    if (!isSimulationFlying()) return;
   }
   room.paused = paused();
   if (!room.paused) {
@@ -380,7 +382,7 @@ void RMRoomSim::playerDown() {
     state.down = player->isDestroyed() || player->hasCrashed();
     state.hasDownState = player->getDownState();
   }
-  state.observing = false;  // observer mode comes with the game protocol
+  state.observing = isObserverModeOn();
   if (const uint32_t action = room.down.update(state)) evSendEvent(action);
 }
 

@@ -13,7 +13,6 @@
 
 class GFXFont;
 
-inline constexpr uint32_t kPreFlightFlying = 5;
 inline constexpr uint32_t kSilenceLimitMs = 20000;
 
 class RMRoomSim : public RMRoomBase {
