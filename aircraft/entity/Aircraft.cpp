@@ -118,7 +118,6 @@ bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, floa
   fuelPercent_ = 100.0f;
   for (bool& f : stressFlags_) f = true;
   pilot_ = std::make_unique<PilotCondition>();
-  // The player's own pilot flies only on the combat autopilot.
   if (!isRemote()) ai_ = AIPilot::create(*this, orders_);
   engineRunning_ = false;
   autopilot_ = kAutopilotOff;

@@ -94,8 +94,8 @@ void Aircraft::physicsStep(float dt) {
 void Aircraft::runAIPilot(float dt) {
   if (!ai_ || crashed_) return;
   if (pilot_ && (pilot_->dead || pilot_->bailedOut || pilot_->unconscious)) return;
-  const bool combatAutopilot = cockpit_ && autopilot_ == kCombat;
-  if (combatAutopilot || (!cockpit_ && !isRemote())) ai_->update(dt);
+  // The player's own pilot flies only on the combat autopilot.
+  if (isPlayerAircraft() ? autopilot_ == kCombat : !cockpit_ && !isRemote()) ai_->update(dt);
 }
 
 void Aircraft::landingEvent() {
