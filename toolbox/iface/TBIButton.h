@@ -55,6 +55,8 @@ class TBIButton : public TBHotspot {
   int16_t ReadI16(TBFile* stream) { return int16_t(ReadU16(stream)); }
   uint32_t ReadU32(TBFile* stream);
   void Skip(TBFile* stream, uint32_t bytes);
+  // A field of the record was damaged: the interface refuses the file.
+  void MarkIncomplete() { complete_ = false; }
   // The common record as Save writes it, with the reverse flag given.
   bool SaveCommon(TBFile* stream, bool reverseFlag);
   // Steps the current frame one towards `target`; true when it changed.

@@ -3,12 +3,19 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "shell/controls/ControlOptions.h"
 #include "toolbox/buttons/TBIEditButton.h"
 
 namespace {
 
-const char* const kTypeNames[] = {"user", "push",       "animating", "toggle",
-                                  "edit", "autorepeat", "rollover"};
+struct TypeName {
+  const char* name;
+  long type;
+};
+const TypeName kTypeNames[] = {
+    {"user", 0},       {"push", 1},     {"animating", 2}, {"toggle", 3},  {"edit", 4},
+    {"autorepeat", 5}, {"rollover", 6}, {"list", 8},      {"switch", 11}, {"radio", 12},
+    {"repeat", 13},    {"thumb", 14},   {"picture", 15},  {"slider", 16}, {"soundrollover", 17}};
 
 bool number(const std::string& text, long* out) {
   if (text.empty()) return false;
@@ -18,9 +25,9 @@ bool number(const std::string& text, long* out) {
 }
 
 bool typeOf(const std::string& word, long* type) {
-  for (long i = 0; i < long(sizeof kTypeNames / sizeof kTypeNames[0]); ++i) {
-    if (word == kTypeNames[i]) {
-      *type = i;
+  for (const TypeName& t : kTypeNames) {
+    if (word == t.name) {
+      *type = t.type;
       return true;
     }
   }
@@ -39,6 +46,8 @@ bool setOption(TBIButton& b, const std::string& key, const std::string& value) {
     b.offsetY = int32_t(oy);
     return true;
   }
+  // The shell's controls name their own fields.
+  if (KVSetControlOption(b, key, value)) return true;
   if (!number(value, &v)) return false;
   auto* edit = dynamic_cast<TBIEditButton*>(&b);
   if (key == "seq") {

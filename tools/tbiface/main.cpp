@@ -10,8 +10,22 @@
 #include <string>
 #include <vector>
 
+#include "shell/controls/ShellControls.h"
 #include "toolbox/iface/TBInterfaceWriter.h"
 #include "tools/tbiface/InterfaceSource.h"
+
+namespace {
+
+// Makes the shell's controls besides the toolkit's buttons.
+class ShellControlInterface : public TBInterface {
+ public:
+  TBIButton* CreateButton(uint16_t type, TBFile* stream) override {
+    if (KVIsControlType(type)) return KVMakeControl(this, type, stream);
+    return TBInterface::CreateButton(type, stream);
+  }
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   const char* usage = "usage: tbiface SOURCE.txt OUTPUT.tbi\n";
@@ -21,8 +35,13 @@ int main(int argc, char** argv) {
         "Writes an interface file (version %d) from a text source:\n"
         "  animation NAME\n"
         "  button TYPE ID X Y WIDTH HEIGHT [seq=N flags=N cursor=N tab=N offset=X,Y\n"
-        "         style=N text=N back=N reverse]\n"
-        "TYPE is a number or user, push, animating, toggle, edit, autorepeat, rollover.\n",
+        "         style=N text=N back=N reverse, and the fields of the shell's controls]\n"
+        "TYPE is a number or user, push, animating, toggle, edit, autorepeat, rollover,\n"
+        "list, switch, radio, repeat, thumb, picture, slider, soundrollover.\n"
+        "The shell's controls: lists hover select normal chosen over marked background\n"
+        "growth growable renderer font; rollovers over press release; switches and\n"
+        "radios over on off; repeat interval delay over press release repeat; thumbs\n"
+        "and sliders travel sound.\n",
         usage, kTBIVersionWritten);
     return 0;
   }
@@ -37,7 +56,7 @@ int main(int argc, char** argv) {
   }
   std::stringstream text;
   text << in.rdbuf();
-  TBInterface maker;
+  ShellControlInterface maker;
   InterfaceSource source;
   std::string error;
   if (!parseInterfaceSource(text.str(), maker, source, error)) {

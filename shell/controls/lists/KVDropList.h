@@ -1,0 +1,15 @@
+#pragma once
+// A drop-down list: six controls of consecutive ids, the opening button
+// (base), the list (base + 1), its two scroll arrows (base + 2, base + 3),
+// base + 4 and the scroll thumb (base + 5), opened under the button.
+
+#include <cstdint>
+
+struct KVDropList {
+  uint32_t baseId = 0;
+  uint8_t enabled = 0;
+
+  void Init(uint32_t base);
+  bool IsOpen() const;
+  void Toggle();
+};
