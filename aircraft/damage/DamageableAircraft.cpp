@@ -36,6 +36,7 @@ constexpr float kDestroyedComponent = 1000.0f;  // percent: the flight model cla
 DamageableAircraft::DamageableAircraft(uint8_t type, uint8_t variant, uint32_t id)
     : Entity(kAircraftClass, type, variant, id), aircraftType_(type) {
   for (DamageZone& z : zones_) z.effects[2].state = EffectState::OneShot;
+  recomputeChecksum();  // an undamaged aircraft reports no change
 }
 
 void DamageableAircraft::makePlayer() {
@@ -340,9 +341,8 @@ bool DamageableAircraft::sendDamageState(bool force) {
   encodeDamageBytes(bytes);
   const bool undamaged = std::all_of(bytes, bytes + kZoneCount, [](uint8_t b) { return b == 0; });
   if (undamaged && !force) return false;
-  // Nobody to tell outside a network game; the message itself comes with
-  // the game protocol.
-  return records::isNetworkGame();
+  // Nobody to tell outside a network game.
+  return records::isNetworkGame() && netSendPlayerDamage(getPilotId(), undamaged, bytes);
 }
 
 bool DamageableAircraft::getPartCenter(int zone, Point3F& out) const {
@@ -359,13 +359,15 @@ bool DamageableAircraft::isZoneBelow(int zone, float height, Point3F& local, Poi
   return world.z <= height;
 }
 
-void DamageableAircraft::recomputeChecksum() {
+uint32_t DamageableAircraft::computeZoneChecksum() const {
   float values[kZoneCount * 2];
   for (int i = 0; i < kZoneCount; ++i) {
     values[2 * i] = zones_[i].damage;
     values[2 * i + 1] = zones_[i].lossHandled ? 1.0f : 0.0f;
   }
-  zoneChecksum_ = computeChecksum(values, sizeof values);
+  return computeChecksum(values, sizeof values);
 }
+
+void DamageableAircraft::recomputeChecksum() { zoneChecksum_ = computeZoneChecksum(); }
 
 }  // namespace aircraft

@@ -106,7 +106,9 @@ class DamageableAircraft : public Entity {
   uint32_t getRepairGrace() const { return repairGrace_; }
   void setRepairGrace(uint32_t frames) { repairGrace_ = frames; }
   bool isDamageChanged() const { return damageChanged_; }
-  uint32_t getZoneChecksum() const { return zoneChecksum_; }
+  void setDamageChanged(bool changed) { damageChanged_ = changed; }
+  uint32_t getZoneChecksum() const { return zoneChecksum_; }  // at the last damage change
+  uint32_t computeZoneChecksum() const;                       // of the zones as they are
 
  protected:
   PlaneDisplay* display_ = nullptr;

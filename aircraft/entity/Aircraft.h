@@ -12,6 +12,7 @@
 
 #include "aircraft/ai/AIOrder.h"
 #include "aircraft/damage/DamageableAircraft.h"
+#include "aircraft/entity/RemoteRecords.h"
 #include "records/DebriefEvent.h"
 #include "world/maths/SimTimer.h"
 
@@ -139,13 +140,18 @@ class Aircraft : public DamageableAircraft {
   void ctlSetEngine(bool on);
   void ctlSetGear(bool down);
 
-  // Network hooks: the game protocol fills them in.
-  uint16_t getNetStatusBits() const { return 0; }
+  // Network games: the status word of this aircraft's state record, the
+  // player's frame end with its damage and shot reports, and another
+  // player's aircraft driven by what arrives for it.
+  uint16_t getNetStatusBits() const;
   void finishPlayerFrame(float dt);
-  void applyNetState() {}
-  void applyRemoteDamage() {}
-  void applyRemoteHit() {}
-  void createRemoteProjectile() {}
+  void applyNetState(const RemoteState* record);
+  void applyRemoteDamage(const RemoteDamage& damage);
+  void applyRemoteHit(const RemoteHit& hit);
+  static void createRemoteProjectile(Aircraft& shooter, const RemoteShot& shot);
+  const Point3F& getRemoteVelocity() const { return remoteVelocity_; }
+  const Point3F& getRemoteRates() const { return remoteRates_; }
+  int getFireHold() const { return fireHold_; }
 
   // Accessors.
   PlaneDisplay* getPlaneObject() const { return display_; }
@@ -204,6 +210,9 @@ class Aircraft : public DamageableAircraft {
   void copyFlightModelToEntity();
   void applyAttitudeToEntity();
   void runAIPilot(float dt);
+  void deadReckon(float dt);
+  void countFireHold();
+  void reportShots();
   void playerControls(float dt);
   void flyAutopilot(float dt);
   bool hadRecentCombat() const;
@@ -272,6 +281,11 @@ class Aircraft : public DamageableAircraft {
   bool engineRunning_ = false;
   uint32_t autopilot_ = kAutopilotOff;
   uint32_t triggerWord_ = 0;
+  Point3F remoteVelocity_{0.0f, 0.0f, 0.0f};
+  Point3F remoteRates_{0.0f, 0.0f, 0.0f};  // degrees per second: heading, pitch, roll
+  SimTimer remoteTimer_;
+  int fireHold_ = 0;                // frames of fire left without news
+  bool remoteEngineFlags_[2] = {};  // fire, smoke
 
   static inline EntityWorld* world_ = nullptr;
   static inline std::vector<Aircraft*> list_;  // in order of construction
@@ -283,6 +297,7 @@ class Aircraft : public DamageableAircraft {
   static inline bool reverseRequest_ = false;
   static inline bool climbRequest_ = false;
   static inline bool landingRequest_ = false;
+  static inline float shotReportDue_ = 0.0f;  // game time; 0 until the first report is armed
 };
 
 }  // namespace aircraft

@@ -46,6 +46,7 @@ bool Aircraft::frameStep(float dt) {
   if (!display_) return true;
   if (isRemote() && hasBailedOut() && heightAboveGround_ <= 2.0f) return true;
   if (!isPlayerAircraft()) sendDamageState(true);
+  if (isRemote()) countFireHold();
   if (isPlayerAircraft()) {
     checkPlayerFrame(dt);
   } else {
@@ -71,11 +72,6 @@ bool Aircraft::frameStep(float dt) {
   heightAboveGround_ = getPosition()->z - groundHeight_;
   if (isPlayerAircraft()) finishPlayerFrame(dt);
   return false;
-}
-
-void Aircraft::finishPlayerFrame(float) {
-  // The cockpit sound and, in a network game, the state messages come with
-  // the cockpit and the game protocol.
 }
 
 void Aircraft::updateEngines(float dt) {

@@ -61,7 +61,7 @@ void Aircraft::physicsStep(float dt) {
       flightModel_->applyTorqueRoll();
       s.assist = 1;
     } else {
-      // A remote aircraft's dead reckoning comes with the game protocol.
+      if (isRemote()) deadReckon(dt);
       s.assist = 0;
       if (!remotelyFlown) flightModel_->computeForces(dt, heightFeet, isPlayerAircraft());
     }

@@ -45,6 +45,10 @@ float spread() {
 
 void setRoundSink(RoundSink sink) { roundSink = sink; }
 
+void emitRound(const Round& round) {
+  if (roundSink) roundSink(round);
+}
+
 std::unique_ptr<Gun> Gun::create(const ArmamentRecord& armament, GunCarrier* carrier) {
   loadWeaponsTable();
   if (armament.mountKind < 0 || armament.mountKind >= int32_t(std::size(kMountPlaces))) {

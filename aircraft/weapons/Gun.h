@@ -57,6 +57,7 @@ struct Round {
 // Where rounds go: the projectiles once they are bound; none drops them.
 using RoundSink = void (*)(const Round& round);
 void setRoundSink(RoundSink sink);
+void emitRound(const Round& round);  // a round made elsewhere (another player's store)
 
 inline constexpr int kTracerBurstEvery = 5;
 inline constexpr int32_t kTracerKind = 7;

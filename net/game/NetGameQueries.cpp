@@ -68,6 +68,18 @@ uint32_t difficultyOfGameData() { return gameData().difficulty; }
 uint32_t hitRuleOfGameData() { return gameData().hitRule; }
 bool arcadeOfGameData() { return gameData().arcade != 0; }
 bool observingInGameWorld() { return netGameWorld().isObserving(); }
+bool holdsGameMarking(uint32_t pilotId) {
+  const GameData& game = gameData();
+  for (int slot = 0; slot < game.usableSlots(); ++slot)
+    if (game.slotOwner[slot] != 0 && game.slotOwner[slot] == pilotId) return true;
+  return false;
+}
+bool sendZoneDamage(uint32_t pilotId, bool full, const uint8_t* zones) {
+  return NetMsg::PlayerDamage::sendIt(int16_t(pilotId), full, zones, false);
+}
+bool sendShotsAndHits(uint32_t pilotId, uint32_t shots, uint16_t airHits, uint16_t groundHits) {
+  return NetMsg::BulletDataAttached::sendIt(int16_t(pilotId), shots, airHits, groundHits);
+}
 void readLaunchFiles(const std::string& commandLine) {
   gameData().checkForSpecificGame(commandLine.c_str());
 }
@@ -80,6 +92,9 @@ void installNetGameLinks() {
   link.friendlyFire = hitRuleOfGameData;
   link.arcadeMode = arcadeOfGameData;
   link.observerMode = observingInGameWorld;
+  link.holdsMarking = holdsGameMarking;
+  link.sendPlayerDamage = sendZoneDamage;
+  link.sendShotReport = sendShotsAndHits;
   setWorldNetLink(link);
   frameHooks().lobbyCommandLine = readLaunchFiles;
 }

@@ -23,6 +23,9 @@ uint32_t defaultGameType() { return kMelee; }
 uint32_t defaultDifficulty() { return kResetDifficulty; }
 uint32_t defaultFriendlyFire() { return 0; }
 bool no() { return false; }
+bool holdsNoMarking(uint32_t) { return false; }
+bool sendNoDamage(uint32_t, bool, const uint8_t*) { return false; }
+bool sendNoShotReport(uint32_t, uint32_t, uint16_t, uint16_t) { return false; }
 
 WorldNetLink defaults() {
   WorldNetLink link;
@@ -33,6 +36,9 @@ WorldNetLink defaults() {
   link.friendlyFire = defaultFriendlyFire;
   link.arcadeMode = no;
   link.observerMode = no;
+  link.holdsMarking = holdsNoMarking;
+  link.sendPlayerDamage = sendNoDamage;
+  link.sendShotReport = sendNoShotReport;
   return link;
 }
 
@@ -53,6 +59,9 @@ void setWorldNetLink(const WorldNetLink& link) {
   take(current.friendlyFire, link.friendlyFire);
   take(current.arcadeMode, link.arcadeMode);
   take(current.observerMode, link.observerMode);
+  take(current.holdsMarking, link.holdsMarking);
+  take(current.sendPlayerDamage, link.sendPlayerDamage);
+  take(current.sendShotReport, link.sendShotReport);
 }
 
 void resetWorldNetLink() { current = defaults(); }
@@ -64,6 +73,13 @@ uint32_t netDifficulty() { return current.difficulty(); }
 uint32_t netFriendlyFire() { return current.friendlyFire(); }
 bool isArcadeMode() { return current.arcadeMode(); }
 bool isObserverModeOn() { return current.observerMode(); }
+bool holdsMarking(uint32_t pilotId) { return current.holdsMarking(pilotId); }
+bool netSendPlayerDamage(uint32_t pilotId, bool full, const uint8_t* zones) {
+  return current.sendPlayerDamage(pilotId, full, zones);
+}
+bool netSendShotReport(uint32_t pilotId, uint32_t shots, uint16_t airHits, uint16_t groundHits) {
+  return current.sendShotReport(pilotId, shots, airHits, groundHits);
+}
 bool isTeamGame() { return netGameType() == kTeamMelee; }
 bool isNonTeamGame() {
   const uint32_t type = netGameType();

@@ -15,6 +15,14 @@ struct WorldNetLink {
   uint32_t (*friendlyFire)() = nullptr;  // 0: blasts spare the shooter's side
   bool (*arcadeMode)() = nullptr;        // the game's flight mode is "Arcade Mode"; default no
   bool (*observerMode)() = nullptr;      // the local player only watches; default no
+  // In "Dad ado Rizuze": whether the pilot holds one of the game's markings.
+  bool (*holdsMarking)(uint32_t pilotId) = nullptr;
+  // What the aircraft send: a pilot's zone damage (one byte a zone, 30
+  // zones, "full" when all are 0) and the local pilot's shots and hits.
+  // Default: nothing is sent (false).
+  bool (*sendPlayerDamage)(uint32_t pilotId, bool full, const uint8_t* zones) = nullptr;
+  bool (*sendShotReport)(uint32_t pilotId, uint32_t shots, uint16_t airHits,
+                         uint16_t groundHits) = nullptr;
 };
 
 // Installs the members given; a null member keeps that answer as it was.
@@ -28,5 +36,8 @@ uint32_t netDifficulty();
 uint32_t netFriendlyFire();
 bool isArcadeMode();
 bool isObserverModeOn();
+bool holdsMarking(uint32_t pilotId);
+bool netSendPlayerDamage(uint32_t pilotId, bool full, const uint8_t* zones);
+bool netSendShotReport(uint32_t pilotId, uint32_t shots, uint16_t airHits, uint16_t groundHits);
 bool isTeamGame();     // game type 1
 bool isNonTeamGame();  // game type 0 or 2

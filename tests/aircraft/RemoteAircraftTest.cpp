@@ -1,0 +1,289 @@
+// Another player's aircraft driven by what arrives for it, and the local
+// player's status word, damage and shot reports.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/gear/AC_Gear.h"
+#include "aircraft/weapons/Gun.h"
+#include "aircraft/weapons/WeaponStations.h"
+#include "aircraft/weapons/WeaponTables.h"
+#include "records/Pilot.h"
+#include "records/RecordLinks.h"
+#include "records/TransData.h"
+#include "tests/aircraft/AircraftFixtures.h"
+#include "world/link/WorldNetLink.h"
+
+namespace {
+
+using aircraft::Aircraft;
+using aircraft::RemoteState;
+
+constexpr float kStep = 0.05f;
+
+struct RemoteWorld : ::testing::Test {
+  flighttest::AircraftWorld world;
+  testsupport::ScopedCurrentFolder inGame{testsupport::gameFolder()};  // the weapon tables
+  Aircraft* remote = nullptr;
+
+  void SetUp() override {
+    aircraft::freeArmamentTable();
+    aircraft::freeWeaponsTable();
+    remote = make(aircraft::kRemoteControl, 2, Point3F(0, 0, 1000));
+    ASSERT_NE(remote, nullptr);
+  }
+  void TearDown() override {
+    aircraft::freeArmamentTable();
+    aircraft::freeWeaponsTable();
+  }
+  static Aircraft* make(uint32_t kind, uint16_t pilot, const Point3F& at) {
+    auto* a = new Aircraft(17, 0, pilot, kind, 0, nullptr, kind == aircraft::kLocalPlayer, pilot,
+                           {}, nullptr);
+    if (!a->initialize(at, Point3F(0, 0, 0), 250.0f, 1)) {
+      a->remove(true);
+      return nullptr;
+    }
+    return a;
+  }
+  RemoteState state(const Point3F& at, const Point3F& angles, const Point3F& velocity,
+                    uint16_t status = aircraft::kStatusEngine) {
+    RemoteState s;
+    s.position = at, s.orientation = angles, s.velocity = velocity, s.status = status;
+    return s;
+  }
+};
+
+TEST_F(RemoteWorld, TheStatusWordOfOneAircraftSetsTheSameStateOnItsRemoteCopy) {
+  Aircraft* sender = make(aircraft::kComputerControl, 3, Point3F(500, 0, 1000));
+  ASSERT_NE(sender, nullptr);
+  sender->ctlSetEngine(true);
+  sender->ctlSetGear(true);
+  sender->ctlSetTrigger(aircraft::mountMask(1), true);
+  const uint16_t bits = sender->getNetStatusBits();
+  EXPECT_EQ(bits,
+            aircraft::kStatusEngine | aircraft::kStatusCannonFiring | aircraft::kStatusGearDown);
+  RemoteState s = state(*remote->getPosition(), Point3F(0, 0, 0), Point3F(0, 100, 0), bits);
+  remote->applyNetState(&s);
+  EXPECT_TRUE(remote->isEngineRunning());
+  EXPECT_TRUE(remote->getGear()->isDown());
+  EXPECT_FALSE(remote->getArmament()->isFiring(0));
+  EXPECT_TRUE(remote->getArmament()->isFiring(1));
+  EXPECT_EQ(remote->getNetStatusBits() & ~aircraft::kStatusOnGround, bits);
+}
+
+TEST_F(RemoteWorld, FireStopsTwentyFramesAfterTheLastStateOrFourForADistantPlane) {
+  struct Case {
+    uint16_t extra;
+    int frames;
+  } const cases[] = {{0, 20}, {aircraft::kStatusDistantPlane, 4}};
+  for (const Case& c : cases) {
+    RemoteState s = state(*remote->getPosition(), Point3F(0, 0, 0), Point3F(0, 100, 0),
+                          aircraft::kStatusGunsFiring | c.extra);
+    remote->applyNetState(&s);
+    for (int i = 0; i < c.frames - 1; ++i) remote->frameStep(kStep);
+    EXPECT_TRUE(remote->getArmament()->isFiring(0)) << c.frames;
+    remote->frameStep(kStep);
+    EXPECT_FALSE(remote->getArmament()->isFiring(0)) << c.frames;
+  }
+}
+
+TEST_F(RemoteWorld, BetweenStatesItGlidesOnTheReceivedCourseAndSlowsAfterTwoSeconds) {
+  const Point3F at = *remote->getPosition();
+  RemoteState s = state(at + Point3F(10, 0, 0), Point3F(0, 0, 0), Point3F(0, 100, 0));
+  remote->applyNetState(&s);
+  EXPECT_FLOAT_EQ(remote->getRemoteVelocity().x, 10.0f);  // the gap is made up in a second
+  EXPECT_FLOAT_EQ(remote->getRemoteVelocity().y, 100.0f);
+  for (int i = 0; i < 20; ++i) {
+    SimTimer::advance(kStep);
+    remote->physicsStep(kStep);
+  }
+  EXPECT_NEAR(remote->getPosition()->x, at.x + 10.0f, 0.01f);
+  EXPECT_NEAR(remote->getPosition()->y, at.y + 100.0f, 0.01f);
+  for (int i = 0; i < 40; ++i) {
+    SimTimer::advance(kStep);
+    remote->physicsStep(kStep);
+  }
+  // Twenty steps of the last second without news, each 2 % slower.
+  EXPECT_NEAR(remote->getRemoteVelocity().y, 100.0f * std::pow(0.98f, 20.0f), 0.5f);
+}
+
+TEST_F(RemoteWorld, AttitudesTurnTheShortWayAtTwiceTheirDifference) {
+  remote->setOrientationDegrees(350.0f, 0.0f, 0.0f);
+  RemoteState s = state(*remote->getPosition(), Point3F(10, 5, -20), Point3F(0, 100, 0));
+  remote->applyNetState(&s);
+  EXPECT_FLOAT_EQ(remote->getRemoteRates().x, 40.0f);
+  EXPECT_FLOAT_EQ(remote->getRemoteRates().y, 10.0f);
+  EXPECT_FLOAT_EQ(remote->getRemoteRates().z, -40.0f);
+}
+
+TEST_F(RemoteWorld, AWildJumpOrARespawnTakesTheReceivedStateAtOnce) {
+  struct Case {
+    const char* why;
+    bool destroyedFirst;
+    Point3F offset;
+  } const cases[] = {{"a jump of 10 km", false, Point3F(10000, 0, 0)},
+                     {"a respawn", true, Point3F(50, 0, 0)}};
+  for (const Case& c : cases) {
+    if (c.destroyedFirst) {
+      RemoteState dead = state(*remote->getPosition(), Point3F(0, 0, 0), Point3F(0, 100, 0),
+                               aircraft::kStatusDestroyed);
+      remote->applyNetState(&dead);
+      ASSERT_TRUE(remote->isDestroyed());
+    }
+    const Point3F target = *remote->getPosition() + c.offset;
+    RemoteState s = state(target, Point3F(90, 0, 0), Point3F(0, 100, 0));
+    remote->applyNetState(&s);
+    EXPECT_EQ(remote->getRemoteVelocity().x, 0.0f) << c.why;
+    EXPECT_EQ(remote->getRemoteVelocity().y, 0.0f) << c.why;
+    EXPECT_EQ(remote->getPosition()->x, target.x) << c.why;
+    EXPECT_EQ(remote->getPosition()->y, target.y) << c.why;
+    EXPECT_FLOAT_EQ(remote->getFlightModel()->state().heading, 90.0f) << c.why;
+    EXPECT_FLOAT_EQ(remote->getOrientationDegrees()[0], 90.0f) << c.why;
+  }
+}
+
+TEST_F(RemoteWorld, ReceivedDamageNeverLowersAZoneUnlessAllIsMarkedUndamaged) {
+  remote->setZoneDamageFraction(2, 0.5f);
+  remote->setDamageChanged(false);
+  aircraft::RemoteDamage d;
+  d.zoneMask = (1u << 2) | (1u << 8);
+  d.percent[0] = 20, d.percent[1] = 70, d.count = 2;
+  remote->applyRemoteDamage(d);
+  EXPECT_FLOAT_EQ(remote->getZoneDamageFraction(2), 0.5f);
+  EXPECT_NEAR(remote->getZoneDamageFraction(8), 0.7f, 1e-5f);
+  EXPECT_FALSE(remote->isDamageChanged());    // received damage is not sent back
+  d.zoneMask |= aircraft::kAllUndamagedMark;  // on an aircraft without a cockpit: repaired
+  remote->applyRemoteDamage(d);
+  EXPECT_EQ(remote->getZoneDamageFraction(2), 0.0f);
+  EXPECT_EQ(remote->getZoneDamageFraction(8), 0.0f);
+}
+
+TEST_F(RemoteWorld, AShortDamageMessageStopsAtItsLastByte) {
+  aircraft::RemoteDamage d;
+  d.zoneMask = (1u << 2) | (1u << 8);
+  d.percent[0] = 20, d.count = 1;
+  remote->applyRemoteDamage(d);
+  EXPECT_NEAR(remote->getZoneDamageFraction(2), 0.2f, 1e-5f);
+  EXPECT_EQ(remote->getZoneDamageFraction(8), 0.0f);
+}
+
+TEST_F(RemoteWorld, AReportedHitNamesItsShooterAsTheLastAttacker) {
+  aircraft::RemoteHit hit;
+  hit.owner = -1;
+  remote->applyRemoteHit(hit);
+  EXPECT_EQ(remote->getLastAttacker(), nullptr);
+  hit.owner = 3;
+  remote->applyRemoteHit(hit);
+  EXPECT_EQ(remote->getLastAttacker(), &world.pilots[2]);
+  EXPECT_EQ(remote->getLastAttackTime(), flighttest::fakeNow);
+  hit.owner = 99;  // no such pilot: the last attacker stays
+  remote->applyRemoteHit(hit);
+  EXPECT_EQ(remote->getLastAttacker(), &world.pilots[2]);
+}
+
+std::vector<aircraft::Round> rounds;
+void keepRound(const aircraft::Round& r) { rounds.push_back(r); }
+
+TEST_F(RemoteWorld, ARemoteBombFallsFromItsShooterWithItsSound) {
+  rounds.clear();
+  aircraft::setRoundSink(keepRound);
+  aircraft::RemoteShot shot;
+  shot.objectType = 2;
+  shot.position = Point3F(1, 2, 900);
+  shot.rotation = Point3F(0, 0, -1.5707964f);  // heading 90: east
+  shot.baseVelocity = Point3F(0, 100, 0);
+  Aircraft::createRemoteProjectile(*remote, shot);
+  aircraft::setRoundSink(nullptr);
+  ASSERT_EQ(rounds.size(), 1u);
+  EXPECT_EQ(rounds[0].kind, aircraft::kBombKind);
+  EXPECT_EQ(rounds[0].shooter, remote);
+  EXPECT_EQ(rounds[0].sound, 8u);
+  EXPECT_EQ(rounds[0].fuse, 0.0f);
+  EXPECT_NEAR(rounds[0].direction.x, 1.0f, 1e-5f);
+  EXPECT_NEAR(rounds[0].direction.y, 0.0f, 1e-5f);
+}
+
+// The player in a network game, with the sends recorded.
+struct PlayerReports : RemoteWorld {
+  struct Sent {
+    uint32_t pilot, shots;
+    uint16_t air, ground;
+  };
+  static inline std::vector<Sent> reports;
+  static inline int damageSends = 0;
+  static inline uint32_t gameType = 0;
+  Aircraft* player = nullptr;
+  uint32_t savedMode = 0;
+
+  static const KVShell::Pilot* firstPilot() { return gamePilotList.FindPilot(1); }
+  void SetUp() override {
+    RemoteWorld::SetUp();
+    reports.clear();
+    damageSends = 0;
+    gameType = 0;
+    savedMode = TransData::current()->gameMode;
+    TransData::current()->gameMode = 3;
+    records::RecordLinks links;
+    links.localPilot = firstPilot;
+    records::setRecordLinks(links);
+    WorldNetLink link;
+    link.gameType = [] { return gameType; };
+    link.holdsMarking = [](uint32_t id) { return id == 1; };
+    link.sendShotReport = [](uint32_t pilot, uint32_t shots, uint16_t air, uint16_t ground) {
+      reports.push_back({pilot, shots, air, ground});
+      return true;
+    };
+    link.sendPlayerDamage = [](uint32_t, bool, const uint8_t*) { return ++damageSends, true; };
+    setWorldNetLink(link);
+    player = make(aircraft::kLocalPlayer, 1, Point3F(0, 500, 1000));
+    ASSERT_NE(player, nullptr);
+  }
+  void TearDown() override {
+    resetWorldNetLink();
+    records::resetRecordLinks();
+    TransData::current()->gameMode = savedMode;
+    RemoteWorld::TearDown();
+  }
+  void frames(float seconds) {
+    for (int i = 0; i < int(seconds / kStep + 0.5f); ++i) {
+      SimTimer::advance(kStep);
+      player->finishPlayerFrame(kStep);
+    }
+  }
+};
+
+TEST_F(PlayerReports, ShotsGoEveryFourSecondsOnlyWhenFiredAndHitsOnlyInTheMarkingGame) {
+  KVShell::Pilot& me = world.pilots[0];
+  frames(0.05f);  // arms the report
+  me.shotsSinceReport = 0;
+  frames(4.0f);
+  EXPECT_TRUE(reports.empty());
+  me.shotsSinceReport = 12, me.airHits = 3, me.groundHits = 1;
+  frames(4.0f);
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].shots, 12u);
+  EXPECT_EQ(reports[0].air, 0u);  // not the marking game
+  EXPECT_EQ(me.shotsSinceReport, 0u);
+  EXPECT_EQ(me.airHits, 0u);
+  gameType = 2;
+  me.shotsSinceReport = 5, me.airHits = 2, me.groundHits = 1;
+  frames(4.0f);
+  ASSERT_EQ(reports.size(), 2u);
+  EXPECT_EQ(reports[1].air, 2u);
+  EXPECT_EQ(reports[1].ground, 1u);
+}
+
+TEST_F(PlayerReports, ChangedDamageIsSentOnceAndNothingOutsideANetworkGame) {
+  player->setZoneDamageFraction(2, 0.3f);
+  frames(0.1f);
+  EXPECT_EQ(damageSends, 1);
+  TransData::current()->gameMode = 1;
+  player->setZoneDamageFraction(2, 0.6f);
+  frames(0.1f);
+  EXPECT_EQ(damageSends, 1);
+}
+
+}  // namespace
