@@ -221,7 +221,7 @@ bool DamageableAircraft::hitByProjectile(const Point3F& startFeet, const Point3F
   }
   const DamageZoneDef* d = def(zone);
   if (!d || !d->hittable) return false;
-  display_->addBulletHole(hit.node, hit.point);
+  display_->addBulletHole(hit.node, hit.point, hit.normal);
   Point3F local = hit.point + hit.normal * kHitPointLift, world;
   mulPointByMatrix(local, getObjectToWorld(), world);
   makeExplosionEffect(8, world, Point3F(0.0f, 0.0f, 0.0f));

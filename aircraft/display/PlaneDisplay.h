@@ -44,7 +44,8 @@ class PlaneDisplay {
   // The parts of the part's node and of every node below it.
   virtual bool collectPartNodes(int part, std::vector<int>& parts) = 0;
   virtual bool detachPart(int part) = 0;
-  virtual void addBulletHole(int32_t node, const Point3F& point) = 0;
+  // point and normal in the aircraft's own coordinates.
+  virtual void addBulletHole(int32_t node, const Point3F& point, const Point3F& normal) = 0;
   virtual void resetDamage() = 0;
   virtual void setPartEffect(int part, int side, bool add) = 0;
 

@@ -32,6 +32,7 @@ class Light {
   void setType(int32_t type) { type_ = type; }
   void setColor(float r, float g, float b) { colour_ = {r, g, b}; }
   void setDirection(const Point3F& direction) { direction_ = direction; }  // the way it travels
+  const Point3F& direction() const { return direction_; }
   void setPosition(const Point3F& position) { position_ = position; }
   // a(d) = (q d + l) d + c.
   void setAttenuation(float c, float l, float q) { constant_ = c, linear_ = l, quadratic_ = q; }

@@ -1,5 +1,6 @@
 #include "simview/objects/TDPlaneObject.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -7,6 +8,7 @@
 
 #include "shapes/collision/CollisionList.h"
 #include "shapes/instance/ShapeInstance.h"
+#include "world/maths/SimAngles.h"
 #include "world/maths/SimRandom.h"
 
 namespace {
@@ -97,7 +99,45 @@ bool isHidePrefix(const char* name) {
          std::tolower((unsigned char)name[2]) == 'd' && std::tolower((unsigned char)name[3]) == 'e';
 }
 
-std::unique_ptr<aircraft::PlaneDisplay> makePlane() { return std::make_unique<TDPlaneObject>(); }
+std::unique_ptr<aircraft::PlaneDisplay> makePlane() {
+  return std::unique_ptr<aircraft::PlaneDisplay>(new TDPlaneObject);
+}
+
+// The shapes every aircraft shares.
+struct EffectShapes {
+  bool loaded = false;
+  TDShapeObject* engineFire = nullptr;
+  TDShapeObject* muzzleFlash = nullptr;
+  TDShapeObject* bomb = nullptr;
+  TDShapeObject* rocket = nullptr;
+  QZ::ShapeInstance::Thread* fireThread = nullptr;
+  QZ::ShapeInstance::Thread* flashThread = nullptr;
+  bool flashRunning = false;  // some aircraft's muzzle flash is lit this frame
+};
+
+EffectShapes effects;
+
+QZ::ShapeInstance::Thread* firstSequenceThread(TDShapeObject* object) {
+  QZ::ShapeInstance* instance = object ? object->getShapeInstance() : nullptr;
+  if (!instance || instance->getShape().sequences.count() == 0) return nullptr;
+  QZ::ShapeInstance::Thread* t = instance->createThread();
+  if (t) t->selectSequence(0, 0.0f);
+  return t;
+}
+
+void destroyThread(TDShapeObject* object, QZ::ShapeInstance::Thread*& t) {
+  if (t && object && object->getShapeInstance()) object->getShapeInstance()->destroyThread(t);
+  t = nullptr;
+}
+
+// Turns the forward axis from `from` at `to`.
+TMat3F aimRotation(const Point3F& from, const Point3F& to, EulerF* anglesOut) {
+  const EulerF angles = directionToAngles(from, to, 0.0f);
+  if (anglesOut) *anglesOut = angles;
+  TMat3F m;
+  m.identity().setRotation(angles);
+  return m;
+}
 
 }  // namespace
 
@@ -109,9 +149,52 @@ void TDPlaneObject::registerWithAircraft() { aircraft::setPlaneDisplayFactory(ma
 
 TDPlaneObject::TDPlaneObject() {
   for (int32_t& n : partNodes_) n = -1;
+  effects_.reserve(5);
+  TDPlaneObject::reset();
 }
 
-TDPlaneObject::~TDPlaneObject() { unloadShape(); }
+TDPlaneObject::~TDPlaneObject() { TDPlaneObject::unloadShape(); }
+
+void TDPlaneObject::reset() {
+  destroyThreads();
+  TDShapeObject::reset();
+  loadEffectShapes();
+}
+
+void TDPlaneObject::loadEffectShapes() {
+  if (effects.loaded) return;
+  effects.loaded = true;
+  effects.engineFire = new TDShapeObject("engineFire-01.qzs");
+  effects.muzzleFlash = new TDShapeObject("gunfire.qzs");
+  effects.bomb = new TDShapeObject("bomb1.qzs");
+  effects.rocket = new TDShapeObject("rocket.qzs");
+  effects.fireThread = firstSequenceThread(effects.engineFire);
+  effects.flashThread = firstSequenceThread(effects.muzzleFlash);
+}
+
+void TDPlaneObject::releaseEffectShapes() {
+  if (!effects.loaded) return;
+  destroyThread(effects.engineFire, effects.fireThread);
+  destroyThread(effects.muzzleFlash, effects.flashThread);
+  delete effects.engineFire;
+  delete effects.muzzleFlash;
+  delete effects.bomb;
+  delete effects.rocket;
+  effects = EffectShapes{};
+}
+
+bool TDPlaneObject::effectShapesLoaded() { return effects.loaded; }
+
+void TDPlaneObject::advanceSharedEffects(float dt) {
+  if (!effects.loaded) return;
+  if (effects.fireThread) effects.fireThread->advanceTime(dt);
+  if (effects.engineFire) effects.engineFire->update(dt);
+  if (effects.flashRunning) {
+    if (effects.flashThread) effects.flashThread->advanceTime(dt);
+    if (effects.muzzleFlash) effects.muzzleFlash->update(dt);
+  }
+  effects.flashRunning = false;
+}
 
 int32_t TDPlaneObject::partNode(int part) const {
   return part >= 0 && part < aircraft::kPartCount ? partNodes_[part] : -1;
@@ -120,29 +203,47 @@ int32_t TDPlaneObject::partNode(int part) const {
 bool TDPlaneObject::loadShape(const char* name) {
   if (testFlag(kShapeLoaded)) return true;
   if (!TDShapeObject::loadShape(name)) return false;
+  // Aircraft keep the distance test.
+  flags_ &= ~uint32_t(kNoDistanceLimit);
   const QZ::Shape& shape = instance_->getShape();
   for (int i = 0; i < kThreadCount; ++i) {
-    if (kSequences[i] >= int32_t(shape.sequences.count())) continue;
+    if (kSequences[i] >= int32_t(shape.sequences.count())) continue;  // the shape has none
     threads_[i] = instance_->createThread();
     if (threads_[i]) threads_[i]->selectSequence(kSequences[i], 0.0f);
   }
   if (threads_[kProp]) threads_[kProp]->setPosition(SimRandom::getRange(0.01f, 1.0f));
   spinning_ = false;
+  buildPartTable();
+  return true;
+}
+
+void TDPlaneObject::buildPartTable() {
+  const QZ::Shape& shape = instance_->getShape();
   for (int part = 0; part < aircraft::kPartCount; ++part) {
     const char* p = kPartNames[part];
     const std::string node = isHidePrefix(p) ? std::string(p) : std::string("A_") + p;
     partNodes_[part] = shape.findNode(node.c_str());
   }
   buildMounts();
-  return true;
+}
+
+void TDPlaneObject::destroyThreads() {
+  for (auto*& t : threads_) {
+    if (t && instance_) instance_->destroyThread(t);
+    t = nullptr;
+  }
 }
 
 bool TDPlaneObject::unloadShape() {
-  if (instance_)
-    for (auto*& t : threads_)
-      if (t) instance_->destroyThread(t), t = nullptr;
+  effects_.clear();
+  destroyThreads();
   for (int32_t& n : partNodes_) n = -1;
   return TDShapeObject::unloadShape();
+}
+
+void TDPlaneObject::resetDamage() {
+  TDShapeObject::resetDamage();
+  effects_.clear();
 }
 
 bool TDPlaneObject::getPartCenter(int part, Point3F& out) const {
@@ -214,11 +315,15 @@ void TDPlaneObject::setMechanismThreads(float gearA, float gearB, float) {
   setThread(kGearB, gearB);
 }
 
+int32_t TDPlaneObject::propellerBand(float speed, int32_t first) {
+  return speed < 10.0f ? first : speed < 20.0f ? first + 1 : speed < 70.0f ? first + 2 : first + 3;
+}
+
 void TDPlaneObject::setPropellerSpeed(float speed) {
   QZ::ShapeInstance::Thread* t = threads_[kProp];
   if (!t) return;
   spinning_ = speed > 1.0f;
-  const int32_t sequence = speed < 10.0f ? 5 : speed < 20.0f ? 6 : speed < 70.0f ? 7 : 8;
+  const int32_t sequence = propellerBand(speed, 5);
   // Switched only on a change, so that the spinning goes on rather than restarting.
   if (sequence < int32_t(instance_->getShape().sequences.count()) && t->sequenceIndex() != sequence)
     t->selectSequence(sequence, 0.0f);
@@ -235,10 +340,13 @@ void TDPlaneObject::setTransform(const Point3F& rotation) {
 void TDPlaneObject::update(float dt) {
   if (spinning_ && threads_[kProp]) threads_[kProp]->advanceTime(dt);
   TDShapeObject::update(dt);
-  for (auto& kind : mounts_)
-    for (auto& row : kind)
-      for (Mount& m : row)
-        if (m.flash > 0.0f) m.flash = std::max(0.0f, m.flash - dt);
+  for (int k : {0, 4})
+    for (auto& row : mounts_[k])
+      for (Mount& m : row) {
+        if (m.flash <= 0.0f) continue;
+        effects.flashRunning = true;
+        m.flash = std::max(0.0f, m.flash - dt);
+      }
 }
 
 TDPlaneObject::Mount* TDPlaneObject::mount(int kind, int row, int column) {
@@ -256,16 +364,26 @@ void TDPlaneObject::buildMounts() {
   const QZ::Shape& shape = instance_->getShape();
   char name[48];
   for (int k = 0; k < kMountKinds; ++k)
-    for (int r = 0; r < kMountRows; ++r)
+    for (int r = 0; r < kMountRows; ++r) {
+      std::snprintf(name, sizeof name, "dummy_R_C%s%02d", kMountNames[k], r);
+      const int32_t rowNode = shape.findNode(name);
+      Point3F rowCentre(0, 0, 0);
+      if (rowNode >= 0) getNodeCenter(rowNode, rowCentre, true);
       for (int c = 0; c < kMountColumns; ++c) {
         Mount& m = mounts_[k][r][c];
         m = Mount{};
+        m.orientation.identity();
+        m.rowNode = rowNode;
+        m.rowCentre = rowCentre;
         std::snprintf(name, sizeof name, "dummy_R_%s%02d%02d", kMountNames[k], r, c);
         m.node = shape.findNode(name);
         if (m.node < 0) continue;
         if (!getNodeCenter(m.node, m.local, true)) m.local = Point3F(0, 1.5f * getRadius(), 0);
+        if (rowNode >= 0) m.local -= rowCentre;
         m.position = m.local;
       }
+      placeMounts(Point3F(0, 1000, 0), k, r, -1, nullptr);
+    }
 }
 
 bool TDPlaneObject::setMountVisible(int kind, int row, int column, bool visible) {
@@ -295,14 +413,37 @@ float TDPlaneObject::flashTime(int kind, int row, int column) const {
   return m ? m->flash : 0.0f;
 }
 
-void TDPlaneObject::placeMounts(const Point3F& aim, int kind, int row, int column) {
+bool TDPlaneObject::mountAim(int kind, int row, int column, Point3F& position,
+                             Point3F& direction) const {
+  const Mount* m = mount(kind, row, column);
+  if (!m || m->node < 0) return false;
+  position = m->position;
+  direction = m->direction;
+  return true;
+}
+
+void TDPlaneObject::placeMounts(const Point3F& aim, int kind, int row, int column, EulerF* angles) {
   if (std::fabs(aim.x) < 1e-6f && std::fabs(aim.y) < 1e-6f && std::fabs(aim.z) < 1e-6f) return;
-  for (int c = column < 0 ? 0 : column; c < (column < 0 ? kMountColumns : column + 1); ++c) {
+  const Mount* first = mount(kind, row, 0);
+  if (!first) return;
+  const bool hasRow = first->rowNode >= 0;
+  const TMat3F rowRotation =
+      hasRow ? aimRotation(first->rowCentre, aim, nullptr) : TMat3F().identity();
+  const int from = column < 0 ? 0 : column, to = column < 0 ? kMountColumns : column + 1;
+  for (int c = from; c < to; ++c) {
     Mount* m = mount(kind, row, c);
     if (!m || m->node < 0) continue;
-    m->position = m->local;
+    if (hasRow) {
+      Point3F turned;
+      mulPointByRotation(m->local, rowRotation, turned);
+      m->position = turned + m->rowCentre;
+    } else {
+      m->position = m->local;
+    }
+    m->aim = aim;
     m->direction = aim - m->position;
     m->direction.normalize();
+    m->orientation = aimRotation(m->position, aim, angles);
   }
 }
 
@@ -318,4 +459,76 @@ bool TDPlaneObject::getMountWorldPoint(int kind, int row, int column, Point3F& p
     mulPointByRotation(m->direction, transform_, direction);
   }
   return true;
+}
+
+bool TDPlaneObject::getMountLocalPoint(int kind, int row, int column, Point3F& out,
+                                       bool objectSpace) {
+  const Mount* m = mount(kind, row, column);
+  if (!m || m->rowNode < 0) return false;
+  out = m->rowCentre;
+  if (!objectSpace) mulPointByRotation(m->rowCentre, transform_, out);
+  return true;
+}
+
+void TDPlaneObject::setPartEffect(int part, int side, bool add) {
+  const int32_t node = partNode(part);
+  if (node < 0 || side < 0 || side > 3) return;
+  auto found = std::find_if(effects_.begin(), effects_.end(),
+                            [&](const PartEffect& e) { return e.part == part && e.side == side; });
+  if (!add) {
+    if (found != effects_.end()) effects_.erase(found);
+    return;
+  }
+  if (found != effects_.end()) return;
+  Box3F box;
+  if (!getNodeBox(node, box, true)) return;
+  PartEffect e;
+  e.part = part;
+  e.side = side;
+  e.position = Point3F((box.minimum.x + box.maximum.x) * 0.5f, box.minimum.y,
+                       (box.minimum.z + box.maximum.z) * 0.5f);
+  static constexpr float kRolls[4] = {-1.5707963f, 1.5707963f, 0.0f, 3.1415927f};
+  switch (side) {
+    case 0: e.position.x = box.minimum.x + 0.1f; break;
+    case 1: e.position.x = box.maximum.x - 0.1f; break;
+    case 2: e.position.z = box.maximum.z - 0.1f; break;
+    default: e.position.z = box.minimum.z + 0.1f; break;
+  }
+  e.rotation.identity().setRotation(EulerF(0, kRolls[side], 0));
+  effects_.push_back(e);
+}
+
+void TDPlaneObject::renderAttached(TDShapeObject* shape, const TMat3F& rotation,
+                                   const Point3F& at) {
+  if (!shape) return;
+  TMat3F own = transform_, combined;
+  combined.identity();
+  own.translation = Point3F(0, 0, 0);
+  mulRotation(rotation, own, combined);
+  combined.flags = TMat3F::HasRotation;
+  EulerF angles;
+  combined.getAngles(angles);
+  Point3F turned;
+  mulPointByRotation(at, own, turned);
+  shape->setPosition(turned + position_);
+  shape->setTransform(angles);
+  shape->render();
+}
+
+void TDPlaneObject::render() {
+  TDShapeObject::render();
+  for (const PartEffect& e : effects_) renderAttached(effects.engineFire, e.rotation, e.position);
+  for (int k = 0; k < kMountKinds; ++k)
+    for (auto& row : mounts_[k])
+      for (Mount& m : row) {
+        if (!m.visible || m.node < 0) continue;
+        TDShapeObject* shape = nullptr;
+        if (k == 0 || k == 4)
+          shape = m.flash > 0.0f ? effects.muzzleFlash : nullptr;
+        else if (k == 1)
+          shape = effects.bomb;
+        else if (k == 2)
+          shape = effects.rocket;
+        if (shape) renderAttached(shape, m.orientation, m.position);
+      }
 }

@@ -1,43 +1,60 @@
 #include "simview/objects/TDShapeObject.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
+#include "Core/code/AssertLog.h"
 #include "Core/code/ResourceManager.h"
 #include "shapes/collision/CollisionList.h"
 #include "shapes/instance/ObjectInstance.h"
 #include "shapes/instance/ShapeInstance.h"
+#include "world/tables/ObjectTypeTable.h"
 
 namespace {
 
 ResourceManager* resources = nullptr;
 
-using NodeInstance = QZ::ShapeInstance::NodeInstance;
-
-const NodeInstance* nodeAt(const QZ::ShapeInstance* instance, int32_t node) {
-  if (!instance || node < 0 || node >= instance->nodeInstanceCount()) return nullptr;
-  return instance->nodeInstance(node);
-}
-
-Point3F transformed(const Point3F& p, const TMat3F& m) {
-  Point3F out;
-  mulPointByMatrix(p, m, out);
-  return out;
+void formatShapeCode(char (&name)[24], uint8_t a, uint8_t b, uint8_t c) {
+  std::snprintf(name, sizeof name, "%02x%02x00%02x.qzs", a, b, c);
 }
 
 }  // namespace
 
-TDShapeObject::TDShapeObject() { reset(); }
+TDShapeObject::TDShapeObject() { TDShapeObject::reset(); }
 
-TDShapeObject::~TDShapeObject() { unloadShape(); }
+TDShapeObject::TDShapeObject(const char* shapeName) {
+  TDShapeObject::reset();
+  TDShapeObject::loadShape(shapeName);
+}
+
+TDShapeObject::TDShapeObject(uint8_t a, uint8_t b, uint8_t c) {
+  TDShapeObject::reset();
+  char name[24];
+  formatShapeCode(name, a, b, c);
+  TDShapeObject::loadShape(name);
+}
+
+TDShapeObject::TDShapeObject(std::unique_ptr<QZ::ShapeInstance> piece) {
+  TDShapeObject::reset();
+  instance_ = std::move(piece);
+  flags_ |= kShapeLoaded;
+}
+
+TDShapeObject::~TDShapeObject() { TDShapeObject::unloadShape(); }
 
 void TDShapeObject::setResourceManager(ResourceManager* manager) { resources = manager; }
+
+ResourceManager* TDShapeObject::resourceManager() { return resources; }
 
 void TDShapeObject::reset() {
   position_ = Point3F(0, 0, 0);
   rotation_ = EulerF(0, 0, 0);
+  unlinkFromRenderList();
   instance_.reset();
-  flags_ = 0x500;
+  flags_ = kFogged | kResetMark;
+  frameWord_ = 0;
   name_[0] = '\0';
   transform_.identity();
   inverse_.identity();
@@ -64,13 +81,31 @@ float TDShapeObject::getRadius() const {
   return std::fabs(std::max(s.boxMax.x - s.boxMin.x, s.boxMax.y - s.boxMin.y)) * 0.5f;
 }
 
+void TDShapeObject::setThreadTime(uint32_t thread, uint32_t frame) {
+  if (!instance_ || instance_->threadCount() == 0) return;
+  const int32_t index = std::min<int32_t>(int32_t(std::min<uint32_t>(thread, 0x7fffffff)),
+                                          instance_->threadCount() - 1);
+  QZ::ShapeInstance::Thread* t = instance_->threadAt(index);
+  const QZ::Shape& shape = instance_->getShape();
+  const int32_t sequence = t ? t->sequenceIndex() : -1;
+  if (sequence < 0 || sequence >= int32_t(shape.sequences.count())) return;
+  const float length = shape.sequences.at(sequence)->duration;
+  if (length <= 0.0f) return;
+  float at = float(frame);
+  if (at >= length) at = float(int32_t(length - 1.0f));
+  t->setPosition(std::max(0.0f, at / length));
+}
+
 bool TDShapeObject::loadShape(const char* name) {
   if (testFlag(kShapeLoaded)) return true;
+  flags_ &= ~uint32_t(kQueued);
   std::strncpy(name_, name ? name : "", kNameSize - 1);
   name_[kNameSize - 1] = '\0';
   ResourceObject* shape = resources ? resources->lock(name_) : nullptr;
   if (!shape || !shape->object) {
     if (shape) resources->unlock(shape);
+    AssertLog::report(AssertLog::Warning, __FILE__, __LINE__,
+                      AssertLog::format("display object: no shape \"%s\"", name_));
     return false;  // a missing shape leaves the object without an instance
   }
   instance_ = std::make_unique<QZ::ShapeInstance>(shape, *resources);
@@ -79,8 +114,16 @@ bool TDShapeObject::loadShape(const char* name) {
   return true;
 }
 
+bool TDShapeObject::loadShapeByCode(uint8_t a, uint8_t b, uint8_t c) {
+  char name[24];
+  formatShapeCode(name, a, b, c);
+  return loadShape(name);
+}
+
 bool TDShapeObject::unloadShape() {
   if (!testFlag(kShapeLoaded)) return false;
+  clearBulletHoles();
+  unlinkFromRenderList();
   instance_.reset();
   flags_ &= ~uint32_t(kShapeLoaded);
   return true;
@@ -91,9 +134,10 @@ void TDShapeObject::update(float) {
 }
 
 void TDShapeObject::resetDamage() {
+  clearBulletHoles();
   if (!instance_) return;
   for (int32_t i = 0; i < instance_->nodeInstanceCount(); ++i) {
-    NodeInstance* n = instance_->nodeInstance(i);
+    QZ::ShapeInstance::NodeInstance* n = instance_->nodeInstance(i);
     if (!n) continue;
     n->visible = true;
     for (auto& object : n->objects)
@@ -102,102 +146,19 @@ void TDShapeObject::resetDamage() {
   }
 }
 
-bool TDShapeObject::getNodeBox(int32_t node, Box3F& out, bool local) const {
-  out = Box3F(Point3F(0, 0, 0), Point3F(0, 0, 0));
-  const NodeInstance* n = nodeAt(instance_.get(), node);
-  if (!n || n->objects.empty() || !n->visible) return false;
-  Point3F minimum(-1, -1, -1), maximum(1, 1, 1), offset(0, 0, 0);
-  if (auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(n->objects[0].get())) {
-    if (!s->getBox(*instance_, &minimum, &maximum))
-      minimum = Point3F(-1, -1, -1), maximum = Point3F(1, 1, 1);
-    offset = s->object()->offset;
-  }
-  if (n->world) {
-    minimum = transformed(minimum + offset, *n->world);
-    maximum = transformed(maximum + offset, *n->world);
-  }
-  if (!local) {
-    minimum = transformed(minimum, transform_);
-    maximum = transformed(maximum, transform_);
-  }
-  out = Box3F(minimum, maximum);
-  return true;
-}
-
-bool TDShapeObject::getNodeCenter(int32_t node, Point3F& out, bool local) const {
-  out = Point3F(0, 0, 0);
-  const NodeInstance* n = nodeAt(instance_.get(), node);
-  if (!n) return false;
-  if (n->objects.empty() || !n->visible) {
-    const QZ::Shape& shape = instance_->getShape();
-    const QZ::Shape::Node* def = shape.nodes.at(node);
-    if (def && def->defaultTransform >= 0)
-      out = shape.transforms.at(def->defaultTransform)->translation;
-    return true;
-  }
-  auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(n->objects[0].get());
-  Point3F minimum, maximum;
-  if (!s || !s->getBox(*instance_, &minimum, &maximum)) return false;
-  Point3F centre = (minimum + maximum) * 0.5f + s->object()->offset;
-  if (n->world) centre = transformed(centre, *n->world);
-  out = local ? centre : transformed(centre, transform_);
-  return true;
-}
-
-bool TDShapeObject::getNodeExtent(int32_t node, Point3F& out) const {
-  out = Point3F(0, 0, 0);
-  Box3F box;
-  if (!getNodeBox(node, box, true)) return false;
-  auto far = [](float lo, float hi) { return std::fabs(lo) > std::fabs(hi) ? lo : hi; };
-  const Point3F f(far(box.minimum.x, box.maximum.x), far(box.minimum.y, box.maximum.y),
-                  far(box.minimum.z, box.maximum.z));
-  out = (box.minimum + box.maximum) * 0.5f;
-  const float ax = std::fabs(f.x), ay = std::fabs(f.y), az = std::fabs(f.z);
-  if (ax > ay && ax > az)
-    out.x = f.x;
-  else if (ay > ax && ay > az)
-    out.y = f.y;
-  else
-    out.z = f.z;
-  return true;
-}
-
-bool TDShapeObject::collectNodeTree(int32_t node, std::vector<int32_t>& out) const {
-  out.clear();
-  if (!nodeAt(instance_.get(), node)) return false;
-  const QZ::Shape& shape = instance_->getShape();
-  // Children first in sibling order, each followed by its own descendants.
-  std::vector<int32_t> pending{node};
-  while (!pending.empty()) {
-    const int32_t parent = pending.back();
-    pending.pop_back();
-    std::vector<int32_t> children;
-    for (int32_t i = 0; i < int32_t(shape.nodes.count()); ++i)
-      if (shape.nodes.at(i)->parent == parent) children.push_back(i);
-    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
-    if (parent != node) out.push_back(parent);
-  }
-  return true;
-}
-
 bool TDShapeObject::collideLine(const Point3F& start, const Point3F& end, QZ::CollisionList& list) {
   if (!instance_) return false;
   return instance_->collideLine(0, start, end, &inverse_, list, true);
 }
 
-bool TDShapeObject::detachNode(int32_t node) {
-  const NodeInstance* n = nodeAt(instance_.get(), node);
-  if (!n || !n->visible) return false;
-  std::vector<int32_t> tree;
-  collectNodeTree(node, tree);
-  tree.push_back(node);
-  for (int32_t i : tree) {
-    NodeInstance* hidden = instance_->nodeInstance(i);
-    if (!hidden) continue;
-    hidden->visible = false;
-    for (auto& object : hidden->objects)
-      if (auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(object.get()))
-        s->visible = false;
-  }
-  return true;
+TDArtifactObject::TDArtifactObject() { TDArtifactObject::reset(); }
+
+TDArtifactObject::TDArtifactObject(uint8_t a, uint8_t b, uint8_t c) : TDShapeObject(a, b, c) {
+  word_ = 0;
+  if (ObjectTypeTable::getShadow(a, b) != 0) flags_ |= kShadow;
+}
+
+void TDArtifactObject::reset() {
+  TDShapeObject::reset();
+  word_ = 0;
 }

@@ -87,7 +87,7 @@ class BoxDisplay : public aircraft::PlaneDisplay {
     detached.push_back(part);
     return true;
   }
-  void addBulletHole(int32_t, const Point3F&) override {}
+  void addBulletHole(int32_t, const Point3F&, const Point3F&) override {}
   void resetDamage() override {}
   void setPartEffect(int, int, bool) override {}
   void setAileron(float) override {}

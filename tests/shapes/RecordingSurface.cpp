@@ -72,6 +72,13 @@ RecordingSurface::RecordingSurface(int w, int h, uint32_t kind) : GFXSurface(nul
   };
   table_.setTexture = [](GFXSurface* s, GFXBitmap*) { E::call(s, "texture"); };
   table_.setZMode = [](GFXSurface* s, int32_t v) { E::call(s, "zmode " + std::to_string(v)); };
+  table_.setFogColorIndex = [](GFXSurface* s, uint8_t c) {
+    E::call(s, "fog colour " + std::to_string(c));
+  };
+  table_.drawPoint = [](GFXSurface* s, const Point2I* at, float, uint8_t c) {
+    E::call(s, "point " + std::to_string(at->x) + " " + std::to_string(at->y) + " " +
+                   std::to_string(c));
+  };
   functionTable = &table_;
 }
 

@@ -1,0 +1,111 @@
+#pragma once
+// The 3-D cockpit of the player's aircraft: an aircraft object whose shape
+// is the cockpit, drawn in camera space around the eye, with the instrument
+// animations the aircraft sets every frame. On the software renderer it is
+// drawn in the cockpit pass, before the scene; on the 3-D renderers after
+// the scene (endPass), in a depth layer of its own when the view lock asks.
+
+#include <cstdint>
+
+#include "Core/code/UTTime.h"
+#include "simview/objects/TDPlaneObject.h"
+
+class TDCockpitObject : public TDPlaneObject {
+ public:
+  static constexpr int kInstrumentCount = 25;
+  static constexpr uint32_t kOutsideView = 21;  // the view id of the views outside the cockpit
+  enum Instrument {
+    kAirspeed,
+    kAltimeterThousands,
+    kAltimeterTenThousands,
+    kAltitudeFlag,
+    kClimb,
+    kTachometer,
+    kGaugeA,
+    kGaugeB,
+    kClockHours,
+    kClockMinutes,
+    kLampA,
+    kFuel,
+    kCounter1Lamp,
+    kCounter2Lamp,
+    kStationLampA,
+    kStationLampB,
+    kCounter1Hundreds,
+    kCounter1Tens,
+    kCounter1Units,
+    kCounter2Hundreds,
+    kCounter2Tens,
+    kCounter2Units,
+    kCompass,
+    kAttitude1,
+    kAttitude2,
+  };
+
+  TDCockpitObject();
+  ~TDCockpitObject() override;
+  DISPLAY_POOLED(TDCockpitObject)
+
+  // The player's cockpit (one at a time; null while there is none).
+  static TDCockpitObject* current();
+  static void setCurrent(TDCockpitObject* cockpit);
+
+  void reset() override;
+  bool loadShape(const char* name) override;
+  bool unloadShape() override;
+  void update(float dt) override;
+  void render() override;
+  bool getMountWorldPoint(int kind, int row, int column, Point3F& position, Point3F& direction,
+                          bool objectSpace) override;
+  bool getMountLocalPoint(int kind, int row, int column, Point3F& out, bool objectSpace) override;
+  void setPropellerSpeed(float speed) override;
+
+  void invalidate() { redraw_ = true; }
+  void updateView();
+  void beginPass() {}
+  void endPass();
+  void setViewLock(uint32_t value);
+  uint32_t getViewLock() const { return depthLayer_; }
+  uint32_t getViewId() const { return viewId_; }
+  bool inCockpitView() const { return inCockpitView_; }
+  bool needsRedraw() const { return redraw_; }
+
+  // The instruments; each does nothing without its animation.
+  void setStick(float value);  // -100..100
+  void setAirspeedNeedle(float kilometresPerHour);
+  void setAltimeter(float altitude);
+  void setClimbIndicator(float value);
+  void setTachometer(float value);
+  void setGaugeA(float value);
+  void setGaugeB(float value);
+  void setClock(const UTTime& time);
+  void setLampA(float value);
+  void setFuelGauge(float value);
+  void setAmmoCounter1(int32_t rounds);
+  void setAmmoCounter2(int32_t rounds);
+  void setStationLamps(int32_t stateA, int32_t stateB);
+  void setCompass(float degrees);
+  void setAttitude(float a, float b);
+  void finishGauges() {}
+
+  // Where an instrument's animation stands (-1 without it).
+  float instrumentPosition(int instrument) const;
+  float stickPosition(int which) const;  // 0: A, 1: B
+  int32_t cockpitPropellerSequence() const;
+
+ private:
+  void setInstrument(int instrument, float position);
+  void setCounter(int first, int lamp, int32_t rounds);
+  void drawCockpit();
+  void destroyCockpitThreads();
+  bool surfaceIs3D() const;
+
+  QZ::ShapeInstance::Thread* sticks_[2] = {};
+  QZ::ShapeInstance::Thread* instruments_[kInstrumentCount] = {};
+  QZ::ShapeInstance::Thread* propeller_ = nullptr;
+  bool spinning_ = false;
+  bool inCockpitView_ = false;
+  bool redraw_ = true;
+  uint32_t viewId_ = kOutsideView;
+  uint32_t depthLayer_ = 0;
+};

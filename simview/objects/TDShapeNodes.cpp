@@ -1,0 +1,152 @@
+// Node queries and breaking off of the display objects.
+#include <cmath>
+
+#include "Core/code/ResourceManager.h"
+#include "shapes/instance/ObjectInstance.h"
+#include "shapes/instance/PartInstance.h"
+#include "shapes/instance/ShapeInstance.h"
+#include "simview/objects/TDShapeObject.h"
+
+namespace {
+
+using NodeInstance = QZ::ShapeInstance::NodeInstance;
+
+const NodeInstance* nodeAt(const QZ::ShapeInstance* instance, int32_t node) {
+  if (!instance || node < 0 || node >= instance->nodeInstanceCount()) return nullptr;
+  return instance->nodeInstance(node);
+}
+
+Point3F transformed(const Point3F& p, const TMat3F& m) {
+  Point3F out;
+  mulPointByMatrix(p, m, out);
+  return out;
+}
+
+void hideTree(QZ::ShapeInstance& instance, const std::vector<int32_t>& nodes) {
+  for (int32_t i : nodes) {
+    NodeInstance* hidden = instance.nodeInstance(i);
+    if (!hidden) continue;
+    hidden->visible = false;
+    for (auto& object : hidden->objects)
+      if (auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(object.get()))
+        s->visible = false;
+  }
+}
+
+}  // namespace
+
+bool TDShapeObject::getNodeBox(int32_t node, Box3F& out, bool local) const {
+  out = Box3F(Point3F(0, 0, 0), Point3F(0, 0, 0));
+  const NodeInstance* n = nodeAt(instance_.get(), node);
+  if (!n || n->objects.empty() || !n->visible) return false;
+  Point3F minimum(-1, -1, -1), maximum(1, 1, 1), offset(0, 0, 0);
+  if (auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(n->objects[0].get())) {
+    if (!s->getBox(*instance_, &minimum, &maximum))
+      minimum = Point3F(-1, -1, -1), maximum = Point3F(1, 1, 1);
+    offset = s->object()->offset;
+  }
+  if (n->world) {
+    minimum = transformed(minimum + offset, *n->world);
+    maximum = transformed(maximum + offset, *n->world);
+  }
+  if (!local) {
+    minimum = transformed(minimum, transform_);
+    maximum = transformed(maximum, transform_);
+  }
+  out = Box3F(minimum, maximum);
+  return true;
+}
+
+bool TDShapeObject::getNodeCenter(int32_t node, Point3F& out, bool local) const {
+  out = Point3F(0, 0, 0);
+  const NodeInstance* n = nodeAt(instance_.get(), node);
+  if (!n) return false;
+  if (n->objects.empty() || !n->visible) {
+    const QZ::Shape& shape = instance_->getShape();
+    const QZ::Shape::Node* def = shape.nodes.at(node);
+    if (def && def->defaultTransform >= 0)
+      out = shape.transforms.at(def->defaultTransform)->translation;
+    return true;
+  }
+  auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(n->objects[0].get());
+  Point3F minimum, maximum;
+  if (!s || !s->getBox(*instance_, &minimum, &maximum)) return false;
+  Point3F centre = (minimum + maximum) * 0.5f + s->object()->offset;
+  if (n->world) centre = transformed(centre, *n->world);
+  out = local ? centre : transformed(centre, transform_);
+  return true;
+}
+
+bool TDShapeObject::getNodeExtent(int32_t node, Point3F& out) const {
+  out = Point3F(0, 0, 0);
+  Box3F box;
+  if (!getNodeBox(node, box, true)) return false;
+  auto far = [](float lo, float hi) { return std::fabs(lo) > std::fabs(hi) ? lo : hi; };
+  const Point3F f(far(box.minimum.x, box.maximum.x), far(box.minimum.y, box.maximum.y),
+                  far(box.minimum.z, box.maximum.z));
+  out = (box.minimum + box.maximum) * 0.5f;
+  const float ax = std::fabs(f.x), ay = std::fabs(f.y), az = std::fabs(f.z);
+  if (ax > ay && ax > az)
+    out.x = f.x;
+  else if (ay > ax && ay > az)
+    out.y = f.y;
+  else
+    out.z = f.z;
+  return true;
+}
+
+bool TDShapeObject::collectNodeTree(int32_t node, std::vector<int32_t>& out) const {
+  out.clear();
+  if (!nodeAt(instance_.get(), node)) return false;
+  const QZ::Shape& shape = instance_->getShape();
+  // Children first in sibling order, each followed by its own descendants.
+  std::vector<int32_t> pending{node};
+  while (!pending.empty()) {
+    const int32_t parent = pending.back();
+    pending.pop_back();
+    std::vector<int32_t> children;
+    for (int32_t i = 0; i < int32_t(shape.nodes.count()); ++i)
+      if (shape.nodes.at(i)->parent == parent) children.push_back(i);
+    for (auto it = children.rbegin(); it != children.rend(); ++it) pending.push_back(*it);
+    if (parent != node) out.push_back(parent);
+  }
+  return true;
+}
+
+bool TDShapeObject::detachNode(int32_t node) {
+  const NodeInstance* n = nodeAt(instance_.get(), node);
+  if (!n || !n->visible) return false;
+  std::vector<int32_t> tree;
+  collectNodeTree(node, tree);
+  tree.push_back(node);
+  hideTree(*instance_, tree);
+  clearBulletHoles();
+  return true;
+}
+
+bool TDShapeObject::detachNode(int32_t node, std::vector<TDShapeObject*>& pieces,
+                               bool deletePieces) {
+  pieces.clear();
+  const NodeInstance* n = nodeAt(instance_.get(), node);
+  ResourceManager* manager = resourceManager();
+  if (!n || !n->visible || !manager) return false;
+  QZ::PartInstance::Parts parts;
+  QZ::PartInstance::breakAt(*instance_, const_cast<NodeInstance*>(n), parts, false, *manager);
+  // Only this object's holes go: they may sit on the broken part.
+  clearBulletHoles();
+  if (parts.empty()) return false;
+  if (deletePieces) return true;
+  for (auto& part : parts) {
+    TMat3F world;
+    mulMatrix(part->getGroundTransform(), transform_, world);
+    TMat3F placed;
+    part->setGroundTransform(placed.identity());
+    TDShapeObject* piece = new TDShapeObject(std::unique_ptr<QZ::ShapeInstance>(part.release()));
+    if (!piece) continue;  // the pool is exhausted: the piece is dropped
+    EulerF angles;
+    piece->setPosition(world.translation);
+    piece->setTransform(world.getAngles(angles));
+    pieces.push_back(piece);
+  }
+  return true;
+}

@@ -1,0 +1,181 @@
+#include "simview/scene/SimViewport.h"
+
+#include <cmath>
+#include <new>
+
+#include "Core/code/Matrix.h"
+#include "gfx/GFXSurface.h"
+#include "shapes/camera/Camera.h"
+#include "shapes/lights/Light.h"
+#include "shapes/lights/LightSet.h"
+#include "shapes/render/RenderContext.h"
+#include "simview/objects/DisplayView.h"
+#include "simview/scene/SimPointLight.h"
+#include "simview/scene/ViewController.h"
+#include "simview/sky/SimSky.h"
+#include "world/sky/SkyLighting.h"
+
+namespace {
+
+SimViewport* currentViewport = nullptr;
+
+// The window on the near plane that the field of view spans, for a screen.
+RectF nearWindow(float nearDistance, float fieldOfView, int32_t width, int32_t height) {
+  const float a = nearDistance * std::tan(fieldOfView * 0.5f);
+  const float b = a * float(height - 1) / float(width - 1);
+  return RectF(-a, b, a, -b);
+}
+
+}  // namespace
+
+SimViewport* SimViewport::current() { return currentViewport; }
+
+void SimViewport::setCurrent(SimViewport* viewport) {
+  currentViewport = viewport;
+  if (viewport)
+    viewport->publishView();
+  else
+    currentDisplayView().context = nullptr;
+}
+
+SimViewport* SimViewport::create(GFXSurface* surface, const RectI* screen, float fieldOfView,
+                                 float nearDistance, bool perspective) {
+  if (!surface) return nullptr;
+  std::unique_ptr<SimViewport> v(new (std::nothrow) SimViewport);
+  if (!v) return nullptr;
+  v->near_ = nearDistance;
+  v->perspectiveOn_ = perspective;
+  v->fieldOfView_ = fieldOfView;
+  v->surface_ = surface;
+
+  v->lights_ = std::make_unique<QZ::LightSet>();
+  v->sun_ = std::make_unique<QZ::Light>();
+  v->sun_->setType(QZ::Light::kDirectional);
+  v->sun_->setDirection(v->sunDirection_);
+  v->sun_->setColor(1, 1, 1);
+  for (auto& light : v->pointLights_) light = std::make_unique<SimPointLight>();
+  v->lights_->addLight(v->sun_.get());
+  v->lights_->setAmbient(Point3F(0.5f, 0.5f, 0.5f));
+
+  const RectI bounds =
+      screen ? *screen : RectI(0, 0, surface->getWidth() - 1, surface->getHeight() - 1);
+  // Windows for a start; the room resizes the viewport to the display at once.
+  const int32_t w = std::max(2, surface->getWidth()), h = std::max(2, surface->getHeight());
+  const float x = nearDistance * std::tan(0.6f), y = x * float(h) / float(w);
+  v->perspective_ = std::make_unique<QZ::PerspectiveCamera>(
+      RectI(0, 0, w - 1, h - 1), RectF(-2 * x, 2 * y, 2 * x, -2 * y), nearDistance, kFarDistance);
+  v->context_ =
+      std::make_unique<QZ::RenderContext>(surface, v->perspective_.get(), v->lights_.get());
+  v->orthographic_ =
+      std::make_unique<QZ::OrthographicCamera>(bounds, RectF(-1, 1, 1, -1), nearDistance, 1.0f);
+  v->sky_ = std::make_unique<SimSky>(*v);
+  return v.release();
+}
+
+SimViewport::~SimViewport() {
+  if (currentViewport == this) setCurrent(nullptr);
+  controller_.reset();
+  context_.reset();
+  perspective_.reset();
+  orthographic_.reset();
+  lights_.reset();
+  sun_.reset();
+  sky_.reset();
+  for (auto& light : pointLights_) light.reset();
+}
+
+void SimViewport::publishView() {
+  DisplayView& view = currentDisplayView();
+  view.context = context_.get();
+  view.viewPosition = viewPosition_;
+  // The software renderer's surfaces have kind bit 0 clear; the 3-D ones set it.
+  view.displayMode = surface_ && (surface_->getKind() & 1) ? 5 : 1;
+}
+
+QZ::Camera* SimViewport::getCamera() const {
+  return perspectiveOn_ ? static_cast<QZ::Camera*>(perspective_.get()) : orthographic_.get();
+}
+
+bool SimViewport::resize(int32_t width, int32_t height) {
+  if (width < 2 || height < 2) return false;
+  const RectF window = nearWindow(near_, fieldOfView_, width, height);
+  const RectI screen(0, 0, width - 1, height - 1);
+  for (QZ::Camera* camera : {static_cast<QZ::Camera*>(perspective_.get()),
+                             static_cast<QZ::Camera*>(orthographic_.get())}) {
+    camera->setScreenViewport(screen);
+    camera->setWorldViewport(window);
+  }
+  if (context_ && context_->isLocked()) context_->unlock();
+  QZ::LightSet* lights = context_ ? context_->lights() : lights_.get();
+  context_ = std::make_unique<QZ::RenderContext>(surface_, perspective_.get(), lights);
+  if (currentViewport == this) publishView();
+  return true;
+}
+
+void SimViewport::setController(std::unique_ptr<ViewController> controller) {
+  controller_ = std::move(controller);
+}
+
+void SimViewport::setAmbient(const Point3F& colour) { lights_->setAmbient(colour); }
+
+void SimViewport::setSunDirection(const Point3F& direction) {
+  sunDirection_ = direction;
+  sun_->setDirection(direction);
+}
+
+void SimViewport::takeSkyLight(const SkyLight& light) {
+  SimViewport* v = current();
+  if (!v) return;
+  v->setAmbient(Point3F(light.ambient, light.ambient, light.ambient));
+  v->sun_->setColor(light.directional, light.directional, light.directional);
+  v->setSunDirection(light.direction);
+}
+
+template <typename Draw>
+void SimViewport::pass(const TMat3F& worldToCamera, Draw draw) {
+  QZ::Camera* camera = getCamera();
+  camera->setTransform(worldToCamera);
+  context_->lock();
+  draw();
+  context_->unlock();
+}
+
+void SimViewport::render(float dt, bool paused) {
+  if (!context_ || !surface_) return;
+  const Point3F world = sunDirection_;
+  surface_->begin3D();
+  if (controller_) controller_->update(*this);
+  if (currentViewport == this) publishView();
+
+  TMat3F turn(viewAngles_, Point3F(0, 0, 0));
+  TMat3F worldToView = turn;
+  worldToView.inverse();
+  pass(worldToView, [&] { sky_->renderBackground(); });
+
+  // The sun in camera space for the cockpit.
+  Point3F inView;
+  mulPointByTransposedRotation(world, turn, inView);
+  sun_->setDirection(inView);
+  TMat3F identity;
+  identity.identity();
+  pass(identity, [&] {
+    if (controller_) {
+      controller_->cockpitBegin(*this);
+      controller_->cockpitRender(*this);
+    }
+  });
+
+  TMat3F placed(viewAngles_, viewPosition_);
+  placed.inverse();
+  pass(placed, [&] {
+    sun_->setDirection(world);
+    sky_->renderScene(dt, paused);
+    sun_->setDirection(inView);
+  });
+
+  pass(identity, [&] {
+    if (controller_) controller_->cockpitEnd(*this);
+    surface_->end3D();
+  });
+  sun_->setDirection(world);
+}

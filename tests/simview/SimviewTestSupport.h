@@ -1,0 +1,50 @@
+#pragma once
+// The game's default data for the display object tests, and shapes made
+// from shape source text.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/code/ResourceManager.h"
+#include "simview/objects/TDShapeObject.h"
+#include "tests/support/TempFolder.h"
+#include "tools/shapebuild/ShapeAssembly.h"
+#include "tools/shapebuild/ShapeSource.h"
+
+namespace simviewtest {
+
+// The game folder's data through a resource manager the display objects use.
+struct GameData : ::testing::Test {
+  ResourceManager manager;
+
+  void SetUp() override {
+    manager.setSearchPath((testsupport::gameFolder() + "/data").c_str());
+    TDShapeObject::setResourceManager(&manager);
+  }
+  void TearDown() override {
+    TDShapeObject::clearRenderList();
+    TDShapeObject::setResourceManager(nullptr);
+  }
+
+  // A shape from source text, registered under its name.
+  void addShape(const std::string& text, const char* name) {
+    std::vector<shapebuild::ShapeSource> sections;
+    std::string error;
+    std::unique_ptr<QZ::Shape> shape;
+    if (shapebuild::parseSource(text, "fixture", &sections, &error) && sections.size() == 1)
+      shape = shapebuild::assembleShape(sections[0], &error);
+    ASSERT_NE(shape, nullptr) << error;
+    ASSERT_TRUE(manager.addObject(name, shape.release(), false));
+  }
+};
+
+inline void expectPoint(const Point3F& got, const Point3F& want, float tolerance = 1e-4f) {
+  EXPECT_NEAR(got.x, want.x, tolerance);
+  EXPECT_NEAR(got.y, want.y, tolerance);
+  EXPECT_NEAR(got.z, want.z, tolerance);
+}
+
+}  // namespace simviewtest
