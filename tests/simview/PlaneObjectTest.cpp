@@ -20,6 +20,7 @@ struct PlaneObject : ::testing::Test {
   }
   void TearDown() override {
     plane.unloadShape();
+    TDPlaneObject::releaseEffectShapes();
     TDShapeObject::setResourceManager(nullptr);
   }
 };
@@ -104,6 +105,7 @@ TEST(PlaneObjectWithoutShape, AMissingShapeLeavesEveryQueryEmpty) {
   EXPECT_FALSE(plane.detachPart(8));
   EXPECT_FALSE(plane.fireMount(0, 0, 0));
   plane.setAileron(50.0f);  // no threads: nothing happens
+  TDPlaneObject::releaseEffectShapes();
   TDShapeObject::setResourceManager(nullptr);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Core/code/ResourceManager.h"
+#include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
 #include "tests/support/TempFolder.h"
 #include "tools/shapebuild/ShapeAssembly.h"
@@ -26,6 +27,8 @@ struct GameData : ::testing::Test {
   }
   void TearDown() override {
     TDShapeObject::clearRenderList();
+    // The shared shapes go before the manager that holds their resources.
+    TDPlaneObject::releaseEffectShapes();
     TDShapeObject::setResourceManager(nullptr);
   }
 
