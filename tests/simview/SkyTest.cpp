@@ -58,6 +58,7 @@ struct Sky : simviewtest::GameData {
     GameData::TearDown();
   }
   void makeViewport(uint32_t weather) {
+    initWindFromSeason();  // the season's pick comes once a run: before the test's level
     setWindLevel(weather);
     viewport.reset(SimViewport::create(&surface, nullptr, 1.2f, 0.06f, true));
     ASSERT_NE(viewport, nullptr);
