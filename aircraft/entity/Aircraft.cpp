@@ -12,6 +12,7 @@
 #include "aircraft/gear/AC_Gear.h"
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/specs/AircraftSpecs.h"
+#include "aircraft/weapons/ProjectileHooks.h"
 #include "aircraft/weapons/WeaponStations.h"
 #include "app/frame/GameGlobals.h"
 #include "app/prefs/Preferences.h"
@@ -235,6 +236,7 @@ bool Aircraft::remove(bool force) {
 
 void Aircraft::setManager(EntityWorld* world) {
   world_ = world;
+  installProjectileHooks();
   list_.clear();
 }
 

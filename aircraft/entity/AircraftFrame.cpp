@@ -20,6 +20,7 @@
 #include "records/PilotManager.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimUnits.h"
+#include "world/projectiles/ProjectileTypes.h"
 
 namespace aircraft {
 namespace {
@@ -240,16 +241,9 @@ void Aircraft::recordDebrief(uint32_t code) {
   gameGlobals().getRecorder().record(e);
 }
 
-namespace {
-// The gun kinds of the projectiles; only their hits (and rockets') are recorded.
-bool isGunKind(int kind) {
-  return kind == 0 || kind == 1 || kind == 7 || kind == 32 || kind == 33 || kind == 34;
-}
-}  // namespace
-
 void Aircraft::recordHitEvent(Entity* attacker, int kind) {
   stepHits_[3] = true;
-  if (kind != 6 && !isGunKind(kind)) return;
+  if (kind != 6 && !world::isGunKind(kind)) return;
   recordAttackEvent(attacker, kind == 6 ? kHitKind6 : kHitByAircraft, kHitByGround);
 }
 

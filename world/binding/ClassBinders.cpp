@@ -4,6 +4,7 @@
 // start hook. Each class adds its line in its place as it comes.
 #include "world/binding/ClassBinders.h"
 
+#include "world/binding/EffectBinders.h"
 #include "world/entity/Pilot.h"
 #include "world/sky/CelestialObject.h"
 
@@ -11,7 +12,14 @@ namespace {
 
 constexpr ClassBinder kBinders[] = {
     {"CelestialObject", CelestialObject::setWorld},
+    {"IADSEntity", bindAirDefenceChains},
     {"Pilot", Pilot::setWorld},
+    {"Projectile", bindProjectiles},
+    {"Fire", bindFires},
+    {"ENSmokeBall", bindSmoke},
+    {"ENExplosion", bindExplosions},
+    {"ENDebris", bindDebris},
+    {"ENFX", bindBlastRings},
 };
 
 }  // namespace

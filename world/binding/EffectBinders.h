@@ -1,0 +1,13 @@
+#pragma once
+// The binders of the projectiles and the effects: each stores the world in
+// its class and puts the class's steps into the world update's slots.
+
+class EntityWorld;
+
+void bindProjectiles(EntityWorld* world);
+void bindFires(EntityWorld* world);
+void bindSmoke(EntityWorld* world);
+void bindExplosions(EntityWorld* world);
+void bindDebris(EntityWorld* world);
+void bindBlastRings(EntityWorld* world);
+void bindAirDefenceChains(EntityWorld* world);

@@ -1,0 +1,24 @@
+#include "world/display/Viewer.h"
+
+namespace world {
+
+namespace {
+bool placed = false;
+Point3F viewer{0.0f, 0.0f, 0.0f};
+}  // namespace
+
+void setViewerPosition(const Point3F& metres) {
+  viewer = metres;
+  placed = true;
+}
+
+void clearViewer() { placed = false; }
+bool hasViewer() { return placed; }
+
+float viewerDistanceSq(const Point3F& metres) {
+  if (!placed) return 0.0f;
+  const Point3F d = metres - viewer;
+  return d.x * d.x + d.y * d.y + d.z * d.z;
+}
+
+}  // namespace world
