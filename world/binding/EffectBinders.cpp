@@ -7,37 +7,44 @@
 #include "world/effects/Fire.h"
 #include "world/iads/IADSEntity.h"
 #include "world/projectiles/Projectile.h"
+#include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/WorldUpdate.h"
 
 void bindProjectiles(EntityWorld* world) {
   Projectile::setWorld(world);
   setWorldSlot(kSlotProjectileSteps, [](bool, float dt) { Projectile::stepAll(dt); });
   setWorldSlot(kSlotProjectiles, Projectile::updateAll);
+  setFlightExitSlot(kExitProjectiles, Projectile::deleteAll);
 }
 
 void bindFires(EntityWorld* world) {
   Fire::setWorld(world);
   setWorldSlot(kSlotFire, Fire::updateAll);
+  setFlightExitSlot(kExitFire, Fire::deleteAll);
 }
 
 void bindSmoke(EntityWorld* world) {
   ENSmokeBall::setWorld(world);
   setWorldSlot(kSlotSmoke, ENSmokeBall::updateAll);
+  setFlightExitSlot(kExitSmoke, ENSmokeBall::deleteAll);
 }
 
 void bindExplosions(EntityWorld* world) {
   ENExplosion::setWorld(world);
   setWorldSlot(kSlotExplosions, ENExplosion::updateAll);
+  setFlightExitSlot(kExitExplosions, ENExplosion::deleteAll);
 }
 
 void bindDebris(EntityWorld* world) {
   ENDebris::setWorld(world);
   setWorldSlot(kSlotDebris, ENDebris::updateAll);
+  setFlightExitSlot(kExitDebris, ENDebris::deleteAll);
 }
 
 void bindBlastRings(EntityWorld* world) {
   ENFX::setWorld(world);
   setWorldSlot(kSlotEffects, ENFX::updateAll);
+  setFlightExitSlot(kExitEffects, ENFX::deleteAll);
 }
 
 void bindAirDefenceChains(EntityWorld* world) { IADSEntity::setWorld(world); }

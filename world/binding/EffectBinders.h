@@ -1,6 +1,7 @@
 #pragma once
 // The binders of the projectiles and the effects: each stores the world in
-// its class and puts the class's steps into the world update's slots.
+// its class and puts the class's steps into the world update's slots and
+// its end-of-flight deletion into the flight's exit slots.
 
 class EntityWorld;
 
