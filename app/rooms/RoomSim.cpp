@@ -27,6 +27,7 @@
 #include "records/GameMode.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
+#include "simview/objects/WorldDisplayObjects.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/clouds/Cloud.h"
 #include "world/link/SimulationState.h"
@@ -304,6 +305,7 @@ void RMRoomSim::Enter() {
   Cloud::setWorld(world);
   TDShapeObject::setResourceManager(&gameResources());
   TDPlaneObject::registerWithAircraft();
+  TDWorldShapeObject::registerWithWorld();
   runFlightEnterSlots(flightClassSlots());
   progress(false, 80.0f);
 

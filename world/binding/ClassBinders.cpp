@@ -13,6 +13,9 @@ namespace {
 constexpr ClassBinder kBinders[] = {
     {"CelestialObject", CelestialObject::setWorld},
     {"IADSEntity", bindAirDefenceChains},
+    {"Brigade", bindBrigades},
+    {"Company", bindCompanies},
+    {"Building", bindBuildings},
     {"Pilot", Pilot::setWorld},
     {"Projectile", bindProjectiles},
     {"Fire", bindFires},

@@ -9,6 +9,9 @@
 #include "world/projectiles/Projectile.h"
 #include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/WorldUpdate.h"
+#include "world/structures/Brigade.h"
+#include "world/structures/Building.h"
+#include "world/structures/Company.h"
 
 void bindProjectiles(EntityWorld* world) {
   Projectile::setWorld(world);
@@ -48,3 +51,22 @@ void bindBlastRings(EntityWorld* world) {
 }
 
 void bindAirDefenceChains(EntityWorld* world) { IADSEntity::setWorld(world); }
+
+void bindBrigades(EntityWorld* world) {
+  Brigade::setWorld(world);
+  setWorldSlot(kSlotBrigades, Brigade::updateAll);
+  setFlightEnterSlot(kEnterBrigades, Brigade::resetAll);
+  setFlightExitSlot(kExitBrigades, Brigade::deleteAll);
+}
+
+void bindCompanies(EntityWorld* world) {
+  Company::setWorld(world);
+  setWorldSlot(kSlotCompanies, Company::updateAll);
+  setFlightExitSlot(kExitCompanies, Company::deleteAll);
+}
+
+void bindBuildings(EntityWorld* world) {
+  Building::setWorld(world);
+  setWorldSlot(kSlotBuildings, Building::updateAll);
+  setFlightExitSlot(kExitBuildings, Building::deleteAll);
+}

@@ -1,7 +1,7 @@
 #pragma once
-// The binders of the projectiles and the effects: each stores the world in
-// its class and puts the class's steps into the world update's slots and
-// its end-of-flight deletion into the flight's exit slots.
+// The binders of the projectiles, the effects and the ground structures:
+// each stores the world in its class and puts the class's steps into the
+// world update's slots and its end-of-flight deletion into the exit slots.
 
 class EntityWorld;
 
@@ -12,3 +12,6 @@ void bindExplosions(EntityWorld* world);
 void bindDebris(EntityWorld* world);
 void bindBlastRings(EntityWorld* world);
 void bindAirDefenceChains(EntityWorld* world);
+void bindBrigades(EntityWorld* world);
+void bindCompanies(EntityWorld* world);
+void bindBuildings(EntityWorld* world);
