@@ -18,6 +18,8 @@
 #include "platform/MessageQueue.h"
 
 #include "terrain/sim/SimTerrain.h"
+#include "world/effects/Fire.h"
+#include "world/structures/Brigade.h"
 #include "world/tables/ObjectTypeTable.h"
 
 namespace {
@@ -30,13 +32,15 @@ void tearDownRest() {
   savePreferences();
   Chat::ClearLog();
   gameGlobals().getTransData().Dispose();
-  // (The fire pool and the viewport join here.)
+  Fire::releasePool();
+  // (The viewport joins here.)
   simTerrainShutdown();
   if (getPreferenceUInt32(PREF_FORCE_FEEDBACK) && ffJoystick()) ffReleaseFlightEffects();
   // The joystick lives until the program ends.
   ffShutdown();
   ObjectTypeTable::free();
-  // (The aircraft effect shapes, the aircraft list and the brigades' query join here.)
+  Brigade::releaseWorld();
+  // (The aircraft effect shapes and the aircraft list join here.)
   ResourceStream::shutdown();
   evDisableDispatch();
   evClearHandlers();
