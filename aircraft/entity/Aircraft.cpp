@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aircraft/ai/AIPilot.h"
+#include "aircraft/controls/PlayerControls.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/entity/AircraftGuns.h"
 #include "aircraft/entity/Ground.h"
@@ -54,6 +55,7 @@ Aircraft::Aircraft(uint8_t type, uint8_t variant, uint32_t id, uint32_t controlK
   if (controlKind_ == kLocalPlayer) {
     player_ = this;
     makePlayer();
+    controls::startPlayerControls();
   }
   setPilotId(pilotId);
   KVShell::Pilot* record = gamePilotList.FindPilot(pilotId);
@@ -66,7 +68,10 @@ Aircraft::~Aircraft() {
   if (isPlayerAircraft() && playerStations() == armament_.get()) setPlayerStations(nullptr);
   std::erase(list_, this);
   if (world_ && isLinked()) world_->remove(this, true);
-  if (player_ == this) player_ = nullptr;
+  if (player_ == this) {
+    controls::stopPlayerControls();
+    player_ = nullptr;
+  }
 }
 
 void Aircraft::createFlightModel(uint32_t type, float) {
@@ -304,6 +309,7 @@ void Aircraft::stepAll(float dt) {
 
 void Aircraft::deleteAll() {
   while (Aircraft* a = first()) a->remove(true);
+  controls::releaseControlVoices();
   gameGlobals().getRecorder().stop();
 }
 

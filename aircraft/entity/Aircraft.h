@@ -178,6 +178,8 @@ class Aircraft : public DamageableAircraft {
   float getRudder() const { return rudder_; }
   float getThrottle() const { return throttle_; }
   bool isEngineRunning() const { return engineRunning_; }
+  uint32_t getEngineVoice() const { return engineVoice_; }
+  void toggleAirshowSmoke() { airshowSmoke_ = !airshowSmoke_; }
   uint32_t getTriggerWord() const { return triggerWord_; }
   uint32_t getAutopilot() const { return autopilot_; }
   void setAutopilot(uint32_t mode) { autopilot_ = mode; }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircraft/controls/PlayerControls.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/effects/SimEffects.h"
 #include "aircraft/entity/Aircraft.h"
@@ -50,6 +51,7 @@ bool Aircraft::frameStep(float dt) {
   if (isRemote()) countFireHold();
   if (isPlayerAircraft()) {
     checkPlayerFrame(dt);
+    controls::rampKeyControls(*this, dt);
   } else {
     keepInBounds();
     // Every aircraft flown here decides its own end, so kills of computer

@@ -36,6 +36,7 @@
 #include "world/maths/TheatreProjection.h"
 #include "world/missiongen/MissionGen.h"
 #include "world/simroom/FlightClassSlots.h"
+#include "world/simroom/NetReceive.h"
 #include "world/simroom/SimViewHooks.h"
 #include "world/simroom/WorldUpdate.h"
 #include "world/sky/CelestialObject.h"
@@ -45,6 +46,7 @@ namespace {
 
 constexpr uint32_t kPausedFlag = 1;
 constexpr uint8_t kConsoleColour = 17;
+constexpr uint32_t kServerSilentText = 97, kDefaultCaption = 93;
 constexpr uint8_t kLoadingBarColour = 226;
 constexpr int kCursorArrow = 2;
 constexpr float kDegreesToRadians = 0.017453292f;
@@ -81,6 +83,7 @@ struct RoomState {
   bool frameRateLine = false;
   bool secondOverlayFlag = false;  // toggled, read by nothing
   bool entered = false;
+  ServerSilenceWatch silence;
 };
 
 RoomState room;
@@ -431,9 +434,20 @@ void RMRoomSim::endOfMission() {
   rmRequestRoom(kRoomShell);
 }
 
+void RMRoomSim::networkReceive() {
+  if (!multiplayer()) return;
+  SimNetHooks& net = simNetHooks();
+  if (net.receive) net.receive();
+  const uint32_t silent = net.msSinceLastMessage ? net.msSinceLastMessage() : 0;
+  SimViewHooks& view = simViewHooks();
+  if (room.silence.update(isSimulationFlying(), silent) && view.queueMessageBox)
+    view.queueMessageBox(kServerSilentText, kDefaultCaption);
+}
+
 void RMRoomSim::Frame() {
   timeStep();
   mouseActivity();
+  networkReceive();
   inputDispatchEvents();
   runWorldUpdate(worldUpdateTable(), room.dt, room.paused);
   if (!room.paused) playerDown();

@@ -33,6 +33,7 @@ class RMRoomSim : public RMRoomBase {
   void stepPreFlight();
   void timeStep();
   void mouseActivity();
+  void networkReceive();
   void playerDown();
   void render();
   void displayChanges();

@@ -17,6 +17,17 @@ aircraft::Aircraft* asAircraft(Entity* e) {
   return aircraft::Aircraft::isListed(e) ? static_cast<aircraft::Aircraft*>(e) : nullptr;
 }
 
+// Places the aircraft; one whose shape does not load is taken out again, so
+// that nothing flies without a body (null then).
+aircraft::Aircraft* place(Entity* e, const Point3F& at, const Point3F& rotation, float mph) {
+  aircraft::Aircraft* a = asAircraft(e);
+  if (a && !a->initialize(at, rotation, mph, 0)) {
+    a->remove(true);
+    return nullptr;
+  }
+  return a;
+}
+
 }  // namespace
 
 std::vector<aircraft::AIOrderSource> ordersOfRoute(const KVShell::KVWayPoint* first,
@@ -51,31 +62,28 @@ float SimAircraftMaker::rangeMetres(uint32_t type) {
   return specs.isValid() ? specs.getRangeMetres() : 0.0f;
 }
 
-// An aircraft whose shape does not load stays unplaced and is taken out
-// again, so that nothing flies without a body.
 bool SimAircraftMaker::startOnGround(Entity* e, const Point3F& at, const Point3F& rotation) {
-  aircraft::Aircraft* a = asAircraft(e);
-  if (!a) return false;
-  if (!a->initialize(at, rotation, 0.0f, 0)) {
-    a->remove(true);
-    return false;
-  }
-  if (a->getGear()) a->getGear()->setStateImmediate(true);
-  return true;
+  aircraft::Aircraft* a = place(e, at, rotation, 0.0f);
+  if (a && a->getGear()) a->getGear()->setStateImmediate(true);
+  return a != nullptr;
 }
 
 bool SimAircraftMaker::startInAir(Entity* e, const Point3F& at, const Point3F& rotation,
                                   float speedMph) {
-  aircraft::Aircraft* a = asAircraft(e);
+  aircraft::Aircraft* a = place(e, at, rotation, speedMph);
   if (!a) return false;
-  if (!a->initialize(at, rotation, speedMph, 0)) {
-    a->remove(true);
-    return false;
-  }
   if (a->getGear()) a->getGear()->setStateImmediate(false);
   a->ctlSetEngine(true);
   a->ctlSetThrottle(kAirStartThrottle);
   return true;
+}
+
+bool SimAircraftMaker::startRemote(Entity* e, const Point3F& at, const Point3F& rotation) {
+  return place(e, at, rotation, 0.0f) != nullptr;
+}
+
+bool SimAircraftMaker::hasAircraft(uint32_t pilotId) {
+  return aircraft::Aircraft::findByPilotId(uint16_t(pilotId)) != nullptr;
 }
 
 Entity* SimAircraftMaker::playerAircraft() { return aircraft::Aircraft::getPlayerAircraft(); }

@@ -22,7 +22,9 @@ class SimAircraftMaker : public AircraftMaker {
   bool startOnGround(Entity* aircraft, const Point3F& at, const Point3F& rotation) override;
   bool startInAir(Entity* aircraft, const Point3F& at, const Point3F& rotation,
                   float speedMph) override;
+  bool startRemote(Entity* aircraft, const Point3F& at, const Point3F& rotation) override;
   Entity* playerAircraft() override;
+  bool hasAircraft(uint32_t pilotId) override;
   bool isAircraftUp(uint32_t pilotId) override;
   Point3F parkingOffset(float headingDegrees, int slot) override;
   float groundHeight(const Point3F& at) override;

@@ -67,7 +67,17 @@ struct RecordingMaker : AircraftMaker {
     placed.back().speed = speed;
     return true;
   }
+  bool startRemote(Entity* e, const Point3F& at, const Point3F&) override {
+    e->setPosition(at);
+    placed.back().at = at;
+    return true;
+  }
   Entity* playerAircraft() override { return player; }
+  bool hasAircraft(uint32_t pilotId) override {
+    for (const Placed& p : placed)
+      if (p.request.pilotId == pilotId) return true;
+    return false;
+  }
   bool isAircraftUp(uint32_t pilotId) override {
     for (const Placed& p : placed)
       if (p.request.pilotId == pilotId && !down[pilotId]) return true;
@@ -221,6 +231,25 @@ void flyNow(Mission& m) {
   m.trans.flyNow.pilotsPerFlight = 3;
   m.trans.flyNow.spawnedPilotsPerFlight = 1;
   m.trans.flyNow.spawnAircraftType = 27;
+}
+
+TEST(MissionGenRemote, ARemotePlayersAircraftStandsWhereTheServerSaysInMetres) {
+  Mission m(1);
+  KVShell::Pilot remote;
+  remote.id = 42;
+  remote.side = 2;
+  gamePilotList.AddPilot(&remote);
+  EXPECT_EQ(m.gen.createRemoteAircraft(7, Point3F(1, 2, 3), 0.0f, 5), nullptr);    // unknown
+  EXPECT_EQ(m.gen.createRemoteAircraft(42, Point3F(1, 2, 3), 0.0f, 47), nullptr);  // no type
+  Entity* a = m.gen.createRemoteAircraft(42, Point3F(1000, 2000, 300), 1.0f, 5);
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(m.maker.placed.back().request.controlKind, 2u);
+  EXPECT_EQ(m.maker.placed.back().request.side, 2);
+  EXPECT_EQ(a->getPosition()->x, 1000.0f);
+  EXPECT_EQ(a->getPosition()->y, 2000.0f);
+  EXPECT_EQ(a->getPosition()->z, 300.0f);
+  EXPECT_EQ(m.gen.createRemoteAircraft(42, Point3F(1, 2, 3), 0.0f, 5), nullptr);  // flies already
+  gamePilotList.RemovePilot(&remote);
 }
 
 TEST(MissionGenFlyNow, AWaveComesOnlyWhenTheLastHostileIsDownAndTheIntervalHasPassed) {

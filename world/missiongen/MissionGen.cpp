@@ -21,6 +21,8 @@ constexpr uint32_t kAerodromeType = 0;
 constexpr int32_t kNoLandmarkIndex = 255;
 constexpr uint32_t kPlayerControl = 3;
 constexpr uint32_t kComputerControl = 0;
+constexpr uint32_t kRemoteControl = 2;
+constexpr uint32_t kNoType = 47;
 constexpr float kParkedHeight = 1.0f;
 constexpr float kAirStartFloor = 500.0f;  // metres, for a way point at z 0
 constexpr float kSpawnDistance = 2000.0f;
@@ -160,6 +162,20 @@ Entity* MissionGen::createAircraft(KVShell::Pilot& pilot, uint32_t squadron, Ent
   if (isLeader) leader_ = aircraft;
   ++aircraftIndex_;
   return aircraft;
+}
+
+Entity* MissionGen::createRemoteAircraft(uint32_t pilotId, const Point3F& metres, float turn,
+                                         uint32_t type) {
+  KVShell::Pilot* pilot = gamePilotList.FindPilot(pilotId);
+  if (!maker_ || !pilot || maker_->hasAircraft(pilotId) || type >= kNoType) return nullptr;
+  AircraftRequest request;
+  request.type = uint8_t(type);
+  request.controlKind = kRemoteControl;
+  request.side = uint8_t(pilot->side);
+  request.pilotId = uint16_t(pilotId);
+  Entity* aircraft = maker_->construct(request);
+  if (!aircraft) return nullptr;
+  return maker_->startRemote(aircraft, metres, Point3F(0.0f, 0.0f, turn)) ? aircraft : nullptr;
 }
 
 bool MissionGen::hostileAircraftUp() {

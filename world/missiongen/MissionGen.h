@@ -53,7 +53,10 @@ class AircraftMaker {
   virtual bool startOnGround(Entity* aircraft, const Point3F& at, const Point3F& rotation) = 0;
   virtual bool startInAir(Entity* aircraft, const Point3F& at, const Point3F& rotation,
                           float speedMph) = 0;
+  // A remote player's aircraft, placed standing still at the server's word.
+  virtual bool startRemote(Entity* aircraft, const Point3F& at, const Point3F& rotation) = 0;
   virtual Entity* playerAircraft() = 0;
+  virtual bool hasAircraft(uint32_t pilotId) = 0;  // up or down
   // The pilot's aircraft exists and is neither destroyed nor crashed.
   virtual bool isAircraftUp(uint32_t pilotId) = 0;
   // The parking place of a flight slot beside a base of the heading (metres).
@@ -96,6 +99,12 @@ class MissionGen {
   // The index-th aerodrome of the world (the first when there are fewer);
   // null for 255 or with none.
   Entity* findBaseLandmark(int32_t index);
+
+  // A remote player's aircraft from the server's create message: the place
+  // in metres, the turn about z (radians) and the type of the pilot's
+  // flyable aircraft. Null when the pilot is not in the game's list, flies
+  // already, or the type is none (47).
+  Entity* createRemoteAircraft(uint32_t pilotId, const Point3F& metres, float turn, uint32_t type);
 
   // The Fly Now opponents: a new hostile flight ahead of the player once no
   // hostile pilot's aircraft is left up.

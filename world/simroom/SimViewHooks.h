@@ -29,6 +29,8 @@ struct SimViewHooks {
   bool (*dialogOpen)() = nullptr;
   bool (*messageBoxQueued)() = nullptr;
   void (*openInFlightMenu)() = nullptr;
+  // Queues a message box of the program's texts (text and caption ids).
+  void (*queueMessageBox)(uint32_t text, uint32_t caption) = nullptr;
   void (*releaseCockpit)() = nullptr;
   void (*redrawCockpit)() = nullptr;
 };

@@ -1,0 +1,144 @@
+// The player's flying actions reach his aircraft: bound while it exists,
+// each under its conditions (flying, no autopilot, an able pilot).
+
+#include <gtest/gtest.h>
+
+#include "aircraft/controls/PlayerControls.h"
+#include "aircraft/fm/FMAircraft.h"
+#include "aircraft/gear/AC_Gear.h"
+#include "aircraft/pilot/PilotCondition.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/InputCodes.h"
+#include "app/input/InputEvent.h"
+#include "tests/aircraft/AircraftFixtures.h"
+#include "world/link/SimulationState.h"
+
+namespace {
+
+using aircraft::Aircraft;
+using io::kFlagPressed;
+using io::kFlagReleased;
+
+constexpr uint32_t kAileronAxis = 0xFF10001B, kElevatorAxis = 0xFF10001C,
+                   kThrottleAxis = 0xFF10001E, kEngineOn = 0xFF10001F, kToggleEngine = 0xFF100021,
+                   kCombat = 0xFF10002A, kDisengage = 0xFF100027, kAileronsLeft = 0xFF10008D,
+                   kRudderRight = 0xFF100089, kToggleGear = 0xFF10013A, kAileronTrimUp = 0xFF10013D,
+                   kRudderTrimDown = 0xFF100142, kDecreaseThrottle = 0xFF10007A;
+
+Aircraft* makePlayer(float mph) {
+  auto* a = new Aircraft(1, 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {}, nullptr);
+  if (!a->initialize(Point3F(0, 0, 1500.0f), Point3F(0, 0, 0), mph, 1)) {
+    a->remove(true);
+    return nullptr;
+  }
+  return a;
+}
+
+InputEvent event(uint32_t code, float value = 0.0f, uint32_t flags = 0) {
+  InputEvent e;
+  e.code = code;
+  e.value = value;
+  e.flags = flags;
+  return e;
+}
+
+struct PlayerControls : ::testing::Test {
+  flighttest::AircraftWorld world;
+  Aircraft* player = nullptr;
+  void SetUp() override {
+    setPreSimState(kPreSimFlying);
+    player = makePlayer(250.0f);
+    ASSERT_TRUE(player);
+  }
+  void TearDown() override { setPreSimState(kPreSimStart); }
+  void send(uint32_t code, float value = 0.0f, uint32_t flags = 0) {
+    EXPECT_EQ(controls::handlePlayerAction(event(code, value, flags)), 1) << std::hex << code;
+  }
+};
+
+TEST_F(PlayerControls, TheActionsAreBoundWhileThePlayersAircraftExists) {
+  const bool wasEnabled = evDispatchEnabled();
+  evEnableDispatch();
+  EXPECT_EQ(evSendEvent(kEngineOn), 1);
+  EXPECT_TRUE(player->isEngineRunning());
+  Aircraft::deleteAll();
+  EXPECT_EQ(evSendEvent(kEngineOn), 0);
+  if (!wasEnabled) evDisableDispatch();
+}
+
+TEST_F(PlayerControls, TheThrottleAxisKeepsItsDeadBandAndAnIdleFloor) {
+  send(kEngineOn);
+  const struct {
+    float v;
+    float throttle;
+  } steps[] = {{1.0f, 10.0f}, {0.95f, 10.0f}, {0.5f, 50.0f}, {0.45f, 50.0f}, {0.0f, 100.0f}};
+  for (const auto& s : steps) {
+    send(kThrottleAxis, s.v);
+    EXPECT_FLOAT_EQ(player->getThrottle(), s.throttle) << s.v;
+  }
+  send(kEngineOn);  // after an engine action any position applies
+  send(kThrottleAxis, 0.05f);
+  EXPECT_FLOAT_EQ(player->getThrottle(), 95.0f);
+  for (int i = 0; i < 100; ++i) send(kDecreaseThrottle);
+  EXPECT_NEAR(player->getThrottle(), 10.0f, 1e-3f);
+  send(kToggleEngine);  // off: the throttle goes to 0
+  EXPECT_FALSE(player->isEngineRunning());
+  send(kThrottleAxis, 0.0f);
+  EXPECT_EQ(player->getThrottle(), 0.0f);
+  send(kToggleEngine);  // on with the throttle at 0: full
+  EXPECT_EQ(player->getThrottle(), 100.0f);
+}
+
+TEST_F(PlayerControls, AnAutopilotTakesTheAileronButLeavesTheElevator) {
+  send(kAileronAxis, 1.0f);
+  EXPECT_EQ(player->getAileron(), 100.0f);
+  send(kCombat);
+  EXPECT_EQ(player->getAutopilot(), aircraft::kCombat);
+  send(kAileronAxis, 0.0f);
+  EXPECT_EQ(player->getAileron(), 100.0f);
+  send(kElevatorAxis, 0.0f);
+  EXPECT_EQ(player->getElevator(), -100.0f);
+  send(kDisengage);
+  EXPECT_EQ(player->getAutopilot(), aircraft::kAutopilotOff);
+  // Before the flight flies no axis moves anything.
+  setPreSimState(kPreSimStart);
+  send(kAileronAxis, 0.5f);
+  EXPECT_EQ(player->getAileron(), 100.0f);
+}
+
+TEST_F(PlayerControls, HeldKeysStepTheSurfacesEachFrameAndReleaseAsTheyShould) {
+  send(kAileronsLeft, 0.0f, kFlagPressed);
+  send(kRudderRight, 0.0f, kFlagPressed);
+  const float aileron[] = {-3, -7, -12, -22};
+  for (float expected : aileron) {
+    controls::rampKeyControls(*player, 0.05f);
+    EXPECT_EQ(player->getAileron(), expected);
+  }
+  EXPECT_EQ(player->getRudder(), 12.0f);
+  send(kAileronsLeft, 0.0f, kFlagReleased);
+  send(kRudderRight, 0.0f, kFlagReleased);
+  EXPECT_EQ(player->getAileron(), 0.0f);  // centred
+  EXPECT_EQ(player->getRudder(), 12.0f);  // kept
+}
+
+TEST_F(PlayerControls, TheGearStaysUpAtSpeedAndTrimsStopAtFive) {
+  ASSERT_TRUE(player->getGear());
+  player->getGear()->setStateImmediate(false);
+  ASSERT_GE(player->getFlightModel()->getIndicatedSpeedMph(), 180.0f);
+  send(kToggleGear);
+  EXPECT_FALSE(player->getGear()->isDown());
+  for (int i = 0; i < 30; ++i) send(kAileronTrimUp);
+  for (int i = 0; i < 30; ++i) send(kRudderTrimDown);
+  EXPECT_EQ(player->getFlightModel()->state().aileronTrim, 5.0f);
+  EXPECT_EQ(player->getFlightModel()->state().rudderTrim, -5.0f);
+}
+
+TEST_F(PlayerControls, AnUnablePilotMovesNothing) {
+  player->getPilotCondition()->unconscious = true;
+  send(kAileronAxis, 1.0f);
+  send(kAileronsLeft, 0.0f, kFlagPressed);
+  controls::rampKeyControls(*player, 0.05f);
+  EXPECT_EQ(player->getAileron(), 0.0f);
+}
+
+}  // namespace

@@ -1,0 +1,33 @@
+// skybmp DIRECTORY: writes the sky's "Sun.bmp" and the moon's phases
+// "Moon00d.bmp" to "Moon07n.bmp" (d by day, n by night) into DIRECTORY.
+#include <cstdio>
+#include <string>
+
+#include "gfx/GFXBitmap.h"
+#include "tools/skybmp/SkyBitmaps.h"
+
+namespace {
+
+bool write(const GFXBitmap* bitmap, const std::string& path) {
+  if (bitmap && writeBitmapToFile(bitmap, path.c_str(), GFXBitmap::kWriteWindows)) return true;
+  std::fprintf(stderr, "skybmp: cannot write %s\n", path.c_str());
+  return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: skybmp DIRECTORY\n");
+    return 2;
+  }
+  const std::string folder = argv[1];
+  bool ok = write(skybmp::sunBitmap().get(), folder + "/Sun.bmp");
+  for (int phase = 0; phase < skybmp::kMoonPhases; ++phase) {
+    for (bool night : {false, true}) {
+      const std::string name = "Moon0" + std::to_string(phase) + (night ? "n" : "d") + ".bmp";
+      ok = write(skybmp::moonBitmap(phase, night).get(), folder + "/" + name) && ok;
+    }
+  }
+  return ok ? 0 : 1;
+}
