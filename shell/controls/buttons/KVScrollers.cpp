@@ -78,7 +78,7 @@ uint32_t KVScrollThumb::Process(uint32_t input) {
 
 void KVScrollThumb::Draw() {
   EraseBackground(id);
-  Move(0, targetY - y, false);
+  Move(0, targetY - y, true);  // the art goes with it
   TBIButton::Draw();
 }
 
@@ -105,7 +105,7 @@ uint32_t KVSlider::Process(uint32_t input) {
 
 void KVSlider::Draw() {
   EraseBackground(id);
-  Move(targetX - x, 0, false);
+  Move(targetX - x, 0, true);
   TBIButton::Draw();
 }
 
