@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "Core/code/Rect.h"
+#include "gfx/GFXTextureResidency.h"
 
 class GFXPalette;
 class StreamIO;
@@ -59,6 +60,7 @@ class GFXBitmap {
   int32_t paletteIndex = -1;  // the palette id of the drawing palette's record; -1 the first
   uint8_t* levelPixels[kMaxDetailLevels] = {};
   int32_t detailCount = 1;
+  GFXTextureResidency boardTexture;  // the Glide renderer's
 
  private:
   void freeContents();

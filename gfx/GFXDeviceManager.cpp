@@ -9,6 +9,7 @@
 #include "gfx/gl/EntryPoints.h"
 #include "gfx/gl/OGLDevice.h"
 #include "gfx/gl/Surface.h"
+#include "gfx/glide/GlideDevice.h"
 
 GFXDeviceManager GFXDeviceManager::instance;
 
@@ -17,8 +18,8 @@ int32_t references = 0;
 bool displayWasBound = false;
 }  // namespace
 
-// The Glide renderer and its binding are not in the library yet: the display
-// and OpenGL are bound. The software texture cache starts with
+// The display and OpenGL are bound at the first reference; the Glide board
+// is probed when the devices are enumerated. The software texture cache starts with
 // its dither at 0.5 and keeps the level a device command last gave it.
 GFXDeviceManager* GFXDeviceManager::acquire(plat::WindowHandle window) {
   if (references++ == 0) {
@@ -44,6 +45,7 @@ void GFXDeviceManager::enumerateDevices(int32_t* count, GFXDeviceDesc** list) {
   *count = 0;
   *list = descriptors;
   if (describeSoftwareDevice(&descriptors[*count])) ++*count;
+  if (glide::describeGlideDevice(&descriptors[*count])) ++*count;
   if (ogl::describeOpenGLDevice(&descriptors[*count])) ++*count;
 }
 
@@ -53,7 +55,9 @@ GFXDevice* GFXDeviceManager::createDevice(uint32_t type, uint32_t, plat::WindowH
     case GFXRenderer::Software: return new (std::nothrow) GFXSoftwareDevice(owner, window);
     case GFXRenderer::OpenGL:
       return ogl::kSurfacesDraw ? ogl::Device::create(owner, window) : nullptr;
-    default: return nullptr;  // no Glide device yet; OpenGL once its surface draws
+    case GFXRenderer::Glide:
+      return glide::probed() ? new (std::nothrow) glide::Device(owner, window) : nullptr;
+    default: return nullptr;
   }
 }
 

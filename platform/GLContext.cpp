@@ -34,14 +34,20 @@ bool sdlWindowHasGLContext(const SDL_Window* window) {
                      [window](const GLContext* c) { return c->sdl == window; });
 }
 
-GLContext* createGLContext(WindowHandle window) {
+namespace {
+GLContext* createContext(WindowHandle window, bool core) {
   SDL_Window* sdl = static_cast<SDL_Window*>(sdlWindowOf(window));
   if (sdl == nullptr || (SDL_GetWindowFlags(sdl) & SDL_WINDOW_OPENGL) == 0) return nullptr;
   if (sdlWindowHasPresenter(sdl) || sdlWindowHasGLContext(sdl)) return nullptr;
   if (SDL_GetRenderer(sdl) != nullptr) return nullptr;
-  // No profile is asked for: Mesa then gives its compatibility profile,
-  // which keeps immediate mode and texture environments.
+  // Without a profile Mesa gives its compatibility profile, which keeps
+  // immediate mode and texture environments.
   SDL_GL_ResetAttributes();
+  if (core) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+  }
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 16);
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 5);
@@ -54,6 +60,11 @@ GLContext* createGLContext(WindowHandle window) {
   contexts.push_back(c);
   return c;
 }
+}  // namespace
+
+GLContext* createGLContext(WindowHandle window) { return createContext(window, false); }
+
+GLContext* createGLCoreContext(WindowHandle window) { return createContext(window, true); }
 
 bool makeGLContextCurrent(GLContext* context) {
   if (context == nullptr) return SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr) == 0;

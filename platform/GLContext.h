@@ -15,6 +15,8 @@ struct GLContext;  // opaque
 // it already has a presenter or a context, or when the driver refuses. The
 // new context is current.
 GLContext* createGLContext(WindowHandle window);
+// The same with an OpenGL 3.3 core profile (shaders only).
+GLContext* createGLCoreContext(WindowHandle window);
 // Null releases the current context. False when the window is gone or the
 // driver refuses.
 bool makeGLContextCurrent(GLContext* context);

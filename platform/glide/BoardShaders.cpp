@@ -1,0 +1,153 @@
+#include "platform/glide/BoardShaders.h"
+
+namespace glidelayer {
+
+// Positions in screen pixels (y down) and w; colours 0..255 iterated in
+// screen space; texture coordinates in each unit's texture space (256
+// across the longer side) iterated with perspective.
+const char* const kPipelineVertexShader = R"(#version 330 core
+layout(location = 0) in vec4 position;  // x, y, w, 1/w
+layout(location = 1) in vec4 colour;
+layout(location = 2) in vec4 coordinates;  // s0, t0, s1, t1
+uniform vec2 screen;
+noperspective out vec4 iterated;
+noperspective out float oneOverW;
+out vec4 st;
+void main() {
+  float w = position.z;
+  gl_Position = vec4((position.x / screen.x * 2.0 - 1.0) * w,
+                     (1.0 - position.y / screen.y * 2.0) * w, 0.0, w);
+  iterated = colour;
+  oneOverW = position.w;
+  st = coordinates;
+}
+)";
+
+const char* const kPipelineFragmentShader = R"(#version 330 core
+noperspective in vec4 iterated;
+noperspective in float oneOverW;
+in vec4 st;
+out vec4 result;
+uniform sampler2D texture0, texture1, table0, table1;
+uniform ivec4 unit0, unit1;  // format (0 none), levels, filter (0 point), combine
+uniform ivec4 clamps;        // s0, t0, s1, t1: 1 clamp, 0 wrap
+uniform vec4 sizes;          // width and height of each unit's largest level
+uniform ivec4 colourCombine, alphaCombine;  // function, factor, local, other
+uniform vec4 constantColour;
+uniform vec3 fogColour;
+uniform int fogOn;
+uniform int chromaOn;
+uniform vec3 chromaKey;  // 0..255
+uniform int depthOn;
+
+ivec2 place(ivec2 p, ivec2 size, bool clampS, bool clampT) {
+  p.x = clampS ? clamp(p.x, 0, size.x - 1) : p.x & (size.x - 1);
+  p.y = clampT ? clamp(p.y, 0, size.y - 1) : p.y & (size.y - 1);
+  return p;
+}
+
+vec4 lookUp(sampler2D tex, sampler2D table, int format, ivec2 p, int lod) {
+  vec4 t = texelFetch(tex, p, lod);
+  if (format == 5 || format == 14) {
+    int i = int(t.r * 255.0 + 0.5);
+    vec3 c = texelFetch(table, ivec2(i, 0), 0).rgb;
+    return vec4(c, format == 14 ? t.g : 1.0);
+  }
+  return t;
+}
+
+vec4 sampleUnit(sampler2D tex, sampler2D table, ivec4 u, vec2 size, bool cs, bool ct, vec2 coords,
+                vec2 dx, vec2 dy) {
+  if (u.x == 0) return vec4(1.0);
+  float longer = max(size.x, size.y) / 256.0;
+  vec2 texel = coords * longer;
+  float rho = max(length(dx * longer), length(dy * longer));
+  int lod = clamp(int(floor(log2(max(rho, 1e-8)) + 0.5)), 0, u.y - 1);
+  ivec2 levelSize = max(ivec2(size) >> lod, ivec2(1));
+  vec2 at = texel / float(1 << lod);
+  if (u.z == 0) return lookUp(tex, table, u.x, place(ivec2(floor(at)), levelSize, cs, ct), lod);
+  // The filter works on the looked-up colours.
+  vec2 a = at - 0.5;
+  ivec2 p = ivec2(floor(a));
+  vec2 f = a - floor(a);
+  vec4 c00 = lookUp(tex, table, u.x, place(p, levelSize, cs, ct), lod);
+  vec4 c10 = lookUp(tex, table, u.x, place(p + ivec2(1, 0), levelSize, cs, ct), lod);
+  vec4 c01 = lookUp(tex, table, u.x, place(p + ivec2(0, 1), levelSize, cs, ct), lod);
+  vec4 c11 = lookUp(tex, table, u.x, place(p + ivec2(1, 1), levelSize, cs, ct), lod);
+  return mix(mix(c00, c10, f.x), mix(c01, c11, f.x), f.y);
+}
+
+float factorOf(int factor, vec4 local, vec4 other, vec4 tex) {
+  if (factor == 0) return 0.0;
+  if (factor == 2) return other.a;
+  if (factor == 3) return local.a;
+  if (factor == 4) return tex.a;
+  return 1.0;
+}
+
+void main() {
+  vec2 dx0 = dFdx(st.xy), dy0 = dFdy(st.xy), dx1 = dFdx(st.zw), dy1 = dFdy(st.zw);
+  vec4 t1 = sampleUnit(texture1, table1, unit1, sizes.zw, clamps.z == 1, clamps.w == 1, st.zw,
+                       dx1, dy1);
+  vec4 t0 = sampleUnit(texture0, table0, unit0, sizes.xy, clamps.x == 1, clamps.y == 1, st.xy,
+                       dx0, dy0);
+  // Unit 1 feeds unit 0: 0 its own texel, 1 times unit 1's, 2 unit 1's.
+  vec4 tex = unit0.w == 1 ? t0 * t1 : unit0.w == 2 ? t1 : t0;
+  vec4 it = iterated / 255.0;
+
+  vec4 cl = colourCombine.z == 1 ? constantColour : it;
+  vec4 co = colourCombine.w == 1 ? tex : colourCombine.w == 2 ? constantColour : it;
+  vec3 f3 = colourCombine.y == 1 ? cl.rgb : vec3(factorOf(colourCombine.y, cl, co, tex));
+  vec3 rgb;
+  int cf = colourCombine.x;
+  if (cf == 0) rgb = vec3(0.0);
+  else if (cf == 1) rgb = cl.rgb;
+  else if (cf == 2) rgb = vec3(cl.a);
+  else if (cf == 4) rgb = f3 * co.rgb + cl.rgb;
+  else if (cf == 6) rgb = f3 * (co.rgb - cl.rgb);
+  else rgb = f3 * co.rgb;
+
+  float al = alphaCombine.z == 1 ? constantColour.a : it.a;
+  float ao = alphaCombine.w == 1 ? tex.a : alphaCombine.w == 2 ? constantColour.a : it.a;
+  float fa = alphaCombine.y == 0 ? 0.0 : alphaCombine.y == 1 || alphaCombine.y == 3 ? al
+           : alphaCombine.y == 4 ? tex.a : alphaCombine.y == 2 ? ao : 1.0;
+  float alpha;
+  int af = alphaCombine.x;
+  if (af == 0) alpha = 0.0;
+  else if (af == 1 || af == 2) alpha = al;
+  else if (af == 4) alpha = fa * ao + al;
+  else alpha = fa * ao;
+  rgb = clamp(rgb, 0.0, 1.0);
+  alpha = clamp(alpha, 0.0, 1.0);
+
+  if (chromaOn == 1 && all(lessThan(abs(rgb * 255.0 - chromaKey), vec3(0.01)))) discard;
+  if (fogOn == 1) rgb = mix(rgb, fogColour, it.a);
+  result = vec4(rgb, alpha);
+  // The w-buffer: farther is larger, from w = 2^-32 to 2^32.
+  gl_FragDepth = depthOn == 1
+      ? clamp(log2(1.0 / max(oneOverW, 1e-30)) / 64.0 + 0.5, 0.0, 1.0)
+      : gl_FragCoord.z;
+}
+)";
+
+const char* const kPresentVertexShader = R"(#version 330 core
+out vec2 at;
+void main() {
+  vec2 corner = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+  at = corner * 0.5 + 0.5;
+  gl_Position = vec4(corner, 0.0, 1.0);
+}
+)";
+
+const char* const kPresentFragmentShader = R"(#version 330 core
+in vec2 at;
+out vec4 result;
+uniform sampler2D frame;
+uniform float inverseGamma;
+void main() {
+  vec3 c = texture(frame, at).rgb;
+  result = vec4(pow(c, vec3(inverseGamma)), 1.0);
+}
+)";
+
+}  // namespace glidelayer
