@@ -30,6 +30,19 @@ GrVertex flatVertex(float x, float y, float oow) {
   return v;
 }
 
+// The clip rectangle within the surface (the board has no pixels to lock).
+bool visibleArea(const GFXSurface* s, RectI* out) {
+  RectI r(0, 0, s->width - 1, s->height - 1);
+  if ((s->flags & GFXSurface::kClip) != 0) {
+    r.x0 = std::max(r.x0, s->clipRect.x0);
+    r.y0 = std::max(r.y0, s->clipRect.y0);
+    r.x1 = std::min(r.x1, s->clipRect.x1);
+    r.y1 = std::min(r.y1, s->clipRect.y1);
+  }
+  *out = r;
+  return r.x0 <= r.x1 && r.y0 <= r.y1;
+}
+
 void flatColour(GFXSurface* s, uint8_t colour) {
   s->functionTable->setFillColorIndex(s, colour, 0xFFFFFFFFu);
   renderState().fillMode = -1;
@@ -47,7 +60,7 @@ void clear(GFXSurface* s, uint8_t colour) {
 
 void drawPoint(GFXSurface* s, const Point2I* p, float depth, uint8_t colour) {
   RectI bounds;
-  if (!s->drawableRect(&bounds)) return;
+  if (!visibleArea(s, &bounds)) return;
   if (p->x < bounds.x0 || p->x > bounds.x1 || p->y < bounds.y0 || p->y > bounds.y1) return;
   flatColour(s, colour);
   const GrVertex v = flatVertex(float(p->x) + 0.5f, float(p->y) + 0.5f, depth);
@@ -56,7 +69,7 @@ void drawPoint(GFXSurface* s, const Point2I* p, float depth, uint8_t colour) {
 
 void drawLine(GFXSurface* s, const Point2I* from, const Point2I* to, uint8_t colour) {
   RectI bounds;
-  if (!s->drawableRect(&bounds)) return;
+  if (!visibleArea(s, &bounds)) return;
   Point2I a = *from, b = *to;
   if (!clipLine(&a, &b, &bounds)) return;
   flatColour(s, colour);
@@ -78,7 +91,7 @@ void drawRect(GFXSurface* s, const RectI* r, uint8_t colour) {
 
 void fillRect(GFXSurface* s, const RectI* r, float depth, uint8_t colour) {
   RectI bounds, area = *r;
-  if (!s->drawableRect(&bounds) || !intersectRect(&area, &bounds)) return;
+  if (!visibleArea(s, &bounds) || !intersectRect(&area, &bounds)) return;
   flatColour(s, colour);
   const float l = float(area.x0) + 0.5f, t = float(area.y0) + 0.5f;
   const float rr = float(area.x1) + 1.5f, lo = float(area.y1) + 1.5f;
@@ -120,10 +133,7 @@ bool downloadTile(GFXSurface* s, GFXBitmap* b, int32_t left, int32_t top, int32_
   if (whole) return makeResident(0, b, s->palette, alpha);
   std::unique_ptr<uint8_t[]> texels(new (std::nothrow) uint8_t[size_t(pw) * size_t(ph)]);
   if (!texels) return false;
-  for (int32_t y = 0; y < ph; ++y)
-    for (int32_t x = 0; x < pw; ++x)
-      texels[size_t(y) * size_t(pw) + size_t(x)] =
-          b->row(top + std::min(y, h - 1))[left + std::min(x, w - 1)];
+  padTexels(*b, left, top, w, h, pw, ph, texels.get());
   GFXTextureResidency once;  // a tile is downloaded for each draw
   m->downloadIndices(0, texels.get(), pw, ph, alpha, b->paletteIndex, s->palette, &once);
   return true;

@@ -38,21 +38,23 @@ GrVertex* nextVertex() {
   return v;
 }
 
-void addVertex(GFXSurface*, const Point3F* p, uint32_t) {
+// The next vertex at the position, x and y biased or cut to 1/16 pixel.
+GrVertex* placeVertex(const Point3F* p, bool biased) {
   GrVertex* v = nextVertex();
-  if (v == nullptr) return;
-  v->x = p->x + kSnapBias;
-  v->y = p->y + kSnapBias;
+  if (v == nullptr) return nullptr;
+  v->x = biased ? p->x + kSnapBias : truncated(p->x);
+  v->y = biased ? p->y + kSnapBias : truncated(p->y);
   v->oow = p->z;
-  runHooks(v, nullptr);
+  return v;
+}
+
+void addVertex(GFXSurface*, const Point3F* p, uint32_t) {
+  if (GrVertex* v = placeVertex(p, true)) runHooks(v, nullptr);
 }
 
 void addVertexTex(GFXSurface*, const Point3F* p, const float* uv, uint32_t) {
-  GrVertex* v = nextVertex();
+  GrVertex* v = placeVertex(p, false);
   if (v == nullptr) return;
-  v->x = truncated(p->x);
-  v->y = truncated(p->y);
-  v->oow = p->z;
   if (uv != nullptr) {
     v->tmuvtx[0].sow = (0.5f + 255.0f * uv[0]) * p->z;
     v->tmuvtx[0].tow = (0.5f + 255.0f * uv[1]) * p->z;
@@ -62,31 +64,20 @@ void addVertexTex(GFXSurface*, const Point3F* p, const float* uv, uint32_t) {
 }
 
 void addVertexColor(GFXSurface*, const Point3F* p, const float* colour, uint32_t) {
-  GrVertex* v = nextVertex();
+  GrVertex* v = placeVertex(p, false);
   if (v == nullptr) return;
-  v->x = truncated(p->x);
-  v->y = truncated(p->y);
-  v->oow = p->z;
   v->ooz = p->z * 65535.0f;
   runHooks(v, colour);
 }
 
 void addVertexSolid(GFXSurface*, const Point3F* p, const float*, const float* colour, uint32_t) {
-  GrVertex* v = nextVertex();
-  if (v == nullptr) return;
-  v->x = p->x + kSnapBias;
-  v->y = p->y + kSnapBias;
-  v->oow = p->z;
-  runHooks(v, colour);
+  if (GrVertex* v = placeVertex(p, true)) runHooks(v, colour);
 }
 
 void addVertexTextured(GFXSurface*, const Point3F* p, const float* uv, const float* colour,
                        uint32_t) {
-  GrVertex* v = nextVertex();
+  GrVertex* v = placeVertex(p, true);
   if (v == nullptr) return;
-  v->x = p->x + kSnapBias;
-  v->y = p->y + kSnapBias;
-  v->oow = p->z;
   v->tmuvtx[0].sow = (uv[0] * state.sScale + state.sOffset) * p->z;
   v->tmuvtx[0].tow = (uv[1] * state.tScale + state.tOffset) * p->z;
   v->tmuvtx[0].oow = p->z;
@@ -397,6 +388,16 @@ void useTwoUnitFillMode(bool two) {
 }
 
 void rewindVertices() { rewind(); }
+
+GrVertex* addLitVertex(const Point3F* p, const float* uv) {
+  GrVertex* v = placeVertex(p, true);
+  if (v == nullptr) return nullptr;
+  float* record = state.textureRecords[state.vertexCount - 1];
+  record[0] = uv[0];
+  record[1] = uv[1];
+  record[2] = p->z;
+  return v;
+}
 
 void installTexturedForms(GFXFunctionTable* t) {
   t->addVertexFull = addVertexTextured;

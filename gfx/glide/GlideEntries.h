@@ -5,8 +5,10 @@
 #include <cstdint>
 
 #include "gfx/GFXFunctionTable.h"
+#include "platform/glide/GlideApi.h"
 
 class GFXBitmap;
+struct Point3F;
 class GFXPalette;
 
 namespace glide {
@@ -39,6 +41,9 @@ void installLitEntries(GFXFunctionTable* t);
 // setFillMode(2)'s vertex and polygon forms for one or two units.
 void installLitForms(GFXFunctionTable* t, int32_t units);
 void rewindVertices();
+// The next vertex of a lit polygon (biased), its u, v and 1/w kept for the
+// passes; null past the buffer's end.
+glide::GrVertex* addLitVertex(const Point3F* p, const float* uv);
 // Entry 16's textured form and entry 17's plain form (the 2-D bitmaps').
 void installTexturedForms(GFXFunctionTable* t);
 

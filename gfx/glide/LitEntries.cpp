@@ -20,7 +20,6 @@
 namespace glide {
 
 namespace {
-constexpr float kSnapBias = 786432.0f;
 constexpr int32_t kAlphaAlways = 7;
 constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
@@ -172,40 +171,14 @@ void bindLight(int32_t unit, LitEntry* e) {
 
 void addVertexLitOneUnit(GFXSurface*, const Point3F* p, const float* uv, const float* colour,
                          uint32_t) {
-  RenderState& s = renderState();
-  if (s.vertexCount >= RenderState::kMaxVertices) {
-    ++s.verticesRefused;
-    return;
-  }
-  GrVertex* v = &s.vertices[s.vertexCount];
-  *v = GrVertex{};
-  v->x = p->x + kSnapBias;
-  v->y = p->y + kSnapBias;
-  v->oow = p->z;
-  float* record = s.textureRecords[s.vertexCount++];
-  record[0] = uv[0];
-  record[1] = uv[1];
-  record[2] = p->z;
-  runHooks(v, colour);
+  if (GrVertex* v = addLitVertex(p, uv)) runHooks(v, colour);
 }
 
 void addVertexLitTwoUnits(GFXSurface*, const Point3F* p, const float* uv, const float* colour,
                           uint32_t) {
-  RenderState& s = renderState();
-  if (s.vertexCount >= RenderState::kMaxVertices) {
-    ++s.verticesRefused;
-    return;
-  }
-  GrVertex* v = &s.vertices[s.vertexCount];
-  *v = GrVertex{};
-  v->x = p->x + kSnapBias;
-  v->y = p->y + kSnapBias;
-  v->oow = p->z;
-  s.textureRecords[s.vertexCount][0] = uv[0];
-  s.textureRecords[s.vertexCount][1] = uv[1];
-  s.textureRecords[s.vertexCount++][2] = p->z;
-  LitEntry* e = current();
-  if (e != nullptr) {
+  GrVertex* v = addLitVertex(p, uv);
+  if (v == nullptr) return;
+  if (LitEntry* e = current()) {
     v->tmuvtx[0] = {(uv[0] * e->baseSScale + e->baseSOffset) * p->z,
                     (uv[1] * e->baseTScale + e->baseTOffset) * p->z, p->z};
     v->tmuvtx[1] = {(uv[0] * e->lightSScale + e->lightSOffset) * p->z,
@@ -320,12 +293,7 @@ bool makeResident(int32_t unit, GFXBitmap* bitmap, GFXPalette* palette, bool wit
   }
   std::unique_ptr<uint8_t[]> padded(new (std::nothrow) uint8_t[size_t(pw) * size_t(ph)]);
   if (!padded) return false;
-  // The padding repeats the last column and row, so filtering at the edge
-  // sees the bitmap's own colours.
-  for (int32_t y = 0; y < ph; ++y)
-    for (int32_t x = 0; x < pw; ++x)
-      padded[size_t(y) * size_t(pw) + size_t(x)] =
-          bitmap->row(std::min(y, bitmap->height - 1))[std::min(x, bitmap->width - 1)];
+  padTexels(*bitmap, 0, 0, bitmap->width, bitmap->height, pw, ph, padded.get());
   m->downloadIndices(unit, padded.get(), pw, ph, withAlpha, bitmap->paletteIndex, palette,
                      &bitmap->boardTexture);
   return true;

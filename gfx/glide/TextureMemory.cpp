@@ -63,6 +63,14 @@ void paletteTable(const GFXPaletteRecord& record, uint32_t words[256]) {
   }
 }
 
+void padTexels(const GFXBitmap& b, int32_t left, int32_t top, int32_t w, int32_t h, int32_t pw,
+               int32_t ph, uint8_t* out) {
+  for (int32_t y = 0; y < ph; ++y) {
+    const uint8_t* row = b.row(top + std::min(y, h - 1)) + left;
+    for (int32_t x = 0; x < pw; ++x) *out++ = row[std::min(x, w - 1)];
+  }
+}
+
 TextureMemory::TextureMemory(int32_t units)
     : unitCount_(std::clamp(units, 1, kMaxUnits)),
       stamp_(++stampCounter),
@@ -257,10 +265,7 @@ void TextureMemory::downloadTexture(GFXBitmap* bitmap, bool reload, const GFXPal
   padded.stride = pw;
   std::unique_ptr<uint8_t[]> texels(new (std::nothrow) uint8_t[size_t(pw) * size_t(ph)]());
   if (!texels) return;
-  for (int32_t y = 0; y < ph; ++y)
-    for (int32_t x = 0; x < pw; ++x)
-      texels[size_t(y) * size_t(pw) + size_t(x)] =
-          bitmap->row(std::min(y, bitmap->height - 1))[std::min(x, bitmap->width - 1)];
+  padTexels(*bitmap, 0, 0, bitmap->width, bitmap->height, pw, ph, texels.get());
   padded.pixels = texels.get();
   Unit& u = units_[0];
   if (translucent) buildAlphaLookup(u, bitmap->paletteIndex, palette);

@@ -33,6 +33,12 @@ const GFXPaletteRecord& chooseRecord(const GFXPalette& palette, int32_t paletteI
 // black key drops only see-through texels.
 void paletteTable(const GFXPaletteRecord& record, uint32_t words[256]);
 
+// Copies the w x h texels at (left, top) of an 8-bit bitmap into a packed
+// pw x ph buffer, the last column and row repeated into the padding so
+// that filtering at the edge sees the bitmap's own colours.
+void padTexels(const GFXBitmap& bitmap, int32_t left, int32_t top, int32_t w, int32_t h, int32_t pw,
+               int32_t ph, uint8_t* out);
+
 class TextureMemory {
  public:
   static constexpr int32_t kMaxUnits = 3;

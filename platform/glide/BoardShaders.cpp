@@ -15,8 +15,10 @@ noperspective out float oneOverW;
 out vec4 st;
 void main() {
   float w = position.z;
+  // Screen row 0 is the frame buffer's first row, so that the rule for
+  // pixel centres on an edge takes the left and top edges as the board does.
   gl_Position = vec4((position.x / screen.x * 2.0 - 1.0) * w,
-                     (1.0 - position.y / screen.y * 2.0) * w, 0.0, w);
+                     (position.y / screen.y * 2.0 - 1.0) * w, 0.0, w);
   iterated = colour;
   oneOverW = position.w;
   st = coordinates;
@@ -134,7 +136,7 @@ const char* const kPresentVertexShader = R"(#version 330 core
 out vec2 at;
 void main() {
   vec2 corner = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
-  at = corner * 0.5 + 0.5;
+  at = vec2(corner.x * 0.5 + 0.5, 0.5 - corner.y * 0.5);  // the frame is stored top row first
   gl_Position = vec4(corner, 0.0, 1.0);
 }
 )";

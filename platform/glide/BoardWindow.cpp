@@ -142,9 +142,9 @@ bool readFront() {
   glReadPixels(0, 0, b.width, b.height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, b.framebuffers[b.back]);
   b.lfb.resize(size_t(b.width) * size_t(b.height));
-  // The frame buffer's rows run from the bottom; the read gives them top first.
+  // The frame buffer holds the top row first.
   for (int32_t y = 0; y < b.height; ++y) {
-    const uint8_t* in = &rgba[size_t(b.height - 1 - y) * size_t(b.width) * 4];
+    const uint8_t* in = &rgba[size_t(y) * size_t(b.width) * 4];
     uint16_t* out = &b.lfb[size_t(y) * size_t(b.width)];
     for (int32_t x = 0; x < b.width; ++x, in += 4)
       out[x] = uint16_t((in[0] >> 3) << 11 | (in[1] >> 2) << 5 | in[2] >> 3);
