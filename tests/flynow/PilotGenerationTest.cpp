@@ -1,3 +1,4 @@
+#include "platform/Ini.h"
 #include "records/Pilot.h"
 #include "shell/squads/FirstNames.h"
 #include "shell/squads/PilotGeneration.h"
@@ -115,6 +116,24 @@ TEST(PilotGeneration, DistinctPicksDiffer) {
     EXPECT_EQ(unique.size(), k);
     for (int i : unique) EXPECT_LT(i, 6);
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PilotGeneration, TheGameFolderHasLimitsForEveryServiceAndPeriod) {
+  std::string ini = testsupport::gameFolder() + "/Pilot.ini";
+  for (int period = 1; period <= 4; ++period) {
+    for (const char* section : {"SquadAircraft_Jagd_Luft_%d", "SquadAircraft_F_RAF_%d",
+                                "SquadAircraft_B_Reg_%d", "SquadAircraft_B_USAF_%d"}) {
+      char name[64];
+      snprintf(name, sizeof name, section, period);
+      EXPECT_EQ(plat::readIniSection(ini, name).size(), 1u) << name;
+    }
+  }
+  EXPECT_EQ(plat::readIniInt(ini, "SquadAircraft_F_RAF_4", "RAF_MAX", -1), 10);
+  EXPECT_EQ(squads::SpecialityPoints(ini.c_str()), 10);
 }
 
 }  // namespace
