@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <vector>
 
 namespace squads {
 
@@ -21,6 +22,23 @@ constexpr size_t kMaxAerodromes = 200;
 constexpr uint32_t kSlots = KVShell::kSquadMemberSlots;
 
 bool HasAircraft(const KVShell::KVSquad& squad) { return squad.aircraftType < kEndOfList; }
+
+// The landmark ids of the side's aerodromes (at most 200).
+std::vector<uint32_t> Aerodromes(campaign::TargetList& list, uint32_t side) {
+  std::vector<uint32_t> found;
+  for (uint32_t i = 0; i < list.Count() && found.size() < kMaxAerodromes; ++i) {
+    const campaign::Target& t = *list.EntryAt(i);
+    if (t.type == kAerodromeType && t.side == side) found.push_back(t.landmark);
+  }
+  return found;
+}
+
+std::unique_ptr<campaign::TargetList> TheatreTargets(TransData& data,
+                                                     campaign::LandmarkTable& landmarks) {
+  auto list = std::make_unique<campaign::TargetList>();
+  list->BuildFromLandmarks(landmarks, data.theatre, nullptr);
+  return list;
+}
 
 }  // namespace
 
@@ -221,18 +239,30 @@ void SquadronGenerator::Activate() {
 }
 
 bool SquadronGenerator::Place() {
-  auto list = std::make_unique<campaign::TargetList>();
-  list->BuildFromLandmarks(landmarks_, data_.theatre, nullptr);
-  uint32_t aerodromes[kMaxAerodromes];
-  size_t count = 0;
-  for (uint32_t i = 0; i < list->Count() && count < kMaxAerodromes; ++i) {
-    const campaign::Target& t = *list->EntryAt(i);
-    if (t.type == kAerodromeType && t.side == service_) aerodromes[count++] = t.landmark;
-  }
-  if (count == 0) return false;
+  std::vector<uint32_t> aerodromes = Aerodromes(*TheatreTargets(data_, landmarks_), service_);
+  if (aerodromes.empty()) return false;
   for (uint32_t i = 0; i < squads_.NumSquads(); ++i)
-    squads_.GetSquad(i)->homeLandmark = int32_t(aerodromes[TBRandom::Next() % count]);
+    squads_.GetSquad(i)->homeLandmark = int32_t(aerodromes[TBRandom::Next() % aerodromes.size()]);
   return true;
+}
+
+bool PlaceSquadrons(TransData& data, campaign::LandmarkTable& landmarks) {
+  std::unique_ptr<campaign::TargetList> list = TheatreTargets(data, landmarks);
+  std::vector<uint32_t> aerodromes[kServices];
+  for (uint32_t side = 0; side < kServices; ++side) aerodromes[side] = Aerodromes(*list, side);
+  bool all = true;
+  for (uint32_t i = 0; i < data.squadrons.NumSquads(); ++i) {
+    KVShell::KVSquad* squad = data.squadrons.GetSquad(i);
+    const std::vector<uint32_t>* fields =
+        squad->side < kServices ? &aerodromes[squad->side] : nullptr;
+    if (!fields || fields->empty()) {
+      squad->homeLandmark = -1;
+      all = false;
+      continue;
+    }
+    squad->homeLandmark = int32_t((*fields)[TBRandom::Next() % fields->size()]);
+  }
+  return all;
 }
 
 }  // namespace squads

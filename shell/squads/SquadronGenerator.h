@@ -72,4 +72,9 @@ class SquadronGenerator {
   int progressHandle_ = 0;
 };
 
+// Bases every squadron of the block on a random aerodrome of its side in the
+// block's theatre; a side without one leaves its squadrons without a home.
+// False when some squadron was left without one.
+bool PlaceSquadrons(TransData& data, campaign::LandmarkTable& landmarks);
+
 }  // namespace squads
