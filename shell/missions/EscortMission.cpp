@@ -1,0 +1,149 @@
+#include "shell/missions/EscortMission.h"
+
+#include "records/TransData.h"
+#include "shell/campaign/FlightPaths.h"
+#include "shell/campaign/MissionTables.h"
+#include "shell/campaign/ShellMessage.h"
+
+namespace missions {
+
+namespace {
+
+constexpr int kReconType = 7;
+constexpr uint32_t kGoalFollow = 8;
+constexpr uint32_t kMaxRouteSteps = 10000;
+constexpr const char kNoTarget[] =
+    "EscortMission::FindTarget -- Unable to find approprate target area.";
+
+}  // namespace
+
+bool EscortMission::Generate() {
+  Planner();
+  KVShell::KVSquad* own = PlayerSquadron();
+  if (!own) return false;
+  campaign::SquadInfo escort = MakeSquadInfo(*own);
+  campaign::SquadInfo escorted;
+  if (!FindEscorted(escort.side, &escorted)) return false;
+  int target = FindTarget(escorted);
+  if (target < 0) return false;
+  escorted.target = uint32_t(target);
+  return CreateFlights(escorted, escort);
+}
+
+bool EscortMission::FindEscorted(uint32_t side, campaign::SquadInfo* out) {
+  uint32_t wantedType = type_ == kReconType ? KVShell::FighterSquadron : KVShell::BomberSquadron;
+  const KVShell::KVSquad* found = nullptr;
+  for (uint32_t i = 0; i < data_.squadrons.NumSquads(); ++i) {
+    const KVShell::KVSquad* s = data_.squadrons.GetSquad(i);
+    if (!s || !TransData::IsFriendly(int(s->side), int(side)) || s->squadronType != wantedType)
+      continue;
+    if (RangeMetres(s->aircraftType) > 0) found = s;
+  }
+  if (!found) return false;
+  *out = MakeSquadInfo(*found);
+  return true;
+}
+
+bool EscortMission::IsTargetInRange(const campaign::Target& target,
+                                    const campaign::SquadInfo& info) {
+  if (TransData::IsFriendly(int(target.side), int(info.side))) return false;
+  return InRange(target, info);
+}
+
+int EscortMission::FindTarget(const campaign::SquadInfo& escorted) {
+  campaign::PickRole(type_);  // drawn as before; any type in range serves
+  ClearCandidates();
+  for (uint32_t i = 0; i < list_.Count() && count_ < kMaxCandidates; ++i) {
+    campaign::Target* t = list_.EntryAt(i);
+    if (IsTargetInRange(*t, escorted)) AddCandidate(t);
+  }
+  campaign::Target* picked = Candidate(uint32_t(PickCandidate()));
+  if (!picked) {
+    campaign::ShowMessage(kNoTarget);
+    return -1;
+  }
+  return int(picked->index);
+}
+
+KVShell::FlightPlan* EscortMission::RouteEscortedFlight(campaign::SquadInfo& info) {
+  campaign::Target* home = HomeNode(info);
+  campaign::Target* target = list_.EntryAt(info.target);
+  if (!home || !target) return nullptr;
+  float length = 0;
+  info.firstWayPoint =
+      Planner().FindPath(home, target, &info.wayPointCount, nullptr, &length, int(info.side));
+  if (!info.firstWayPoint) return nullptr;
+  info.routeCost = length;
+  KVShell::FlightPlan* flight = ClosedFlightPlan(info, type_, nullptr, 0);
+  if (flight) Planner().ShiftToMissionTime(flight);
+  return flight;
+}
+
+float EscortMission::FollowEscorted(KVShell::KVWayPoint* escortFirst, KVShell::KVWayPoint* meeting,
+                                    campaign::SquadInfo& info) {
+  float added = 0;
+  KVShell::KVWayPoint* end = LastOf(escortFirst);
+  uint32_t steps = 0;
+  for (KVShell::KVWayPoint* v = meeting->next; v && v != meeting && steps < kMaxRouteSteps;
+       v = v->next, ++steps) {
+    if (v->landmark == escortFirst->landmark) break;
+    campaign::Target* node = Node(v->landmark);
+    KVShell::KVWayPoint* copy = node ? WayPointAt(*node) : nullptr;
+    if (!copy) break;
+    copy->firstAction = copy->secondAction = kGoalFollow;
+    copy->position.z = v->position.z;
+    copy->time = v->time;
+    copy->sequence = end->sequence + 1;
+    end->next = end->goalLink = copy;
+    copy->previous = end;
+    added += campaign::OctagonalDistance(end->position.x, end->position.y, copy->position.x,
+                                         copy->position.y);
+    end = copy;
+    ++info.wayPointCount;
+  }
+  return added;
+}
+
+KVShell::FlightPlan* EscortMission::RouteEscort(campaign::SquadInfo& info,
+                                                KVShell::FlightPlan* escorted) {
+  KVShell::KVWayPoint* meeting = escorted ? escorted->firstWayPoint : nullptr;
+  campaign::Target* home = HomeNode(info);
+  campaign::Target* at = meeting ? Node(meeting->landmark) : nullptr;
+  if (!home || !at) return nullptr;
+  float length = 0;
+  if (home == at) {
+    info.firstWayPoint = WayPointAt(*home);
+    if (!info.firstWayPoint) return nullptr;
+    Planner().NormaliseAltitude(info.firstWayPoint);
+    info.wayPointCount = 1;
+  } else {
+    info.firstWayPoint =
+        Planner().FindPath(home, at, &info.wayPointCount, nullptr, &length, int(info.side));
+    if (!info.firstWayPoint) return nullptr;
+  }
+  KVShell::KVWayPoint* join = LastOf(info.firstWayPoint);
+  info.routeCost = length + FollowEscorted(info.firstWayPoint, meeting, info);
+  return ClosedFlightPlan(info, type_, join, meeting->time.get());
+}
+
+bool EscortMission::CreateFlights(campaign::SquadInfo& escorted, campaign::SquadInfo& escort) {
+  KVShell::FlightPlan* bombers = RouteEscortedFlight(escorted);
+  if (!bombers) return false;
+  KVShell::FlightPlan* fighters = RouteEscort(escort, bombers);
+  uint32_t id = data_.flights.AddFlight(bombers);
+  if (id == KVShell::FlightManager::kNoFlightId) {
+    Scrub(bombers);
+    Scrub(fighters);
+    return false;
+  }
+  if (fighters) {
+    if (data_.flights.AddFlight(fighters) == KVShell::FlightManager::kNoFlightId) {
+      Scrub(fighters);
+    } else {
+      fighters->secondMissionWord = id;
+    }
+  }
+  return true;
+}
+
+}  // namespace missions

@@ -1,0 +1,33 @@
+#pragma once
+// Two linked flights: a friendly flight to a hostile target and back, and
+// the player's escort, which flies to the escorted flight's first way point
+// and then follows its route.
+
+#include "shell/missions/RouteMission.h"
+
+namespace missions {
+
+class EscortMission : public RouteMission {
+ public:
+  using RouteMission::RouteMission;
+
+  bool Generate() override;
+  // The escorted squadron: the last squadron friendly to the side, of the
+  // kind the mission type flies, whose aircraft has a range.
+  bool FindEscorted(uint32_t side, campaign::SquadInfo* out);
+  // A target index for the escorted flight; -1, with a message, when none.
+  int FindTarget(const campaign::SquadInfo& escorted);
+  bool CreateFlights(campaign::SquadInfo& escorted, campaign::SquadInfo& escort);
+  bool IsTargetInRange(const campaign::Target& target, const campaign::SquadInfo& info);
+  KVShell::FlightPlan* RouteEscortedFlight(campaign::SquadInfo& info);
+  KVShell::FlightPlan* RouteEscort(campaign::SquadInfo& info, KVShell::FlightPlan* escorted);
+
+ private:
+  // Copies the escorted route after `meeting` into the escort's route, from
+  // the way point after `meeting` until one at the escort's home; the
+  // length of the legs added.
+  float FollowEscorted(KVShell::KVWayPoint* escortFirst, KVShell::KVWayPoint* meeting,
+                       campaign::SquadInfo& info);
+};
+
+}  // namespace missions

@@ -1,0 +1,277 @@
+#include "Core/code/LittleEndian.h"
+#include "net/targets/MPTargetMgr.h"
+#include "platform/Path.h"
+#include "records/GameMode.h"
+#include "records/TransData.h"
+#include "shell/campaign/Landmarks.h"
+#include "shell/campaign/TargetList.h"
+#include "shell/flynow/CampFlyNow.h"
+#include "shell/progress/GenerationProgress.h"
+#include "tests/campaign/CampaignFixtures.h"
+#include "tests/support/TempFolder.h"
+#include "toolbox/random/TBRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+using flynow::CampFlyNow;
+
+namespace {
+
+constexpr float kMile = 1609.344f;
+
+// A theatre with an aerodrome of each side, the Axis in the west and the
+// Allies in the east, and between them a hostile cluster of one place of
+// every landmark type, 40 to 80 miles from the Axis aerodromes, with
+// places 20 miles apart leading there.
+std::string theatreFile() {
+  std::vector<campaigntest::LandmarkSpec> specs;
+  auto add = [&](uint8_t type, uint8_t side, float xMiles, float yMiles) {
+    specs.push_back(
+        {uint32_t(specs.size()), type, side, xMiles * kMile, yMiles * kMile, 100, "Place"});
+  };
+  add(0, 0, 0, 0);
+  add(0, 1, 10, 10);
+  add(0, 2, 140, 0);
+  add(0, 3, 140, 40);
+  for (int y = -40; y <= 40; y += 20) add(8, 0, 20, float(y));
+  for (int y = -20; y <= 40; y += 20) add(8, 2, 110, float(y));
+  for (uint8_t type = 0; type < 45; ++type)
+    add(type, uint8_t(2 + type % 2), float(40 + 10 * (type % 5)), float(10 * (type / 5) - 40));
+  return campaigntest::landmarkFile(specs);
+}
+
+struct GameFolder {
+  GameFolder() : here(folder.path()) {
+    folder.write("Data/LNDMRKS2.DAT", theatreFile());
+    folder.write("Data/LNDMRKS1.DAT", theatreFile());
+    folder.write("data/ACUlmara.dat", campaigntest::aircraftFile());
+    std::string ini = "[AttribPoints]\nEachToolPoints=10\n";
+    for (const char* s : {"Jagd_Luft", "Zers_Luft", "Kamp_Luft", "Stur_Luft"})
+      ini += std::string("[SquadAircraft_") + s + "_4]\n" +
+             (s[0] == 'J'   ? "JAGD"
+              : s[0] == 'Z' ? "ZERS"
+              : s[0] == 'K' ? "KAMP"
+                            : "STUR") +
+             "_MAX=4\n";
+    for (const char* s : {"F_Reg_4]\nREG", "B_Reg_4]\nREG", "F_RAF_4]\nRAF", "B_RAF_4]\nRAF",
+                          "F_USAF_4]\nUSAF", "B_USAF_4]\nUSAF"})
+      ini += std::string("[SquadAircraft_") + s + "_MAX=8\n";
+    folder.write("Pilot.ini", ini);
+    campaign::landmarkTable().Unload();
+    data->targetManager = &targets;
+  }
+  ~GameFolder() {
+    data->flights.Reset();
+    data->ResetWaypoints();
+    data->pilots.Reset();
+    data->squadrons.Reset();
+    campaign::landmarkTable().Unload();
+  }
+  // A started campaign whose missions are flown in theatre 2.
+  std::unique_ptr<CampFlyNow> start() {
+    auto c = std::make_unique<CampFlyNow>(*data);
+    c->Init();
+    c->Settings().theatre = 2;
+    return c;
+  }
+
+  testsupport::TempFolder folder;
+  testsupport::ScopedCurrentFolder here;
+  std::unique_ptr<TransData> data = std::make_unique<TransData>();
+  MPTargetMgr targets;
+};
+
+struct CountingView : progress::LoadMissView {
+  bool Open(const char*) override { return ++opened, true; }
+  void Close() override {}
+  void SetCaption(const char* text) override { captions.push_back(text); }
+  void SetBarWidth(int) override {}
+  int opened = 0;
+  std::vector<std::string> captions;
+};
+
+TEST(FlyNowCampaign, TheFirstStartGeneratesAndWritesTheCampaignAndThePlayer) {
+  GameFolder g;
+  CountingView view;
+  progress::loadMissProgress().SetView(&view);
+  TBRandom::Reset();
+  auto c = g.start();
+  progress::loadMissProgress().SetView(nullptr);
+  EXPECT_EQ(view.opened, 1);
+  ASSERT_FALSE(view.captions.empty());
+  EXPECT_EQ(view.captions.front(), "Generating Pilots for German service.");
+  EXPECT_TRUE(plat::fileExists("Campaign/Flynow.cmp"));
+  EXPECT_TRUE(plat::fileExists("Players/Player.pyr"));
+  EXPECT_EQ(g.data->gameMode, records::kFlyNowGameMode);
+  EXPECT_EQ(g.data->pilots.NumPilots(), 1601u);
+  EXPECT_EQ(g.data->squadrons.NumSquads(), 80u);
+  KVShell::Pilot* player = g.data->pilots.GetPlayerPilot();
+  ASSERT_NE(player, nullptr);
+  EXPECT_STREQ(player->name, "Player");
+  EXPECT_EQ(player->squadron, 0u);
+  EXPECT_EQ(g.data->squadrons.GetSquad(0)->members[0], player->listIndex);
+  EXPECT_EQ(c->Settings().playerAircraftType, 17);
+
+  // The second start reads the file: the same squadrons, nothing generated.
+  std::string written = g.folder.read("Campaign/Flynow.cmp");
+  EXPECT_EQ(written.size(), 4 + 16 + 1600 * 120 + 8 + 80 * 140 + 24);
+  std::vector<int32_t> homes;
+  for (uint32_t i = 0; i < 80; ++i) homes.push_back(g.data->squadrons.GetSquad(i)->homeLandmark);
+  c->Shutdown();
+  c.reset();
+  view.opened = 0;
+  progress::loadMissProgress().SetView(&view);
+  c = g.start();
+  progress::loadMissProgress().SetView(nullptr);
+  EXPECT_EQ(view.opened, 0);
+  EXPECT_EQ(g.folder.read("Campaign/Flynow.cmp"), written);
+  ASSERT_EQ(g.data->squadrons.NumSquads(), 80u);
+  for (uint32_t i = 0; i < 80; ++i)
+    EXPECT_EQ(g.data->squadrons.GetSquad(i)->homeLandmark, homes[i]);
+  EXPECT_EQ(c->Players().Count(), 1u);
+}
+
+TEST(FlyNowCampaign, AnUnsoundFileIsReplacedByANewCampaign) {
+  struct Case {
+    const char* what;
+    size_t offset;  // of the u32 changed
+    uint32_t value;
+  };
+  GameFolder g;
+  TBRandom::Reset();
+  g.start()->Shutdown();
+  std::string good = g.folder.read("Campaign/Flynow.cmp");
+  size_t squads = 4 + 16 + 1600 * 120 + 8;
+  for (Case c : {Case{"version", 0, 1004}, Case{"member count", squads + 136, 17},
+                 Case{"member index", squads + 72, 1600}, Case{"pilot count", 8, 0xFFFFFF}}) {
+    std::string bad = good;
+    putU32(reinterpret_cast<uint8_t*>(bad.data()) + c.offset, c.value);
+    g.folder.write("Campaign/Flynow.cmp", bad);
+    auto campaign = g.start();
+    EXPECT_EQ(g.data->squadrons.NumSquads(), 80u) << c.what;
+    EXPECT_EQ(g.data->pilots.NumPilots(), 1601u) << c.what;
+    std::string now = g.folder.read("Campaign/Flynow.cmp");
+    EXPECT_EQ(now.size(), good.size()) << c.what;
+    EXPECT_NE(now, bad) << c.what;
+    campaign->Shutdown();
+  }
+}
+
+TEST(FlyNowCampaign, EveryMissionTypeGivesTheFlights) {
+  GameFolder g;
+  TBRandom::Reset();
+  auto c = g.start();
+  for (uint32_t type = 0; type < 16; ++type) {
+    c->Settings().missionType = type;
+    c->SetFlag(FlyNowDogfight, false);
+    g.data->flights.Reset();
+    g.data->ResetWaypoints();
+    ASSERT_TRUE(c->BuildMission()) << "mission type " << type;
+    KVShell::FlightPlan* player = g.data->flights.GetPlayerFlight();
+    ASSERT_NE(player, nullptr) << type;
+    int32_t kind = type == 14 ? KVShell::FreeFlightMission : int32_t(type);
+    EXPECT_EQ(player->missionKind, kind) << type;
+    EXPECT_EQ(g.data->flights.GetNumFlights(), type >= 5 && type <= 9 ? 2u : 1u) << type;
+  }
+  EXPECT_TRUE(plat::fileExists("Campaign/FLYNOW.LMK"));
+  // The dogfight flag wins over the mission type.
+  c->Settings().missionType = 11;
+  c->SetFlag(FlyNowDogfight, true);
+  EXPECT_TRUE(c->TestFlag(FlyNowDogfight));
+  g.data->flights.Reset();
+  ASSERT_TRUE(c->BuildMission());
+  EXPECT_EQ(g.data->flights.GetPlayerFlight()->missionKind, KVShell::DogfightMission);
+  // The settings went into the player's file.
+  std::string file = g.folder.read("Players/Player.pyr");
+  ASSERT_EQ(file.size(), 1920u);
+  EXPECT_EQ(getU32(reinterpret_cast<const uint8_t*>(file.data()) + 4 + 1656 + 12), 11u);
+  EXPECT_EQ(g.targets.landmarkCount(), 58);
+}
+
+TEST(FlyNowCampaign, AFreeFlightOfAnyTypeDrawsEveryType) {
+  GameFolder g;
+  TBRandom::Reset();
+  auto c = g.start();
+  c->Settings().missionType = 14;
+  c->SetFlag(FlyNowDogfight, false);
+  c->Settings().playerAircraftType = 47;
+  std::set<uint32_t> types;
+  for (int i = 0; i < 150; ++i) {
+    g.data->flights.Reset();
+    g.data->ResetWaypoints();
+    ASSERT_TRUE(c->BuildMission());
+    types.insert(g.data->flights.GetPlayerFlight()->aircraftType);
+  }
+  EXPECT_GT(types.size(), 40u);
+  EXPECT_EQ(*types.rbegin(), 46u);
+}
+
+TEST(FlyNowCampaign, AMissionInTheatreOne) {
+  GameFolder g;
+  TBRandom::Reset();
+  auto c = g.start();
+  c->Settings().theatre = 1;
+  c->Settings().missionType = 10;
+  c->SetFlag(FlyNowDogfight, false);
+  ASSERT_TRUE(c->BuildMission());
+  EXPECT_EQ(g.data->theatre, 1u);
+  EXPECT_TRUE(plat::fileExists("Campaign/FLYNOW1.LMK"));
+  EXPECT_FALSE(plat::fileExists("Campaign/FLYNOW.LMK"));
+  KVShell::FlightPlan* flight = g.data->flights.GetPlayerFlight();
+  ASSERT_NE(flight, nullptr);
+  EXPECT_EQ(flight->missionKind, 10);
+}
+
+TEST(FlyNowCampaign, NoFlightIsReported) {
+  GameFolder g;
+  g.folder.write("Data/LNDMRKS2.DAT", campaigntest::landmarkFile({}));
+  TBRandom::Reset();
+  auto c = g.start();
+  c->Settings().missionType = 12;
+  c->SetFlag(FlyNowDogfight, false);
+  EXPECT_FALSE(c->BuildMission());
+  EXPECT_FALSE(plat::fileExists("Campaign/FLYNOW.LMK"));
+}
+
+}  // namespace
+
+namespace {
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// The game's own data: the first start on an empty folder with the game's
+// settings, aircraft and theatre, then a flight for every mission type.
+TEST(FlyNowCampaign, TheDefaultDataGivesEveryMissionType) {
+  std::string game = testsupport::gameFolder();
+  char theatre[32];
+  campaign::LandmarkTable::TheatreFileName(2, theatre);
+  std::string landmarks = plat::resolvePath(game + "/" + theatre);
+  if (!plat::fileExists(landmarks))
+    GTEST_SKIP() << "the default landmark files are not part of the game data yet";
+  GameFolder g;
+  g.folder.write("Data/LNDMRKS2.DAT", readFile(landmarks));
+  g.folder.write("Pilot.ini", readFile(game + "/Pilot.ini"));
+  g.folder.write("data/ACUlmara.dat", readFile(plat::resolvePath(game + "/data/ACUlmara.dat")));
+  TBRandom::Reset();
+  auto c = g.start();
+  ASSERT_TRUE(plat::fileExists("Campaign/Flynow.cmp"));
+  for (uint32_t type = 0; type < 16; ++type) {
+    c->Settings().missionType = type;
+    c->SetFlag(FlyNowDogfight, false);
+    g.data->flights.Reset();
+    g.data->ResetWaypoints();
+    EXPECT_TRUE(c->BuildMission()) << "mission type " << type;
+  }
+}
+
+}  // namespace
