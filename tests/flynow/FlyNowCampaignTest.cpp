@@ -27,7 +27,7 @@ constexpr float kMile = 1609.344f;
 // A theatre with an aerodrome of each side, the Axis in the west and the
 // Allies in the east, and between them a hostile cluster of one place of
 // every landmark type, 40 to 80 miles from the Axis aerodromes, with
-// places 20 miles apart leading there.
+// places at most 20 miles apart linking them all.
 std::string theatreFile() {
   std::vector<campaigntest::LandmarkSpec> specs;
   auto add = [&](uint8_t type, uint8_t side, float xMiles, float yMiles) {
@@ -36,10 +36,10 @@ std::string theatreFile() {
   };
   add(0, 0, 0, 0);
   add(0, 1, 10, 10);
-  add(0, 2, 140, 0);
-  add(0, 3, 140, 40);
+  add(0, 2, 120, 0);
+  add(0, 3, 120, 40);
   for (int y = -40; y <= 40; y += 20) add(8, 0, 20, float(y));
-  for (int y = -20; y <= 40; y += 20) add(8, 2, 110, float(y));
+  for (int y = -20; y <= 40; y += 20) add(8, 2, 100, float(y));
   for (uint8_t type = 0; type < 45; ++type)
     add(type, uint8_t(2 + type % 2), float(40 + 10 * (type % 5)), float(10 * (type / 5) - 40));
   return campaigntest::landmarkFile(specs);
