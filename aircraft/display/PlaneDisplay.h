@@ -72,5 +72,9 @@ using PlaneDisplayFactory = std::unique_ptr<PlaneDisplay> (*)();
 // Null: no display objects from now on.
 void setPlaneDisplayFactory(PlaneDisplayFactory factory);
 std::unique_ptr<PlaneDisplay> makePlaneDisplay();  // null without a factory
+// The player's cockpit, an aircraft object of its own kind; without a
+// cockpit factory the plane factory makes it.
+void setCockpitDisplayFactory(PlaneDisplayFactory factory);
+std::unique_ptr<PlaneDisplay> makeCockpitDisplay();
 
 }  // namespace aircraft

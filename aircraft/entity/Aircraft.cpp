@@ -101,7 +101,7 @@ bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, floa
   if (!display_ || !type || !flightModel_ || !display_->loadShape(type->externalShape))
     return false;
   if (cockpit_) {
-    cockpitDisplay_ = makePlaneDisplay();
+    cockpitDisplay_ = makeCockpitDisplay();
     if (cockpitDisplay_ && !cockpitDisplay_->loadShape(type->cockpitShape)) cockpitDisplay_.reset();
   }
   shapeLoaded_ = true;

@@ -25,6 +25,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "records/GameMode.h"
+#include "simview/objects/CockpitFactory.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
 #include "simview/objects/WorldDisplayObjects.h"
@@ -308,6 +309,7 @@ void RMRoomSim::Enter() {
   Cloud::setWorld(world);
   TDShapeObject::setResourceManager(&gameResources());
   TDPlaneObject::registerWithAircraft();
+  registerCockpitWithAircraft();
   TDWorldShapeObject::registerWithWorld();
   runFlightEnterSlots(flightClassSlots());
   progress(false, 80.0f);
