@@ -13,6 +13,7 @@
 #include <vector>
 
 class GFXBitmap;
+class GFXSurface;
 struct MenuPalette;
 
 // Drawing clips to the clip rectangle within the surface; each drawing call
@@ -38,6 +39,9 @@ class DisplaySurface : public DisplayTextCanvas {
 
   // The picture as rows of R, G, B bytes, top row first; false when it cannot be read.
   virtual bool copyToRGB24(std::vector<uint8_t>& out) = 0;
+  // The graphics library's surface behind this one, for the 3-D view; null
+  // when the surface is not one of the library's.
+  virtual GFXSurface* gfxSurface() { return nullptr; }
 };
 
 class DisplayDevice {

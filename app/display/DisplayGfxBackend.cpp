@@ -48,6 +48,7 @@ class GfxDisplaySurface : public DisplaySurface {
       : surface_(surface), palette_(palette), colours_(colours), hasColours_(hasColours) {}
 
   GFXSurface* wrapped() const { return surface_; }
+  GFXSurface* gfxSurface() override { return surface_; }
 
   int32_t width() const override { return surface_->getWidth(); }
   int32_t height() const override { return surface_->getHeight(); }

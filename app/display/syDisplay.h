@@ -15,6 +15,7 @@
 class DisplayDeviceManager;
 class DisplayWindow;
 class DisplaySurface;
+class GFXSurface;
 struct MenuPalette;
 
 inline constexpr int32_t kDisplayFullScreen = 0;
@@ -55,6 +56,9 @@ float syGetScreenScaleX();  // width / 640
 float syGetScreenScaleY();  // height / 480
 Point2I syGetDrawingOrigin();
 DisplaySurface* syGetDisplaySurface();
+// The graphics library's surface behind the display surface (the scene
+// viewport draws on it); null without one.
+GFXSurface* syGetGfxSurface();
 bool syIsSwitchingDisplay();
 
 void sySetCursor(int kind);  // 0 to 4; 4 is the busy cursor

@@ -10,6 +10,11 @@ float syGetScreenScaleX() { return displayState().scaleX; }
 float syGetScreenScaleY() { return displayState().scaleY; }
 Point2I syGetDrawingOrigin() { return displayState().origin; }
 DisplaySurface* syGetDisplaySurface() { return displayState().displaySurface; }
+
+GFXSurface* syGetGfxSurface() {
+  DisplaySurface* surface = displayState().displaySurface;
+  return surface ? surface->gfxSurface() : nullptr;
+}
 bool syIsSwitchingDisplay() { return displayState().switching; }
 
 void sySetCursor(int kind) {

@@ -11,6 +11,8 @@
 
 #include "Core/code/ResourceCache.h"
 #include "Core/code/ResourceStream.h"
+#include "simview/scene/SimViewHolder.h"
+#include "simview/scene/SimViewRoom.h"
 
 #include "net/chat/Chat.h"
 #include "net/game/NetGameQueries.h"
@@ -33,7 +35,7 @@ void tearDownRest() {
   Chat::ClearLog();
   gameGlobals().getTransData().Dispose();
   Fire::releasePool();
-  // (The viewport joins here.)
+  simViewHolder().deleteViewports();
   simTerrainShutdown();
   if (getPreferenceUInt32(PREF_FORCE_FEEDBACK) && ffJoystick()) ffReleaseFlightEffects();
   // The joystick lives until the program ends.
@@ -44,7 +46,8 @@ void tearDownRest() {
   ResourceStream::shutdown();
   evDisableDispatch();
   evClearHandlers();
-  // (The multiplayer shutdown's second step and the display-object pools join here.)
+  // (The multiplayer shutdown's second step joins here.)
+  freeDisplayPools();
   syShutdownDisplay();
   ResourceCache::flush();
 }

@@ -29,6 +29,8 @@
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
 #include "simview/objects/WorldDisplayObjects.h"
+#include "simview/scene/SimViewRoom.h"
+#include "simview/scene/SimViewport.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/clouds/Cloud.h"
 #include "world/link/SimulationState.h"
@@ -267,6 +269,7 @@ void drawSimLoadingScreen(int percent, bool skip) {
 }
 
 void RMRoomSim::Enter() {
+  installSimViewHooks();
   SimViewHooks& view = simViewHooks();
   rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
   progress(true, 3.0f);
@@ -299,7 +302,12 @@ void RMRoomSim::Enter() {
   progress(false, 21.0f);
   progress(false, 35.0f);
 
-  simTerrainSetup(currentTheatre());
+  // The terrain draws through the viewport's camera and context.
+  SimTerrainView terrainView;
+  if (SimViewport* viewport = SimViewport::current())
+    terrainView =
+        SimTerrainView{viewport->getCamera(), viewport->getSurface(), viewport->getRenderContext()};
+  simTerrainSetup(currentTheatre(), terrainView.camera ? &terrainView : nullptr);
   progress(false, 70.0f);
 
   trace("prepare for sim");

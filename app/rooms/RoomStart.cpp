@@ -16,6 +16,7 @@
 
 #include "Core/code/ResourceStream.h"
 
+#include "simview/objects/TDShapeObject.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/binding/ClassBinders.h"
 #include "world/tables/ObjectTypeTable.h"
@@ -91,7 +92,9 @@ void RMStart::Frame() {
   int r1 = std::rand(), r2 = std::rand(), r3 = std::rand();
   gameGlobals().seedRandom(r1, r2, r3);
 
-  // The bullet-hole shapes are preloaded here once the in-flight view exists.
+  // The bullet holes' shapes, once a run.
+  TDShapeObject::setResourceManager(&gameResources());
+  TDShapeObject::preloadBulletHoles();
   // A missing or refused table leaves it empty: ground objects take their defaults.
   ObjectTypeTable::load();
   if (!loadingProgress(false, 50.0f)) return;

@@ -40,7 +40,7 @@ bool holesPreloaded = false;
 }  // namespace
 
 void TDShapeObject::queueForRender() {
-  if (!testFlag(kShapeLoaded) || !instance_ || testFlag(kQueued)) return;
+  if (!testFlag(kShapeLoaded) || testFlag(kQueued)) return;
   flags_ |= kQueued;
   prev_ = listTail;
   next_ = nullptr;
@@ -194,9 +194,13 @@ void TDShapeObject::preloadBulletHoles() {
   std::vector<BulletHole>& table = holes();
   table.clear();
   table.reserve(kBulletHoleCount);
+  // Without the hole's shape the records stand, with objects that draw nothing
+  // (one warning, not 500).
+  bool shapeFound = true;
   for (int i = 0; i < kBulletHoleCount; ++i) {
     BulletHole h;
-    h.hole = new TDShapeObject("BullitHole.qzs");
+    h.hole = shapeFound ? new TDShapeObject("BullitHole.qzs") : new TDShapeObject;
+    if (h.hole && !h.hole->testFlag(kShapeLoaded)) shapeFound = false;
     table.push_back(h);
   }
 }

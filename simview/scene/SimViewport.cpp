@@ -143,6 +143,8 @@ void SimViewport::pass(const TMat3F& worldToCamera, Draw draw) {
 void SimViewport::render(float dt, bool paused) {
   if (!context_ || !surface_) return;
   const Point3F world = sunDirection_;
+  // The frame's 3-D drawing needs the surface's pixels from begin to end.
+  surface_->lock();
   surface_->begin3D();
   if (controller_) controller_->update(*this);
   if (currentViewport == this) publishView();
@@ -178,4 +180,5 @@ void SimViewport::render(float dt, bool paused) {
     surface_->end3D();
   });
   sun_->setDirection(world);
+  surface_->unlock();
 }

@@ -72,6 +72,10 @@ RecordingSurface::RecordingSurface(int w, int h, uint32_t kind) : GFXSurface(nul
   };
   table_.setTexture = [](GFXSurface* s, GFXBitmap*) { E::call(s, "texture"); };
   table_.setZMode = [](GFXSurface* s, int32_t v) { E::call(s, "zmode " + std::to_string(v)); };
+  table_.setFillColor = [](GFXSurface* s, const float* rgb) {
+    E::call(s,
+            "fill colour " + E::number(rgb[0]) + " " + E::number(rgb[1]) + " " + E::number(rgb[2]));
+  };
   table_.setFogColorIndex = [](GFXSurface* s, uint8_t c) {
     E::call(s, "fog colour " + std::to_string(c));
   };

@@ -1,0 +1,194 @@
+// The whole view on the software renderer: the default aircraft over the
+// training area, seen from its cockpit and from 30 m behind it, written as
+// the program's screenshots and compared with pictures kept with the tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "Core/code/FileRStream.h"
+#include "Core/code/ResourceStream.h"
+#include "Core/code/UTDate.h"
+#include "Core/code/UTTime.h"
+#include "SimviewTestSupport.h"
+#include "app/display/syScreenshot.h"
+#include "app/frame/GameGlobals.h"
+#include "app/frame/ViewState.h"
+#include "gfx/GFXBitmap.h"
+#include "gfx/GFXMemSurface.h"
+#include "gfx/GFXSurface.h"
+#include "shapes/render/RenderContext.h"
+#include "simview/objects/TDCockpitObject.h"
+#include "simview/objects/TDPlaneObject.h"
+#include "simview/scene/SimViewport.h"
+#include "simview/scene/ViewController.h"
+#include "terrain/database/TerrainDatabase.h"
+#include "terrain/sim/SimTerrain.h"
+#include "world/database/EntityWorld.h"
+#include "world/sky/CelestialObject.h"
+#include "world/wind/Wind.h"
+
+namespace {
+
+constexpr int kWidth = 640, kHeight = 480;
+// A channel may differ this much anywhere, and by more than kLargeDifference
+// on this share of the pixels (the terrain's streaming settles a little
+// differently from run to run of the grids' warm-up).
+constexpr double kMeanTolerance = 6.0;
+constexpr int kLargeDifference = 48;
+constexpr double kLargeShare = 0.03;
+
+// The eye as the camera controller will place it: in the cockpit (running
+// the cockpit's passes) or behind the aircraft looking at it.
+struct Eye : ViewController {
+  Point3F position;
+  EulerF angles{0, 0, 0};
+  TDCockpitObject* cockpit = nullptr;
+  void update(SimViewport& v) override {
+    v.setViewPosition(position);
+    v.setViewAngles(angles);
+  }
+  void cockpitRender(SimViewport&) override {
+    if (!cockpit) return;
+    cockpit->updateView();
+    cockpit->render();
+  }
+  void cockpitEnd(SimViewport&) override {
+    if (cockpit) cockpit->endPass();
+  }
+};
+
+std::vector<uint8_t> pixels(GFXSurface& surface) {
+  std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(kWidth, kHeight, 24));
+  surface.lock();
+  surface.copyToRGB24(picture.get());
+  surface.unlock();
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = picture->row(y) + x * 3;
+      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    }
+  return rgb;
+}
+
+// The reference as rows of R, G, B; empty when it cannot be read.
+std::vector<uint8_t> reference(const std::string& path) {
+  FileRStream file;
+  if (!file.open(path.c_str())) return {};
+  std::unique_ptr<GFXBitmap> bitmap(GFXBitmap::load(&file, 0));
+  if (!bitmap || bitmap->width != kWidth || bitmap->height != kHeight) return {};
+  std::vector<uint8_t> rgb;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) {
+      const uint8_t* p = bitmap->row(y) + x * 3;
+      rgb.insert(rgb.end(), {p[2], p[1], p[0]});
+    }
+  return rgb;
+}
+
+struct SceneShot : simviewtest::GameData {
+  EntityWorld world;
+  std::unique_ptr<GFXSurface> surface;
+  SimViewport* viewport = nullptr;
+  Eye* eye = nullptr;
+
+  void SetUp() override {
+    GameData::SetUp();
+    const std::string data = testsupport::gameFolder() + "/data";
+    ResourceStream::addSearchPath(data.c_str());
+    gameGlobals().setEntityWorld(&world);
+    initWindFromSeason();
+    setWindLevel(0);
+    CelestialObject::startSky(21.0f, -159.0f, UTDate(6, 1, 1940), UTTime(13, 0, 0, 0));
+    surface.reset(GFXMemSurface::create(kWidth, kHeight, 8));
+    ASSERT_NE(surface, nullptr);
+    viewport = SimViewport::create(surface.get(), nullptr, 1.2f, 0.06f, true);
+    ASSERT_NE(viewport, nullptr);
+    SimViewport::setCurrent(viewport);
+    ASSERT_TRUE(viewport->resize(kWidth, kHeight));
+    auto controller = std::make_unique<Eye>();
+    eye = controller.get();
+    viewport->setController(std::move(controller));
+    simTerrainSetManager(manager);
+    const SimTerrainView view{viewport->getCamera(), surface.get(), viewport->getRenderContext()};
+    ASSERT_TRUE(simTerrainSetup(0, &view));
+  }
+  void TearDown() override {
+    delete viewport;
+    terrainDatabase().releaseAll();
+    gameGlobals().setEntityWorld(nullptr);
+    GameData::TearDown();
+  }
+
+  // A few frames, so that the terrain's grids stream in; the last one is kept.
+  std::vector<uint8_t> shoot(TDPlaneObject* outside) {
+    for (int frame = 0; frame < 8; ++frame) {
+      if (outside) {
+        outside->update(0.05f);
+        outside->queueForRender();
+      }
+      viewport->render(0.05f, false);
+    }
+    return pixels(*surface);
+  }
+};
+
+void compare(const std::vector<uint8_t>& got, const std::string& name, int number) {
+  // Written as the program's screenshot key writes them, beside the test's run.
+  char file[32];
+  std::snprintf(file, sizeof file, "pic%05d.bmp", number);
+  ASSERT_TRUE(syWriteBitmap24(file, kWidth, kHeight, got));
+  const std::string path = std::string(ULMARA_SOURCE_DIR) + "/tests/simview/reference/" + name;
+  const std::vector<uint8_t> want = reference(path);
+  ASSERT_EQ(want.size(), got.size()) << "no reference " << path << "; this run wrote " << file;
+  double total = 0;
+  size_t large = 0;
+  for (size_t i = 0; i < got.size(); i += 3) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(int(got[i + c]) - int(want[i + c]));
+      total += d;
+      worst = std::max(worst, d);
+    }
+    if (worst > kLargeDifference) ++large;
+  }
+  EXPECT_LT(total / double(got.size()), kMeanTolerance) << name;
+  EXPECT_LT(double(large) / double(got.size() / 3), kLargeShare) << name;
+}
+
+TEST_F(SceneShot, TheAircraftOverTheTrainingAreaFromItsCockpitAndFromBehind) {
+  const RectF bounds = simTerrainGetBounds();
+  const Point3F over((bounds.x0 + bounds.x1) * 0.5f, (bounds.y0 + bounds.y1) * 0.5f, 0);
+  const Point3F at(over.x, over.y, simTerrainGetHeight(over) + 400.0f);
+  TDPlaneObject plane;
+  ASSERT_TRUE(plane.loadShape("Bf109F.qzs"));
+  plane.setPosition(at);
+  plane.setTransform(EulerF(0, 0, 0));
+  plane.setPropellerSpeed(80.0f);
+
+  // From 30 m behind and a little above, looking at the aircraft.
+  eye->position = at + Point3F(0, -30, 4);
+  eye->angles = EulerF(-0.13f, 0, 0);
+  compare(shoot(&plane), "behind.bmp", 0);
+
+  // In the cockpit: the eye where the pilot sits, the cockpit drawn around it.
+  TDCockpitObject cockpit;
+  ASSERT_TRUE(cockpit.loadShape("cockpit.qzs"));
+  TDCockpitObject::setCurrent(&cockpit);
+  viewState().setViewId(0);
+  viewState().setEyeRotation(0, 0, 0);
+  cockpit.setAltimeter(400);
+  cockpit.setAirspeedNeedle(380);
+  eye->cockpit = &cockpit;
+  eye->position = at + Point3F(0, 0, 1);
+  eye->angles = EulerF(0, 0, 0);
+  compare(shoot(nullptr), "cockpit.bmp", 1);
+  TDCockpitObject::setCurrent(nullptr);
+  viewState().setViewId(21);
+}
+
+}  // namespace
