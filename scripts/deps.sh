@@ -12,6 +12,7 @@ packages=(
   libfluidsynth-dev
   timgm6mb-soundfont
   libenet-dev
+  xvfb xdotool imagemagick libx11-dev
 )
 
 missing=()

@@ -1,8 +1,12 @@
 #include "shell/loop/ProgramLoop.h"
 
+#include "platform/Presenter.h"
 #include "platform/Window.h"
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/draw/TBDirty.h"
+#include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/input/TBCursor.h"
+#include "toolbox/input/TBInput.h"
 #include "toolbox/pump/TBProcessMessages.h"
 
 namespace shell {
@@ -30,16 +34,23 @@ bool ProgramLoop::Step(int32_t framesPerSecond) {
 }
 
 void ProgramLoop::HandleMessages(int32_t framesPerSecond) {
-  if (TBProcessMessages(FramePeriodMs(framesPerSecond), true)) return;
-  // A vanished main window cannot show the quit question, and asking again
-  // every frame would never end: the shell leaves as if the user quit.
-  if (!plat::isWindow(TBMainWindow)) {
-    if (exits_.windowLost) exits_.windowLost();
-    End();
-    return;
+  if (!TBProcessMessages(FramePeriodMs(framesPerSecond), true)) {
+    // A vanished main window cannot show the quit question, and asking again
+    // every frame would never end: the shell leaves as if the user quit.
+    if (!plat::isWindow(TBMainWindow)) {
+      if (exits_.windowLost) exits_.windowLost();
+      End();
+      return;
+    }
+    if (exits_.quitMessage) exits_.quitMessage(TBExitCode());
   }
-  if (exits_.quitMessage) exits_.quitMessage(TBExitCode());
+  TBInput::Poll();
+  TBSetCursor(kTBCursorRelease, 0);
 }
+
+void ProgramLoop::ProcessInput() { TBHotspot::ProcessAll(0); }
+
+void ProgramLoop::Draw() { TBHotspot::DrawAll(0, 0); }
 
 void ProgramLoop::Present() {
   TBBuffer* const first = TBBuffer::Current();
@@ -57,6 +68,12 @@ void ProgramLoop::Present() {
     buffer = buffer->next();
     if (buffer == first) break;
   }
+  TBSetCursor(kTBCursorRequested, kTBCursorApply);
+  ShowScreen();
+}
+
+void ShowScreen() {
+  if (plat::Presenter* presenter = plat::Presenter::of(TBMainWindow)) presenter->show();
 }
 
 void ProgramLoop::SetPalette(const TBPalette* palette) {

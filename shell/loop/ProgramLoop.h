@@ -14,6 +14,9 @@ namespace shell {
 // end of its previous run; 0 for a rate of 0.
 int32_t FramePeriodMs(int32_t framesPerSecond);
 
+// Puts what was presented into the main window's buffers on the screen.
+void ShowScreen();
+
 class ProgramLoop {
  public:
   // What the loop does when the pump ends: a quit message arrived (with its
@@ -32,8 +35,10 @@ class ProgramLoop {
   bool Step(int32_t framesPerSecond);
 
   virtual void HandleMessages(int32_t framesPerSecond);
-  virtual void ProcessInput() {}
-  virtual void Draw() {}
+  // The hotspots' input pass: a control that is used runs its screen's handler.
+  virtual void ProcessInput();
+  // Every hotspot that asks for it draws itself.
+  virtual void Draw();
   virtual void Present();
 
   // Hands a palette over for the next present and sets it on the current

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Runs the program headless from a copy of the game folder, started from
+# Runs the program from a copy of the game folder, started from
 # another folder, with its lock and configuration folders in the scratch
 # folder, and checks how it ends.
-#   run_program.sh GAME_DIR full-run|second-start
-# full-run: intro, start, shell and quit rooms; exit code 0, the 280-byte
-#   preferences file written, no assertion log.
+#   run_program.sh GAME_DIR full-run|second-start|opengl-switch REFERENCE_DIR
+# full-run: intro, start, shell and quit rooms, the shell left by its Quit
+#   button under Xvfb; exit code 0, the 280-byte preferences file written,
+#   no assertion log.
 # second-start: while the lock of a first start is held, a second start
 #   ends at once with 0 and touches nothing.
 # opengl-switch: after a first run, "-OPENGL" chooses OpenGL for the
@@ -13,15 +14,15 @@
 set -euo pipefail
 game=$1
 case=$2
+references=${3:-}
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+source "$(dirname "$0")/xsession.sh"
+trap 'stop_session; rm -rf "$scratch"' EXIT
 mkdir -p "$scratch/run" "$scratch/home" "$scratch/started-here"
 mkdir -p "$scratch/game"
 cp -a "$game/." "$scratch/game/"
 rm -f "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log"
 export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
-
-fail() { echo "FAIL: $*"; [[ -f "$scratch/stderr.txt" ]] && cat "$scratch/stderr.txt"; exit 1; }
 
 run() {  # limit, then the command; leaves the exit code in $code
   set +e
@@ -32,7 +33,10 @@ run() {  # limit, then the command; leaves the exit code in $code
 
 case $case in
   full-run)
-    run 180 "$scratch/game/ulmara"
+    start_display
+    start_program
+    quit_from_menu
+    finish_program
     [[ $code -eq 0 ]] || fail "exit code $code"
     prefs=$scratch/game/data/multi/mpprefs.dat
     [[ -f "$prefs" ]] || fail "no preferences file"
@@ -55,9 +59,14 @@ case $case in
     [[ ! -e "$scratch/game/assert.log" ]] || fail "assert.log written"
     ;;
   opengl-switch)
-    run 180 "$scratch/game/ulmara"
+    start_display
+    start_program
+    quit_from_menu
+    finish_program
     [[ $code -eq 0 ]] || fail "first run: exit code $code"
-    run 180 "$scratch/game/ulmara" -OPENGL
+    start_program -OPENGL
+    quit_from_menu
+    finish_program
     [[ $code -eq 0 ]] || fail "exit code $code"
     mode=$(od -An -tu4 -j $((55 * 4)) -N4 "$scratch/game/data/multi/mpprefs.dat" | tr -d ' ')
     [[ $mode -eq 5 ]] || fail "simulation display mode $mode, not OpenGL"

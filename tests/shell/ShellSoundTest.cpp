@@ -111,7 +111,7 @@ TEST(ShellSound, TheLibraryPlaysItsSoundsAndAStreamAndLeavesNoThread) {
   EXPECT_EQ(createWave(3000, 999), 0);
   ASSERT_EQ(createMidi(1000, 999), 1);
   ASSERT_EQ(createCD(2000, 199), 1);
-  ASSERT_TRUE(volumeOpen((testsupport::gameFolder() + "/data/KVShellSnd.tbv").c_str(), 0));
+  ASSERT_TRUE(volumeOpen((testsupport::gameFolder() + "/KVShellSnd.tbv").c_str(), 0));
 
   EXPECT_NE(play(3001, 0, 0, 0, -1, 0), 0);
   EXPECT_NE(play(3012, 0, 0, 0, -1, 0), 0) << "a compressed sound of the volume";

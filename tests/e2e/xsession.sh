@@ -1,0 +1,96 @@
+# Helpers of the end-to-end runs under Xvfb, sourced by their scripts. The
+# caller sets `scratch` (a scratch folder, removed by the caller) and
+# `references` (the stored pictures), and calls stop_session on exit.
+
+xvfb_pid=
+program_pid=
+
+stop_session() {
+  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  return 0
+}
+
+fail() {
+  echo "FAIL: $*"
+  [[ -f "$scratch/stderr.txt" ]] && tail -n 40 "$scratch/stderr.txt"
+  # Pictures are kept for a failed run when the caller names a folder.
+  if [[ -n "${ULMARA_E2E_PICTURES:-}" ]]; then
+    mkdir -p "$ULMARA_E2E_PICTURES" && cp "$scratch"/*.png "$ULMARA_E2E_PICTURES"/ 2>/dev/null || true
+  fi
+  exit 1
+}
+
+# A display of its own, 800 x 600 as the menus are; Xvfb picks a free
+# number and writes it to the file.
+start_display() {
+  Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5> "$scratch/display" 2> "$scratch/xvfb.txt" &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    if [[ -s "$scratch/display" ]]; then
+      export DISPLAY=":$(head -n 1 "$scratch/display")"
+      unset SDL_VIDEODRIVER
+      return
+    fi
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "no display could be started"
+}
+
+# Starts the program from another folder, with its arguments.
+start_program() {
+  (cd "$scratch/started-here" && exec "$scratch/game/ulmara" "$@") 2> "$scratch/stderr.txt" &
+  program_pid=$!
+}
+
+# Waits for the program to end; its exit code in $code.
+finish_program() {
+  local waited=0
+  while kill -0 "$program_pid" 2>/dev/null; do
+    (( waited++ < 600 )) || fail "the program did not end"
+    sleep 0.1
+  done
+  set +e
+  wait "$program_pid"
+  code=$?
+  set -e
+  program_pid=
+}
+
+program_window() { xdotool search --name '^Kelvaro$' 2>/dev/null | head -n 1; }
+
+await_window() {
+  for _ in $(seq 1 300); do
+    [[ -n "$(program_window)" ]] && return
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before its window came"
+    sleep 0.2
+  done
+  fail "no window came"
+}
+
+# Polls until the picture of the screen is close to a stored one: the file
+# name of the picture, the reference's name, what is awaited.
+await_picture() {
+  local shot=$scratch/$1 reference=$references/$2 what=$3
+  local tries=0 difference=
+  while :; do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while awaiting $what"
+    if import -window root "$shot" 2>/dev/null; then
+      # The mean difference of the channels, from 0 (the same) to 1.
+      difference=$(compare -metric MAE "$shot" "$reference" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
+      if [[ -n "$difference" ]] && awk -v d="$difference" 'BEGIN { exit !(d < 0.02) }'; then return; fi
+    fi
+    (( tries++ < 300 )) || fail "$what never came (difference ${difference:-?} from $2)"
+    sleep 0.2
+  done
+}
+
+click() { xdotool mousemove "$1" "$2" click 1; }
+
+# The menu's Quit button.
+quit_from_menu() {
+  await_window
+  await_picture menu.png main-menu.png "the main menu"
+  click 400 510
+}
