@@ -1,0 +1,140 @@
+// The shell's text control with the system text's font: typing rules
+// measured by its renderer, the caret after a shorter text, and Enter
+// finishing an edit with one run of the screen's handler.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/text/KVTextControl.h"
+#include "tests/support/TempFolder.h"
+#include "toolbox/draw/TBBuffer.h"
+#include "toolbox/fonts/TBFont.h"
+#include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/input/TBInput.h"
+#include "toolbox/text/TBWinTextControl.h"
+
+namespace {
+
+using shell::KVTextControl;
+namespace style = shell::text_style;
+
+constexpr uint32_t kBackspace = 8, kEnter = 13, kHome = 36, kLeft = 37, kEnd = 35;
+
+class TextControl : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    font = TBFont::Create((testsupport::gameFolder() + "/data/systemtext.tbf").c_str());
+    ASSERT_NE(font, nullptr);
+    TBWinTextControl::SetDefaultFont(font);
+    TBInput::Reset();
+  }
+  void TearDown() override {
+    TBHotspot::ResetAll();
+    TBWinTextControl::SetDefaultFont(nullptr);
+    font->Release();
+  }
+  // An editable field of a width, with a text.
+  std::unique_ptr<KVTextControl> field(uint32_t extraStyle, int32_t maxLength, int32_t width,
+                                       const char* text = "") {
+    auto c = std::make_unique<KVTextControl>(nullptr, shell::kTextControlType, nullptr);
+    c->Configure(style::kEditable | extraStyle, {}, maxLength, shell::TextRenderer::kSystem, "",
+                 text);
+    c->width = width;
+    c->height = 20;
+    return c;
+  }
+  void type(KVTextControl& c, const std::string& characters) {
+    for (char ch : characters) c.KeyChar(uint32_t(uint8_t(ch)), uint32_t(uint8_t(ch)));
+  }
+  void key(KVTextControl& c, uint32_t k, uint32_t modifiers = 0) {
+    TBInput::Frame().modifiers = modifiers;
+    c.KeyChar(k, k == kBackspace ? kBackspace : 0);
+    TBInput::Frame().modifiers = 0;
+  }
+  TBFont* font = nullptr;
+};
+
+TEST_F(TextControl, TypingKeepsToTheFieldsRules) {
+  struct Case {
+    const char* name;
+    uint32_t style;
+    int32_t maxLength, width;
+    const char* typed;
+    const char* expected;
+  };
+  for (const Case& c :
+       {Case{"digits only", style::kDigitsOnly, 10, 300, "4a2-7", "427"},
+        Case{"full field", 0, 3, 300, "abcd", "abc"},
+        Case{"no room left", 0, 50, 30, "WWWWWWWWWW", nullptr},
+        Case{"sideways", style::kScrollsSideways, 50, 30, "WWWWWWWWWW", "WWWWWWWWWW"}}) {
+    auto f = field(c.style, c.maxLength, c.width);
+    type(*f, c.typed);
+    if (c.expected != nullptr) {
+      EXPECT_STREQ(f->Text(), c.expected) << c.name;
+    } else {
+      // What no longer fits is taken back: the text stays within the field.
+      const std::string text = f->Text();
+      EXPECT_LT(text.size(), std::string(c.typed).size()) << c.name;
+      EXPECT_GT(text.size(), 0u) << c.name;
+    }
+  }
+}
+
+TEST_F(TextControl, KeysMoveTheCaretAndScrollTheView) {
+  auto f = field(0, 40, 300, "one two three");
+  key(*f, kBackspace);
+  EXPECT_STREQ(f->Text(), "one two three") << "backspace at the start does nothing";
+  key(*f, kEnd);
+  key(*f, kLeft, kTBModCtrl);
+  EXPECT_EQ(f->caret(), 8) << "Ctrl+Left goes to the start of the word";
+  key(*f, kLeft, kTBModCtrl);
+  EXPECT_EQ(f->caret(), 4);
+
+  auto narrow = field(style::kScrollsSideways, 40, 30);
+  type(*narrow, "a long line of text");
+  EXPECT_GT(narrow->firstShown(), 0);
+  key(*narrow, kHome);
+  EXPECT_EQ(narrow->firstShown(), 0);
+  EXPECT_EQ(narrow->caret(), 0);
+}
+
+TEST_F(TextControl, ATextShorterThanTheCaretTakesItBackBeforeTyping) {
+  auto f = field(0, 20, 300, "abcdef");
+  f->id = 700;
+  f->flags |= kTBHotButton;
+  ASSERT_EQ(TBHotspot::Register(f.get()), 1);
+  key(*f, kEnd);
+  ASSERT_EQ(f->caret(), 6);
+  ASSERT_TRUE(shell::KVTextSetText(700, "ab"));
+  EXPECT_LE(f->caret(), 2);
+  type(*f, "x");
+  EXPECT_STREQ(shell::KVTextGetText(700), "abx");
+  EXPECT_EQ(shell::KVTextGetText(701), nullptr);
+  TBHotspot::Unregister(700, 0);
+}
+
+int gHandlerRuns = 0;
+uint32_t countingHandler(uint32_t, uint32_t events) {
+  ++gHandlerRuns;
+  return events;
+}
+
+TEST_F(TextControl, EnterFinishesTheEditAndRunsTheHandlerOnce) {
+  auto f = field(0, 20, 300, "Falco");
+  f->id = 710;
+  f->flags |= kTBHotButton;
+  f->logicFunction = countingHandler;
+  ASSERT_EQ(TBHotspot::Register(f.get()), 1);
+  gHandlerRuns = 0;
+  TBHotspot::Process(710, kTBInOver | kTBInGainFocus);
+  ASSERT_EQ(TBHotspot::Captured(), f.get()) << "the field takes the keys";
+  TBInput::Frame().key = kEnter;
+  TBHotspot::Process(710, kTBInOver);
+  TBHotspot::Process(710, kTBInOver);
+  EXPECT_EQ(gHandlerRuns, 1);
+  EXPECT_EQ(TBHotspot::Captured(), nullptr);
+  EXPECT_STREQ(f->Text(), "Falco");
+  TBHotspot::Unregister(710, 0);
+}
+
+}  // namespace
