@@ -6,6 +6,7 @@
 #include <new>
 #include <string>
 
+#include "shell/controls/ShellControls.h"
 #include "shell/text/KVTextControl.h"
 #include "toolbox/base/TBError.h"
 #include "toolbox/draw/TBWinBuffer.h"
@@ -23,7 +24,12 @@ TBIButton* makeTextControl(TBInterface* owner, uint16_t type, TBFile* stream) {
 }
 
 std::map<uint16_t, ControlMaker>& makers() {
-  static std::map<uint16_t, ControlMaker> m{{kTextControlType, makeTextControl}};
+  static std::map<uint16_t, ControlMaker> m = [] {
+    std::map<uint16_t, ControlMaker> known{{kTextControlType, makeTextControl}};
+    for (uint16_t type = kKVStringListType; type <= 0xFF; ++type)
+      if (KVIsControlType(type)) known[type] = KVMakeControl;
+    return known;
+  }();
   return m;
 }
 

@@ -29,8 +29,8 @@ using ScreenHandler = TBHotspot::LogicFunction;
 // Makes a control of a button type the toolkit does not know, reading its
 // record from the stream.
 using ControlMaker = TBIButton* (*)(TBInterface* owner, uint16_t type, TBFile* stream);
-// Adds a control type; null takes it away again. The text control is known
-// from the start.
+// Adds a control type; null takes it away again. The text control and the
+// shell's other controls are known from the start.
 void SetControlMaker(uint16_t type, ControlMaker maker);
 
 class ProgInterface : public TBInterface {
