@@ -10,17 +10,11 @@
 #include "Core/code/ResourceStream.h"
 #include "records/RecordLog.h"
 #include "tests/support/TempFolder.h"
+#include "tests/world/ObjectSetBytes.h"
 #include "world/landmarks/LandmarkFile.h"
 #include "world/landmarks/ObjectSetFile.h"
 
 namespace {
-
-std::string header(size_t count, size_t length) {
-  std::string bytes(100, '\0');
-  putU16(reinterpret_cast<uint8_t*>(bytes.data()) + 20, uint16_t(count));
-  putU16(reinterpret_cast<uint8_t*>(bytes.data()) + 22, uint16_t(length));
-  return bytes;
-}
 
 struct Landmark {
   uint32_t id;
@@ -30,7 +24,7 @@ struct Landmark {
 };
 
 std::string landmarkFile(const std::vector<Landmark>& rows, size_t count) {
-  std::string bytes = header(count, 63);
+  std::string bytes = tableHeader(count, 63);
   for (const Landmark& r : rows) {
     std::string rec(63, '\0');
     auto* at = reinterpret_cast<uint8_t*>(rec.data());
@@ -43,30 +37,6 @@ std::string landmarkFile(const std::vector<Landmark>& rows, size_t count) {
     putF32(at + 15, r.feet);
     putF32(at + 19, 90.0f);
     std::memcpy(at + 23, r.name.data(), std::min<size_t>(r.name.size(), 40));
-    bytes += rec;
-  }
-  return bytes;
-}
-
-struct Item {
-  uint8_t objectClass, type, variant;
-  float x, y, height, heading;
-  uint8_t detail;
-};
-
-std::string setFile(const std::vector<Item>& items) {
-  std::string bytes = header(items.size(), 20);
-  for (const Item& item : items) {
-    std::string rec(20, '\0');
-    auto* at = reinterpret_cast<uint8_t*>(rec.data());
-    at[0] = item.objectClass;
-    at[1] = item.type;
-    at[2] = item.variant;
-    putF32(at + 3, item.x);
-    putF32(at + 7, item.y);
-    putF32(at + 11, item.height);
-    putF32(at + 15, item.heading);
-    at[19] = item.detail;
     bytes += rec;
   }
   return bytes;
@@ -148,10 +118,11 @@ TEST_F(LandmarkFiles, OffsetsTurnWithTheOwnersHeading) {
 }
 
 TEST_F(LandmarkFiles, CityTilesExpandInPlaceAroundTheSameOwner) {
-  folder.write(
-      "LO020100.DAT",
-      setFile({{9, 1, 0, 1, 2, 0, 0, 0}, {20, 3, 0, 500, 0, 0, 0, 0}, {7, 0, 0, 0, 50, 0, 0, 2}}));
-  folder.write("LO140300.DAT", setFile({{9, 8, 0, 0, 100, 3, 45, 1}, {6, 2, 0, 5, 5, 0, 0, 0}}));
+  folder.write("LO020100.DAT", objectSetBytes({{9, 1, 0, 1, 2, 0, 0, 0},
+                                               {20, 3, 0, 500, 0, 0, 0, 0},
+                                               {7, 0, 0, 0, 50, 0, 0, 2}}));
+  folder.write("LO140300.DAT",
+               objectSetBytes({{9, 8, 0, 0, 100, 3, 45, 1}, {6, 2, 0, 5, 5, 0, 0, 0}}));
   uint32_t counter = 10;
   std::vector<ObjectSetEntry> items;
   ASSERT_TRUE(readObjectSet("LO020100.DAT", -3.14159265f / 2, counter, items));
@@ -175,7 +146,8 @@ TEST_F(LandmarkFiles, CityTilesExpandInPlaceAroundTheSameOwner) {
 }
 
 TEST_F(LandmarkFiles, ACityTileNamingItselfStopsAtTheDepthLimit) {
-  folder.write("LO140500.DAT", setFile({{9, 1, 0, 0, 0, 0, 0, 0}, {20, 5, 0, 0, 0, 0, 0, 0}}));
+  folder.write("LO140500.DAT",
+               objectSetBytes({{9, 1, 0, 0, 0, 0, 0, 0}, {20, 5, 0, 0, 0, 0, 0, 0}}));
   uint32_t counter = 0;
   std::vector<ObjectSetEntry> items;
   ASSERT_TRUE(readObjectSet("LO140500.DAT", 0.0f, counter, items));
