@@ -3,6 +3,7 @@
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/fm/Compressibility.h"
 #include "aircraft/weapons/Gun.h"
+#include "world/airdefense/FlakShells.h"
 #include "world/projectiles/Projectile.h"
 #include "world/projectiles/ProjectileLink.h"
 
@@ -49,6 +50,9 @@ void installProjectileHooks() {
   link.machCorrection = machCorrectedCoefficient;
   setProjectileAircraftLink(link);
   setRoundSink(fireRound);
+  // The ground's guns fire only at aircraft.
+  setFlakExposureHook(
+      [](Entity* target, Entity* shooter) { asAircraft(*target).addFlakExposure(shooter); });
 }
 
 }  // namespace aircraft

@@ -5,6 +5,7 @@
 #include "world/binding/ClassBinders.h"
 
 #include "world/binding/EffectBinders.h"
+#include "world/binding/GroundBinders.h"
 #include "world/entity/Pilot.h"
 #include "world/sky/CelestialObject.h"
 
@@ -13,9 +14,14 @@ namespace {
 constexpr ClassBinder kBinders[] = {
     {"CelestialObject", CelestialObject::setWorld},
     {"IADSEntity", bindAirDefenceChains},
+    {"Landmark", bindLandmarks},
     {"Brigade", bindBrigades},
+    {"TileList", bindCityTiles},
     {"Company", bindCompanies},
     {"Building", bindBuildings},
+    {"Vehicle", bindVehicles},
+    {"AirDefense", bindAirDefence},
+    {"GroundForce", bindGroundForces},
     {"Pilot", Pilot::setWorld},
     {"Projectile", bindProjectiles},
     {"Fire", bindFires},

@@ -84,6 +84,11 @@ class DamageableEntity : public IADSEntity {
   void setMobile(bool mobile) { mobile_ = mobile; }
   void setFullRotation(bool full) { fullRotation_ = full; }
   void setBasePlane(bool basePlane) { basePlane_ = basePlane; }
+  // For the classes with damage rules of their own.
+  void setDamage(float damage) { damage_ = damage; }
+  void setHighestDamage(float damage) { highestDamage_ = damage; }
+  void setFireTimer(float seconds) { fireTimer_ = seconds; }
+  void setHitFlag(bool hit) { hitFlag_ = hit; }
 
  private:
   Point3F toLocal(const Point3F& offset) const;
