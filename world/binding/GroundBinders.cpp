@@ -4,13 +4,16 @@
 #include "world/airdefense/AirDefense.h"
 #include "world/airdefense/FlakProjectiles.h"
 #include "world/airdefense/FlakShells.h"
+#include "world/entity/ObjectClass.h"
 #include "world/groundforces/GroundForce.h"
 #include "world/groundforces/Vehicle.h"
 #include "world/landmarks/Landmark.h"
 #include "world/landmarks/LandmarkFile.h"
+#include "world/landmarks/LandmarkObjectItem.h"
 #include "world/landmarks/TileList.h"
 #include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/WorldUpdate.h"
+#include "world/structures/Building.h"
 
 namespace {
 
@@ -20,11 +23,17 @@ void loadTheatreLandmarks() {
   Landmark::loadAll(name);
 }
 
+DamageableEntity* makeBuilding(uint8_t type, uint8_t variant, uint32_t id) {
+  return new Building(type, variant, id);
+}
+
 }  // namespace
 
 void bindLandmarks(EntityWorld* world) {
   Landmark::setWorld(world);
   setWorldSlot(kSlotLandmarks, Landmark::updateAll);
+  // The object sets' buildings; their class binds itself.
+  setGroundObjectMaker(kClassBuildings, world ? makeBuilding : nullptr);
   setFlightEnterSlot(kEnterLandmarks, loadTheatreLandmarks);
   setFlightExitSlot(kExitLandmarkSets, Landmark::releaseAll);
   setFlightExitSlot(kExitLandmarks, Landmark::deleteAll);
