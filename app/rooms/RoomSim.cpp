@@ -29,6 +29,7 @@
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
 #include "simview/objects/WorldDisplayObjects.h"
+#include "simview/overlay/SimOverlay.h"
 #include "simview/scene/SimViewRoom.h"
 #include "simview/scene/SimViewport.h"
 #include "terrain/sim/SimTerrain.h"
@@ -132,6 +133,7 @@ int onCockpitRedraw(const InputEvent&) {
 
 int onFrameRate(const InputEvent&) {
   room.frameRateLine = !room.frameRateLine;
+  if (simViewHooks().setFrameRateShown) simViewHooks().setFrameRateShown(room.frameRateLine);
   return 1;
 }
 
@@ -270,6 +272,7 @@ void drawSimLoadingScreen(int percent, bool skip) {
 
 void RMRoomSim::Enter() {
   installSimViewHooks();
+  installSimOverlayHooks();
   SimViewHooks& view = simViewHooks();
   rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
   progress(true, 3.0f);

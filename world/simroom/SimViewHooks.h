@@ -23,6 +23,8 @@ struct SimViewHooks {
   void (*initOverlay)() = nullptr;
   void (*drawOverlay)(float dt, float framesPerSecond) = nullptr;
   void (*shutdownOverlay)() = nullptr;
+  // The frame-rate line of the overlay, switched by the player.
+  void (*setFrameRateShown)(bool on) = nullptr;
   void (*shutdownMenus)() = nullptr;
   // True while an in-flight dialog is open (display changes wait), or a
   // message box is queued (the end of the mission waits).

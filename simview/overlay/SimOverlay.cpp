@@ -1,0 +1,107 @@
+#include "simview/overlay/SimOverlay.h"
+
+#include <memory>
+
+#include "aircraft/fm/FlightMessages.h"
+#include "app/display/syDisplay.h"
+#include "app/frame/GameGlobals.h"
+#include "app/texts/Texts.h"
+#include "gfx/GFXFont.h"
+#include "gfx/GFXSurface.h"
+#include "simview/objects/TDCockpitObject.h"
+#include "simview/overlay/SimOverlayLine.h"
+#include "world/simroom/SimViewHooks.h"
+
+namespace {
+
+constexpr uint32_t kPausedFlag = 1;
+constexpr int32_t kConsoleColour = 17;
+constexpr uint32_t kNetSilenceMs = 3000;
+// The cockpit view that puts the line at the bottom of the screen.
+constexpr uint32_t kLastLineView = 3;
+
+struct Overlay {
+  std::unique_ptr<SimOverlayLine> line;
+  std::unique_ptr<GFXFont> font;
+  uint32_t mode = 0;
+  float framesPerSecond = 0.0f;
+  bool frameRate = false;
+  NetSilenceProbe netSilence = nullptr;
+};
+Overlay overlay;
+
+void invalidateCockpit() {
+  if (TDCockpitObject* cockpit = TDCockpitObject::current()) cockpit->invalidate();
+}
+
+bool lastLineView() {
+  const TDCockpitObject* cockpit = TDCockpitObject::current();
+  return cockpit && cockpit->getViewId() == kLastLineView;
+}
+
+void showFlightMessage(int message) { showSimMessageNow(uint32_t(message)); }
+
+}  // namespace
+
+void initSimOverlay() {
+  overlay.line = std::make_unique<SimOverlayLine>(loadSimString);
+  overlay.font.reset(GFXFont::loadFile("console.pft"));
+  if (overlay.font) overlay.font->setForeColor(kConsoleColour);
+  aircraft::setFlightMessageSink(showFlightMessage);
+}
+
+void shutdownSimOverlay() {
+  aircraft::setFlightMessageSink(nullptr);
+  overlay.line.reset();
+  overlay.font.reset();
+}
+
+void setSimOverlayView(uint32_t mode, float framesPerSecond) {
+  if (mode != overlay.mode) {
+    overlay.mode = mode;
+    invalidateCockpit();
+  }
+  overlay.framesPerSecond = framesPerSecond;
+}
+
+void drawSimOverlay(float frameSeconds) {
+  if (!overlay.line) return;
+  if (overlay.line->advance(frameSeconds, gameGlobals().testFlags(kPausedFlag)))
+    invalidateCockpit();
+  GFXSurface* surface = syGetGfxSurface();
+  if (!surface || !overlay.font) return;
+  SimOverlayLine::Extras extras;
+  extras.frameRate = overlay.frameRate;
+  extras.framesPerSecond = overlay.framesPerSecond;
+  extras.netSilent = overlay.netSilence && overlay.netSilence() > kNetSilenceMs;
+  const bool locked = surface->isLocked();
+  if (!locked) surface->lock();
+  const bool sceneMode = syGetSceneDrawMode();
+  sySetSceneDrawMode(false);
+  overlay.line->draw(*surface, *overlay.font, lastLineView(), extras);
+  sySetSceneDrawMode(sceneMode);
+  if (!locked) surface->unlock();
+}
+
+void queueSimMessage(uint32_t number) {
+  if (overlay.line) overlay.line->queue(number);
+}
+
+void showSimMessageNow(uint32_t number) {
+  if (overlay.line) overlay.line->showNow(number);
+}
+
+void setSimOverlayFrameRate(bool on) { overlay.frameRate = on; }
+bool simOverlayFrameRate() { return overlay.frameRate; }
+void setSimOverlayNetSilence(NetSilenceProbe probe) { overlay.netSilence = probe; }
+
+void installSimOverlayHooks() {
+  SimViewHooks& hooks = simViewHooks();
+  hooks.initOverlay = initSimOverlay;
+  hooks.shutdownOverlay = shutdownSimOverlay;
+  hooks.drawOverlay = [](float dt, float framesPerSecond) {
+    setSimOverlayView(0, framesPerSecond);
+    drawSimOverlay(dt);
+  };
+  hooks.setFrameRateShown = setSimOverlayFrameRate;
+}

@@ -1,0 +1,26 @@
+#pragma once
+// The flight's status line over the scene (SimOverlayLine): made when the
+// simulation room is entered, drawn on every rendered frame, gone when it is
+// left. Any part of the flight queues messages by text number; the aircraft
+// and the network game show theirs at once.
+
+#include <cstdint>
+
+void initSimOverlay();
+void shutdownSimOverlay();
+// A mode that differs from the last one redraws the cockpit; the frame rate
+// is what the frame-rate line shows.
+void setSimOverlayView(uint32_t mode, float framesPerSecond);
+void drawSimOverlay(float frameSeconds);
+// Both do nothing while there is no overlay.
+void queueSimMessage(uint32_t number);
+void showSimMessageNow(uint32_t number);
+void setSimOverlayFrameRate(bool on);
+bool simOverlayFrameRate();
+// The network game's milliseconds since its message layer last saw an
+// acknowledgement; null while there is no network game.
+using NetSilenceProbe = uint32_t (*)();
+void setSimOverlayNetSilence(NetSilenceProbe probe);
+
+// Fills the simulation room's overlay hooks.
+void installSimOverlayHooks();
