@@ -106,6 +106,12 @@ void freeTextures();
 // BoardDraw.cpp
 enum class Primitive { Points, Lines, Fan, Triangles };
 void draw(Primitive kind, const glide::GrVertex* const* vertices, int32_t count);
+// Sends the triangles still waiting; whatever uses the context but the
+// draws calls it first.
+void flushDraws();
+// After the context was used for anything but the draws: the state is sent
+// whole with the next draw.
+void forgetDrawState();
 bool buildPrograms();
 void freePrograms();
 

@@ -1,6 +1,8 @@
 // Drawing on the board: vertices as the board takes them (x and y modulo
-// 4096, 1/w, per-unit s/w and t/w) become one draw of the pipeline program
-// with the board's state as uniforms, after the cull test on their sign.
+// 4096, 1/w, per-unit s/w and t/w) go to the pipeline program with the
+// board's state as uniforms, after the cull test on their sign. Triangles
+// and polygons of one state wait and go out as one draw, in their order;
+// whatever else uses the context first sends them.
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
@@ -10,8 +12,11 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 #include "platform/glide/Board.h"
 #include "platform/glide/BoardShaders.h"
@@ -122,16 +127,43 @@ void colourOf(uint32_t argb, float out[4]) {
   out[3] = float(argb >> 24 & 255) / 255.0f;
 }
 
-GLint at(const char* name) { return glGetUniformLocation(board().program, name); }
+// The program's uniform locations, looked up once when it is built.
+struct Locations {
+  GLint screen, unit0, unit1, clamps, sizes, texture0, table0, texture1, table1;
+  GLint colourCombine, alphaCombine, constantColour, fogColour, fogOn, chromaOn, chromaKey, depthOn;
+};
+Locations where{};
 
-void bindUnit(int32_t i, const Unit& u, GLint textureSlot, GLint tableSlot) {
-  glActiveTexture(GLenum(GL_TEXTURE0 + 2 * i));
-  glBindTexture(GL_TEXTURE_2D, u.source != nullptr ? u.source->name : 0);
-  glUniform1i(textureSlot, 2 * i);
-  glActiveTexture(GLenum(GL_TEXTURE0 + 2 * i + 1));
-  glBindTexture(GL_TEXTURE_2D, u.table);
-  glUniform1i(tableSlot, 2 * i + 1);
+void findLocations(GLuint program) {
+  const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
+  where = {at("screen"),    at("unit0"),         at("unit1"),        at("clamps"),
+           at("sizes"),     at("texture0"),      at("table0"),       at("texture1"),
+           at("table1"),    at("colourCombine"), at("alphaCombine"), at("constantColour"),
+           at("fogColour"), at("fogOn"),         at("chromaOn"),     at("chromaKey"),
+           at("depthOn")};
 }
+
+// Everything a draw hands to OpenGL of the board's state, as plain values,
+// so that two draws compare bytewise: the state is sent again only when it
+// changed, and draws of one state go out together.
+struct DrawState {
+  float screen[2];
+  int32_t unit0[4], unit1[4], clamps[4];
+  float sizes[4];
+  uint32_t textures[4];  // unit 0's texture and table, then unit 1's
+  int32_t colourCombine[4], alphaCombine[4];
+  float constant[4], fog[4];
+  int32_t fogOn, chromaOn;
+  float chromaKey[3];
+  int32_t depthOn;
+  uint32_t depthFunction;
+  int32_t depthMask;
+  uint32_t blend[4];
+  int32_t colourMask, alphaMask;
+};
+static_assert(std::is_trivially_copyable_v<DrawState>);
+
+bool same(const DrawState& a, const DrawState& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 // What unit 0 does with unit 1's texel: 0 its own, 1 times it, 2 only it.
 int32_t unitCombine(const Unit& u) {
@@ -142,51 +174,110 @@ int32_t unitCombine(const Unit& u) {
   return 0;
 }
 
-void setUniforms() {
-  BoardState& b = board();
-  glUseProgram(b.program);
-  glUniform2f(at("screen"), float(b.width), float(b.height));
+DrawState captureState() {
+  const BoardState& b = board();
+  DrawState d;
+  std::memset(&d, 0, sizeof d);  // padding included, for the bytewise compare
+  d.screen[0] = float(b.width);
+  d.screen[1] = float(b.height);
   const Unit* u = b.units;
   const auto format = [](const Unit& x) { return x.source != nullptr ? x.source->format : 0; };
   const auto levels = [](const Unit& x) { return x.source != nullptr ? x.source->levels : 1; };
-  glUniform4i(at("unit0"), format(u[0]), levels(u[0]), u[0].filter, unitCombine(u[0]));
-  glUniform4i(at("unit1"), format(u[1]), levels(u[1]), u[1].filter, 0);
-  glUniform4i(at("clamps"), u[0].clampS, u[0].clampT, u[1].clampS, u[1].clampT);
   const auto side = [](const Unit& x, bool w) {
     return x.source != nullptr ? float(w ? x.source->width : x.source->height) : 1.0f;
   };
-  glUniform4f(at("sizes"), side(u[0], true), side(u[0], false), side(u[1], true),
-              side(u[1], false));
-  bindUnit(0, u[0], at("texture0"), at("table0"));
-  bindUnit(1, u[1], at("texture1"), at("table1"));
+  const int32_t unit0[4] = {format(u[0]), levels(u[0]), u[0].filter, unitCombine(u[0])};
+  const int32_t unit1[4] = {format(u[1]), levels(u[1]), u[1].filter, 0};
+  const int32_t clamps[4] = {u[0].clampS, u[0].clampT, u[1].clampS, u[1].clampT};
+  const float sizes[4] = {side(u[0], true), side(u[0], false), side(u[1], true), side(u[1], false)};
+  std::memcpy(d.unit0, unit0, sizeof unit0);
+  std::memcpy(d.unit1, unit1, sizeof unit1);
+  std::memcpy(d.clamps, clamps, sizeof clamps);
+  std::memcpy(d.sizes, sizes, sizeof sizes);
+  for (int i = 0; i < 2; ++i) {
+    d.textures[2 * i] = u[i].source != nullptr ? u[i].source->name : 0;
+    d.textures[2 * i + 1] = u[i].table;
+  }
   const Combine& c = b.colourCombine;
   const Combine& a = b.alphaCombine;
-  glUniform4i(at("colourCombine"), c.function, c.factor, c.local, c.other);
-  glUniform4i(at("alphaCombine"), a.function, a.factor, a.local, a.other);
-  float constant[4], fog[4];
-  colourOf(b.constant, constant);
-  colourOf(b.fogColour, fog);
-  glUniform4fv(at("constantColour"), 1, constant);
-  glUniform3fv(at("fogColour"), 1, fog);
-  glUniform1i(at("fogOn"), b.fogMode == 1 ? 1 : 0);
-  glUniform1i(at("chromaOn"), b.chroma ? 1 : 0);
-  glUniform3f(at("chromaKey"), float(b.chromaKey >> 16 & 255), float(b.chromaKey >> 8 & 255),
-              float(b.chromaKey & 255));
-  glUniform1i(at("depthOn"), b.depthMode != 0 ? 1 : 0);
+  const int32_t colour[4] = {c.function, c.factor, c.local, c.other};
+  const int32_t alpha[4] = {a.function, a.factor, a.local, a.other};
+  std::memcpy(d.colourCombine, colour, sizeof colour);
+  std::memcpy(d.alphaCombine, alpha, sizeof alpha);
+  colourOf(b.constant, d.constant);
+  colourOf(b.fogColour, d.fog);
+  d.fogOn = b.fogMode == 1 ? 1 : 0;
+  d.chromaOn = b.chroma ? 1 : 0;
+  d.chromaKey[0] = float(b.chromaKey >> 16 & 255);
+  d.chromaKey[1] = float(b.chromaKey >> 8 & 255);
+  d.chromaKey[2] = float(b.chromaKey & 255);
+  d.depthOn = b.depthMode != 0 ? 1 : 0;
+  static constexpr GLenum kCompare[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
+                                        GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+  d.depthFunction = kCompare[std::clamp(b.depthFunction, 0, 7)];
+  d.depthMask = b.depthMask ? 1 : 0;
+  for (int i = 0; i < 4; ++i) d.blend[i] = blendFactor(b.blend[i], i % 2 == 1);
+  d.colourMask = b.colourMask ? 1 : 0;
+  d.alphaMask = b.alphaMask ? 1 : 0;
+  return d;
+}
 
-  if (b.depthMode != 0) {
-    static constexpr GLenum kCompare[] = {GL_NEVER,   GL_LESS,     GL_EQUAL,  GL_LEQUAL,
-                                          GL_GREATER, GL_NOTEQUAL, GL_GEQUAL, GL_ALWAYS};
+// The state OpenGL holds now; not valid after anything else used the context.
+DrawState applied;
+bool appliedValid = false;
+
+void bindUnit(int32_t i, uint32_t texture, uint32_t table, GLint textureSlot, GLint tableSlot) {
+  glActiveTexture(GLenum(GL_TEXTURE0 + 2 * i));
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glUniform1i(textureSlot, 2 * i);
+  glActiveTexture(GLenum(GL_TEXTURE0 + 2 * i + 1));
+  glBindTexture(GL_TEXTURE_2D, table);
+  glUniform1i(tableSlot, 2 * i + 1);
+}
+
+void apply(const DrawState& d) {
+  if (appliedValid && same(d, applied)) return;
+  glUseProgram(board().program);
+  glUniform2fv(where.screen, 1, d.screen);
+  glUniform4iv(where.unit0, 1, d.unit0);
+  glUniform4iv(where.unit1, 1, d.unit1);
+  glUniform4iv(where.clamps, 1, d.clamps);
+  glUniform4fv(where.sizes, 1, d.sizes);
+  bindUnit(0, d.textures[0], d.textures[1], where.texture0, where.table0);
+  bindUnit(1, d.textures[2], d.textures[3], where.texture1, where.table1);
+  glUniform4iv(where.colourCombine, 1, d.colourCombine);
+  glUniform4iv(where.alphaCombine, 1, d.alphaCombine);
+  glUniform4fv(where.constantColour, 1, d.constant);
+  glUniform3fv(where.fogColour, 1, d.fog);
+  glUniform1i(where.fogOn, d.fogOn);
+  glUniform1i(where.chromaOn, d.chromaOn);
+  glUniform3fv(where.chromaKey, 1, d.chromaKey);
+  glUniform1i(where.depthOn, d.depthOn);
+  if (d.depthOn != 0) {
     glEnable(GL_DEPTH_TEST);
-    glDepthFunc(kCompare[std::clamp(b.depthFunction, 0, 7)]);
-    glDepthMask(b.depthMask ? GL_TRUE : GL_FALSE);
+    glDepthFunc(d.depthFunction);
+    glDepthMask(d.depthMask != 0 ? GL_TRUE : GL_FALSE);
   } else {
     glDisable(GL_DEPTH_TEST);
   }
   glEnable(GL_BLEND);
-  glBlendFuncSeparate(blendFactor(b.blend[0], false), blendFactor(b.blend[1], true),
-                      blendFactor(b.blend[2], false), blendFactor(b.blend[3], true));
-  glColorMask(b.colourMask, b.colourMask, b.colourMask, b.alphaMask);
+  glBlendFuncSeparate(d.blend[0], d.blend[1], d.blend[2], d.blend[3]);
+  glColorMask(GLboolean(d.colourMask), GLboolean(d.colourMask), GLboolean(d.colourMask),
+              GLboolean(d.alphaMask));
+  applied = d;
+  appliedValid = true;
+}
+
+// Triangles waiting to go out in one draw, all of one state.
+std::vector<Vert> pending;
+DrawState pendingState;
+
+void send(GLenum mode, const Vert* verts, size_t count) {
+  const BoardState& b = board();
+  glBindVertexArray(b.vertexArray);
+  glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(count * sizeof(Vert)), verts, GL_STREAM_DRAW);
+  glDrawArrays(mode, 0, GLsizei(count));
 }
 }  // namespace
 
@@ -195,6 +286,8 @@ bool buildPrograms() {
   b.program = link(kPipelineVertexShader, kPipelineFragmentShader);
   b.presentProgram = link(kPresentVertexShader, kPresentFragmentShader);
   if (b.program == 0 || b.presentProgram == 0) return false;
+  findLocations(b.program);
+  forgetDrawState();
   glGenVertexArrays(1, &b.vertexArray);
   glGenBuffers(1, &b.vertexBuffer);
   glBindVertexArray(b.vertexArray);
@@ -212,6 +305,8 @@ bool buildPrograms() {
 
 void freePrograms() {
   BoardState& b = board();
+  pending.clear();
+  forgetDrawState();
   if (b.program != 0) glDeleteProgram(b.program);
   if (b.presentProgram != 0) glDeleteProgram(b.presentProgram);
   if (b.vertexBuffer != 0) glDeleteBuffers(1, &b.vertexBuffer);
@@ -219,29 +314,41 @@ void freePrograms() {
   b.program = b.presentProgram = b.vertexBuffer = b.vertexArray = 0;
 }
 
+void flushDraws() {
+  if (pending.empty()) return;
+  apply(pendingState);
+  send(GL_TRIANGLES, pending.data(), pending.size());
+  pending.clear();
+}
+
+void forgetDrawState() { appliedValid = false; }
+
 void draw(Primitive kind, const glide::GrVertex* const* vertices, int32_t count) {
   BoardState& b = board();
   if (!b.open || count <= 0) return;
   const bool ownUnit1W = (b.hints & 16) != 0;
-  std::vector<Vert> verts;
-  verts.reserve(size_t(count));
-  for (int32_t i = 0; i < count; ++i) verts.push_back(convert(*vertices[i], ownUnit1W));
-  GLenum mode = GL_POINTS;
-  if (kind == Primitive::Lines) mode = GL_LINES;
-  if (kind == Primitive::Fan) {
-    if (count < 3 || culled(verts.data(), count)) return;
-    mode = GL_TRIANGLE_FAN;
+  static std::vector<Vert> converted;
+  converted.resize(size_t(count));
+  Vert* const verts = converted.data();
+  for (int32_t i = 0; i < count; ++i) verts[i] = convert(*vertices[i], ownUnit1W);
+  if (kind == Primitive::Points || kind == Primitive::Lines) {
+    flushDraws();
+    apply(captureState());
+    send(kind == Primitive::Lines ? GL_LINES : GL_POINTS, verts, size_t(count));
+    return;
   }
-  if (kind == Primitive::Triangles) {
-    if (count != 3 || culled(verts.data(), 3)) return;
-    mode = GL_TRIANGLES;
+  if (kind == Primitive::Fan && count < 3) return;
+  if (kind == Primitive::Triangles && count != 3) return;
+  if (culled(verts, count)) return;
+  const DrawState state = captureState();
+  if (!pending.empty() && !same(state, pendingState)) flushDraws();
+  if (pending.empty()) pendingState = state;
+  // A fan is the triangles (0, i, i + 1), drawn in that order.
+  for (int32_t i = 1; i + 1 < count; ++i) {
+    pending.push_back(verts[0]);
+    pending.push_back(verts[i]);
+    pending.push_back(verts[i + 1]);
   }
-  setUniforms();
-  glBindVertexArray(b.vertexArray);
-  glBindBuffer(GL_ARRAY_BUFFER, b.vertexBuffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(verts.size() * sizeof(Vert)), verts.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(mode, 0, count);
 }
 
 void unsupported(const char* what, int32_t value) {

@@ -48,6 +48,9 @@ uint32_t textureBytes(int32_t smallLod, int32_t largeLod, int32_t aspect, int32_
 }
 
 void downloadMipMap(int32_t tmu, uint32_t address, const glide::GrTexInfo& info) {
+  // Waiting triangles draw with the textures as they were.
+  flushDraws();
+  forgetDrawState();
   if (tmu < 0 || tmu > 1 || info.data == nullptr) return;
   if (!knownFormat(info.format)) {
     unsupported("texture format", info.format);
@@ -112,6 +115,9 @@ void downloadMipMap(int32_t tmu, uint32_t address, const glide::GrTexInfo& info)
 }
 
 void downloadTable(int32_t tmu, const uint32_t* words) {
+  // Waiting triangles draw with the textures as they were.
+  flushDraws();
+  forgetDrawState();
   if (tmu < 0 || tmu > 1 || words == nullptr) return;
   Unit& u = board().units[tmu];
   uint8_t rgba[256 * 4];
@@ -138,6 +144,9 @@ void selectSource(int32_t tmu, uint32_t address) {
 }
 
 void freeTextures() {
+  // Waiting triangles draw with the textures as they were.
+  flushDraws();
+  forgetDrawState();
   for (Unit& u : board().units) {
     for (auto& [address, t] : u.memory) glDeleteTextures(1, &t.name);
     u.memory.clear();

@@ -93,6 +93,7 @@ void closeWindow() {
   BoardState& b = board();
   if (!b.open) return;
   plat::makeGLContextCurrent(b.context);
+  flushDraws();
   freeTextures();
   freePrograms();
   freeTargets(b);
@@ -106,6 +107,8 @@ void closeWindow() {
 void swapBuffers(int32_t interval) {
   BoardState& b = board();
   if (!b.open) return;
+  flushDraws();
+  forgetDrawState();
   b.back = 1 - b.back;
   const int32_t front = 1 - b.back;
   const plat::ScreenSize drawable = plat::glDrawableSize(b.context);
@@ -136,6 +139,7 @@ void swapBuffers(int32_t interval) {
 bool readFront() {
   BoardState& b = board();
   if (!b.open) return false;
+  flushDraws();
   std::vector<uint8_t> rgba(size_t(b.width) * size_t(b.height) * 4);
   glBindFramebuffer(GL_READ_FRAMEBUFFER, b.framebuffers[1 - b.back]);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -155,6 +159,8 @@ bool readFront() {
 void clearBuffers(uint32_t colour, uint8_t alpha, uint16_t depth) {
   BoardState& b = board();
   if (!b.open) return;
+  flushDraws();
+  forgetDrawState();
   GLbitfield bits = 0;
   glColorMask(b.colourMask, b.colourMask, b.colourMask, b.alphaMask);
   if (b.colourMask || b.alphaMask) {

@@ -134,7 +134,9 @@ ULMARA_GLIDE_EXPORT int32_t grLfbLock(int32_t type, int32_t buffer, int32_t, int
 }
 ULMARA_GLIDE_EXPORT int32_t grLfbUnlock(int32_t, int32_t) { return 1; }
 ULMARA_GLIDE_EXPORT void grSstIdle() {
-  if (glidelayer::ready()) glFinish();
+  if (!glidelayer::ready()) return;
+  glidelayer::flushDraws();
+  glFinish();
 }
 ULMARA_GLIDE_EXPORT int32_t grSstQueryBoards(glide::GrHwConfiguration* c) {
   if (c == nullptr) return 0;
