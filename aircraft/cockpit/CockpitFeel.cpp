@@ -50,7 +50,7 @@ BuffetEffects buffetEffects(float a, float b, float period) {
           (a - b) * 0.5f * 100.0f};
 }
 
-Jolt stickJolt(float direction, float magnitude, float strength) {
+Jolt joltSettings(float direction, float magnitude, float strength) {
   strength = std::clamp(strength, 0.0f, 1.0f);
   if (direction > 359.0f) direction = std::fmod(direction, 359.0f);
   if (magnitude > kMaxJolt || magnitude == 0.0f) magnitude = kMaxJolt;

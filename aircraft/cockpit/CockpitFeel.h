@@ -37,7 +37,7 @@ struct Jolt {
   float direction;
   float duration;
 };
-Jolt stickJolt(float direction, float magnitude, float strength);
+Jolt joltSettings(float direction, float magnitude, float strength);
 
 // The pilot's state as the muffling reads it.
 struct PilotHearing {

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 
+#include "aircraft/cockpit/StickForces.h"
 #include "aircraft/controls/ControlLaws.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/fm/FMAircraft.h"
+#include "aircraft/fm/FlightMessages.h"
 #include "aircraft/gear/AC_Gear.h"
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/weapons/WeaponStations.h"
@@ -14,6 +16,7 @@
 #include "app/input/RemapContexts.h"
 #include "app/sound/Sound.h"
 #include "world/link/SimulationState.h"
+#include "world/maths/SimGlobals.h"
 
 namespace controls {
 namespace {
@@ -158,13 +161,18 @@ void surfaceKey(const InputEvent& e, KeyRamp& ramp, float towards, float& comman
 }
 
 void autopilot(Aircraft& a, uint32_t action) {
+  const uint32_t engaged = a.getAutopilot();
   switch (action) {
     case kDisengageAutopilot:
       evSendEvent(kTimeAccelerationOff);
+      if (engaged != aircraft::kAutopilotOff)
+        aircraft::showFlightMessage(aircraft::kMessageAutopilotOff);
       a.setAutopilot(aircraft::kAutopilotOff);
       break;
     case kFlyLevelAutopilot:
       if (a.isDestroyed()) return;
+      if (!a.hadRecentCombat() && engaged != aircraft::kFlyLevel)
+        aircraft::showFlightMessage(aircraft::kMessageFlyLevelOn);
       a.setAutopilot(aircraft::kFlyLevel);
       a.setFlyLevelTarget(a.getPosition()->z * kMetresToFeet, a.getSpeedMph(),
                           a.getFlightModel() ? a.getFlightModel()->state().heading : 0.0f);
@@ -173,11 +181,21 @@ void autopilot(Aircraft& a, uint32_t action) {
     case kNavigateAutopilot:
       if (a.isDestroyed()) return;
       if (a.getFlightModel()) a.setNavigateAltitude(a.getFlightModel()->state().altitude);
+      if (!a.hadRecentCombat() && engaged != aircraft::kNavigate)
+        aircraft::showFlightMessage(aircraft::kMessageNavigateOn);
       a.setAutopilot(aircraft::kNavigate);
       engine(a, true);
       break;
-    default: a.setAutopilot(aircraft::kCombat); break;
+    default:
+      aircraft::showFlightMessage(aircraft::kMessageCombatAutopilotOn);
+      a.setAutopilot(aircraft::kCombat);
+      break;
   }
+  if (!sim::isForceFeedbackEnabled()) return;
+  if (a.getAutopilot() == aircraft::kAutopilotOff)
+    cockpit::enableStickForces();
+  else
+    cockpit::disableStickForces();
 }
 
 void trim(Aircraft& a, uint32_t action) {
@@ -247,16 +265,20 @@ bool flyingAction(Aircraft& a, const InputEvent& e) {
     case kToggleGear:
       if (!able || !a.getGear()) return true;
       if (gearRefused(a.getFlightModel() ? a.getFlightModel()->getIndicatedSpeedMph() : 0.0f,
-                      !a.getGear()->isDown()))
+                      !a.getGear()->isDown())) {
+        aircraft::showFlightMessage(aircraft::kMessageGearRefused);
         return true;
+      }
       a.getGear()->toggle();
       sfxPlayAt(kGearSound, *a.getPosition());
       return true;
     case kToggleFlaps:
       if (!able || !a.getFlightModel()) return true;
       if (flapsRefused(a.getFlightModel()->getIndicatedSpeedMph(),
-                       a.getFlightModel()->state().flaps.isExtending() ? 1 : 0))
+                       a.getFlightModel()->state().flaps.isExtending() ? 1 : 0)) {
+        aircraft::showFlightMessage(aircraft::kMessageFlapsRefused);
         return true;
+      }
       a.getFlightModel()->state().flaps.toggle();
       return true;
     case kToggleDiveBrakes:
@@ -359,6 +381,13 @@ void rampKeyControls(Aircraft& a, float dt) {
   a.ctlSetRudder(rudder);
   a.ctlSetElevator(elevator);
   a.ctlSetAileron(aileron);
+}
+
+void disengageAutopilot() {
+  InputEvent e;
+  e.code = kDisengageAutopilot;
+  e.flags = kFlagPressed;
+  handlePlayerAction(e);
 }
 
 void releaseControlVoices() {

@@ -25,6 +25,9 @@ int handlePlayerAction(const InputEvent& event);
 // The surface keys' steps of this frame: rudder, elevator, aileron.
 void rampKeyControls(aircraft::Aircraft& aircraft, float dt);
 
+// "Disengage Autopilot" as if the player had given it.
+void disengageAutopilot();
+
 // The voices the throttle makes (engine start and stop, wind); released
 // with the aircraft.
 void releaseControlVoices();

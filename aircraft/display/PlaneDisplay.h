@@ -14,6 +14,8 @@
 
 namespace aircraft {
 
+class CockpitGauges;
+
 inline constexpr int kPartCount = 73;
 
 struct LineHit {
@@ -66,6 +68,9 @@ class PlaneDisplay {
   virtual void placeMounts(const Point3F& aim, int kind, int row, int column) = 0;
   virtual bool getMountWorldPoint(int kind, int row, int column, Point3F& position,
                                   Point3F& direction, bool objectSpace) = 0;
+
+  // The instruments, when this is the player's cockpit.
+  virtual CockpitGauges* gauges() { return nullptr; }
 };
 
 using PlaneDisplayFactory = std::unique_ptr<PlaneDisplay> (*)();

@@ -121,6 +121,8 @@ class Aircraft : public DamageableAircraft {
   void bumpToSafeAltitude();
   void disengageAutopilot();
   void repairAtBase();
+  // The last attack on it, a hit or a landing too recent for an autopilot.
+  bool hadRecentCombat() const;
   void keepInBounds();
   bool isParked() const;
   static void requestReverse() { reverseRequest_ = true; }
@@ -155,6 +157,7 @@ class Aircraft : public DamageableAircraft {
 
   // Accessors.
   PlaneDisplay* getPlaneObject() const { return display_; }
+  PlaneDisplay* getCockpitObject() const { return cockpitDisplay_.get(); }
   FMAircraft* getFlightModel() const { return flightModel_; }
   AC_Gear* getGear() const { return gear_.get(); }
   FuelSystem* getFuel() const { return fuel_.get(); }
@@ -196,6 +199,7 @@ class Aircraft : public DamageableAircraft {
   uint8_t getDebriefSlot() const { return debriefSlot_; }
   void setDebriefSlot(uint8_t slot) { debriefSlot_ = slot; }
   float getFuelPercent() const { return fuelPercent_; }
+  float getEngineTemperature() const { return engineTemperature_; }
   float getSpeedMph() const;  // the flight model's speed
   bool isJustPlaced() const { return justPlaced_; }
   float getSputterTime() const { return sputter_; }  // seconds of sputter left
@@ -217,7 +221,6 @@ class Aircraft : public DamageableAircraft {
   void reportShots();
   void playerControls(float dt);
   void flyAutopilot(float dt);
-  bool hadRecentCombat() const;
   void landingEvent();
   void creditKill();
   void recordAttackEvent(Entity* attacker, uint32_t byAircraft, uint32_t byOther);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircraft/cockpit/CockpitUpdate.h"
 #include "aircraft/controls/PlayerControls.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/effects/SimEffects.h"
@@ -73,6 +74,7 @@ bool Aircraft::frameStep(float dt) {
   if (cockpitDisplay_) cockpitDisplay_->update(dt);
   groundHeight_ = groundHeight(*getPosition());
   heightAboveGround_ = getPosition()->z - groundHeight_;
+  cockpit::updateCockpit(*this);
   if (isPlayerAircraft()) finishPlayerFrame(dt);
   return false;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "aircraft/controls/PlayerControls.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/effects/SimEffects.h"
 #include "aircraft/entity/Aircraft.h"
@@ -232,9 +233,13 @@ void Aircraft::bumpToSafeAltitude() {
 }
 
 void Aircraft::disengageAutopilot() {
-  // The player's controls hand the disengage action to the autopilot; until
-  // they come the autopilot simply goes off.
-  if (autopilot_ == kFlyLevel || autopilot_ == kNavigate) autopilot_ = kAutopilotOff;
+  if (autopilot_ != kFlyLevel && autopilot_ != kNavigate) return;
+  // The player's autopilot goes off as if he had asked (the time
+  // acceleration stops, the message shows); another aircraft's just stops.
+  if (isPlayerAircraft())
+    controls::disengageAutopilot();
+  else
+    autopilot_ = kAutopilotOff;
 }
 
 bool Aircraft::hadRecentCombat() const {

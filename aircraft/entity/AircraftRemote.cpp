@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "aircraft/cockpit/CockpitUpdate.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/effects/SimEffects.h"
 #include "aircraft/entity/Aircraft.h"
@@ -203,8 +204,8 @@ void Aircraft::createRemoteProjectile(Aircraft& shooter, const RemoteShot& shot)
   if (round.kind == kRocketKind) sfxPlayAt(kRocketLaunchSound, shot.position);
 }
 
-void Aircraft::finishPlayerFrame(float) {
-  // The cockpit's sound muffling joins here with the player's controls.
+void Aircraft::finishPlayerFrame(float dt) {
+  cockpit::updateCockpitSound(*this, dt);
   if (!records::isNetworkGame()) return;
   sendDamageState(true);
   reportShots();

@@ -1,6 +1,7 @@
 #pragma once
-// Overlay messages the flight model shows the player (engine overheating and
-// over-revving, over-speed): one sink, set by whoever draws the overlay.
+// Overlay messages the aircraft shows the player (engine overheating and
+// over-revving, over-speed, the autopilot, gear and flaps refused): one
+// sink, set by whoever draws the overlay.
 // Each warner keeps its own timer so a message repeats at most once per period.
 
 #include "world/maths/SimTimer.h"
@@ -11,7 +12,13 @@ enum FlightMessage {
   kMessageEngineHot = 4,
   kMessageHypoxia = 10,
   kMessageGearFlapOverspeed = 18,
+  kMessageAutopilotOff = 22,
+  kMessageFlyLevelOn = 23,
+  kMessageNavigateOn = 24,
+  kMessageCombatAutopilotOn = 25,
   kMessageEngineOverRev = 32,
+  kMessageFlapsRefused = 33,
+  kMessageGearRefused = 34,
   kMessageStructuralOverspeed = 35,
 };
 

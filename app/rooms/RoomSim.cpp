@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "Core/code/ResourceStream.h"
+#include "aircraft/cockpit/CockpitUpdate.h"
+#include "aircraft/cockpit/StickForces.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/specs/AircraftSpecs.h"
 #include "aircraft/weapons/WeaponTables.h"
@@ -292,8 +294,11 @@ void RMRoomSim::Enter() {
   progress(false, 9.0f);
 
   ioResetJoystick();
-  if (sim::isForceFeedbackEnabled()) ffCreateFlightEffects();
-  sfxManager().setMasterAttenuation(getPreferenceFloat(PREF_SOUND_LEVEL));
+  if (sim::isForceFeedbackEnabled() && ffCreateFlightEffects()) cockpit::stickActuatorsOn();
+  // The preference is the player's sound level; the manager takes attenuations.
+  cockpit::startCockpitSound(getPreferenceFloat(PREF_SOUND_LEVEL));
+  sfxManager().setMasterAttenuation(
+      cockpit::masterAttenuationFor(getPreferenceFloat(PREF_SOUND_LEVEL)));
   applyMute(getPreferenceUInt32(PREF_SOUND_OFF) != 0);
   syEnterSimulationDisplay();
   if (view.createViewport)
@@ -503,10 +508,13 @@ void RMRoomSim::Exit() {
   room.sky = nullptr;
   game().setSkyLighting(nullptr);
   CelestialObject::deleteAll();
-  if (sim::isForceFeedbackEnabled()) ffReleaseFlightEffects();
+  if (sim::isForceFeedbackEnabled()) {
+    cockpit::stickActuatorsOff();
+    ffReleaseFlightEffects();
+  }
   if (view.shutdownMenus) view.shutdownMenus();
   sfxManager().update();
-  sfxManager().setMasterAttenuation(1.0f);
+  sfxManager().setMasterAttenuation(cockpit::masterAttenuationFor(1.0f));
   applyMute(false);
   setExitMenuChoice(0);
   sySetCursor(kCursorArrow);

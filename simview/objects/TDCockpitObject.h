@@ -8,9 +8,10 @@
 #include <cstdint>
 
 #include "Core/code/UTTime.h"
+#include "aircraft/display/CockpitGauges.h"
 #include "simview/objects/TDPlaneObject.h"
 
-class TDCockpitObject : public TDPlaneObject {
+class TDCockpitObject : public TDPlaneObject, public aircraft::CockpitGauges {
  public:
   static constexpr int kInstrumentCount = 25;
   static constexpr uint32_t kOutsideView = 21;  // the view id of the views outside the cockpit
@@ -66,27 +67,28 @@ class TDCockpitObject : public TDPlaneObject {
   void endPass();
   void setViewLock(uint32_t value);
   uint32_t getViewLock() const { return depthLayer_; }
-  uint32_t getViewId() const { return viewId_; }
+  uint32_t getViewId() const override { return viewId_; }
   bool inCockpitView() const { return inCockpitView_; }
   bool needsRedraw() const { return redraw_; }
 
   // The instruments; each does nothing without its animation.
   void setStick(float value);  // -100..100
-  void setAirspeedNeedle(float kilometresPerHour);
-  void setAltimeter(float altitude);
-  void setClimbIndicator(float value);
-  void setTachometer(float value);
-  void setGaugeA(float value);
-  void setGaugeB(float value);
-  void setClock(const UTTime& time);
-  void setLampA(float value);
-  void setFuelGauge(float value);
-  void setAmmoCounter1(int32_t rounds);
-  void setAmmoCounter2(int32_t rounds);
-  void setStationLamps(int32_t stateA, int32_t stateB);
-  void setCompass(float degrees);
-  void setAttitude(float a, float b);
-  void finishGauges() {}
+  void setAirspeedNeedle(float kilometresPerHour) override;
+  void setAltimeter(float altitude) override;
+  void setClimbIndicator(float value) override;
+  void setTachometer(float value) override;
+  void setGaugeA(float value) override;
+  void setGaugeB(float value) override;
+  void setClock(const UTTime& time) override;
+  void setLampA(float value) override;
+  void setFuelGauge(float value) override;
+  void setAmmoCounter1(int32_t rounds) override;
+  void setAmmoCounter2(int32_t rounds) override;
+  void setStationLamps(int32_t stateA, int32_t stateB) override;
+  void setCompass(float degrees) override;
+  void setAttitude(float a, float b) override;
+  void finishGauges() override {}
+  aircraft::CockpitGauges* gauges() override { return this; }
 
   // Where an instrument's animation stands (-1 without it).
   float instrumentPosition(int instrument) const;

@@ -131,12 +131,12 @@ TEST(CockpitFeel, BuffetNearTheStallAngles) {
   EXPECT_FLOAT_EQ(e.gain, 60.0f);
   EXPECT_FLOAT_EQ(e.firstOffset, -40.0f);
   EXPECT_FLOAT_EQ(e.secondOffset, 40.0f);
-  const cockpit::Jolt j = cockpit::stickJolt(400.0f, 0.0f, 2.0f);
+  const cockpit::Jolt j = cockpit::joltSettings(400.0f, 0.0f, 2.0f);
   EXPECT_EQ(j.gain, 100);
   EXPECT_FLOAT_EQ(j.direction, 41.0f);
   EXPECT_FLOAT_EQ(j.duration, 25000.0f);
-  EXPECT_FLOAT_EQ(cockpit::stickJolt(90.0f, 3000.0f, 0.5f).duration, 25000.0f);
-  EXPECT_FLOAT_EQ(cockpit::stickJolt(90.0f, 100.0f, 0.5f).duration, 1000.0f);
+  EXPECT_FLOAT_EQ(cockpit::joltSettings(90.0f, 3000.0f, 0.5f).duration, 25000.0f);
+  EXPECT_FLOAT_EQ(cockpit::joltSettings(90.0f, 100.0f, 0.5f).duration, 1000.0f);
 }
 
 TEST(CockpitFeel, MufflingByThePilotsState) {
