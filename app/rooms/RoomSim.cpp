@@ -21,8 +21,10 @@
 #include "app/prefs/PreferencesExitMenu.h"
 #include "app/rooms/GameResources.h"
 #include "app/rooms/SimAircraftMaker.h"
+#include "app/rooms/SimNetGame.h"
 #include "app/sound/Sound.h"
 #include "gfx/GFXFont.h"
+#include "net/chat/Chat.h"
 #include "net/game/NetGameQueries.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
@@ -340,6 +342,7 @@ void RMRoomSim::Enter() {
     trace(line);
   }
   progress(false, 85.0f);
+  simNetEnter(syGetScreenWidth());
 
   bindInput();
   if (plat::cursorPosition(&mouse_.x, &mouse_.y)) cursorTimer_ = 0.5f;
@@ -355,9 +358,7 @@ void RMRoomSim::Enter() {
 
 void RMRoomSim::stepPreFlight() {
   const uint32_t before = preSimState();
-  // The handshake of a network game joins with the game protocol: until
-  // then a flight of the network game flies at once, as a single one does.
-  if (before == kPreSimStart) setPreSimState(kPreSimFlying);
+  stepNetHandshake();
   if (preSimState() != before) {
     char line[32];
     std::snprintf(line, sizeof line, "pre-sim state #%u", preSimState());
@@ -448,6 +449,7 @@ void RMRoomSim::endOfMission() {
   SimViewHooks& view = simViewHooks();
   if (view.messageBoxQueued && view.messageBoxQueued()) return;
   if (!sim::endOfMission()) return;
+  Chat::ClearLog();
   shutdownNetGame();
   rmRequestRoom(kRoomShell);
 }
@@ -478,6 +480,7 @@ void RMRoomSim::Exit() {
   if (!room.entered) return;
   SimViewHooks& view = simViewHooks();
   if (view.shutdownOverlay) view.shutdownOverlay();
+  simNetExit();
   // The pilot record keeps no sortie count; kills are credited as they fall.
   if (KVShell::Pilot* local = game().getLocalPilot()) {
     if (multiplayer()) {

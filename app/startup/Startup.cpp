@@ -79,7 +79,6 @@ int WinMain(std::string_view commandLine) {
   setCommandSwitches(parseCommandSwitches(upper));
   const CommandSwitches& switches = commandSwitches();
   setPreferenceSwitches({switches.window, switches.glide, switches.opengl});
-  if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
 
   // The records reach the game object and the texts through their links;
   // the world adds its random draw and theatre projection and its entity world.
@@ -88,6 +87,7 @@ int WinMain(std::string_view commandLine) {
   // The world reads the network game's rules, and the start hands the
   // command line's launch files, through the network game's links.
   installNetGameLinks();
+  if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
 
   // The start room opens the display through the graphics library's devices
   // once the main window exists.

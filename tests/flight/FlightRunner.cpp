@@ -29,6 +29,7 @@
 #include "platform/MessageQueue.h"
 #include "platform/Video.h"
 #include "tests/flight/Fixture.h"
+#include "tests/flight/FlightHost.h"
 #include "world/clouds/Cloud.h"
 #include "world/database/EntityWorld.h"
 #include "world/database/WorldQuery.h"
@@ -81,11 +82,6 @@ bool worldIsFinite(EntityWorld& world, int frame) {
     }
   }
   return true;
-}
-
-void pumpMessages() {
-  plat::Message message;
-  for (int i = 0; i < 1000 && plat::peekMessage(message); ++i) plat::dispatchMessage(message);
 }
 
 void frame() {
@@ -221,20 +217,6 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
   return failures == 0 ? 0 : 1;
 }
 
-// The game's data seen through links, file by file, so that whatever the
-// run writes there stays in its own folder.
-void linkData(const fs::path& from, const fs::path& to) {
-  std::error_code ignored;
-  fs::create_directory(to, ignored);
-  for (const fs::directory_entry& entry : fs::directory_iterator(from, ignored)) {
-    const fs::path target = to / entry.path().filename();
-    if (entry.is_directory())
-      linkData(entry.path(), target);
-    else
-      fs::create_symlink(entry.path(), target, ignored);
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,7 +243,7 @@ int main(int argc, char** argv) {
   if (!mkdtemp(folder)) return 2;
   const fs::path here(folder);
   std::error_code ignored;
-  linkData(data, here / "data");
+  linkGameData(data, here / "data");
   fs::current_path(here);
   const int status = run(fixture, perSide, minutes);
   fs::current_path("/");

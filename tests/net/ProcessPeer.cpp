@@ -1,5 +1,7 @@
 #include "tests/net/ProcessPeer.h"
 
+#include "Core/code/LittleEndian.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -23,6 +25,31 @@ int ProcessPeer::finish() {
   const int status = pclose(pipe_);
   pipe_ = nullptr;
   return status;
+}
+
+void PlayerEnd::take() {
+  const uint8_t* data = nullptr;
+  int length = 0;
+  while (session->getMessageLayer()->receive(&data, &length) == NetStatus::kOk)
+    inbox.emplace_back(data, data + length);
+}
+
+std::vector<uint8_t> PlayerEnd::waitFor(uint32_t type, uint32_t ms,
+                                        const std::function<void()>& alsoPoll) {
+  std::vector<uint8_t> found;
+  pollUntil(transport, ms, [&] {
+    if (alsoPoll) alsoPoll();
+    take();
+    for (auto it = inbox.begin(); it != inbox.end(); ++it) {
+      if (it->size() >= 4 && getU32(it->data()) == type) {
+        found = *it;
+        inbox.erase(it);
+        return true;
+      }
+    }
+    return false;
+  });
+  return found;
 }
 
 NetSession* findAndJoin(NetTransport* transport, const std::string& address,

@@ -8,7 +8,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <deque>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace nettest {
 
@@ -37,6 +40,20 @@ bool pollUntil(NetTransport* transport, uint32_t ms, Done done) {
   }
   return true;
 }
+
+// One player's end of a game: a transport, its session and the messages
+// that have arrived on it.
+struct PlayerEnd {
+  NetTransport* transport = nullptr;
+  NetSession* session = nullptr;
+  std::deque<std::vector<uint8_t>> inbox;
+
+  void take();  // every waiting message into the inbox
+  // The first message of that type (earlier ones of other types stay), or
+  // empty after `ms`; `alsoPoll` runs with each poll (other players' transports).
+  std::vector<uint8_t> waitFor(uint32_t type, uint32_t ms = 10000,
+                               const std::function<void()>& alsoPoll = {});
+};
 
 // Finds the game at `address` (no broadcast) and joins it with the connect
 // data given; null when either fails. The game found is copied to `found`.

@@ -21,6 +21,7 @@ constexpr uint32_t kGoDate = 15000;          // a day number
 constexpr uint32_t kGoTimeOfDay = 43200000;  // noon
 constexpr uint32_t kLeaveGraceMs = 3000;
 constexpr uint32_t kAckGraceMs = 500;
+constexpr size_t kLargestUpdate = 255;  // what a producer may write at most
 
 }  // namespace
 
@@ -28,7 +29,10 @@ GameServer::GameServer(NetTransport* transport, ServerOptions options, FILE* rec
     : transport_(transport), options_(std::move(options)), record_(record) {}
 
 GameServer::~GameServer() {
-  for (auto& client : clients_) client->session->close();
+  for (auto& client : clients_) {
+    client->session->getUpdateLayer()->removeProducer(produceState);
+    client->session->close();
+  }
   if (advertiser_) advertiser_->release();
 }
 
@@ -62,9 +66,17 @@ void GameServer::accept() {
     if (advertiser_->acceptConnect(&request, &client->session) != NetStatus::kOk) continue;
     client->session->createMessageLayer();
     client->session->createUpdateLayer();
+    client->session->getUpdateLayer()->addProducer(produceState, client.get(), false);
     clients_.push_back(std::move(client));
     anyCame_ = true;
   }
+}
+
+int GameServer::produceState(uint8_t* buffer, int space, NetSession*, void* context) {
+  const std::vector<uint8_t>& state = static_cast<Client*>(context)->state;
+  if (state.empty() || int(state.size()) > space) return 0;
+  std::memcpy(buffer, state.data(), state.size());
+  return int(state.size());
 }
 
 void GameServer::note(const Client& client, const char* what, const uint8_t* payload, int length) {
@@ -232,7 +244,9 @@ void GameServer::runScript(Client& client) {
   while (client.nextScript < options_.script.size() &&
          options_.script[client.nextScript].afterMs <= since) {
     const std::vector<uint8_t>& bytes = options_.script[client.nextScript].bytes;
-    if (!bytes.empty() && bytes.size() <= size_t(kPayloadSize)) {
+    if (options_.script[client.nextScript].update) {
+      if (bytes.size() <= kLargestUpdate) client.state = bytes;
+    } else if (!bytes.empty() && bytes.size() <= size_t(kPayloadSize)) {
       queue(client, bytes.data(), int(bytes.size()));
     }
     ++client.nextScript;
@@ -262,6 +276,7 @@ bool GameServer::poll() {
     const bool settled = client.leftLobby && since > kAckGraceMs && client.outbox.empty() &&
                          !client.session->getMessageLayer()->hasPendingOutput();
     if (client.leaving && (settled || since > kLeaveGraceMs)) {
+      client.session->getUpdateLayer()->removeProducer(produceState);
       client.session->close();
       clients_.erase(clients_.begin() + long(i));
     } else {
@@ -283,6 +298,10 @@ bool readScript(const std::string& path, std::vector<ScriptLine>* lines) {
     std::string hex;
     if (!(words >> line.afterMs)) continue;
     while (words >> hex) {
+      if (hex == "update" && line.bytes.empty()) {
+        line.update = true;
+        continue;
+      }
       for (size_t i = 0; i + 1 < hex.size(); i += 2) {
         line.bytes.push_back(uint8_t(std::stoi(hex.substr(i, 2), nullptr, 16)));
       }

@@ -19,6 +19,9 @@ namespace testserver {
 struct ScriptLine {
   uint32_t afterMs = 0;  // after the client's go
   std::vector<uint8_t> bytes;
+  // An update block: from then on it goes with every packet on the update
+  // layer, as the other players' states would, until the next one.
+  bool update = false;
 };
 
 struct ServerOptions {
@@ -53,7 +56,9 @@ class GameServer {
     uint32_t goTime = 0;
     size_t nextScript = 0;
     std::deque<std::vector<uint8_t>> outbox;  // waiting for a free slot
+    std::vector<uint8_t> state;               // the scripted update block
   };
+  static int produceState(uint8_t* buffer, int space, NetSession*, void* client);
 
   void accept();
   void receive(Client& client);
@@ -77,7 +82,8 @@ class GameServer {
   bool silenceStarted_ = false;
 };
 
-// The script file: one message a line, "<ms after go> <hex bytes>"; '#' starts a comment.
+// The script file: one message a line, "<ms after go> <hex bytes>", or an
+// update block as "<ms after go> update <hex bytes>"; '#' starts a comment.
 bool readScript(const std::string& path, std::vector<ScriptLine>* lines);
 
 }  // namespace testserver

@@ -40,37 +40,14 @@ using namespace NetMsg;
 
 std::vector<NetTransport*> everyTransport;  // all of them go on while one player waits
 
-// One player's end: a transport, its session and what has arrived on it.
-struct Player {
-  NetTransport* transport = nullptr;
-  NetSession* session = nullptr;
-  std::deque<std::vector<uint8_t>> inbox;
-
-  void take() {
-    const uint8_t* data = nullptr;
-    int length = 0;
-    while (session->getMessageLayer()->receive(&data, &length) == NetStatus::kOk) {
-      inbox.emplace_back(data, data + length);
-    }
-  }
-  // The first message of that type (earlier ones of other types stay), or empty.
+// One player's end; all the transports go on while one player waits.
+struct Player : nettest::PlayerEnd {
   std::vector<uint8_t> waitFor(uint32_t type, uint32_t ms = 10000) {
-    std::vector<uint8_t> found;
-    nettest::pollUntil(transport, ms, [&] {
+    return PlayerEnd::waitFor(type, ms, [this] {
       for (NetTransport* other : everyTransport) {
         if (other != transport) other->poll();
       }
-      take();
-      for (auto it = inbox.begin(); it != inbox.end(); ++it) {
-        if (it->size() >= 4 && getU32(it->data()) == type) {
-          found = *it;
-          inbox.erase(it);
-          return true;
-        }
-      }
-      return false;
     });
-    return found;
   }
 };
 

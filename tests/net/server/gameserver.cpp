@@ -26,7 +26,8 @@ void usage() {
       "  --seconds N      stop after N seconds (default 60)\n"
       "  --password TEXT  the game's password (default none)\n"
       "  --checksum HEX   the data checksum a player plane must carry\n"
-      "  --script FILE    lines \"<ms after go> <hex message>\" sent to each flying client\n"
+      "  --script FILE    lines \"<ms after go> <hex message>\" sent to each flying client,\n"
+      "                   \"<ms after go> update <hex block>\" its update layer's block\n"
       "  --record FILE    a line for every message a client sends\n"
       "  --silence MS     after the first go, answer nothing for MS\n"
       "  --slots N, --weather N, --game-type N   values of the ground rules\n");
