@@ -15,6 +15,7 @@
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "records/TransData.h"
+#include "simview/overlay/SimOverlay.h"
 #include "world/damage/DamageableEntity.h"
 #include "world/landmarks/Landmark.h"
 #include "world/link/SimulationState.h"
@@ -90,6 +91,13 @@ void sendTargetDamage(const TargetDamageReport& report) {
 void receiveHook() { receiveNetFrame(); }
 uint32_t silenceHook() { return msSinceServerHeard(); }
 
+// The overlay's warning: how long the server has left our messages unacknowledged.
+uint32_t acknowledgeSilence() {
+  NetSession* s = session();
+  NetMessageLayer* layer = s ? s->getMessageLayer() : nullptr;
+  return layer ? layer->msSinceLastAcknowledge() : 0;
+}
+
 }  // namespace
 
 SimNetGame& simNetGame() { return game; }
@@ -115,6 +123,8 @@ void SimNetGame::endFlight() { ::endFlight(); }
 void SimNetGame::setWindLevel(int level) { ::setWindLevel(uint32_t(level)); }
 
 void SimNetGame::showMessageBox(uint32_t text) { sendSimMessageBox(text, 0); }
+
+void SimNetGame::showOverlayMessage(uint32_t text) { showSimMessageNow(text); }
 
 void SimNetGame::createRemoteAircraft(const uint8_t* p, int length) {
   if (length < kObjectEnd) return;
@@ -186,6 +196,7 @@ void simNetEnter(int screenWidth) {
   SimNetHooks& hooks = simNetHooks();
   hooks.receive = receiveHook;
   hooks.msSinceLastMessage = silenceHook;
+  setSimOverlayNetSilence(acknowledgeSilence);
 }
 
 void simNetExit() {
@@ -201,6 +212,7 @@ void simNetExit() {
   Chat::Dispose();
   DamageableEntity::setDamageSender(nullptr);
   simNetHooks() = SimNetHooks{};
+  setSimOverlayNetSilence(nullptr);
   setNetGameWorld(nullptr);
   entered = false;
 }

@@ -20,6 +20,7 @@ class SimNetGame : public SimNetAircraft {
   void endFlight() override;
   void setWindLevel(int level) override;
   void showMessageBox(uint32_t text) override;
+  void showOverlayMessage(uint32_t text) override;
   void createRemoteAircraft(const uint8_t* message, int length) override;
   void sendPlayerDamageStateOnce() override;
   void handlePlayerLeft(uint32_t pilotId, int reason) override;
