@@ -6,7 +6,15 @@
 
 namespace {
 constexpr int kIdAt = 0, kRectAt = 4, kStyleAt = 20, kTypeAt = 24;
+
+// Corners from a file are kept to screen-sized values, so that no
+// arithmetic on a rectangle can overflow.
+constexpr int32_t kCornerLimit = 32767;
+int32_t corner(const uint8_t* at) {
+  auto v = int32_t(getU32(at));
+  return v < -kCornerLimit ? -kCornerLimit : v > kCornerLimit ? kCornerLimit : v;
 }
+}  // namespace
 
 void encodeGUIControlRecord(const GUIControlData& d, uint8_t out[kGUIControlRecordSize]) {
   std::memset(out, 0, kGUIControlRecordSize);
@@ -20,8 +28,8 @@ void encodeGUIControlRecord(const GUIControlData& d, uint8_t out[kGUIControlReco
 GUIControlData decodeGUIControlRecord(const uint8_t in[kGUIControlRecordSize]) {
   GUIControlData d;
   d.id = getU32(in + kIdAt);
-  d.rect = RectI(int32_t(getU32(in + kRectAt)), int32_t(getU32(in + kRectAt + 4)),
-                 int32_t(getU32(in + kRectAt + 8)), int32_t(getU32(in + kRectAt + 12)));
+  d.rect = RectI(corner(in + kRectAt), corner(in + kRectAt + 4), corner(in + kRectAt + 8),
+                 corner(in + kRectAt + 12));
   d.style = getU32(in + kStyleAt);
   d.typeId = getU32(in + kTypeAt);
   return d;

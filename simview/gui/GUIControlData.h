@@ -29,5 +29,5 @@ inline constexpr uint32_t kGUIControlRecordSize = 48;
 // the reserved word as 0.
 void encodeGUIControlRecord(const GUIControlData& data, uint8_t out[kGUIControlRecordSize]);
 // Id, rect, style and type from a record; the pointer words are skipped
-// whatever they hold.
+// whatever they hold, and the corners are kept within +-32767.
 GUIControlData decodeGUIControlRecord(const uint8_t in[kGUIControlRecordSize]);

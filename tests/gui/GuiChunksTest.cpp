@@ -207,6 +207,16 @@ TEST(GuiChunks, RecordPointerWordsAreNeverTaken) {
   EXPECT_EQ(control->typeId, 0x7777u);
 }
 
+TEST(GuiChunks, CornersFromAFileStayScreenSized) {
+  Bytes r = record(3, guitype::kButton);
+  putU32(&r[4], 0x80000001u);
+  putU32(&r[12], 0x7FFFFFFFu);
+  auto control = readBack(chunk("PCTL", cat({head(1), chunk("data", r)})), readGUIControl);
+  ASSERT_TRUE(control);
+  EXPECT_EQ(control->rect, RectI(-32767, 2, 32767, 40));
+  EXPECT_EQ(control->getSize(), Point2I(65534, 38));
+}
+
 GUIControl* nothing(const GUIControlData&) { return nullptr; }
 
 TEST(GuiFactories, RegistrationReusesEntriesAndFailsWhenFull) {
