@@ -199,9 +199,9 @@ void DamageableAircraft::handleLoss(int zone) {
   const Point3F spin(SimRandom::getRange(-kDebrisSpin, kDebrisSpin),
                      SimRandom::getRange(-kDebrisSpin, kDebrisSpin),
                      SimRandom::getRange(-kDebrisSpin, kDebrisSpin));
-  if (parts.empty()) parts.push_back(zone);
-  breakUpParts(*this, parts, flightModel_ ? flightModel_->state().velocity : getVelocity(), spin);
-  if (display_) display_->detachPart(zone);
+  std::vector<world::BrokenPiece> pieces;
+  if (display_ && !display_->breakOffPart(zone, pieces)) display_->detachPart(zone);
+  breakUpParts(pieces, flightModel_ ? flightModel_->state().velocity : getVelocity(), spin);
 }
 
 bool DamageableAircraft::hitByProjectile(const Point3F& startFeet, const Point3F& endFeet, float dt,

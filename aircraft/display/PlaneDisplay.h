@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "Core/code/Point.h"
+#include "world/display/WorldDisplays.h"
 
 namespace aircraft {
 
@@ -46,6 +47,10 @@ class PlaneDisplay {
   // The parts of the part's node and of every node below it.
   virtual bool collectPartNodes(int part, std::vector<int>& parts) = 0;
   virtual bool detachPart(int part) = 0;
+  // Breaks the part's node and everything below it off into pieces of their
+  // own, placed where they were; false when nothing broke off (the caller
+  // then only hides the part).
+  virtual bool breakOffPart(int, std::vector<world::BrokenPiece>&) { return false; }
   // point and normal in the aircraft's own coordinates.
   virtual void addBulletHole(int32_t node, const Point3F& point, const Point3F& normal) = 0;
   virtual void resetDamage() = 0;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "Core/code/Point.h"
+#include "world/display/WorldDisplays.h"
 
 class Entity;
 
@@ -14,9 +15,10 @@ namespace aircraft {
 
 void makeSmokeBall(int kind, const Point3F& point, const Point3F& velocity, float lifetime);
 void makeExplosionEffect(int kind, const Point3F& point, const Point3F& velocity);
-// The display objects cannot yet hand over a broken-off piece of their
-// shape, so no debris is made (the parts are hidden where they were).
-void breakUpParts(Entity& aircraft, const std::vector<int>& parts, const Point3F& velocity,
+// Each piece broken off an aircraft falls as debris with the given spin
+// (radians per second) and the aircraft's velocity (metres per second),
+// scattered by up to 10 m/s on each axis.
+void breakUpParts(std::vector<world::BrokenPiece>& pieces, const Point3F& velocity,
                   const Point3F& spin);
 void launchFallingPilot(Entity& aircraft, const Point3F& point, const Point3F& velocity);
 

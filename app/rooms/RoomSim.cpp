@@ -328,7 +328,7 @@ void RMRoomSim::Enter() {
   TDShapeObject::setResourceManager(&gameResources());
   TDPlaneObject::registerWithAircraft();
   registerCockpitWithAircraft();
-  TDWorldShapeObject::registerWithWorld();
+  registerWorldDisplays();
   runFlightEnterSlots(flightClassSlots());
   progress(false, 80.0f);
 

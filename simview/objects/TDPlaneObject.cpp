@@ -8,6 +8,7 @@
 
 #include "shapes/collision/CollisionList.h"
 #include "shapes/instance/ShapeInstance.h"
+#include "simview/objects/WorldDisplayObjects.h"
 #include "world/maths/SimAngles.h"
 #include "world/maths/SimRandom.h"
 
@@ -291,6 +292,21 @@ bool TDPlaneObject::collectPartNodes(int part, std::vector<int>& parts) {
 }
 
 bool TDPlaneObject::detachPart(int part) { return detachNode(partNode(part)); }
+
+bool TDPlaneObject::breakOffPart(int part, std::vector<world::BrokenPiece>& pieces) {
+  pieces.clear();
+  std::vector<BrokenInstance> broken;
+  if (!breakOffNode(partNode(part), broken)) return false;
+  for (BrokenInstance& b : broken) {
+    std::unique_ptr<world::ShapeDisplay> display = makeShapePiece(std::move(b.instance));
+    if (!display) continue;  // no block left: the piece is dropped
+    const Point3F rotation(b.angles.x, b.angles.y, b.angles.z);
+    display->setPosition(b.position);
+    display->setRotation(rotation);
+    pieces.push_back(world::BrokenPiece{std::move(display), b.position, rotation});
+  }
+  return true;
+}
 
 void TDPlaneObject::setThread(int slot, float position) {
   if (threads_[slot]) threads_[slot]->setPosition(position);

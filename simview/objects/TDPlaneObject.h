@@ -51,6 +51,7 @@ class TDPlaneObject : public TDShapeObject, public aircraft::PlaneDisplay {
   const char* nodeName(int32_t node) const override;
   bool collectPartNodes(int part, std::vector<int>& parts) override;
   bool detachPart(int part) override;
+  bool breakOffPart(int part, std::vector<world::BrokenPiece>& pieces) override;
   void addBulletHole(int32_t node, const Point3F& point, const Point3F& normal) override {
     TDShapeObject::addBulletHole(node, point, normal);
   }

@@ -124,8 +124,7 @@ bool TDShapeObject::detachNode(int32_t node) {
   return true;
 }
 
-bool TDShapeObject::detachNode(int32_t node, std::vector<TDShapeObject*>& pieces,
-                               bool deletePieces) {
+bool TDShapeObject::breakOffNode(int32_t node, std::vector<BrokenInstance>& pieces) {
   pieces.clear();
   const NodeInstance* n = nodeAt(instance_.get(), node);
   ResourceManager* manager = resourceManager();
@@ -135,17 +134,36 @@ bool TDShapeObject::detachNode(int32_t node, std::vector<TDShapeObject*>& pieces
   // Only this object's holes go: they may sit on the broken part.
   clearBulletHoles();
   if (parts.empty()) return false;
-  if (deletePieces) return true;
+  // The pieces are copies: what they took no longer draws here.
+  std::vector<int32_t> tree;
+  collectNodeTree(node, tree);
+  tree.push_back(node);
+  hideTree(*instance_, tree);
   for (auto& part : parts) {
     TMat3F world;
     mulMatrix(part->getGroundTransform(), transform_, world);
     TMat3F placed;
     part->setGroundTransform(placed.identity());
-    TDShapeObject* piece = new TDShapeObject(std::unique_ptr<QZ::ShapeInstance>(part.release()));
+    BrokenInstance piece;
+    piece.instance.reset(part.release());
+    piece.position = world.translation;
+    world.getAngles(piece.angles);
+    pieces.push_back(std::move(piece));
+  }
+  return true;
+}
+
+bool TDShapeObject::detachNode(int32_t node, std::vector<TDShapeObject*>& pieces,
+                               bool deletePieces) {
+  pieces.clear();
+  std::vector<BrokenInstance> broken;
+  if (!breakOffNode(node, broken)) return false;
+  if (deletePieces) return true;
+  for (BrokenInstance& b : broken) {
+    TDShapeObject* piece = new TDShapeObject(std::move(b.instance));
     if (!piece) continue;  // the pool is exhausted: the piece is dropped
-    EulerF angles;
-    piece->setPosition(world.translation);
-    piece->setTransform(world.getAngles(angles));
+    piece->setPosition(b.position);
+    piece->setTransform(b.angles);
     pieces.push_back(piece);
   }
   return true;

@@ -104,6 +104,14 @@ class TDShapeObject {
   // Breaks the node off into pieces of their own, placed where they were in
   // the world and handed to the caller (the caller deletes them).
   bool detachNode(int32_t node, std::vector<TDShapeObject*>& pieces, bool deletePieces);
+  // The same break, the pieces as bare instances with their world places, for
+  // display objects of another class to take over.
+  struct BrokenInstance {
+    std::unique_ptr<QZ::ShapeInstance> instance;
+    Point3F position{0, 0, 0};
+    EulerF angles{0, 0, 0};
+  };
+  bool breakOffNode(int32_t node, std::vector<BrokenInstance>& pieces);
 
   // Bullet holes: `point` and `normal` in the object's orientation, relative
   // to its position.

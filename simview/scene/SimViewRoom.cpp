@@ -7,6 +7,7 @@
 #include "simview/objects/TDProjectileObject.h"
 #include "simview/objects/TDRectObject.h"
 #include "simview/objects/TDShapeObject.h"
+#include "simview/objects/WorldDisplayObjects.h"
 #include "simview/scene/SimViewHolder.h"
 #include "simview/scene/SimViewport.h"
 #include "world/simroom/SimViewHooks.h"
@@ -83,4 +84,5 @@ void freeDisplayPools() {
   TDPlanePartObject::freePool();
   TDProjectileObject::freePool();
   TDCycleObject::freePool();
+  freeWorldDisplayPools();
 }

@@ -23,11 +23,13 @@
 #include "shapes/render/RenderContext.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/objects/TDPlaneObject.h"
+#include "simview/objects/WorldDisplayObjects.h"
 #include "simview/scene/SimViewport.h"
 #include "simview/scene/ViewController.h"
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/database/EntityWorld.h"
+#include "world/display/WorldDisplays.h"
 #include "world/sky/CelestialObject.h"
 #include "world/wind/Wind.h"
 
@@ -125,15 +127,21 @@ struct SceneShot : simviewtest::GameData {
   }
 
   // A few frames, so that the terrain's grids stream in; the last one is kept.
-  std::vector<uint8_t> shoot(TDPlaneObject* outside) {
+  // `queue` puts the scene's objects in the render list each frame.
+  template <typename Queue>
+  std::vector<uint8_t> shootWith(Queue queue) {
     for (int frame = 0; frame < 8; ++frame) {
-      if (outside) {
-        outside->update(0.05f);
-        outside->queueForRender();
-      }
+      queue();
       viewport->render(0.05f, false);
     }
     return pixels(*surface);
+  }
+  std::vector<uint8_t> shoot(TDPlaneObject* outside) {
+    return shootWith([outside] {
+      if (!outside) return;
+      outside->update(0.05f);
+      outside->queueForRender();
+    });
   }
 };
 
@@ -189,6 +197,50 @@ TEST_F(SceneShot, TheAircraftOverTheTrainingAreaFromItsCockpitAndFromBehind) {
   compare(shoot(nullptr), "cockpit.bmp", 1);
   TDCockpitObject::setCurrent(nullptr);
   viewState().setViewId(21);
+}
+
+TEST_F(SceneShot, TheWorldsObjectsOnTheGroundAndInTheAir) {
+  registerWorldDisplays();
+  const RectF bounds = simTerrainGetBounds();
+  const Point3F over((bounds.x0 + bounds.x1) * 0.5f, (bounds.y0 + bounds.y1) * 0.5f, 0);
+  auto ground = [&](float x, float y) {
+    return Point3F(over.x + x, over.y + y, simTerrainGetHeight(over + Point3F(x, y, 0)));
+  };
+  std::unique_ptr<world::ShapeDisplay> building = world::makeShapeDisplay();
+  std::unique_ptr<world::ShapeDisplay> blast = world::makeShapeDisplay();
+  std::unique_ptr<world::ShapeDisplay> smoke = world::makeShapeDisplay();
+  std::unique_ptr<world::LineDisplay> tracer = world::makeLineDisplay();
+  ASSERT_TRUE(building && blast && smoke && tracer);
+  ASSERT_TRUE(building->loadShape("building01-01.qzs"));
+  ASSERT_TRUE(blast->loadShape("ExpFiery.qzs"));
+  ASSERT_TRUE(smoke->loadShape("LightSmokeBig.QZS"));
+  ASSERT_TRUE(tracer->loadShape(nullptr));
+  building->setPosition(ground(0, 70));
+  building->setRotation(Point3F(0, 0, 0.4f));
+  blast->setPosition(ground(-12, 50) + Point3F(0, 0, 6));
+  blast->setRotation(Point3F(0, 0, 0));
+  ASSERT_TRUE(blast->startAnimation());
+  blast->advanceAnimation(0.5f);
+  smoke->setPosition(ground(14, 60) + Point3F(0, 0, 8));
+  smoke->setRotation(Point3F(0, 0, 0));
+  ASSERT_TRUE(smoke->startAnimation());
+  tracer->setWidth(0.3f);
+  tracer->setColor(1.0f, 0.9f, 0.3f);
+  tracer->setEnds(ground(4, 45) + Point3F(0, 0, 9), ground(-2, 25) + Point3F(0, 0, 12));
+
+  eye->position = ground(0, 0) + Point3F(0, 0, 15);
+  eye->angles = EulerF(-0.12f, 0, 0);
+  compare(shootWith([&] {
+            building->queueForRender();
+            blast->advanceAnimation(0.05f);  // as the explosion steps it
+            blast->update(0.05f);
+            blast->queueForRender();
+            smoke->update(0.05f);
+            smoke->queueForRender();
+            tracer->queueForRender();
+          }),
+          "world.bmp", 2);
+  world::setDisplayFactory({});
 }
 
 }  // namespace

@@ -76,6 +76,13 @@ class RectDisplay {
   virtual void queueForRender() = 0;
 };
 
+// A piece broken off a display object, placed where it was in the world.
+struct BrokenPiece {
+  std::unique_ptr<ShapeDisplay> display;
+  Point3F position{0.0f, 0.0f, 0.0f};
+  Point3F rotation{0.0f, 0.0f, 0.0f};  // radians
+};
+
 struct DisplayFactory {
   std::unique_ptr<ShapeDisplay> (*shape)() = nullptr;
   std::unique_ptr<LineDisplay> (*line)() = nullptr;
