@@ -87,7 +87,8 @@ void KelvaroStringList::SetTextRenderer(uint32_t kind, const char* name) {
     resource_ = font;
     rendererKind_ = kKVRendererFont;
   } else if (kind == kKVRendererBitmap) {
-    TBBitmap* bitmap = load ? TBBitmap::Create(name, 0) : nullptr;
+    // The frames' sizes are needed at once for the rows per page.
+    TBBitmap* bitmap = load ? TBBitmap::Create(name, kTBBitmapHeaderNow) : nullptr;
     renderer_.reset(new (std::nothrow) TBBitmapTextControl(nullptr, kRendererStyle, bitmap));
     resource_ = bitmap;
     rendererKind_ = kKVRendererBitmap;
