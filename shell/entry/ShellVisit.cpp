@@ -7,6 +7,7 @@
 #include "shell/frame/ShellFrame.h"
 #include "shell/loop/ShellLoop.h"
 #include "shell/menus/MainMenu.h"
+#include "shell/progress/LoadMissPopup.h"
 #include "shell/screens/Screens.h"
 #include "shell/strings/ShellLog.h"
 #include "shell/strings/ShellStrings.h"
@@ -82,9 +83,12 @@ void RunShell(TransData& data) {
     TBVolume::Add(kShellSoundVolume, 0);
     InitShellStrings();
     setSystemFont();
+    progress::loadMissProgress().SetView(&progress::loadMissPopup());
     showFirstScreen(data);
   }
   while (loop.Step(kShellFramesPerSecond)) {}
+  progress::loadMissProgress().Close();
+  progress::loadMissProgress().SetView(nullptr);
   LoadScreen(nullptr, nullptr, nullptr, nullptr);
   TheWinControl().SetBackground(nullptr);
   TheWinControl().Destroy();

@@ -250,11 +250,9 @@ std::string readFile(const std::string& path) {
 }
 
 // The game's own data: the first start on an empty folder with the game's
-// settings, aircraft and theatre, then the player's flight for the mission
-// types the theatre has targets for. (Its landmarks have no hostile places
-// of the kinds the sweep and three of the attacks draw near the German
-// aerodromes, so those are not asked of it.)
-TEST(FlyNowCampaign, TheDefaultDataGivesTheMissionTypesItHasTargetsFor) {
+// settings, aircraft and theatre, then the player's flight for every mission
+// type and the dogfight, whatever the draws of target kinds.
+TEST(FlyNowCampaign, TheDefaultDataGivesEveryMissionType) {
   std::string game = testsupport::gameFolder();
   char theatre[32];
   campaign::LandmarkTable::TheatreFileName(2, theatre);
@@ -269,17 +267,15 @@ TEST(FlyNowCampaign, TheDefaultDataGivesTheMissionTypesItHasTargetsFor) {
   auto c = g.start();
   ASSERT_TRUE(plat::fileExists("Campaign/Flynow.cmp"));
   ASSERT_TRUE(plat::fileExists("Players/Player.pyr"));
-  for (uint32_t type : {1, 2, 3, 4, 5, 6, 7, 8, 9, 13, 14, 15}) {
-    c->Settings().missionType = type;
+  for (uint32_t type = 0; type <= flynow::kDogfightType; ++type) {
+    if (type == flynow::kFreeFlightType) continue;
+    c->Settings().missionType = uint8_t(type);
     c->SetFlag(FlyNowDogfight, false);
-    bool made = false;
-    // The draws of target kinds differ from try to try.
-    for (int attempt = 0; attempt < 5 && !made; ++attempt) {
+    for (int draw = 0; draw < 5; ++draw) {
       g.data->flights.Reset();
       g.data->ResetWaypoints();
-      made = c->BuildMission();
+      EXPECT_TRUE(c->BuildMission()) << "mission type " << type << ", draw " << draw;
     }
-    EXPECT_TRUE(made) << "mission type " << type;
   }
 }
 

@@ -3,9 +3,6 @@
 // row selected, the slider dragged, the drop-down list open, then the
 // pull-down menu open, each state's picture compared with a stored one
 // (tests/shell/data/gallery-*.ppm).
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,6 +18,7 @@
 #include "shell/screens/Screens.h"
 #include "shell/window/WinControl.h"
 #include "tests/shell/ShellWindowFixture.h"
+#include "tests/shell/StoredPicture.h"
 #include "toolbox/draw/TBWinBuffer.h"
 #include "toolbox/iface/TBIButton.h"
 
@@ -30,9 +28,6 @@ using shelltest::ShellWindowTest;
 
 // The gallery's part of the screen.
 constexpr int kGalleryWidth = 240, kGalleryHeight = 180;
-// A channel may differ this much, as another FreeType may shade an edge
-// another way, on this many pixels.
-constexpr int kChannelTolerance = 24, kPixelsAllowed = kGalleryWidth * kGalleryHeight / 100;
 const std::string kReferences = ULMARA_SOURCE_DIR "/tests/shell/data/";
 
 constexpr uint32_t kList = 10, kThumb = 11, kSlider = 12, kDropBase = 20, kDropList = 21,
@@ -78,11 +73,6 @@ int32_t gallerySetup(shell::ProgInterface*, const char*) {
   return 0;
 }
 
-std::string readFile(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class ControlGallery : public ShellWindowTest {
  protected:
   void SetUp() override {
@@ -104,39 +94,14 @@ class ControlGallery : public ShellWindowTest {
       b->currentFrame = b->firstFrame;
       b->Draw();
     }
-    const TBWinBuffer* buffer = shell::TheWinControl().mainBuffer();
-    std::string picture =
-        "P6\n" + std::to_string(kGalleryWidth) + " " + std::to_string(kGalleryHeight) + "\n255\n";
-    for (int y = 0; y < kGalleryHeight; ++y)
-      for (int x = 0; x < kGalleryWidth; ++x) {
-        const uint8_t* p = buffer->pixels() + y * buffer->stride() + x * 2;
-        const uint32_t c = uint32_t(p[0] | p[1] << 8);
-        picture += {char((c >> 10 & 31) << 3), char((c >> 5 & 31) << 3), char((c & 31) << 3)};
-      }
-    pictures.push_back({name, picture});
+    pictures.push_back({name, shelltest::PictureOf(*shell::TheWinControl().mainBuffer(),
+                                                   kGalleryWidth, kGalleryHeight)});
   }
 
-  // Each picture against the stored one of its name.
   void expectPicturesAsStored() {
-    for (const auto& [name, picture] : pictures) {
-      const std::string kept = ::testing::TempDir() + "gallery-" + name + ".ppm";
-      std::ofstream(kept, std::ios::binary) << picture;
-      const std::string reference = readFile(kReferences + "gallery-" + name + ".ppm");
-      if (reference.size() != picture.size()) {
-        ADD_FAILURE() << "no stored picture of " << name << "; this run's is " << kept;
-        continue;
-      }
-      const size_t header = picture.size() - size_t(kGalleryWidth * kGalleryHeight * 3);
-      int differing = 0;
-      for (size_t i = header; i < picture.size(); i += 3)
-        for (size_t k = 0; k < 3; ++k)
-          if (std::abs(int(uint8_t(picture[i + k])) - int(uint8_t(reference[i + k]))) >
-              kChannelTolerance) {
-            ++differing;
-            break;
-          }
-      EXPECT_LE(differing, kPixelsAllowed) << name << "; this run's picture is " << kept;
-    }
+    for (const auto& [name, picture] : pictures)
+      shelltest::ExpectLikeStored(picture, kReferences + "gallery-" + name + ".ppm", kGalleryWidth,
+                                  kGalleryHeight);
   }
 
   std::vector<std::pair<std::string, std::string>> pictures;
