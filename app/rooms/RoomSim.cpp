@@ -21,6 +21,7 @@
 #include "app/prefs/PreferencesExitMenu.h"
 #include "app/rooms/GameResources.h"
 #include "app/rooms/SimAircraftMaker.h"
+#include "app/rooms/SimChatConsole.h"
 #include "app/rooms/SimNetGame.h"
 #include "app/sound/Sound.h"
 #include "gfx/GFXFont.h"
@@ -109,6 +110,7 @@ void trace(const char* line) { std::fprintf(stderr, "%s\n", line); }
 void applyMute(bool muted) { sfxManager().setMuted(muted); }
 
 int onEscape(const InputEvent&) {
+  if (Chat::HandleEscKey()) return 1;  // the chat entry line closes first
   if (isExitMenuRequested()) return 1;
   if (simViewHooks().dialogOpen && simViewHooks().dialogOpen()) return 1;
   requestExitMenu(1);
@@ -417,6 +419,7 @@ void RMRoomSim::render() {
   SimViewHooks& view = simViewHooks();
   syLockScreen();
   if (view.renderViewport) view.renderViewport(room.dt, room.paused);
+  drawChatConsole();
   if (view.drawOverlay) view.drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
   if (room.screenshotRequested) {
     room.screenshotRequested = false;

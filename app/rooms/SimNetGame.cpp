@@ -4,6 +4,8 @@
 #include "aircraft/entity/Aircraft.h"
 #include "app/frame/GameGlobals.h"
 #include "app/rooms/RoomSim.h"
+#include "app/rooms/SimChatConsole.h"
+#include "app/rooms/SimObserver.h"
 #include "app/texts/Texts.h"
 #include "net/chat/Chat.h"
 #include "net/chat/ChatTexts.h"
@@ -21,6 +23,7 @@
 #include "world/link/SimulationState.h"
 #include "world/missiongen/MissionGen.h"
 #include "world/simroom/NetReceive.h"
+#include "world/simroom/WorldUpdate.h"
 #include "world/sky/CelestialObject.h"
 #include "world/wind/Wind.h"
 
@@ -179,6 +182,8 @@ int SimNetGame::landmarkType(uint32_t index) {
   return landmark ? landmark->getType() : 0;
 }
 
+bool SimNetGame::isObserving() { return ::isObserving(); }
+
 void simNetEnter(int screenWidth) {
   if (isSinglePlayer()) return;
   game.reset();
@@ -187,6 +192,7 @@ void simNetEnter(int screenWidth) {
   entered = true;
   heard();
   Chat::Initialize(screenWidth);
+  createChatConsole();
   DamageableEntity::setDamageSender(sendTargetDamage);
   if (NetSession* s = session()) {
     if (!s->getUpdateLayer()) s->createUpdateLayer();
@@ -197,6 +203,7 @@ void simNetEnter(int screenWidth) {
   hooks.receive = receiveHook;
   hooks.msSinceLastMessage = silenceHook;
   setSimOverlayNetSilence(acknowledgeSilence);
+  setWorldSlot(kSlotObserver, [](bool, float dt) { observerModeTick(dt); });
 }
 
 void simNetExit() {
@@ -205,10 +212,12 @@ void simNetExit() {
     if (NetUpdateLayer* updates = s->getUpdateLayer()) updates->removeProducer(produceNetState);
   }
   producerRegistered = false;
+  stopObserverMode();
   // The server hears of the leaving (and the lobby of the empty place) here,
   // whichever way the room is left; the quit room then finds nothing to do.
   shutdownNetGame();
   gameData().resetTextures();
+  destroyChatConsole();
   Chat::Dispose();
   DamageableEntity::setDamageSender(nullptr);
   simNetHooks() = SimNetHooks{};

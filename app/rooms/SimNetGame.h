@@ -28,6 +28,7 @@ class SimNetGame : public SimNetAircraft {
   bool landmarkExists(uint32_t index) override;
   int landmarkSide(uint32_t index) override;
   int landmarkType(uint32_t index) override;
+  bool isObserving() override;
 
   void reset() { damageStateSent_ = false; }
 
