@@ -1,0 +1,52 @@
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
+#include "simview/camera/CameraSubjects.h"
+#include "world/entity/ObjectClass.h"
+
+namespace {
+
+using aircraft::Aircraft;
+
+class FlightCameraSubjects : public CameraSubjects {
+ public:
+  PlayerAircraftView player() const override {
+    PlayerAircraftView view;
+    Aircraft* a = Aircraft::getPlayerAircraft();
+    if (!a) return view;
+    view.aircraft = a;
+    view.destroyed = a->isDestroyed();
+    view.bailedOut = a->hasBailedOut();
+    view.downState = a->getDownState();
+    return view;
+  }
+
+  Entity* findViewTarget(Entity* current, uint32_t selector, float headingDegrees,
+                         float pitchDegrees) override {
+    return Aircraft::findViewTarget(current, selector, headingDegrees, pitchDegrees);
+  }
+
+  double visibilityRange(const Entity& entity) const override {
+    if (entity.getObjectClass() != kClassAircraft) return kThingVisibilityRange;
+    // Only a listed aircraft is one (the class alone does not make it so).
+    if (!Aircraft::isListed(&entity)) return 0.0;
+    const auto& a = static_cast<const Aircraft&>(entity);
+    return a.getPilotId() != 0 ? a.getFarDistance() : 0.0;
+  }
+
+  void setCockpitView(bool inCockpit) override {
+    if (inCockpit)
+      Aircraft::setCockpitView();
+    else
+      Aircraft::setExternalView();
+  }
+
+  float groundHeight(const Point3F& metres) const override {
+    return aircraft::groundHeight(metres);
+  }
+};
+
+}  // namespace
+
+std::unique_ptr<CameraSubjects> makeFlightCameraSubjects() {
+  return std::make_unique<FlightCameraSubjects>();
+}

@@ -1,0 +1,221 @@
+// Where the camera puts the eye: the tracking look's slew and limits, the
+// zoom's limits, and the external, orbit, fly-by and delayed-chase cameras
+// over a stepped ground.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "CameraFixture.h"
+#include "simview/camera/ViewActions.h"
+#include "world/maths/SimAngles.h"
+
+namespace {
+
+using cameratest::Camera;
+using cameratest::dot;
+using cameratest::finite;
+using cameratest::unit;
+using cameratest::viewForward;
+
+float fold(float degrees) {
+  float a = std::fmod(degrees, 360.0f);
+  if (a > 180.0f) a -= 360.0f;
+  if (a <= -180.0f) a += 360.0f;
+  return a;
+}
+
+TEST_F(Camera, TheTrackingLookSlewsWithinItsLimitsNeverPastTheGoalAndLocks) {
+  std::mt19937 random(31);
+  std::uniform_real_distribution<float> angle(-180.0f, 180.0f), ms(1.0f, 1000.0f);
+  makeCamera();
+  for (int trial = 0; trial < 60; ++trial) {
+    const float h = angle(random), p = angle(random) * 0.5f;
+    const float r = 300.0f;
+    const float flat = r * std::cos(degToRad(p));
+    const Point3F at =
+        *player.getPosition() + Point3F(flat * std::sin(degToRad(h)), flat * std::cos(degToRad(h)),
+                                        r * std::sin(degToRad(p)));
+    enemy.setPosition(at);
+    send(view::kCockpitFront);
+    send(view::action(act::kTargetNextEnemy));  // tracking, the enemy as target
+    ASSERT_EQ(camera->state().mode, CameraController::kTrackingCockpit);
+    const float goalHeading = std::clamp(h, -155.0f, 155.0f);
+    const float goalPitch = std::clamp(p, -6.0f, 110.0f);
+    bool locked = false;
+    for (int n = 0; n < 40 && !locked; ++n) {
+      const float beforeH = fold(camera->state().heading), beforeP = camera->state().pitch;
+      frame(uint32_t(ms(random)));
+      const float afterH = fold(camera->state().heading), afterP = camera->state().pitch;
+      SCOPED_TRACE(::testing::Message() << "goal " << h << ", " << p << " frame " << n);
+      EXPECT_LE(std::fabs(afterH), 155.0f + 1e-3f);
+      EXPECT_GE(afterP, -6.0f - 1e-3f);
+      EXPECT_LE(afterP, 110.0f + 1e-3f);
+      // Each step goes towards the goal and stops at it.
+      // (The goal here is the test's own sum, good to a few thousandths.)
+      EXPECT_GE((afterH - goalHeading) * std::copysign(1.0f, beforeH - goalHeading), -0.01f);
+      EXPECT_LE(std::fabs(afterH - goalHeading), std::fabs(beforeH - goalHeading) + 0.01f);
+      EXPECT_GE((afterP - goalPitch) * std::copysign(1.0f, beforeP - goalPitch), -0.01f);
+      locked = camera->state().trackLocked;
+      if (locked) {
+        EXPECT_NEAR(afterH, goalHeading, 0.08f);
+        EXPECT_NEAR(afterP, goalPitch, 0.08f);
+      }
+    }
+    // A goal beyond the limits is held at them, unlocked.
+    if (std::fabs(h) <= 155.0f && p >= -6.0f) {
+      EXPECT_TRUE(locked) << "goal " << h << ", " << p;
+    }
+  }
+}
+
+TEST_F(Camera, TheTrackingLookFollowsTheTargetInTheAircraftsOwnFrame) {
+  // Flying east; the enemy 500 m east of it is straight ahead.
+  player.setRotation(Point3F(0, 0, -degToRad(90)));
+  enemy.setPosition(*player.getPosition() + Point3F(500, 0, 0));
+  makeCamera();
+  send(view::action(act::kLookLeft));
+  send(view::action(act::kTargetNextEnemy));
+  for (int n = 0; n < 20; ++n) frame(100);
+  EXPECT_TRUE(camera->state().trackLocked);
+  EXPECT_NEAR(fold(camera->state().heading), 0.0f, 0.08f);
+  EXPECT_GT(dot(viewForward(*viewport), Point3F(1, 0, 0)), 0.999f);
+  // Its cockpit eye turns with the look: back at the front, none.
+  EXPECT_NEAR(viewState().getEyeRotation()->z, 0.0f, 1e-3f);
+}
+
+TEST_F(Camera, ZoomStaysWithinItsLimitsWhateverTheFrameTime) {
+  makeCamera();
+  send(view::kChase);
+  send(view::kZoomIn, 1.0f, io::kFlagPressed);
+  frame(1000);
+  frame(1000);
+  EXPECT_FLOAT_EQ(camera->state().zoom, 0.33f);
+  send(view::kZoomIn, 0.0f, io::kFlagReleased);
+  send(view::kZoomOut, 1.0f, io::kFlagPressed);
+  for (int n = 0; n < 5; ++n) frame(1000);
+  EXPECT_FLOAT_EQ(camera->state().zoom, 10.0f);
+  send(view::kZoomOut, 0.0f, io::kFlagReleased);
+  frame(1000);
+  EXPECT_FLOAT_EQ(camera->state().zoom, 10.0f);
+  // No zoom in the cockpit.
+  send(view::kCockpitFront);
+  send(view::kZoomIn, 1.0f, io::kFlagPressed);
+  frame(100);
+  EXPECT_FLOAT_EQ(camera->state().zoom, 10.0f);
+}
+
+TEST_F(Camera, TheChaseSitsBehindAndAboveTheAircraftAndLooksAtIt) {
+  player.setRotation(Point3F(0, 0, -degToRad(90)));  // flying east
+  makeCamera();
+  send(view::kChase);
+  frame(16);
+  const Point3F eye = viewport->getViewPosition();
+  const Point3F p = *player.getPosition();
+  EXPECT_LT(eye.x, p.x - 20.0f);  // 0.75 x 33 m behind
+  EXPECT_GT(eye.z, p.z);
+  EXPECT_NEAR(std::sqrt(dot(eye - p, eye - p)), 0.75f * 33.0f, 0.05f);
+  EXPECT_GT(dot(viewForward(*viewport), unit(p - eye)), 0.9999f);
+}
+
+TEST_F(Camera, TheExternalCameraIsNeverBelowTheGround) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> spot(0.0f, 2000.0f), turn(-3.1f, 3.1f), lift(0.0f, 5.0f);
+  makeCamera();
+  for (uint32_t v : {view::kChase, view::kFixed}) {
+    for (int n = 0; n < 200; ++n) {
+      Point3F p(spot(random), spot(random), 0.0f);
+      p.z = cameratest::steppedGround(p) + lift(random);
+      player.setPosition(p);
+      player.setRotation(Point3F(turn(random), turn(random), turn(random)));
+      viewport->setViewAngles(EulerF(turn(random) * 0.5f, 0, turn(random)));
+      send(v);
+      frame(16);
+      const Point3F eye = viewport->getViewPosition();
+      ASSERT_TRUE(finite(eye));
+      EXPECT_GE(eye.z, cameratest::steppedGround(eye)) << "at " << eye.x << ", " << eye.y;
+    }
+  }
+}
+
+TEST_F(Camera, TheOrbitStays160AboveTheGroundLookingAtTheAircraft) {
+  std::mt19937 random(3);
+  std::uniform_int_distribution<uint32_t> ms(1, 1000);
+  player.setPosition(Point3F(950, 950, cameratest::steppedGround(Point3F(950, 950, 0)) + 2.0f));
+  makeCamera();
+  send(view::kOrbit);
+  for (int n = 0; n < 300; ++n) {
+    frame(ms(random));
+    const Point3F eye = viewport->getViewPosition();
+    ASSERT_TRUE(finite(eye));
+    EXPECT_GE(eye.z, cameratest::steppedGround(eye) + 160.0f);
+    EXPECT_GT(dot(viewForward(*viewport), unit(*player.getPosition() - eye)), 0.9999f);
+    EXPECT_LE(camera->state().orbitDistance, 1300);
+  }
+  EXPECT_GE(camera->state().orbitDistance, 1000);
+  EXPECT_EQ(viewport->getViewVelocity().x, 0.0f);  // the camera entity stands still
+}
+
+TEST_F(Camera, TheFlyByWaitsAheadThenFollowsAtItsRange) {
+  makeCamera();
+  send(view::kFlyBy);
+  const Point3F start = *camera->getCameraEntity()->getPosition();
+  const float ahead = 0.75f * 660.0f * 0.3048f;  // metres
+  EXPECT_NEAR(start.y - player.getPosition()->y, ahead, 2.0f);
+  // The aircraft flies north past the camera, which stays put...
+  for (int n = 1; n <= 30; ++n) {
+    player.setPosition(*player.getPosition() + Point3F(0, 10, 0));
+    frame(16);
+  }
+  cameratest::expectNear(*camera->getCameraEntity()->getPosition(), start);
+  EXPECT_GT(dot(viewForward(*viewport), unit(*player.getPosition() - viewport->getViewPosition())),
+            0.9999f);
+  // ...until it is farther than the range, and then is pulled after it.
+  for (int n = 0; n < 100; ++n) {
+    player.setPosition(*player.getPosition() + Point3F(0, 10, 0));
+    frame(16);
+  }
+  const Point3F d = *player.getPosition() - *camera->getCameraEntity()->getPosition();
+  EXPECT_NEAR(std::sqrt(dot(d, d)), ahead, 0.5f);
+}
+
+TEST_F(Camera, TheDelayedChaseRunsOnTheAircraftsPath) {
+  makeCamera();
+  send(view::kDelayedChase);
+  // Standing still: the oldest sample, the aircraft's own place.
+  for (int n = 0; n < 25; ++n) frame(16);
+  EXPECT_TRUE(finite(viewport->getViewPosition()));
+  cameratest::expectNear(viewport->getViewPosition(), *player.getPosition());
+  EXPECT_TRUE(std::isfinite(viewport->getViewAngles().z));
+  // Creeping (20 samples span less than the distance): the sample 19 frames back.
+  std::vector<Point3F> path;
+  for (int n = 0; n < 30; ++n) {
+    player.setPosition(*player.getPosition() + Point3F(0.1f, 0, 0));
+    path.push_back(*player.getPosition());
+    frame(16);
+  }
+  cameratest::expectNear(viewport->getViewPosition(), path[path.size() - 20]);
+  // Fast: the distance (0.75 x 33 feet) back along the path.
+  for (int n = 0; n < 30; ++n) {
+    player.setPosition(*player.getPosition() + Point3F(3.0f, 0, 0));
+    frame(16);
+  }
+  const Point3F d = *player.getPosition() - viewport->getViewPosition();
+  EXPECT_NEAR(d.x, 0.75f * 33.0f * 0.3048f, 0.01f);
+  EXPECT_NEAR(d.y, 0.0f, 1e-3f);
+}
+
+TEST_F(Camera, APausedGameHoldsTheCameraStill) {
+  makeCamera();
+  send(view::kOrbit);
+  frame(100);
+  const Point3F eye = viewport->getViewPosition();
+  // The room does not tick the clock while paused: the last frame's time stands.
+  gameGlobals().setFlags(1);
+  camera->update(*viewport);
+  camera->update(*viewport);
+  gameGlobals().clearFlags(1);
+  cameratest::expectNear(viewport->getViewPosition(), eye);
+}
+
+}  // namespace
