@@ -15,6 +15,9 @@
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/weapons/WeaponStations.h"
 #include "app/frame/GameGlobals.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/InputCodes.h"
+#include "app/input/PlayerActions.h"
 #include "platform/Clock.h"
 #include "records/GameMode.h"
 #include "records/PilotManager.h"
@@ -148,6 +151,8 @@ void Aircraft::respawn() {
     fuel_->stopFlow();
     fuel_->fillTanks();
   }
+  // The camera goes back into the cockpit of the renewed aircraft.
+  evSendEvent(io::gameEvent(act::kCockpitMode));
 }
 
 void Aircraft::placeAtStart(Entity* base) {

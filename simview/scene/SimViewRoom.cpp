@@ -57,6 +57,10 @@ bool viewPlace(Point3F& position, EulerF& angles, Point3F& velocity) {
   return true;
 }
 
+void createCameraController() {
+  if (SimViewport* viewport = simViewHolder().viewport()) viewport->createCameraController();
+}
+
 void redrawCockpit() {
   if (TDCockpitObject* cockpit = TDCockpitObject::current()) cockpit->invalidate();
 }
@@ -70,6 +74,7 @@ void installSimViewHooks() {
   hooks.resizeViewport = resizeViewport;
   hooks.destroyViewport = destroyViewport;
   hooks.viewPlace = viewPlace;
+  hooks.createCameraController = createCameraController;
   hooks.redrawCockpit = redrawCockpit;
 }
 

@@ -4,11 +4,13 @@
 #include <new>
 
 #include "Core/code/Matrix.h"
+#include "app/frame/GameGlobals.h"
 #include "gfx/GFXSurface.h"
 #include "shapes/camera/Camera.h"
 #include "shapes/lights/Light.h"
 #include "shapes/lights/LightSet.h"
 #include "shapes/render/RenderContext.h"
+#include "simview/camera/CameraController.h"
 #include "simview/objects/DisplayView.h"
 #include "simview/scene/SimPointLight.h"
 #include "simview/scene/ViewController.h"
@@ -114,6 +116,14 @@ bool SimViewport::resize(int32_t width, int32_t height) {
 
 void SimViewport::setController(std::unique_ptr<ViewController> controller) {
   controller_ = std::move(controller);
+}
+
+bool SimViewport::createCameraController() {
+  std::unique_ptr<CameraController> camera =
+      CameraController::create(*this, gameGlobals().getEntityWorld());
+  if (!camera) return false;
+  setController(std::move(camera));
+  return true;
 }
 
 void SimViewport::setAmbient(const Point3F& colour) { lights_->setAmbient(colour); }

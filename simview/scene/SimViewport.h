@@ -54,6 +54,9 @@ class SimViewport {
   void render(float dt, bool paused);
 
   void setController(std::unique_ptr<ViewController> controller);
+  // The flight's camera controller on this viewport and the game's world;
+  // false when one exists already.
+  bool createCameraController();
   ViewController* getCameraController() const { return controller_.get(); }
   QZ::Camera* getCamera() const;
   QZ::PerspectiveCamera* getPerspectiveCamera() const { return perspective_.get(); }

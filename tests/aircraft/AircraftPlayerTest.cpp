@@ -11,6 +11,9 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/weapons/WeaponStations.h"
 #include "app/frame/ViewState.h"
+#include "app/input/EventHandlers.h"
+#include "app/input/InputCodes.h"
+#include "app/input/PlayerActions.h"
 #include "records/Pilot.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/link/SimulationState.h"
@@ -281,6 +284,26 @@ TEST_F(PlayerGuns, TheTriggersFireEveryGunFromItsOwnMountUntilTheAircraftIsLost)
   EXPECT_EQ(ammunition(1), 60.0f);
   plane->remove(true);
   EXPECT_EQ(aircraft::playerStations(), nullptr);
+}
+
+int cockpitLooks = 0;
+bool lookedWhileDestroyed = false;
+int countCockpitLook(const InputEvent&) {
+  ++cockpitLooks;
+  lookedWhileDestroyed = aircraft::Aircraft::getPlayerAircraft()->isDestroyed();
+  return 0;
+}
+
+TEST_F(PlayerGuns, ARespawnSendsTheViewBackIntoTheCockpitOfTheRenewedAircraft) {
+  const uint32_t look = io::gameEvent(act::kCockpitMode);
+  evRegisterHandler(look, countCockpitLook, 0);
+  evEnableDispatch();
+  plane->checkDestroyed(true);
+  plane->respawn();
+  evDisableDispatch();
+  evUnregisterHandler(look);
+  EXPECT_EQ(cockpitLooks, 1);
+  EXPECT_FALSE(lookedWhileDestroyed);
 }
 
 TEST_F(PlayerGuns, LettingGoStopsOnlyTheKindsOfTheMask) {
