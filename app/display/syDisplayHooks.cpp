@@ -42,6 +42,7 @@ void syInstallDisplayHooks() {
   };
   h.getCursor = syGetCursor;
   h.setCursor = sySetCursor;
+  h.gfxSurface = syGetGfxSurface;
   h.resetPending = syIsDisplayResetPending;
   h.clearResetPending = [] { sySetDisplayResetPending(false); };
   h.useSimDisplayMode = [](int which) { syUseSimDisplayMode(which != 0); };

@@ -12,6 +12,7 @@
 #include <string>
 
 struct MenuPalette;
+class GFXSurface;
 
 struct DisplayHooks {
   void (*activateApp)(bool active) = nullptr;  // the program is (de)activated
@@ -37,6 +38,7 @@ struct DisplayHooks {
   void (*setPendingPalette)(const MenuPalette* palette) =
       nullptr;  // installed at the next finished frame
   void (*applyPalette)(const MenuPalette* palette) = nullptr;  // installed now
+  GFXSurface* (*gfxSurface)() = nullptr;  // the graphics surface behind the display surface
 };
 
 struct FrameHooks {

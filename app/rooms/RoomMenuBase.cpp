@@ -3,6 +3,16 @@
 #include "app/frame/MainLoopHooks.h"
 #include "app/input/InputHooks.h"
 
+#include "Core/code/ResourceStream.h"
+#include "gfx/GFXBitmap.h"
+#include "gfx/GFXFont.h"
+#include "gfx/GFXPalette.h"
+#include "gfx/GFXSurface.h"
+#include "simview/gui/GUIDialog.h"
+#include "simview/gui/GUIExtendedControls.h"
+#include "simview/gui/GUIFactory.h"
+#include "simview/gui/GUIManager.h"
+
 namespace {
 
 bool firstFrame = false;  // the background palette of the current menu room is installed
@@ -24,7 +34,11 @@ constexpr uint32_t kFadeEnd = 31;
 
 bool RMMenuRoomBase::firstFrameDone() { return firstFrame; }
 
+RMMenuRoomBase::RMMenuRoomBase() = default;
+RMMenuRoomBase::~RMMenuRoomBase() { deleteCanvas(); }
+
 void RMMenuRoomBase::Enter() {
+  deleteCanvas();
   fadeTarget_.reset();
   background_.reset();
   fadeWork_.reset();
@@ -47,6 +61,7 @@ void RMMenuRoomBase::Frame() {
   // Without a display surface there is nothing to draw on.
   if (surfaceExists()) {
     if (d.lockScreen) d.lockScreen();
+    drawCanvas();
     finishDrawing();
   }
   if (fadeState_ != kNoFade && fadeCounter_ < 35) {
@@ -56,6 +71,7 @@ void RMMenuRoomBase::Frame() {
 }
 
 void RMMenuRoomBase::Exit() {
+  deleteCanvas();
   if (displayHooks().applyPalette) displayHooks().applyPalette(nullptr);
   background_.reset();
   fadeWork_.reset();
@@ -127,4 +143,97 @@ void RMMenuRoomBase::fadeStep() {
   } else {
     applyWork();
   }
+}
+
+void RMMenuRoomBase::deleteCanvas() {
+  canvas_.reset();  // before the font and bitmap its controls use
+  canvasDialog_ = nullptr;
+  font_.reset();
+  bitmap_.reset();
+}
+
+void RMMenuRoomBase::drawCanvas() {
+  GFXSurface* surface = displayHooks().gfxSurface ? displayHooks().gfxSurface() : nullptr;
+  if (!canvas_ || !surface) return;
+  RectI none(0, 0, 0, 0);
+  surface->lock();
+  canvas_->sendMessage(GUITarget(), guimsg::kDraw, guiParam(surface), guiParam(&none));
+  surface->unlock();
+}
+
+bool RMMenuRoomBase::buildCanvas(const char* bitmapName, const char* paletteName,
+                                 const char* fontName, uint32_t dialogId, uint32_t parameter) {
+  deleteCanvas();
+  ResourceStream bitmapStream(bitmapName);
+  std::unique_ptr<GFXBitmap> bitmap(GFXBitmap::load(&bitmapStream, 0));
+  ResourceStream paletteStream(paletteName);
+  std::unique_ptr<GFXPalette> palette(GFXPalette::load(&paletteStream, 0));
+  ResourceStream fontStream(fontName);
+  std::unique_ptr<GFXFont> font(GFXFont::load(&fontStream));
+  if (!bitmap || !palette || !font) return false;
+
+  GFXPaletteEntry entries[256] = {};
+  palette->getEntries(entries);
+  auto background = std::make_unique<MenuPalette>();
+  for (int i = 0; i < 256; ++i) {
+    background->colours[size_t(i)] = {entries[i].red, entries[i].green, entries[i].blue};
+  }
+  background_ = std::move(background);
+  firstFrame = false;
+
+  canvas_ = std::make_unique<GUIManager>();
+  font_ = std::move(font);
+  bitmap_ = std::move(bitmap);
+  canvasParameter_ = parameter;
+  GUIControlData data;
+  data.id = dialogId;
+  data.rect = RectI(0, 0, bitmap_->width, bitmap_->height);
+  data.style = guiflag::kMenuStyle;
+  data.typeId = guitype::kBitmapDialog;
+  data.font = font_.get();
+  auto* dialog = dynamic_cast<GUIBitmapDlg*>(canvas_->createDialog(data));
+  if (dialog) dialog->setBitmap(bitmap_.get());
+  canvasDialog_ = dialog;
+  return dialog != nullptr;
+}
+
+GUIControl* RMMenuRoomBase::addControl(uint32_t id, const RectI& rect, uint32_t type,
+                                       const char* text) {
+  if (!canvas_ || !canvasDialog_) return nullptr;
+  GUIControlData data;
+  data.id = id;
+  data.rect = rect;
+  data.style = guiflag::kMenuStyle;
+  data.typeId = type;
+  data.text = text;
+  data.parent = canvasDialog_;
+  return canvas_->createControl(data);
+}
+
+GUIControl* RMMenuRoomBase::addButton(uint32_t id, const RectI& rect, const char* text) {
+  return addControl(id, rect, guitype::kButton, text);
+}
+
+GUIControl* RMMenuRoomBase::addText(uint32_t id, const RectI& rect, const char* text) {
+  return addControl(id, rect, guitype::kText, text);
+}
+
+GUISliderControl* RMMenuRoomBase::addSlider(uint32_t id, const RectI& rect) {
+  return dynamic_cast<GUISliderControl*>(addControl(id, rect, guitype::kSlider, nullptr));
+}
+
+GUIControl* RMMenuRoomBase::addBitmapButton(uint32_t id, const RectI& rect, GFXBitmap* face,
+                                            const char* text) {
+  GUIControl* button = addControl(id, rect, guitype::kBitmapButton, text);
+  if (button) button->setBitmap(face);
+  return button;
+}
+
+GUIRadioControl* RMMenuRoomBase::addList(uint32_t id, const RectI& rect,
+                                         const std::vector<std::string>& texts) {
+  auto* list = dynamic_cast<GUIRadioControl*>(addControl(id, rect, guitype::kRadio, nullptr));
+  if (!list) return nullptr;
+  list->setOptionCount(uint32_t(texts.size()));
+  for (size_t i = 0; i < texts.size(); ++i) list->setOptionText(uint32_t(i), texts[i].c_str());
+  return list;
 }

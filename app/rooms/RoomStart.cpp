@@ -11,11 +11,14 @@
 #include "app/input/RemapContexts.h"
 #include "app/prefs/Preferences.h"
 #include "app/rooms/GameResources.h"
+#include "app/rooms/RoomSim.h"
 #include "app/rooms/StartProgressBar.h"
 #include "app/sound/Sound.h"
 
 #include "Core/code/ResourceStream.h"
 
+#include "simview/gui/GUIFactory.h"
+#include "simview/gui/GUIManager.h"
 #include "simview/objects/TDShapeObject.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/binding/ClassBinders.h"
@@ -36,6 +39,10 @@ int requestHelp(const InputEvent&) {
   helpSystem().requestHelp();
   return 1;
 }
+
+// The screen shake holds still while the game is paused or a dialog of the
+// in-flight GUI is open.
+bool screenShakeHeld() { return simGuiIsOpen() || RMRoomSim::framePaused(); }
 
 int toggleUnusedPreference(const InputEvent&) {
   setPreferenceUInt32(PREF_UNUSED_TOGGLE, getPreferenceUInt32(PREF_UNUSED_TOGGLE) ? 0 : 1);
@@ -74,7 +81,8 @@ void RMStart::Enter() {
 }
 
 void RMStart::SetUpOnce() {
-  // The in-flight GUI's dialog and control types join here with the GUI.
+  registerExtendedGUITypes();
+  sySetScreenShakeHold(screenShakeHeld);
   if (!setUpDisplay()) {
     // Without a display the program cannot go on: the next frame leaves
     // through the quit room.

@@ -3,6 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "Core/code/FileWStream.h"
+#include "Core/code/ResourceStream.h"
+#include "gfx/GFXBitmap.h"
+#include "gfx/GFXMemSurface.h"
+#include "gfx/GFXPalette.h"
+#include "gfx/GFXSurface.h"
+#include "platform/File.h"
+#include "simview/gui/GUIDialog.h"
+#include "simview/gui/GUIFactory.h"
+#include "simview/gui/GUIManager.h"
+#include "tests/support/TempFolder.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +130,60 @@ TEST_F(MenuRoom, TheFirstFrameInstallsTheBackgroundPaletteOnABlackScreen) {
                                       "lock", "unlock", "finish", "lock", "unlock", "finish"}));
   room.Exit();
   EXPECT_EQ(room.backgroundPalette(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+GFXSurface* canvasSurface = nullptr;
+
+TEST(MenuRoomCanvas, BuiltFromResourcesDrawnEachFrameAndDeletedOnExit) {
+  testsupport::TempFolder folder;
+  {
+    std::unique_ptr<GFXBitmap> background(GFXBitmap::create(64, 48, 8));
+    for (int y = 0; y < 48; ++y) std::memset(background->row(y), 40, 64);
+    FileWStream out(folder.file("canvas.bmp").c_str(), false);
+    ASSERT_TRUE(background->write(&out, GFXBitmap::kWriteWindows));
+  }
+  GFXPaletteEntry entries[256] = {};
+  entries[40] = {10, 20, 30, 0};
+  std::unique_ptr<GFXPalette> palette(GFXPalette::createFromEntries(entries));
+  ASSERT_TRUE(palette->writeFile(folder.file("canvas.ppl").c_str(), 0));
+  ASSERT_TRUE(
+      plat::copyFile(testsupport::gameFolder() + "/data/console.pft", folder.file("console.pft")));
+  ResourceStream::addSearchPath(folder.path().c_str());
+
+  registerExtendedGUITypes();  // as the start room does
+  RMMenuRoomBase room;
+  room.Enter();
+  EXPECT_FALSE(room.buildCanvas("canvas.bmp", "missing.ppl", "console.pft", 3000, 5));
+  EXPECT_EQ(room.canvas(), nullptr);
+  ASSERT_TRUE(room.buildCanvas("canvas.bmp", "canvas.ppl", "console.pft", 3000, 5));
+  ASSERT_NE(room.canvasDialog(), nullptr);
+  EXPECT_EQ(room.canvasDialog()->getSize(), Point2I(64, 48));
+  EXPECT_EQ(room.canvasParameter(), 5u);
+  ASSERT_NE(room.backgroundPalette(), nullptr);
+  EXPECT_EQ(room.backgroundPalette()->colours[40], (std::array<uint8_t, 3>{10, 20, 30}));
+  ASSERT_NE(room.addButton(1, RectI(10, 10, 30, 20), nullptr), nullptr);
+  EXPECT_NE(room.addList(2, RectI(0, 30, 10, 40), {"one", "two"}), nullptr);
+  EXPECT_NE(room.addSlider(3, RectI(40, 30, 60, 40)), nullptr);
+
+  std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(64, 48, 8));
+  canvasSurface = surface.get();
+  displayHooks() = DisplayHooks{};
+  displayHooks().surfaceExists = [] { return true; };
+  displayHooks().gfxSurface = [] { return canvasSurface; };
+  room.Frame();
+  surface->lock();
+  EXPECT_EQ(surface->pixels[5 * surface->stride + 5], 40);   // the background
+  EXPECT_EQ(surface->pixels[15 * surface->stride + 20], 7);  // the button's face
+  EXPECT_EQ(surface->pixels[10 * surface->stride + 10], 0);  // its outline
+  surface->unlock();
+  room.Exit();
+  EXPECT_EQ(room.canvas(), nullptr);
+  EXPECT_EQ(room.canvasDialog(), nullptr);
+  displayHooks() = DisplayHooks{};
 }
 
 }  // namespace
