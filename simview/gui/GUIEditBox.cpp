@@ -104,7 +104,9 @@ void GUIEditBox::draw(GFXSurface* surface, const Point2I& origin) {
     font->alignFlags = textFormat;
     drawn = surface->drawTextAligned(font, &r, text);
   } else {
-    Point2I at(r.x0, r.y0 + (r.y1 - r.y0) / 2 + font->getStringHeight(text) / 2);
+    // The point text entry places the top of the text, not its baseline:
+    // the line is centred on the box's middle.
+    Point2I at(r.x0, r.y0 + (r.y1 - r.y0) / 2 - font->getStringHeight(text) / 2);
     drawn = surface->drawText(font, &at, text);
   }
   if (drawn != -1) {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "Core/code/ResourceStream.h"
 #include "Core/code/UTDate.h"
 #include "Core/code/UTTime.h"
+#include "GuiMenuFixture.h"
 #include "SimviewTestSupport.h"
 #include "app/display/syScreenshot.h"
 #include "app/frame/GameGlobals.h"
@@ -20,7 +22,10 @@
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXSurface.h"
+#include "platform/Clock.h"
 #include "shapes/render/RenderContext.h"
+#include "simview/gui/GUIFactory.h"
+#include "simview/gui/GUIManager.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/WorldDisplayObjects.h"
@@ -126,6 +131,13 @@ struct SceneShot : simviewtest::GameData {
     GameData::TearDown();
   }
 
+  // 400 m over the middle of the training area.
+  Point3F overTrainingArea() const {
+    const RectF bounds = simTerrainGetBounds();
+    const Point3F over((bounds.x0 + bounds.x1) * 0.5f, (bounds.y0 + bounds.y1) * 0.5f, 0);
+    return Point3F(over.x, over.y, simTerrainGetHeight(over) + 400.0f);
+  }
+
   // A few frames, so that the terrain's grids stream in; the last one is kept.
   // `queue` puts the scene's objects in the render list each frame.
   template <typename Queue>
@@ -169,9 +181,7 @@ void compare(const std::vector<uint8_t>& got, const std::string& name, int numbe
 }
 
 TEST_F(SceneShot, TheAircraftOverTheTrainingAreaFromItsCockpitAndFromBehind) {
-  const RectF bounds = simTerrainGetBounds();
-  const Point3F over((bounds.x0 + bounds.x1) * 0.5f, (bounds.y0 + bounds.y1) * 0.5f, 0);
-  const Point3F at(over.x, over.y, simTerrainGetHeight(over) + 400.0f);
+  const Point3F at = overTrainingArea();
   TDPlaneObject plane;
   ASSERT_TRUE(plane.loadShape("Bf109F.qzs"));
   plane.setPosition(at);
@@ -241,6 +251,77 @@ TEST_F(SceneShot, TheWorldsObjectsOnTheGroundAndInTheAir) {
           }),
           "world.bmp", 2);
   world::setDisplayFactory({});
+}
+
+uint32_t steadyTick() { return 0; }  // the edit box's caret holds still
+
+// The in-flight GUI over the scene: a menu dialog drawn through a GUI manager
+// over the chase view and over the cockpit; the dialog saved to a GUI file
+// and loaded again draws the same picture.
+TEST_F(SceneShot, AMenuDialogOverTheChaseViewAndTheCockpit) {
+  registerExtendedGUITypes();
+  plat::setTickSource(steadyTick);
+  simviewtest::GuiMenuArt art;
+  ASSERT_TRUE(art.load((testsupport::gameFolder() + "/data/console.pft").c_str()));
+  GUIManager built;
+  ASSERT_NE(simviewtest::buildGuiMenu(built, kWidth, kHeight), nullptr);
+  simviewtest::dressGuiMenu(built, art);
+  testsupport::TempFolder folder;
+  const std::string file = folder.file("menu.gui");
+  ASSERT_TRUE(built.saveFile(file.c_str()));
+  std::unique_ptr<GUIManager> loaded(GUIManager::createFromFile(file.c_str()));
+  ASSERT_NE(loaded, nullptr);
+  simviewtest::dressGuiMenu(*loaded, art);
+
+  // The scene's picture, then each GUI drawn over a copy of it.
+  auto overScene = [&](const std::vector<uint8_t>& scene, GUIManager& gui) {
+    surface->lock();
+    for (int y = 0; y < kHeight; ++y)
+      std::memcpy(surface->pixels + y * surface->stride, &scene[size_t(y * kWidth)], kWidth);
+    const RectI none(0, 0, 0, 0);
+    gui.sendMessage(GUITarget(), guimsg::kDraw, guiParam(surface.get()), guiParam(&none));
+    surface->unlock();
+    return pixels(*surface);
+  };
+  auto scene8 = [&] {
+    std::vector<uint8_t> indices(size_t(kWidth * kHeight));
+    surface->lock();
+    for (int y = 0; y < kHeight; ++y)
+      std::memcpy(&indices[size_t(y * kWidth)], surface->pixels + y * surface->stride, kWidth);
+    surface->unlock();
+    return indices;
+  };
+
+  const Point3F at = overTrainingArea();
+  TDPlaneObject plane;
+  ASSERT_TRUE(plane.loadShape("Bf109F.qzs"));
+  plane.setPosition(at);
+  plane.setTransform(EulerF(0, 0, 0));
+  eye->position = at + Point3F(0, -30, 4);
+  eye->angles = EulerF(-0.13f, 0, 0);
+  shoot(&plane);
+  std::vector<uint8_t> chase = scene8();
+  const std::vector<uint8_t> chaseShot = overScene(chase, built);
+  compare(chaseShot, "gui-behind.bmp", 3);
+  EXPECT_EQ(overScene(chase, *loaded), chaseShot);
+
+  TDCockpitObject cockpit;
+  ASSERT_TRUE(cockpit.loadShape("cockpit.qzs"));
+  TDCockpitObject::setCurrent(&cockpit);
+  viewState().setViewId(0);
+  viewState().setEyeRotation(0, 0, 0);
+  eye->cockpit = &cockpit;
+  eye->position = at + Point3F(0, 0, 1);
+  eye->angles = EulerF(0, 0, 0);
+  shoot(nullptr);
+  std::vector<uint8_t> inside = scene8();
+  const std::vector<uint8_t> cockpitShot = overScene(inside, built);
+  compare(cockpitShot, "gui-cockpit.bmp", 4);
+  EXPECT_EQ(overScene(inside, *loaded), cockpitShot);
+  TDCockpitObject::setCurrent(nullptr);
+  viewState().setViewId(21);
+  plat::setTickSource(nullptr);
+  resetGUIFactories();
 }
 
 }  // namespace
