@@ -4,6 +4,8 @@
 
 #include "platform/Window.h"
 #include "records/TransData.h"
+#include "shell/flynowscreen/FlyNowCampaign.h"
+#include "shell/flynowscreen/FlyNowScreen.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/loop/ShellLoop.h"
 #include "shell/menus/MainMenu.h"
@@ -75,6 +77,7 @@ void RunShell(TransData& data) {
                  }});
   SetScreenLoop(&loop);
   InstallMenus();
+  InstallFlyNowScreen();
   configureWindow();
   // After a fatal error nothing more is started: the loop ends at its first frame.
   if (!HadFatalError()) {
@@ -109,6 +112,9 @@ void ShellVisit(TransData& data) {
   TBMainWindow = plat::WindowHandle{uint32_t(reinterpret_cast<uintptr_t>(data.mainWindow))};
   OpenShellLog();
   RunShell(data);
+  // The campaign of a visit is read again by the next; what it built for a
+  // flight stays in the block.
+  ReleaseFlyNowCampaign();
   CloseShellLog();
   TheWinControl().RestoreWindow();
   TBSetCursor(kTBCursorRelease, kTBCursorApply);

@@ -106,6 +106,12 @@ bool CampFlyNow::Init() {
   return true;
 }
 
+roster::PlayerRecord* CampFlyNow::SelectPlayer(uint32_t index) {
+  roster::PlayerRecord* record = Campaign::SelectPlayer(index);
+  if (record) settings_.decode(record->flyNow);
+  return record;
+}
+
 void CampFlyNow::SetUpPlayerPilot() {
   KVShell::Pilot* player = data_.pilots.GetPlayerPilot();
   if (!player) {

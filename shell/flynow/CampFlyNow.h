@@ -33,6 +33,8 @@ class CampFlyNow : public Campaign {
   ~CampFlyNow() override;
 
   bool Init() override;
+  // Also takes the record's Fly Now settings as the block.
+  roster::PlayerRecord* SelectPlayer(uint32_t index) override;
   bool BuildMission();
 
   // Reads the file over the block lists; false (the lists left empty) when

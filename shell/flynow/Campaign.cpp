@@ -75,6 +75,12 @@ bool Campaign::Generate() {
   return result;
 }
 
+roster::PlayerRecord* Campaign::SelectPlayer(uint32_t index) {
+  roster::PlayerRecord* record = players_.Get(index);
+  if (record) current_ = record;
+  return record;
+}
+
 void Campaign::Shutdown() {
   initialised_ = false;
   players_.Clear();

@@ -36,6 +36,9 @@ class Campaign {
   virtual bool Load(plat::File& file);
 
   roster::PlayerMgr& Players() { return players_; }
+  // The roster's record of the index becomes the current player; null (the
+  // current player kept) for an index past the roster's end.
+  virtual roster::PlayerRecord* SelectPlayer(uint32_t index);
   roster::PlayerRecord* CurrentPlayer() const { return current_; }
   bool IsInitialised() const { return initialised_; }
   uint32_t period = kDefaultPeriod;

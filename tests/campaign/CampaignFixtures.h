@@ -25,4 +25,11 @@ std::string landmarkFile(const std::vector<LandmarkSpec>& landmarks, int32_t cou
 // and climb 2000 + t; `size` cuts it (0: whole).
 std::string aircraftFile(size_t size = 0);
 
+// The Fly Now tests' theatre: an aerodrome of each side, the Axis in the west
+// and the Allies in the east, and between them a hostile cluster of one place
+// of every landmark type, 40 to 80 miles from the Axis aerodromes, with
+// places at most 20 miles apart linking them all.
+std::string flyNowTheatreFile();
+std::string flyNowPilotIni();
+
 }  // namespace campaigntest

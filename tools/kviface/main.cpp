@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/controls/ShellControls.h"
 #include "shell/text/KVTextControl.h"
 #include "toolbox/iface/TBInterfaceWriter.h"
 #include "tools/tbiface/InterfaceSource.h"
@@ -27,6 +28,15 @@ const char kHelp[] =
     "max (the longest text), flags, seq, font=FILE (a toolkit font) or\n"
     "bitmapfont=FILE. A colour is a palette index, or 0x1RRGGB for RGB555\n"
     "(bit 16 set); colours left out are not used. TEXT runs to the line's end.\n";
+
+// Makes the shell's own control types besides the toolkit's.
+class ShellControlMaker : public TBInterface {
+ public:
+  TBIButton* CreateButton(uint16_t type, TBFile* stream) override {
+    if (KVIsControlType(type)) return KVMakeControl(this, type, stream);
+    return TBInterface::CreateButton(type, stream);
+  }
+};
 
 bool number(const std::string& text, long* out) {
   if (text.empty()) return false;
@@ -157,7 +167,7 @@ int main(int argc, char** argv) {
     controls.push_back(std::move(control));
     toolkitLines += "\n";  // keeps tbiface's line numbers
   }
-  TBInterface maker;
+  ShellControlMaker maker;
   InterfaceSource source;
   std::string error;
   if (!parseInterfaceSource(toolkitLines, maker, source, error)) {

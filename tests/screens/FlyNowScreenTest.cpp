@@ -1,0 +1,329 @@
+// The Fly Now screen on its own interface file: the numbers held to their
+// ranges whether typed or stepped, the toggles' flags, the pages, the lists'
+// choices, and Fly building the mission or staying with a message.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/prefs/Preferences.h"
+#include "net/targets/MPTargetMgr.h"
+#include "records/TransData.h"
+#include "shell/campaign/Landmarks.h"
+#include "shell/controls/buttons/KVRollovers.h"
+#include "shell/controls/lists/KelvaroListBox.h"
+#include "shell/dialogs/MessageBox.h"
+#include "shell/flynow/CampFlyNow.h"
+#include "shell/flynowscreen/FlyNowCampaign.h"
+#include "shell/flynowscreen/FlyNowIds.h"
+#include "shell/flynowscreen/FlyNowScreen.h"
+#include "shell/frame/ShellFrame.h"
+#include "shell/loop/ShellLoop.h"
+#include "shell/menus/MainMenu.h"
+#include "shell/roster/PlayerMgr.h"
+#include "shell/screens/Screens.h"
+#include "shell/strings/ShellStrings.h"
+#include "shell/text/KVTextControl.h"
+#include "tests/campaign/CampaignFixtures.h"
+#include "tests/shell/ShellWindowFixture.h"
+#include "toolbox/draw/TBWinBuffer.h"
+
+namespace {
+
+using shell::FlyNowHandler;
+
+std::vector<std::string> gMessages;
+bool recordMessage() {
+  gMessages.push_back(shell::MessageBoxText());
+  return true;
+}
+
+bool shown(uint32_t id) {
+  return TBHotspot::Find(id, 0) != nullptr && !(TBHotspot::GetFlags(id, 0) & kTBHotHidden);
+}
+
+void use(uint32_t id) { FlyNowHandler(id, 0); }
+
+void finishPageChange() {
+  for (int step = 0; step < 3 && shell::FlyNowPageChanging(); ++step) shell::FlyNowPageStep();
+  EXPECT_FALSE(shell::FlyNowPageChanging());
+}
+
+class FlyNowScreen : public shelltest::ShellWindowTest {
+ protected:
+  void SetUp() override {
+    ShellWindowTest::SetUp();
+    folder->write("Data/LNDMRKS2.DAT", campaigntest::flyNowTheatreFile());
+    folder->write("data/ACUlmara.dat", campaigntest::aircraftFile());
+    folder->write("Pilot.ini", campaigntest::flyNowPilotIni());
+    campaign::landmarkTable().Unload();
+    resetPreferences();
+    data.targetManager = &targets;
+    TBMainWindow = main;
+    screen = std::make_unique<TBWinBuffer>(main, 16, true);
+    screen->MakeCurrent();
+    shell::ResetShellFrame();
+    shell::SetShellTransData(&data);
+    shell::InitShellStrings();
+    shell::ResetScreens();
+    shell::InstallMenus();
+    shell::InstallFlyNowScreen();
+    shell::SetMessageBoxRunner(recordMessage);
+    gMessages.clear();
+  }
+  void TearDown() override {
+    shell::ReleaseFlyNowCampaign();
+    data.flights.Reset();
+    data.ResetWaypoints();
+    data.pilots.Reset();
+    data.squadrons.Reset();
+    campaign::landmarkTable().Unload();
+    shell::ResetScreens();
+    shell::SetMessageBoxRunner(nullptr);
+    screen.reset();
+    TBHotspot::ResetAll();
+    shell::ResetShellStrings();
+    shell::SetShellTransData(nullptr);
+    ShellWindowTest::TearDown();
+  }
+  void open() {
+    ASSERT_EQ(shell::SwitchScreen(shell::screen::kFlyNow), 0);
+    ASSERT_NE(TBHotspot::Find(shell::fly_now::kFly, 0), nullptr);
+    campaign = shell::FlyNowCampaign();
+    ASSERT_NE(campaign, nullptr);
+    ASSERT_TRUE(campaign->IsInitialised());
+  }
+  // Two players on file before the screen starts.
+  void writeTwoPlayers() {
+    roster::PlayerMgr players;
+    ASSERT_TRUE(players.SetMaster(true));
+    for (const char* first : {"Anna", "Bruno"}) {
+      roster::PlayerRecord* r = players.NewPlayer(first, "Flier");
+      players.AddPlayer(r);
+      ASSERT_TRUE(players.SavePlayer(r));
+    }
+    players.Clear();
+    players.SetMaster(false);
+  }
+  void choose(uint32_t toggle, uint32_t list, int32_t row) {
+    use(toggle);
+    ASSERT_TRUE(shown(list)) << list;
+    ASSERT_NE(KVAsList(list), nullptr);
+    KVAsList(list)->SetSelection(row);
+    use(list);
+    EXPECT_FALSE(shown(list)) << "the list closes once chosen";
+  }
+
+  std::unique_ptr<TBWinBuffer> screen;
+  MPTargetMgr targets;
+  flynow::CampFlyNow* campaign = nullptr;
+};
+
+TEST_F(FlyNowScreen, NumbersAreHeldToTheirRangesWhetherTypedOrStepped) {
+  open();
+  const FlyNowSettings& b = campaign->Settings();
+  const std::function<int64_t()> altitude = [&] { return b.dogfightAltitudeFeet; },
+                                 minutes = [&] { return b.spawnMinutes; },
+                                 flight = [&] { return b.pilotsPerFlight; },
+                                 spawn = [&] { return b.spawnedPilotsPerFlight; },
+                                 setting = [&] { return b.oppositionPageValue; };
+  struct Case {
+    const char* start;
+    uint32_t pressed, field;
+    int64_t stored;
+    std::function<int64_t()> value;
+  } cases[] = {
+      {"25000", 20051, 20051, 20000, altitude},
+      {"0", 20056, 20056, 1, minutes},
+      {"99", 20069, 20069, 10, flight},
+      {"0", 20069, 20069, 1, flight},
+      {"11", 20089, 20089, 10, spawn},
+      {"0", 20089, 20089, 0, spawn},
+      {"6", 20092, 20092, 5, setting},
+      {"", 20056, 20056, 1, minutes},
+      // The arrows step from what the field shows and meet the same clamp.
+      {"20000", 20050, 20051, 20000, altitude},
+      {"0", 20049, 20051, 0, altitude},
+      {"5000", 20050, 20051, 5500, altitude},
+      {"5000", 20049, 20051, 4500, altitude},
+      {"15", 20055, 20056, 15, minutes},
+      {"1", 20054, 20056, 1, minutes},
+      {"10", 20068, 20069, 10, flight},
+      {"1", 20067, 20069, 1, flight},
+      {"0", 20087, 20089, 0, spawn},
+      {"5", 20091, 20092, 5, setting},
+      {"0", 20090, 20092, 0, setting},
+      {"3", 20091, 20092, 4, setting},
+  };
+  for (const Case& c : cases) {
+    ASSERT_TRUE(shell::KVTextSetText(c.field, c.start));
+    use(c.pressed);
+    EXPECT_EQ(c.value(), c.stored) << c.start << " then " << c.pressed;
+    EXPECT_EQ(std::string(shell::KVTextGetText(c.field)), std::to_string(c.stored))
+        << c.start << " then " << c.pressed;
+  }
+  // The summary follows the flight's size.
+  ASSERT_TRUE(shell::KVTextSetText(20069, "3"));
+  use(20069);
+  EXPECT_EQ(std::string(shell::KVTextGetText(shell::fly_now::kPlayerFlight)).substr(0, 2), "3 ");
+}
+
+TEST_F(FlyNowScreen, TogglesSetAndClearTheirFlags) {
+  open();
+  const std::pair<uint32_t, uint32_t> toggles[] = {
+      {20052, 0x2},  {20057, 0x4},   {20070, 0x8},   {20071, 0x10},  {20072, 0x20},  {20073, 0x40},
+      {20074, 0x80}, {20075, 0x100}, {20076, 0x200}, {20093, 0x400}, {20094, 0x800},
+  };
+  campaign->Settings().flags = 0;
+  for (auto [id, flag] : toggles) {
+    KVToggleSet(id, 1);
+    use(id);
+    EXPECT_EQ(campaign->Settings().flags, flag) << id;
+    KVToggleSet(id, 0);
+    use(id);
+    EXPECT_EQ(campaign->Settings().flags, 0u) << id;
+  }
+  // Missions and Dogfight are one choice of two.
+  use(shell::fly_now::kDogfight);
+  EXPECT_EQ(campaign->Settings().flags, uint32_t(FlyNowDogfight));
+  EXPECT_EQ(KVToggleGet(shell::fly_now::kMissions), 0);
+  EXPECT_EQ(std::string(shell::KVTextGetText(shell::fly_now::kMissionName)), "Dogfight");
+  use(shell::fly_now::kMissions);
+  EXPECT_EQ(campaign->Settings().flags, 0u);
+  EXPECT_EQ(KVToggleGet(shell::fly_now::kDogfight), 0);
+}
+
+TEST_F(FlyNowScreen, APageOpensOverThreeStepsAndItsTabClosesIt) {
+  open();
+  using namespace shell::fly_now;
+  EXPECT_EQ(shell::FlyNowOpenPage(), kNoPage);
+  EXPECT_TRUE(shown(kPanel));
+  use(20002);
+  EXPECT_TRUE(shell::FlyNowPageChanging());
+  finishPageChange();
+  EXPECT_EQ(shell::FlyNowOpenPage(), 1);
+  EXPECT_TRUE(shown(20036));
+  EXPECT_FALSE(shown(kPanel));
+  use(kMissions);
+  EXPECT_TRUE(shown(kPageMissionName));
+  EXPECT_FALSE(shown(20051)) << "the dogfight's controls wait for its toggle";
+  use(kDogfight);
+  EXPECT_TRUE(shown(20051));
+  EXPECT_FALSE(shown(kPageMissionName));
+  EXPECT_FALSE(shown(20056)) << "no timed spawns, no minutes";
+  KVToggleSet(kTimedSpawns, 1);
+  use(kTimedSpawns);
+  EXPECT_TRUE(shown(20056));
+
+  // Another page closes this one; its own tab closes it.
+  use(20004);
+  finishPageChange();
+  EXPECT_EQ(shell::FlyNowOpenPage(), 3);
+  EXPECT_EQ(KVToggleGet(20002), 0);
+  EXPECT_EQ(KVToggleGet(20004), 1);
+  EXPECT_FALSE(shown(20051));
+  EXPECT_FALSE(shown(20036));
+  EXPECT_TRUE(shown(20079));
+  use(20004);
+  finishPageChange();
+  EXPECT_EQ(shell::FlyNowOpenPage(), kNoPage);
+  EXPECT_EQ(KVToggleGet(20004), 0);
+  EXPECT_FALSE(shown(20079));
+  EXPECT_TRUE(shown(kPanel));
+
+  // A page button opens its page and sets its tab.
+  use(20011);
+  finishPageChange();
+  EXPECT_EQ(shell::FlyNowOpenPage(), 4);
+  EXPECT_EQ(KVToggleGet(20005), 1);
+}
+
+TEST_F(FlyNowScreen, TheListsChooseTheBlocksValuesAndCoverWhatIsBelow) {
+  open();
+  // The pilot list opens over the pilot's figures and gives them back.
+  use(20001);
+  finishPageChange();
+  ASSERT_TRUE(shown(shell::fly_now::kFirstFigure));
+  use(20021);
+  EXPECT_TRUE(shown(20023));
+  EXPECT_FALSE(shown(shell::fly_now::kFirstFigure));
+  use(20021);
+  EXPECT_FALSE(shown(20023));
+  EXPECT_TRUE(shown(shell::fly_now::kFirstFigure));
+
+  use(20005);
+  finishPageChange();
+  choose(20098, 20100, 1);
+  EXPECT_EQ(campaign->Settings().theatre, 1);
+  EXPECT_EQ(std::string(shell::KVTextGetText(shell::fly_now::kTheatreName)), "Sicily");
+  ASSERT_EQ(KVAsList(20100)->count, 3);
+  choose(20106, 20108, 15);
+  EXPECT_EQ(campaign->Settings().missionHour, 15u);
+
+  use(20002);
+  finishPageChange();
+  choose(20040, 20042, 4);
+  EXPECT_EQ(campaign->Settings().missionType, 4u);
+  EXPECT_EQ(KVAsList(20042)->count, 14);
+  use(20003);
+  finishPageChange();
+  choose(20060, 20062, 28);
+  EXPECT_EQ(campaign->Settings().playerAircraftType, 28);
+  EXPECT_EQ(KVAsList(20062)->count, 47);
+}
+
+TEST_F(FlyNowScreen, FlyBuildsTheMissionSavesThePilotChoiceAndLeavesTheShell) {
+  writeTwoPlayers();
+  open();
+  ASSERT_EQ(KVAsList(20023)->count, 2);
+  use(20001);
+  finishPageChange();
+  choose(20021, 20023, 1);
+  const roster::PlayerRecord* chosen = campaign->CurrentPlayer();
+  ASSERT_NE(chosen, nullptr);
+  EXPECT_EQ(std::string(shell::KVTextGetText(shell::fly_now::kPilotName)),
+            std::string(chosen->firstName) + " Flier");
+  use(20005);
+  finishPageChange();
+  choose(20098, 20100, 2);
+  use(shell::fly_now::kDogfight);
+  use(shell::fly_now::kFly);
+  EXPECT_TRUE(gMessages.empty()) << gMessages.front();
+  EXPECT_TRUE(shell::TheShellLoop().done());
+  EXPECT_EQ(shell::CurrentScreenNumber(), shell::screen::kKeepCurrent);
+  EXPECT_EQ(data.quitRequested, 0);
+  EXPECT_EQ(data.flyNow.theatre, 2);
+  EXPECT_NE(data.flights.GetPlayerFlight(), nullptr);
+  resetPreferences();
+  ASSERT_TRUE(loadPreferences());
+  EXPECT_EQ(getPreferenceUInt32(PREF_FLY_NOW_PLAYER), 1u);
+}
+
+TEST_F(FlyNowScreen, AFailedBuildStaysOnTheScreenWithTheMessage) {
+  open();
+  // Theatre 0 has no places here, so no mission finds a target.
+  campaign->Settings().theatre = 0;
+  campaign->SetFlag(FlyNowDogfight, false);
+  campaign->Settings().missionType = 1;
+  use(shell::fly_now::kFly);
+  ASSERT_EQ(gMessages.size(), 1u);
+  EXPECT_EQ(gMessages[0], shell::kFlightFailedText);
+  EXPECT_FALSE(shell::TheShellLoop().done());
+  EXPECT_EQ(shell::CurrentScreenNumber(), shell::screen::kFlyNow);
+  EXPECT_NE(TBHotspot::Find(shell::fly_now::kFly, 0), nullptr);
+}
+
+TEST_F(FlyNowScreen, QuitAsksTheProgramToEndAndMainMenuShutsTheCampaign) {
+  open();
+  use(shell::fly_now::kMainMenu);
+  EXPECT_EQ(shell::CurrentScreenNumber(), shell::screen::kMainMenu);
+  EXPECT_FALSE(campaign->IsInitialised());
+  open();
+  use(shell::fly_now::kQuit);
+  EXPECT_EQ(data.quitRequested, 1);
+  EXPECT_TRUE(shell::TheShellLoop().done());
+  EXPECT_FALSE(campaign->IsInitialised());
+}
+
+}  // namespace
