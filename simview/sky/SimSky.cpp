@@ -18,6 +18,7 @@
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
 #include "simview/scene/SimViewport.h"
+#include "simview/sky/CelestialRender.h"
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/clouds/Cloud.h"
@@ -281,6 +282,8 @@ void SimSky::renderScene(float dt, bool paused) {
     const bool celestial = (flags_ & kDrawCelestial) &&
                            (viewport_.getViewPosition().z > Cloud::getHighestLayerAltitude() ||
                             (currentDisplayView().displayMode != 4 && weatherLevel_ < 3));
+    if (celestial && viewport_.getCamera() && viewport_.getSurface())
+      skyview::renderCelestialBodies(*viewport_.getCamera(), *viewport_.getSurface());
     simTerrainUpdate();
     QZ::Camera* camera = viewport_.getCamera();
     TMat3F identity;

@@ -16,26 +16,7 @@
 namespace {
 
 // The camera at the origin looking north, a frame begun.
-struct Marks : simviewtest::GameData {
-  shapetest::RecordingSurface surface{320, 240};
-  SimViewport* viewport = nullptr;
-
-  void SetUp() override {
-    GameData::SetUp();
-    viewport = SimViewport::create(&surface, nullptr, 1.2f, 0.06f, true);
-    ASSERT_NE(viewport, nullptr);
-    SimViewport::setCurrent(viewport);
-    ASSERT_TRUE(viewport->resize(320, 240));
-    TMat3F identity;
-    viewport->getCamera()->setTransform(identity.identity());
-    viewport->getRenderContext()->lock();
-  }
-  void TearDown() override {
-    viewport->getRenderContext()->unlock();
-    delete viewport;
-    GameData::TearDown();
-  }
-};
+struct Marks : simviewtest::NorthView {};
 
 float screenArea(const shapetest::RecordedPolygon& p) {
   float area = 0;

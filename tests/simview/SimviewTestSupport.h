@@ -9,8 +9,12 @@
 #include <vector>
 
 #include "Core/code/ResourceManager.h"
+#include "shapes/camera/Camera.h"
+#include "shapes/render/RenderContext.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
+#include "simview/scene/SimViewport.h"
+#include "tests/shapes/RecordingSurface.h"
 #include "tests/support/TempFolder.h"
 #include "tools/shapebuild/ShapeAssembly.h"
 #include "tools/shapebuild/ShapeSource.h"
@@ -41,6 +45,29 @@ struct GameData : ::testing::Test {
       shape = shapebuild::assembleShape(sections[0], &error);
     ASSERT_NE(shape, nullptr) << error;
     ASSERT_TRUE(manager.addObject(name, shape.release(), false));
+  }
+};
+
+// A viewport on a recording surface at the origin looking north, current,
+// its frame begun.
+struct NorthView : GameData {
+  shapetest::RecordingSurface surface{320, 240};
+  SimViewport* viewport = nullptr;
+
+  void SetUp() override {
+    GameData::SetUp();
+    viewport = SimViewport::create(&surface, nullptr, 1.2f, 0.06f, true);
+    ASSERT_NE(viewport, nullptr);
+    SimViewport::setCurrent(viewport);
+    ASSERT_TRUE(viewport->resize(320, 240));
+    TMat3F identity;
+    viewport->getCamera()->setTransform(identity.identity());
+    viewport->getRenderContext()->lock();
+  }
+  void TearDown() override {
+    viewport->getRenderContext()->unlock();
+    delete viewport;
+    GameData::TearDown();
   }
 };
 

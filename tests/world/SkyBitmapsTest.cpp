@@ -53,4 +53,26 @@ TEST(SkyBitmaps, TheDefaultDataHoldsTheSunAndEveryPhaseOfTheMoon) {
   }
 }
 
+// The flare ring and the blast ring are open in the middle; the clouds leave
+// sky between them.
+TEST(SkyBitmaps, RingsAreOpenAndTheCloudsBroken) {
+  const std::string data = testsupport::gameFolder() + "/data/";
+  for (const char* name : {"solring.bmp", "blastrng.bmp"}) {
+    std::unique_ptr<GFXBitmap> ring(GFXBitmap::loadFile((data + name).c_str(), 0));
+    ASSERT_TRUE(ring) << name;
+    EXPECT_EQ(ring->row(16)[16], 0) << name;
+    EXPECT_NE(ring->row(16)[1], 0) << name;
+  }
+  std::unique_ptr<GFXBitmap> clouds(GFXBitmap::loadFile((data + "scud0.bmp").c_str(), 0));
+  ASSERT_TRUE(clouds);
+  int open = 0;
+  for (int y = 0; y < clouds->height; ++y)
+    for (int x = 0; x < clouds->width; ++x) open += clouds->row(y)[x] == 0;
+  EXPECT_GT(open, 0);
+  EXPECT_LT(open, clouds->width * clouds->height);
+  std::unique_ptr<GFXBitmap> flame(GFXBitmap::loadFile((data + "BltFlame.bmp").c_str(), 0));
+  ASSERT_TRUE(flame);
+  EXPECT_NE(flame->row(0)[flame->width / 2], 0);
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // skybmp DIRECTORY: writes the sky's "Sun.bmp" and the moon's phases
-// "Moon00d.bmp" to "Moon07n.bmp" (d by day, n by night) into DIRECTORY.
+// "Moon00d.bmp" to "Moon07n.bmp" (d by day, n by night), the flare ring
+// "solring.bmp", the clouds' "scud0.bmp", and the effects' "blastrng.bmp"
+// and "BltFlame.bmp" into DIRECTORY.
 #include <cstdio>
 #include <string>
 
@@ -29,5 +31,9 @@ int main(int argc, char** argv) {
       ok = write(skybmp::moonBitmap(phase, night).get(), folder + "/" + name) && ok;
     }
   }
+  ok = write(skybmp::sunRingBitmap().get(), folder + "/solring.bmp") && ok;
+  ok = write(skybmp::cloudBitmap().get(), folder + "/scud0.bmp") && ok;
+  ok = write(skybmp::blastRingBitmap().get(), folder + "/blastrng.bmp") && ok;
+  ok = write(skybmp::tracerFlameBitmap().get(), folder + "/BltFlame.bmp") && ok;
   return ok ? 0 : 1;
 }

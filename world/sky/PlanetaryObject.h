@@ -7,6 +7,7 @@
 #include "Core/code/ResourceManager.h"
 #include "world/sky/CelestialObject.h"
 
+class GFXBitmap;
 class ResourceManager;
 
 class PlanetaryObject : public CelestialObject {
@@ -23,6 +24,7 @@ class PlanetaryObject : public CelestialObject {
   void setBitmap(const char* name, float threshold);
   const std::string& getBitmapName() const { return bitmapName_; }
   bool hasBitmap() const { return bitmap_.getObject() != nullptr; }
+  GFXBitmap* getBitmap() const { return static_cast<GFXBitmap*>(bitmap_.getObject()); }
 
   void setBodyInterval(float seconds) {
     bodyInterval_ = seconds;
