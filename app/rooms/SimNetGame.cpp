@@ -6,6 +6,7 @@
 #include "app/rooms/RoomSim.h"
 #include "app/rooms/SimChatConsole.h"
 #include "app/rooms/SimObserver.h"
+#include "app/rooms/SimObserverCamera.h"
 #include "app/texts/Texts.h"
 #include "net/chat/Chat.h"
 #include "net/chat/ChatTexts.h"
@@ -204,6 +205,7 @@ void simNetEnter(int screenWidth) {
   hooks.msSinceLastMessage = silenceHook;
   setSimOverlayNetSilence(acknowledgeSilence);
   setWorldSlot(kSlotObserver, [](bool, float dt) { observerModeTick(dt); });
+  installObserverCamera();
 }
 
 void simNetExit() {
@@ -213,6 +215,7 @@ void simNetExit() {
   }
   producerRegistered = false;
   stopObserverMode();
+  observerView() = ObserverView{};
   // The server hears of the leaving (and the lobby of the empty place) here,
   // whichever way the room is left; the quit room then finds nothing to do.
   shutdownNetGame();
