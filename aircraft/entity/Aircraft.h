@@ -267,6 +267,7 @@ class Aircraft : public DamageableAircraft {
   bool airshowSmoke_ = false;
   bool stressFlags_[3] = {true, true, true};
   bool onGround_ = false;
+  bool landed_ = false;  // the landing event's: recorded once until airborne again
   bool crashed_ = false;
   float physicsCountdown_ = 0.0f;
   Entity* dogfightTarget_ = nullptr;

@@ -163,7 +163,7 @@ void Aircraft::placeAtStart(Entity* base) {
   const Point3F rotation(0.0f, 0.0f, -base->getHeadingDegrees() * kDegToRad);
   reinitialize(&p, &rotation, 0.0f, kNoAircraftType);
   resetDamage();
-  onGround_ = true;
+  onGround_ = landed_ = true;
   engineRunning_ = false;
 }
 
@@ -269,7 +269,7 @@ void Aircraft::repairAtBase() {
   }
   if (parked || !landingRequest_) return;
   groundHeight_ = groundHeight(*getPosition());
-  onGround_ = true;
+  onGround_ = landed_ = true;
   lastLandingTime_ = plat::tickMs();
   rearm();
   resetDamage();

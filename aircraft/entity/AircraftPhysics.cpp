@@ -100,11 +100,14 @@ void Aircraft::runAIPilot(float dt) {
 
 void Aircraft::landingEvent() {
   const float mph = getSpeedMph();
-  if (!onGround_ && heightAboveGround_ < kLandedHeight && mph < kLandedMph) {
-    onGround_ = true;
+  // Its own flag: the terrain contact clears the on-ground flag whenever the
+  // aircraft moves (and for good once it has crashed), which would record a
+  // landing at every step of a roll or a wreck.
+  if (!landed_ && heightAboveGround_ < kLandedHeight && mph < kLandedMph) {
+    landed_ = onGround_ = true;
     recordDebrief(kLandingEventCode);
-  } else if (onGround_ && heightAboveGround_ > kAirborneHeight && mph > kAirborneMph) {
-    onGround_ = false;
+  } else if (landed_ && heightAboveGround_ > kAirborneHeight && mph > kAirborneMph) {
+    landed_ = onGround_ = false;
   }
 }
 

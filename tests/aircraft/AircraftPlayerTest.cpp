@@ -312,3 +312,31 @@ TEST_F(PlayerGuns, LettingGoStopsOnlyTheKindsOfTheMask) {
 }
 
 }  // namespace
+
+namespace {
+
+int landingEvents() {
+  FlightDataRecorder& log = gameGlobals().getRecorder();
+  log.stop();
+  DebriefEvent e;
+  int landings = 0;
+  for (int more = log.getFirstDebriefEvent(e); more; more = log.getNextDebriefEvent(e))
+    if (e.eventCode == 18) ++landings;
+  return landings;
+}
+
+// Rolling out after touching down, however long the roll, the player has
+// landed once.
+TEST(PlayerLanding, IsRecordedOnceARoll) {
+  flighttest::AircraftWorld world;
+  Aircraft* plane = makePlayer(Point3F(0, 0, 1.5f), 5.0f);
+  ASSERT_NE(plane, nullptr);
+  plane->ctlSetEngine(false);
+  plane->ctlSetThrottle(0.0f);
+  gameGlobals().getRecorder().reset();
+  for (int i = 0; i < 10; ++i) plane->physicsStep(kStep);
+  ASSERT_LT(plane->getSpeedMph(), 15.0f);
+  EXPECT_EQ(landingEvents(), 1);
+}
+
+}  // namespace
