@@ -54,6 +54,7 @@
 namespace {
 
 constexpr uint32_t kPausedFlag = 1;
+constexpr const char* kSpawnerConfigFile = "MissGen.ini";
 constexpr uint8_t kConsoleColour = 17;
 constexpr uint32_t kServerSilentText = 97, kDefaultCaption = 93;
 constexpr uint8_t kLoadingBarColour = 226;
@@ -337,6 +338,9 @@ void RMRoomSim::Enter() {
   MissionGen& generation = missionGen();
   generation.setWorld(world);
   generation.setMaker(&aircraftMaker);
+  // The spawner's configuration is read for every flight, so that an edited
+  // file counts from the next one; without the file nothing is spawned.
+  generation.config().load(kSpawnerConfigFile);
   generation.start(trans(), uint32_t(game().getDateTime().time.get()), multiplayer());
   if (KVShell::Pilot* local = game().getLocalPilot()) {
     char line[64];
@@ -487,7 +491,7 @@ void RMRoomSim::Exit() {
   // The pilot record keeps no sortie count; kills are credited as they fall.
   if (KVShell::Pilot* local = game().getLocalPilot()) {
     if (multiplayer()) {
-      local->totalShots = 0;
+      local->shotsSinceReport = 0;
       local->airHits = local->groundHits = 0;
     }
   }

@@ -217,4 +217,30 @@ TEST(SpawnerConfig, ListsOfAnyWidthAndShortListsAsZeros) {
   EXPECT_EQ(SpawnerConfig{}.pickComposition(2, 0), 54);
 }
 
+// The game's own file: at every mission level every kind of cell can bring
+// flights, and every group that a composition adds has formation sizes.
+TEST(SpawnerConfig, TheGamesFileSpawnsEverywhere) {
+  SpawnerConfig config;
+  config.load(testsupport::gameFolder() + "/MissGen.ini");
+  const struct {
+    uint32_t bit;
+    int role;
+  } groups[] = {{4, 0}, {64, 0}, {16, 2}, {256, 2}, {32, 4}, {512, 5}, {8, 1}, {128, 1}};
+  for (int level = 0; level < kMissionLevels; ++level)
+    for (int kind = 0; kind < kCellKinds; ++kind) {
+      int busy = 0;
+      for (int n = 0; n < kCompositions; ++n)
+        if (config.compositionFlags[n] != 0) busy += config.spawnerWeights[level][n][kind];
+      EXPECT_GT(busy, 0) << "level " << level << ", cell kind " << kind;
+    }
+  for (uint32_t flags : config.compositionFlags)
+    for (const auto& g : groups) {
+      if (!(flags & g.bit)) continue;
+      int sizes = 0;
+      for (int32_t w : config.formationWeights[g.role]) sizes += w;
+      EXPECT_GT(sizes, 0) << "role " << g.role;
+    }
+  EXPECT_EQ(config.compositionFlags[54], 0u);  // the quiet sky
+}
+
 }  // namespace
