@@ -40,7 +40,15 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
       ok = bool(words >> out.alliedType) && out.alliedType < 47;
     else if (key == "start")
       ok = bool(words >> out.start.x >> out.start.y >> out.start.z);
-    else
+    else if (key == "seed")
+      ok = bool(words >> out.seed) && out.seed > 0;
+    else if (key == "expect") {
+      FlightFixture::Expectation e;
+      ok = bool(words >> e.count) && e.count > 0;
+      for (uint32_t code; words >> code;) e.codes.push_back(code);
+      ok = ok && !e.codes.empty() && words.eof();
+      out.expected.push_back(e);
+    } else
       ok = false;
     if (!ok) {
       error = path + ":" + std::to_string(number) + ": cannot use \"" + line + "\"";

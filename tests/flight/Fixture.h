@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "Core/code/Point.h"
 
@@ -17,6 +18,16 @@ struct FlightFixture {
   uint32_t axisType = 3;
   uint32_t alliedType = 27;
   Point3F start{60000.0f, 80000.0f, 1500.0f};
+  // The game's random numbers start from this in every run, so that a run
+  // flies the same flight again.
+  int32_t seed = 1;
+  // What the debrief log must hold at the end: at least `count` events of
+  // any of the codes.
+  struct Expectation {
+    int count;
+    std::vector<uint32_t> codes;
+  };
+  std::vector<Expectation> expected;
 };
 
 // False (with the reason) for a file that cannot be read or a bad line.

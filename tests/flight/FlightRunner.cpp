@@ -1,6 +1,7 @@
 // A whole flight without a screen: a Fly Now dogfight from a fixture flown
 // through the simulation room on the offscreen driver, with the clock in
-// fixed steps, checked as it goes and after it ends.
+// fixed steps, checked as it goes and after it ends (with the debrief
+// events the fixture expects: "expect COUNT CODE...").
 //   flightrunner FIXTURE N M
 // N aircraft a side (the player's flight holds the player and N wingmen),
 // M minutes of game time. Exit status 0 when every check held.
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include "aircraft/ai/AIPilot.h"
@@ -111,6 +113,35 @@ int positionSamples() {
   return samples;
 }
 
+// The debrief log's events of each code, of whomever.
+std::map<uint32_t, int> eventCounts() {
+  FlightDataRecorder& log = gameGlobals().getRecorder();
+  DebriefEvent e;
+  std::map<uint32_t, int> counts;
+  for (int more = log.getFirstDebriefEvent(e); more; more = log.getNextDebriefEvent(e))
+    ++counts[e.eventCode];
+  return counts;
+}
+
+void checkExpectations(const FlightFixture& fixture) {
+  const std::map<uint32_t, int> counts = eventCounts();
+  std::printf("flightrunner: debrief events by code:");
+  for (const auto& [code, n] : counts) std::printf(" %u x%d", code, n);
+  std::printf("\n");
+  for (const FlightFixture::Expectation& e : fixture.expected) {
+    int found = 0;
+    std::string codes;
+    for (uint32_t code : e.codes) {
+      auto at = counts.find(code);
+      if (at != counts.end()) found += at->second;
+      codes += " " + std::to_string(code);
+    }
+    if (found < e.count)
+      fail(std::to_string(found) + " debrief events of code" + codes + ", not " +
+           std::to_string(e.count) + " or more");
+  }
+}
+
 // Where every aircraft is at the end, and what became of it.
 void report() {
   for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
@@ -156,6 +187,8 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
   rmPerformPendingSwitches();
   frame();
   if (rmCurrentIndex() != kRoomShell) fail("the start room did not finish");
+  // The start room seeds the game's random numbers from the time of day.
+  gameGlobals().seedRandom(fixture.seed, fixture.seed * 7 + 1, fixture.seed * 13 + 2);
 
   fillTransData(fixture, perSide, gameGlobals().getTransData());
   handOver(fixture);
@@ -206,6 +239,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
     fail(std::to_string(samples) + " position samples in the debrief log, not about " +
          std::to_string(expected));
   if (fs::exists("assert.log")) fail("assert.log was written");
+  checkExpectations(fixture);
 
   frame();
   rmShutdown();
