@@ -40,6 +40,8 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
       ok = bool(words >> out.alliedType) && out.alliedType < 47;
     else if (key == "start")
       ok = bool(words >> out.start.x >> out.start.y >> out.start.z);
+    else if (key == "base")
+      ok = bool(words >> out.base) && out.base >= 0 && out.base < 255;
     else if (key == "seed")
       ok = bool(words >> out.seed) && out.seed > 0;
     else if (key == "expect") {
@@ -100,14 +102,17 @@ void fillTransData(const FlightFixture& f, int perSide, TransData& trans) {
   // The player's flight: out to the start and on towards the Allied side.
   KVShell::FlightPlan* flight = trans.flights.NewFlight();
   flight->playerFlight = 1;
-  flight->missionKind = KVShell::DogfightMission;
+  flight->missionKind = f.base >= 0 ? KVShell::FreeFlightMission : KVShell::DogfightMission;
   flight->aircraftType = f.axisType;
   flight->squadron = 0;
   for (uint32_t k = 0; k < squads[0]->memberCount; ++k)
     flight->pilots[flight->pilotCount++] = trans.pilots.GetPilot(squads[0]->members[k]);
   const Point3F ahead = f.start + Point3F(0.0f, 20000.0f, 0.0f);
-  KVShell::KVWayPoint* first = newRoutePoint(trans, f.start, 1, 5);
+  // From an aerodrome the flight takes off (order 2) and climbs (4) first.
+  KVShell::KVWayPoint* first =
+      f.base >= 0 ? newRoutePoint(trans, f.start, 2, 4) : newRoutePoint(trans, f.start, 1, 5);
   KVShell::KVWayPoint* second = newRoutePoint(trans, ahead, 5, 5);
+  first->landmark = f.base;
   first->next = first->goalLink = second;
   second->previous = first;
   flight->firstWayPoint = first;

@@ -21,6 +21,9 @@ struct FlightFixture {
   // The game's random numbers start from this in every run, so that a run
   // flies the same flight again.
   int32_t seed = 1;
+  // The player's flight starts parked at this aerodrome (its place among the
+  // theatre's aerodromes) on a free flight; -1: a Fly Now dogfight in the air.
+  int32_t base = -1;
   // What the debrief log must hold at the end: at least `count` events of
   // any of the codes.
   struct Expectation {

@@ -17,7 +17,9 @@
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
+#include "aircraft/gear/AC_Gear.h"
 #include "app/display/DisplayGfxBackend.h"
 #include "app/frame/GameGlobals.h"
 #include "app/frame/GameRecordLinks.h"
@@ -142,6 +144,30 @@ void checkExpectations(const FlightFixture& fixture) {
   }
 }
 
+// A flight from an aerodrome: every aircraft made at the start stands on
+// the ground, wheels down, on the aerodrome.
+void checkGroundStart(EntityWorld& world, int base) {
+  WorldQuery aerodromes(&world);
+  aerodromes.addClass(kClassLandmarks);
+  aerodromes.addType(0);
+  Entity* at = aerodromes.first();
+  for (int i = 0; at && i < base; ++i) at = aerodromes.next();
+  if (!at) {
+    fail("no aerodrome " + std::to_string(base) + " in the world");
+    return;
+  }
+  constexpr float kAerodromeReach = 1000.0f, kOnTheGround = 3.0f;
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
+    const Point3F& p = *a->getPosition();
+    const float up = p.z - aircraft::groundHeight(p);
+    const float off = std::hypot(p.x - at->getPosition()->x, p.y - at->getPosition()->y);
+    if (off > kAerodromeReach || up > kOnTheGround || !a->getGear() || !a->getGear()->isDown())
+      fail("aircraft " + std::to_string(a->getId()) + " did not start on aerodrome " +
+           std::to_string(base) + " (" + std::to_string(int(off)) + " m off, " +
+           std::to_string(int(up)) + " m up)");
+  }
+}
+
 // Where every aircraft is at the end, and what became of it.
 void report() {
   for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
@@ -201,21 +227,27 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
   } else {
     player->setAutopilot(aircraft::kCombat);
   }
+  if (fixture.base >= 0) checkGroundStart(world, fixture.base);
 
   int frames = 0;
   double seconds = 0.0;
   size_t mostAircraft = 0;
+  float highest = 0.0f;  // the player's height above ground
   while (failures == 0 && seconds < minutes * 60.0) {
     frame();
     ++frames;
     seconds += RMRoomSim::frameDt();
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
+    if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft())
+      highest = std::max(highest, p->getAltitudeAboveGround());
     if (!worldIsFinite(world, frames)) break;
     if (rmSwitchPending()) fail("the flight ended by itself");
   }
   std::printf("flightrunner: %d frames, %.1f s of game time, at most %zu aircraft\n", frames,
               seconds, mostAircraft);
-  if (mostAircraft < size_t(2 * perSide + 1))
+  constexpr float kClimbedOut = 100.0f;
+  if (fixture.base >= 0 && highest < kClimbedOut) fail("the player's flight never took off");
+  if (fixture.base < 0 && mostAircraft < size_t(2 * perSide + 1))
     fail("the opposing flight never came (" + std::to_string(mostAircraft) + " aircraft)");
 
   report();
