@@ -30,6 +30,7 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "records/GameMode.h"
+#include "simview/menus/SimMenus.h"
 #include "simview/objects/CockpitFactory.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
@@ -172,6 +173,19 @@ constexpr Binding kBindings[] = {
     {kActionScreenshot, onScreenshot}, {kActionDamageDialog, onDamageDialog},
 };
 
+// What the in-flight menus ask of the flight and the network game.
+void linkSimMenus() {
+  simmenus::Links& links = simmenus::links();
+  links.endFlight = endFlight;
+  links.becomeObserver = nullptr;  // observer mode comes with the network game's camera
+  links.activeNetworkPilot = isActiveMultiplayerPilot;
+  links.observing = isObserverModeOn;
+  links.chatEntryActive = [] { return Chat::isActive; };
+  links.cancelChatEntry = [] { Chat::HandleEscKey(); };
+  links.escape = onEscape;
+  links.help = nullptr;  // the flight binds no help
+}
+
 void bindInput() {
   evRegisterHandler(kActionWindowSwitch, onWindowSwitch, 1);
   evRegisterHandler(kActionFrameRate, onFrameRate, 1);
@@ -280,6 +294,8 @@ void drawSimLoadingScreen(int percent, bool skip) {
 void RMRoomSim::Enter() {
   installSimViewHooks();
   installSimOverlayHooks();
+  installSimMenuHooks();
+  linkSimMenus();
   SimViewHooks& view = simViewHooks();
   rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
   progress(true, 3.0f);
@@ -294,7 +310,7 @@ void RMRoomSim::Enter() {
   sim::setEndOfMission(0);
   if (view.initOverlay) view.initOverlay();
 
-  room.consoleFont = GFXFont::loadFile("console.pft");
+  room.consoleFont = loadFlightFont("console.pft");
   if (room.consoleFont) room.consoleFont->setForeColor(kConsoleColour);
   progress(false, 9.0f);
 
@@ -425,6 +441,7 @@ void RMRoomSim::render() {
   if (view.renderViewport) view.renderViewport(room.dt, room.paused);
   drawChatConsole();
   if (view.drawOverlay) view.drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
+  if (view.updateMenus) view.updateMenus();
   if (room.screenshotRequested) {
     room.screenshotRequested = false;
     sySaveScreenshot(int32_t(screenshotNumber++));

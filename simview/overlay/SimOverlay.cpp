@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Core/code/ResourceStream.h"
 #include "aircraft/fm/FlightMessages.h"
 #include "app/display/syDisplay.h"
 #include "app/frame/GameGlobals.h"
@@ -43,9 +44,15 @@ void showFlightMessage(int message) { showSimMessageNow(uint32_t(message)); }
 
 }  // namespace
 
+GFXFont* loadFlightFont(const char* name) {
+  ResourceStream stream;
+  if (!stream.open(name)) return nullptr;
+  return GFXFont::load(&stream);
+}
+
 void initSimOverlay() {
   overlay.line = std::make_unique<SimOverlayLine>(loadSimString);
-  overlay.font.reset(GFXFont::loadFile("console.pft"));
+  overlay.font.reset(loadFlightFont("console.pft"));
   if (overlay.font) overlay.font->setForeColor(kConsoleColour);
   aircraft::setFlightMessageSink(showFlightMessage);
 }

@@ -1,11 +1,12 @@
 // skybmp DIRECTORY: writes the sky's "Sun.bmp" and the moon's phases
 // "Moon00d.bmp" to "Moon07n.bmp" (d by day, n by night), the flare ring
 // "solring.bmp", the clouds' "scud0.bmp", and the effects' "blastrng.bmp"
-// and "BltFlame.bmp" into DIRECTORY.
+// and "BltFlame.bmp", and the in-flight menus' "testSquare.bmp" into DIRECTORY.
 #include <cstdio>
 #include <string>
 
 #include "gfx/GFXBitmap.h"
+#include "tools/skybmp/MenuSquare.h"
 #include "tools/skybmp/SkyBitmaps.h"
 
 namespace {
@@ -35,5 +36,6 @@ int main(int argc, char** argv) {
   ok = write(skybmp::cloudBitmap().get(), folder + "/scud0.bmp") && ok;
   ok = write(skybmp::blastRingBitmap().get(), folder + "/blastrng.bmp") && ok;
   ok = write(skybmp::tracerFlameBitmap().get(), folder + "/BltFlame.bmp") && ok;
+  ok = write(skybmp::menuSquareBitmap().get(), folder + "/testSquare.bmp") && ok;
   return ok ? 0 : 1;
 }

@@ -26,6 +26,8 @@ struct SimViewHooks {
   // The frame-rate line of the overlay, switched by the player.
   void (*setFrameRateShown)(bool on) = nullptr;
   void (*shutdownMenus)() = nullptr;
+  // Once a rendered frame, after the overlay: the open in-flight page.
+  void (*updateMenus)() = nullptr;
   // True while an in-flight dialog is open (display changes wait), or a
   // message box is queued (the end of the mission waits).
   bool (*dialogOpen)() = nullptr;
