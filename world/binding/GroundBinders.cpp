@@ -7,6 +7,7 @@
 #include "world/entity/ObjectClass.h"
 #include "world/groundforces/GroundForce.h"
 #include "world/groundforces/Vehicle.h"
+#include "world/landmarks/CompanySet.h"
 #include "world/landmarks/Landmark.h"
 #include "world/landmarks/LandmarkFile.h"
 #include "world/landmarks/LandmarkObjectItem.h"
@@ -14,6 +15,7 @@
 #include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/WorldUpdate.h"
 #include "world/structures/Building.h"
+#include "world/structures/Company.h"
 
 namespace {
 
@@ -27,13 +29,20 @@ DamageableEntity* makeBuilding(uint8_t type, uint8_t variant, uint32_t id) {
   return new Building(type, variant, id);
 }
 
+DamageableEntity* makeCompany(uint8_t type, uint8_t variant, uint32_t id) {
+  return new Company(type, variant, id);
+}
+
 }  // namespace
 
 void bindLandmarks(EntityWorld* world) {
   Landmark::setWorld(world);
   setWorldSlot(kSlotLandmarks, Landmark::updateAll);
-  // The object sets' buildings; their class binds itself.
+  // The object sets' buildings and companies, each company with a set of
+  // its own; their classes bind themselves.
   setGroundObjectMaker(kClassBuildings, world ? makeBuilding : nullptr);
+  setGroundObjectMaker(kClassCompanies, world ? makeCompany : nullptr);
+  Company::setSetMaker(world ? makeCompanySet : nullptr);
   setFlightEnterSlot(kEnterLandmarks, loadTheatreLandmarks);
   setFlightExitSlot(kExitLandmarkSets, Landmark::releaseAll);
   setFlightExitSlot(kExitLandmarks, Landmark::deleteAll);
