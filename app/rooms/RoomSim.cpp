@@ -23,6 +23,7 @@
 #include "app/rooms/SimAircraftMaker.h"
 #include "app/rooms/SimChatConsole.h"
 #include "app/rooms/SimNetGame.h"
+#include "app/rooms/SimObserver.h"
 #include "app/sound/Sound.h"
 #include "gfx/GFXFont.h"
 #include "net/chat/Chat.h"
@@ -177,7 +178,7 @@ constexpr Binding kBindings[] = {
 void linkSimMenus() {
   simmenus::Links& links = simmenus::links();
   links.endFlight = endFlight;
-  links.becomeObserver = nullptr;  // observer mode comes with the network game's camera
+  links.becomeObserver = becomeObserver;
   links.activeNetworkPilot = isActiveMultiplayerPilot;
   links.observing = isObserverModeOn;
   links.chatEntryActive = [] { return Chat::isActive; };

@@ -123,7 +123,11 @@ std::string flightScript() {
   line(100, createAircraft(1, Point3F(0, 0, 0)));
   line(100, createAircraft(kBob, Point3F(1000, 1000, 500)));
   line(100, createAircraft(77, kBobStart));
-  for (uint32_t type = 0; type < kMessageTypeCount; ++type) line(100, {uint8_t(type), 0, 0, 0});
+  // The server's going down is whole as its type word alone: its box would
+  // end the flight when the player confirms it, so it is left out here.
+  for (uint32_t type = 0; type < kMessageTypeCount; ++type) {
+    if (type != NetMsg::MSG_SERVER_GOING_DOWN) line(100, {uint8_t(type), 0, 0, 0});
+  }
   std::vector<uint8_t> chat = built([](uint8_t* p) { return NetMsg::Chat::build(p, "", 2, 2); });
   chat.resize(kPayloadSize, 'x');
   line(100, chat);
