@@ -11,6 +11,8 @@
 #include "shell/menus/MainMenu.h"
 #include "shell/progress/LoadMissPopup.h"
 #include "shell/screens/Screens.h"
+#include "shell/settings/ControlsScreen.h"
+#include "shell/settings/GraphicsScreen.h"
 #include "shell/strings/ShellLog.h"
 #include "shell/strings/ShellStrings.h"
 #include "shell/window/WinControl.h"
@@ -78,6 +80,8 @@ void RunShell(TransData& data) {
   SetScreenLoop(&loop);
   InstallMenus();
   InstallFlyNowScreen();
+  InstallGraphicsScreen();
+  InstallControlsScreen();
   configureWindow();
   // After a fatal error nothing more is started: the loop ends at its first frame.
   if (!HadFatalError()) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "records/GameMode.h"
 #include "records/TransData.h"
 #include "shell/flynow/CampFlyNow.h"
 #include "shell/frame/ShellFrame.h"
@@ -11,6 +12,8 @@ namespace shell {
 namespace {
 std::unique_ptr<flynow::CampFlyNow> gCampaign;
 TransData* gCampaignData = nullptr;
+flynow::Campaign* gMultiplayer = nullptr;
+constexpr uint32_t kMultiplayerMode = 3;
 }  // namespace
 
 flynow::CampFlyNow* FlyNowCampaign() {
@@ -27,5 +30,15 @@ void ReleaseFlyNowCampaign() {
   gCampaign.reset();
   gCampaignData = nullptr;
 }
+
+flynow::Campaign* ActiveCampaign() {
+  const TransData* data = ShellTransData();
+  if (data == nullptr) return nullptr;
+  if (data->gameMode == records::kFlyNowGameMode) return FlyNowCampaign();
+  if (data->gameMode == kMultiplayerMode) return gMultiplayer;
+  return nullptr;
+}
+
+void SetMultiplayerCampaign(flynow::Campaign* campaign) { gMultiplayer = campaign; }
 
 }  // namespace shell

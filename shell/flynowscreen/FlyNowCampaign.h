@@ -2,8 +2,9 @@
 // The shell's one Fly Now campaign, over the program's block of this visit.
 
 namespace flynow {
+class Campaign;
 class CampFlyNow;
-}
+}  // namespace flynow
 
 namespace shell {
 
@@ -11,5 +12,10 @@ namespace shell {
 // another block; null outside a visit.
 flynow::CampFlyNow* FlyNowCampaign();
 void ReleaseFlyNowCampaign();
+
+// The campaign of the game mode being played: Fly Now's in mode 1, the
+// multiplayer campaign its screens register in mode 3; null otherwise.
+flynow::Campaign* ActiveCampaign();
+void SetMultiplayerCampaign(flynow::Campaign* campaign);
 
 }  // namespace shell

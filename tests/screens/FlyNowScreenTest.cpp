@@ -26,22 +26,15 @@
 #include "shell/strings/ShellStrings.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/campaign/CampaignFixtures.h"
-#include "tests/shell/ShellWindowFixture.h"
+#include "tests/screens/ScreenFixture.h"
 #include "toolbox/draw/TBWinBuffer.h"
 
 namespace {
 
 using shell::FlyNowHandler;
 
-std::vector<std::string> gMessages;
-bool recordMessage() {
-  gMessages.push_back(shell::MessageBoxText());
-  return true;
-}
-
-bool shown(uint32_t id) {
-  return TBHotspot::Find(id, 0) != nullptr && !(TBHotspot::GetFlags(id, 0) & kTBHotHidden);
-}
+using screentest::messages;
+using screentest::shown;
 
 void use(uint32_t id) { FlyNowHandler(id, 0); }
 
@@ -50,62 +43,10 @@ void finishPageChange() {
   EXPECT_FALSE(shell::FlyNowPageChanging());
 }
 
-class FlyNowScreen : public shelltest::ShellWindowTest {
+class FlyNowScreen : public screentest::ScreenTest {
  protected:
-  void SetUp() override {
-    ShellWindowTest::SetUp();
-    folder->write("Data/LNDMRKS2.DAT", campaigntest::flyNowTheatreFile());
-    folder->write("data/ACUlmara.dat", campaigntest::aircraftFile());
-    folder->write("Pilot.ini", campaigntest::flyNowPilotIni());
-    campaign::landmarkTable().Unload();
-    resetPreferences();
-    data.targetManager = &targets;
-    TBMainWindow = main;
-    screen = std::make_unique<TBWinBuffer>(main, 16, true);
-    screen->MakeCurrent();
-    shell::ResetShellFrame();
-    shell::SetShellTransData(&data);
-    shell::InitShellStrings();
-    shell::ResetScreens();
-    shell::InstallMenus();
-    shell::InstallFlyNowScreen();
-    shell::SetMessageBoxRunner(recordMessage);
-    gMessages.clear();
-  }
-  void TearDown() override {
-    shell::ReleaseFlyNowCampaign();
-    data.flights.Reset();
-    data.ResetWaypoints();
-    data.pilots.Reset();
-    data.squadrons.Reset();
-    campaign::landmarkTable().Unload();
-    shell::ResetScreens();
-    shell::SetMessageBoxRunner(nullptr);
-    screen.reset();
-    TBHotspot::ResetAll();
-    shell::ResetShellStrings();
-    shell::SetShellTransData(nullptr);
-    ShellWindowTest::TearDown();
-  }
-  void open() {
-    ASSERT_EQ(shell::SwitchScreen(shell::screen::kFlyNow), 0);
-    ASSERT_NE(TBHotspot::Find(shell::fly_now::kFly, 0), nullptr);
-    campaign = shell::FlyNowCampaign();
-    ASSERT_NE(campaign, nullptr);
-    ASSERT_TRUE(campaign->IsInitialised());
-  }
-  // Two players on file before the screen starts.
-  void writeTwoPlayers() {
-    roster::PlayerMgr players;
-    ASSERT_TRUE(players.SetMaster(true));
-    for (const char* first : {"Anna", "Bruno"}) {
-      roster::PlayerRecord* r = players.NewPlayer(first, "Flier");
-      players.AddPlayer(r);
-      ASSERT_TRUE(players.SavePlayer(r));
-    }
-    players.Clear();
-    players.SetMaster(false);
-  }
+  void open() { openFlyNow(); }
+  void writeTwoPlayers() { writePlayers({"Anna", "Bruno"}); }
   void choose(uint32_t toggle, uint32_t list, int32_t row) {
     use(toggle);
     ASSERT_TRUE(shown(list)) << list;
@@ -114,10 +55,6 @@ class FlyNowScreen : public shelltest::ShellWindowTest {
     use(list);
     EXPECT_FALSE(shown(list)) << "the list closes once chosen";
   }
-
-  std::unique_ptr<TBWinBuffer> screen;
-  MPTargetMgr targets;
-  flynow::CampFlyNow* campaign = nullptr;
 };
 
 TEST_F(FlyNowScreen, NumbersAreHeldToTheirRangesWhetherTypedOrStepped) {
@@ -289,7 +226,7 @@ TEST_F(FlyNowScreen, FlyBuildsTheMissionSavesThePilotChoiceAndLeavesTheShell) {
   choose(20098, 20100, 2);
   use(shell::fly_now::kDogfight);
   use(shell::fly_now::kFly);
-  EXPECT_TRUE(gMessages.empty()) << gMessages.front();
+  EXPECT_TRUE(messages().empty()) << messages().front();
   EXPECT_TRUE(shell::TheShellLoop().done());
   EXPECT_EQ(shell::CurrentScreenNumber(), shell::screen::kKeepCurrent);
   EXPECT_EQ(data.quitRequested, 0);
@@ -307,8 +244,8 @@ TEST_F(FlyNowScreen, AFailedBuildStaysOnTheScreenWithTheMessage) {
   campaign->SetFlag(FlyNowDogfight, false);
   campaign->Settings().missionType = 1;
   use(shell::fly_now::kFly);
-  ASSERT_EQ(gMessages.size(), 1u);
-  EXPECT_EQ(gMessages[0], shell::kFlightFailedText);
+  ASSERT_EQ(messages().size(), 1u);
+  EXPECT_EQ(messages()[0], shell::kFlightFailedText);
   EXPECT_FALSE(shell::TheShellLoop().done());
   EXPECT_EQ(shell::CurrentScreenNumber(), shell::screen::kFlyNow);
   EXPECT_NE(TBHotspot::Find(shell::fly_now::kFly, 0), nullptr);
