@@ -7,6 +7,7 @@
 #include "net/messages/NetMsg.h"
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
+#include "records/RecordLinks.h"
 #include "records/TransData.h"
 #include "world/link/WorldNetLink.h"
 
@@ -96,6 +97,10 @@ void installNetGameLinks() {
   link.sendPlayerDamage = sendZoneDamage;
   link.sendShotReport = sendShotsAndHits;
   setWorldNetLink(link);
+  // The lobby's offered aircraft are narrowed by the ground rules' aircraft rule.
+  records::RecordLinks records;
+  records.playerLimit = [] { return uint32_t(gameData().requiredAircraft); };
+  records::setRecordLinks(records);
   frameHooks().lobbyCommandLine = readLaunchFiles;
 }
 
