@@ -2,9 +2,11 @@
 // through the simulation room on the offscreen driver, with the clock in
 // fixed steps, checked as it goes and after it ends (with the debrief
 // events the fixture expects: "expect COUNT CODE...").
-//   flightrunner FIXTURE N M
+//   flightrunner FIXTURE N M [KEYS]
 // N aircraft a side (the player's flight holds the player and N wingmen),
-// M minutes of game time. Exit status 0 when every check held.
+// M minutes of game time; KEYS a script of keys pressed in the window as the
+// flight goes, and of the screenshots they must have written. Exit status 0
+// when every check held.
 
 #include <unistd.h>
 
@@ -32,8 +34,10 @@
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Video.h"
+#include "simview/scene/SimViewport.h"
 #include "tests/flight/Fixture.h"
 #include "tests/flight/FlightHost.h"
+#include "tests/flight/KeyScript.h"
 #include "world/clouds/Cloud.h"
 #include "world/database/EntityWorld.h"
 #include "world/database/WorldQuery.h"
@@ -192,7 +196,20 @@ void handOver(const FlightFixture& f) {
   GameGlobals::setSeason(GameGlobals::seasonOf(f.month, f.day));
 }
 
-int run(const FlightFixture& fixture, int perSide, int minutes) {
+// Where the view stands and turns.
+bool viewIsFinite(int frame) {
+  const SimViewport* view = SimViewport::current();
+  if (!view) return true;
+  const EulerF& a = view->getViewAngles();
+  if (finite(view->getViewPosition()) && finite(view->getViewVelocity()) && std::isfinite(a.x) &&
+      std::isfinite(a.y) && std::isfinite(a.z))
+    return true;
+  fail("frame " + std::to_string(frame) + ": the view left the numbers");
+  return false;
+}
+
+int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript& keys,
+        const fs::path& started) {
   plat::setTickSource(fixedClock);
   if (!plat::startVideo()) {
     fail("no video driver");
@@ -215,6 +232,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
   if (rmCurrentIndex() != kRoomShell) fail("the start room did not finish");
   // The start room seeds the game's random numbers from the time of day.
   gameGlobals().seedRandom(fixture.seed, fixture.seed * 7 + 1, fixture.seed * 13 + 2);
+  std::srand(unsigned(fixture.seed));
 
   fillTransData(fixture, perSide, gameGlobals().getTransData());
   handOver(fixture);
@@ -233,14 +251,16 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
   double seconds = 0.0;
   size_t mostAircraft = 0;
   float highest = 0.0f;  // the player's height above ground
+  size_t nextKey = 0;
   while (failures == 0 && seconds < minutes * 60.0) {
+    playDueKeys(keys, uint32_t(frames) * kFrameMs, nextKey);
     frame();
     ++frames;
     seconds += RMRoomSim::frameDt();
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
     if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft())
       highest = std::max(highest, p->getAltitudeAboveGround());
-    if (!worldIsFinite(world, frames)) break;
+    if (!worldIsFinite(world, frames) || !viewIsFinite(frames)) break;
     if (rmSwitchPending()) fail("the flight ended by itself");
   }
   std::printf("flightrunner: %d frames, %.1f s of game time, at most %zu aircraft\n", frames,
@@ -251,6 +271,10 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
     fail("the opposing flight never came (" + std::to_string(mostAircraft) + " aircraft)");
 
   report();
+  for (const ExpectedPicture& picture : keys.pictures) {
+    std::string error;
+    if (!pictureMatches(picture, started, error)) fail(error);
+  }
   endFlight();
   frame();
   if (!rmSwitchPending() || rmCurrentIndex() != kRoomShell)
@@ -286,13 +310,18 @@ int run(const FlightFixture& fixture, int perSide, int minutes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: flightrunner FIXTURE AIRCRAFT-A-SIDE MINUTES\n");
+  if (argc != 4 && argc != 5) {
+    std::fprintf(stderr, "usage: flightrunner FIXTURE AIRCRAFT-A-SIDE MINUTES [KEYS]\n");
     return 2;
   }
   FlightFixture fixture;
   std::string error;
   if (!readFixture(argv[1], fixture, error)) {
+    std::fprintf(stderr, "flightrunner: %s\n", error.c_str());
+    return 2;
+  }
+  KeyScript keys;
+  if (argc == 5 && !readKeyScript(fs::absolute(argv[4]), keys, error)) {
     std::fprintf(stderr, "flightrunner: %s\n", error.c_str());
     return 2;
   }
@@ -305,13 +334,14 @@ int main(int argc, char** argv) {
   const fs::path data = fs::path(game ? game : ULMARA_GAME_DIR) / "data";
   // The flight writes its files (the debrief log) in a folder of its own,
   // which sees the game's data.
+  const fs::path started = fs::current_path();
   char folder[] = "/tmp/flightrunner-XXXXXX";
   if (!mkdtemp(folder)) return 2;
   const fs::path here(folder);
   std::error_code ignored;
   linkGameData(data, here / "data");
   fs::current_path(here);
-  const int status = run(fixture, perSide, minutes);
+  const int status = run(fixture, perSide, minutes, keys, started);
   fs::current_path("/");
   fs::remove_all(here, ignored);
   std::printf("flightrunner: %s\n", status == 0 ? "passed" : "FAILED");

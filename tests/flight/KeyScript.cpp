@@ -1,0 +1,143 @@
+#include "tests/flight/KeyScript.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "Core/code/FileRStream.h"
+#include "app/frame/MainWindow.h"
+#include "gfx/GFXBitmap.h"
+#include "platform/KeyCodes.h"
+#include "platform/WindowSyntheticInput.h"
+
+namespace {
+
+namespace vk = plat::vk;
+
+// A channel may differ this much on average, and by more than
+// kLargeDifference on this share of the pixels: the terrain's grids stream
+// in a little differently from run to run.
+constexpr double kMeanTolerance = 6.0;
+constexpr int kLargeDifference = 48;
+constexpr double kLargeShare = 0.03;
+
+bool keyNamed(const std::string& name, uint32_t& key) {
+  if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
+    key = uint32_t(std::toupper(static_cast<unsigned char>(name[0])));
+    return true;
+  }
+  if (name == "Pause") return key = vk::Pause, true;
+  if (name == "PrintScreen") return key = vk::Snapshot, true;
+  if (name == "Enter") return key = vk::Return, true;
+  if (name.size() == 7 && name.starts_with("Numpad") && std::isdigit(name[6]))
+    return key = vk::numpad(name[6] - '0'), true;
+  if (name.size() >= 2 && name[0] == 'F') {
+    const int n = std::atoi(name.c_str() + 1);
+    if (n >= 1 && n <= 12 && std::to_string(n) == name.substr(1))
+      return key = vk::function(n), true;
+  }
+  return false;
+}
+
+struct Rgb {
+  int width = 0, height = 0;
+  std::vector<uint8_t> bytes;  // B, G, R
+};
+
+bool readPicture(const std::filesystem::path& path, Rgb& out) {
+  FileRStream file;
+  if (!file.open(path.string().c_str())) return false;
+  std::unique_ptr<GFXBitmap> bitmap(GFXBitmap::load(&file, 0));
+  if (!bitmap || bitmap->bitDepth != 24) return false;
+  out.width = bitmap->width;
+  out.height = bitmap->height;
+  for (int y = 0; y < out.height; ++y)
+    out.bytes.insert(out.bytes.end(), bitmap->row(y), bitmap->row(y) + out.width * 3);
+  return true;
+}
+
+}  // namespace
+
+bool readKeyScript(const std::filesystem::path& path, KeyScript& script, std::string& error) {
+  std::ifstream in(path);
+  if (!in) {
+    error = "cannot read the key script " + path.string();
+    return false;
+  }
+  std::string line;
+  for (int number = 1; std::getline(in, line); ++number) {
+    std::istringstream words(line);
+    std::string first, second, third;
+    if (!(words >> first) || first[0] == '#') continue;
+    const std::string where = path.filename().string() + ":" + std::to_string(number);
+    if (first == "picture") {
+      if (!(words >> second >> third)) {
+        error = where + ": a picture takes the written file and its reference";
+        return false;
+      }
+      script.pictures.push_back({second, path.parent_path() / third});
+      continue;
+    }
+    char* end = nullptr;
+    const double seconds = std::strtod(first.c_str(), &end);
+    uint32_t key = 0;
+    if (*end || !(seconds >= 0.0 && seconds < 7200.0) || !(words >> second) ||
+        !keyNamed(second, key)) {
+      error = where + ": not a time and a key";
+      return false;
+    }
+    script.keys.push_back({uint32_t(std::lround(seconds * 1000.0)), key, second});
+  }
+  std::stable_sort(script.keys.begin(), script.keys.end(),
+                   [](const ScriptedKey& a, const ScriptedKey& b) { return a.atMs < b.atMs; });
+  return true;
+}
+
+void playDueKeys(const KeyScript& script, uint32_t runMs, size_t& next) {
+  for (; next < script.keys.size() && script.keys[next].atMs <= runMs; ++next) {
+    plat::injectKey(mainWindow(), script.keys[next].virtualKey, true);
+    plat::injectKey(mainWindow(), script.keys[next].virtualKey, false);
+  }
+}
+
+bool pictureMatches(const ExpectedPicture& picture, const std::filesystem::path& keep,
+                    std::string& error) {
+  Rgb got, want;
+  if (!readPicture(picture.written, got)) {
+    error = picture.written + " was not written";
+    return false;
+  }
+  std::error_code ignored;
+  const std::filesystem::path kept = keep / picture.written;
+  if (!readPicture(picture.reference, want) || want.width != got.width ||
+      want.height != got.height) {
+    std::filesystem::copy_file(picture.written, kept,
+                               std::filesystem::copy_options::overwrite_existing, ignored);
+    error = "no reference " + picture.reference.string() + " of the size of " + picture.written +
+            "; the run's picture is " + kept.string();
+    return false;
+  }
+  double total = 0.0;
+  size_t large = 0;
+  for (size_t i = 0; i + 2 < got.bytes.size(); i += 3) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) {
+      const int d = std::abs(int(got.bytes[i + c]) - int(want.bytes[i + c]));
+      total += d;
+      worst = std::max(worst, d);
+    }
+    if (worst > kLargeDifference) ++large;
+  }
+  const double mean = total / double(got.bytes.size());
+  const double share = double(large) / double(got.bytes.size() / 3);
+  if (mean < kMeanTolerance && share < kLargeShare) return true;
+  std::filesystem::copy_file(picture.written, kept,
+                             std::filesystem::copy_options::overwrite_existing, ignored);
+  error = picture.written + " differs from " + picture.reference.filename().string() + ": mean " +
+          std::to_string(mean) + ", " + std::to_string(share * 100.0) +
+          " % of the pixels far off; the run's picture is " + kept.string();
+  return false;
+}
