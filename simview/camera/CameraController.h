@@ -76,6 +76,11 @@ class CameraController : public ViewController {
   // The viewed entity and the target; each holds a reference on its entity.
   void setTarget(Entity* viewed);
   void setTargetEntity(Entity* target);
+  // The look's heading and pitch (degrees), as observer mode turns it.
+  void setLook(float headingDegrees, float pitchDegrees) {
+    s_.heading = headingDegrees;
+    s_.pitch = pitchDegrees;
+  }
 
   // ViewController: the frame's placement and the three cockpit passes.
   void update(SimViewport& viewport) override;

@@ -205,6 +205,25 @@ TEST_F(Camera, TheDelayedChaseRunsOnTheAircraftsPath) {
   EXPECT_NEAR(d.y, 0.0f, 1e-3f);
 }
 
+TEST_F(Camera, ObserverModeViewsItsOwnEntityFromBehindItsLook) {
+  makeCamera();
+  Entity observer(kClassDummy, 0, 0, 0);
+  observer.setPosition(Point3F(2000, 2000, 800));
+  camera->setTarget(&observer);
+  camera->setTargetEntity(nullptr);
+  CameraController::sendViewCommand(view::kObserverExternal);
+  camera->setLook(90.0f, 0.0f);  // looking east
+  frame(16);
+  EXPECT_EQ(camera->getViewed(), &observer);
+  EXPECT_TRUE(camera->state().freeLookAllowed);
+  const Point3F eye = viewport->getViewPosition();
+  cameratest::expectNear(eye, Point3F(2000 - 0.75f * 33.0f, 2000, 800), 0.01f);
+  EXPECT_GT(dot(viewForward(*viewport), Point3F(1, 0, 0)), 0.9999f);
+  camera->setTarget(nullptr);  // let go: the player's aircraft again
+  frame(16);
+  EXPECT_EQ(camera->getViewed(), &player);
+}
+
 TEST_F(Camera, APausedGameHoldsTheCameraStill) {
   makeCamera();
   send(view::kOrbit);
