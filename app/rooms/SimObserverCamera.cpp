@@ -22,6 +22,10 @@ void release(Entity* observer) {
   camera->setTarget(aircraft::Aircraft::getPlayerAircraft());
 }
 
+void setAngles(float heading, float pitch) {
+  if (CameraController* camera = CameraController::current()) camera->setLook(heading, pitch);
+}
+
 void cockpitSwap() { CameraController::sendViewCommand(view::kPlainFrontLook); }
 
 }  // namespace
@@ -30,5 +34,6 @@ void installObserverCamera() {
   ObserverView& hooks = observerView();
   hooks.attach = attach;
   hooks.release = release;
+  hooks.setAngles = setAngles;
   hooks.cockpitSwap = cockpitSwap;
 }
