@@ -61,6 +61,7 @@ constexpr uint8_t kConsoleColour = 17;
 constexpr uint32_t kServerSilentText = 97, kDefaultCaption = 93;
 constexpr uint8_t kLoadingBarColour = 226;
 constexpr int kCursorArrow = 2;
+constexpr int32_t kFallbackMenuWidth = 640, kFallbackMenuHeight = 480;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint32_t kFlightRemaps = 2;
 constexpr uint32_t kOtherRemaps[] = {1, 5, 6, 8, 9, 10, 11};
@@ -519,7 +520,13 @@ void RMRoomSim::Exit() {
   }
 
   syStopScreenShake();
-  sySetWindowMode(640, 480, kDisplayWindowed);
+  // The menus come back in the display they had before the flight: a fixed
+  // 640 x 480 would leave the shell's 800 x 600 screens cut off in it.
+  if (room.savedWidth > 0 && room.savedHeight > 0) {
+    sySetWindowMode(room.savedWidth, room.savedHeight, kDisplayWindowed);
+  } else {
+    sySetWindowMode(kFallbackMenuWidth, kFallbackMenuHeight, kDisplayWindowed);
+  }
   syUseSimDisplayMode(false);
   sySetSceneDrawMode(false);
   unbindInput();

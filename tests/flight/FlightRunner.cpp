@@ -23,6 +23,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/gear/AC_Gear.h"
 #include "app/display/DisplayGfxBackend.h"
+#include "app/display/syDisplay.h"
 #include "app/frame/GameGlobals.h"
 #include "app/frame/GameRecordLinks.h"
 #include "app/frame/MainWindow.h"
@@ -236,6 +237,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
 
   fillTransData(fixture, perSide, gameGlobals().getTransData());
   handOver(fixture);
+  const int32_t menuWidth = syGetScreenWidth(), menuHeight = syGetScreenHeight();
   rmRequestRoom(kRoomSim);
   rmPerformPendingSwitches();
   EntityWorld& world = *gameGlobals().getEntityWorld();
@@ -282,6 +284,10 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   // On to the quit room instead, which takes the rest down.
   rmRequestRoom(kRoomQuit);
   rmPerformPendingSwitches();
+  if (syGetScreenWidth() != menuWidth || syGetScreenHeight() != menuHeight)
+    fail("the menus came back at " + std::to_string(syGetScreenWidth()) + " x " +
+         std::to_string(syGetScreenHeight()) + ", not in their own " + std::to_string(menuWidth) +
+         " x " + std::to_string(menuHeight));
 
   for (uint32_t c = 0; c < kObjectClassCount; ++c)
     if (world.getClassCount(c) != 0)
