@@ -4,6 +4,7 @@
 
 #include "platform/Window.h"
 #include "records/TransData.h"
+#include "shell/finderscreen/GameFinderScreen.h"
 #include "shell/flynowscreen/FlyNowCampaign.h"
 #include "shell/flynowscreen/FlyNowScreen.h"
 #include "shell/frame/ShellFrame.h"
@@ -82,6 +83,7 @@ void RunShell(TransData& data) {
   InstallFlyNowScreen();
   InstallGraphicsScreen();
   InstallControlsScreen();
+  InstallGameFinderScreen();
   configureWindow();
   // After a fatal error nothing more is started: the loop ends at its first frame.
   if (!HadFatalError()) {
@@ -97,6 +99,7 @@ void RunShell(TransData& data) {
   progress::loadMissProgress().Close();
   progress::loadMissProgress().SetView(nullptr);
   LoadScreen(nullptr, nullptr, nullptr, nullptr);
+  ReleaseGameFinderScreen();
   TheWinControl().SetBackground(nullptr);
   TheWinControl().Destroy();
   // Whatever way the loop ended, no sound device outlives the visit.

@@ -36,18 +36,25 @@ TEST_P(FirstScreen, TheGameModeChoosesTheScreen) {
   data.gameMode = c.gameMode;
   int32_t number = -1;
   bool menuShown = false;
+  bool boxUp = false;
   everyMs(300, {[&] {
-            number = shell::CurrentScreenNumber();
-            menuShown = shell::CurrentScreen() != nullptr && TBIButton::Find(10007) != nullptr;
-            shell::ExitShell();
-          }});
+                  number = shell::CurrentScreenNumber();
+                  menuShown =
+                      shell::CurrentScreen() != nullptr && TBIButton::Find(10007) != nullptr;
+                  // The Game Finder with no network says so in a message box.
+                  boxUp = TBHotspot::Find(shell::kOkButtonId, 0) != nullptr;
+                  if (boxUp) pressButton(shell::kOkButtonId);
+                },
+                [&] {
+                  if (boxUp) releaseButton();
+                },
+                [&] { shell::ExitShell(); }});
   shell::ShellVisit(data);
   EXPECT_EQ(number, c.screenNumber);
   EXPECT_EQ(menuShown, c.mainMenuShown);
   EXPECT_EQ(data.quitRequested, 0);
 }
 
-// Fly Now and the Game Finder have no files yet: their screens stay empty.
 INSTANTIATE_TEST_SUITE_P(ByMode, FirstScreen,
                          ::testing::Values(FirstScreenCase{0, 0, true},
                                            FirstScreenCase{1, 1, false},

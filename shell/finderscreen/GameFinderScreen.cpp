@@ -1,0 +1,412 @@
+#include "shell/finderscreen/GameFinderScreen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "net/game/GameData.h"
+#include "records/TransData.h"
+#include "shell/controls/buttons/KVRollovers.h"
+#include "shell/controls/buttons/KVScrollers.h"
+#include "shell/controls/lists/KVDropList.h"
+#include "shell/controls/lists/KelvaroStringList.h"
+#include "shell/controls/menus/DropMenu.h"
+#include "shell/dialogs/MessageBox.h"
+#include "shell/frame/ShellFrame.h"
+#include "shell/loop/ShellLoop.h"
+#include "shell/multiplayer/CampMultiplayer.h"
+#include "shell/multiplayer/GameFinder.h"
+#include "shell/multiplayer/ShellNetwork.h"
+#include "shell/roster/PlayerRecord.h"
+#include "shell/screens/Screens.h"
+#include "shell/text/KVTextControl.h"
+#include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/input/TBInput.h"
+#include "toolbox/window/TBWindow.h"
+
+namespace shell {
+
+namespace {
+
+using namespace game_finder;
+
+constexpr uint32_t kHiddenAndDisabled = kTBHotHidden | kTBHotDisabled;
+constexpr uint32_t kPageFrameFlags = kTBHotAlways | kHiddenAndDisabled;
+constexpr int32_t kPageCount = 3, kPlayerPage = 0, kGamesPage = 2;
+constexpr uint32_t kPageFrames[kPageCount] = {30007, 30024, 30031};
+constexpr uint32_t kPageTabs[kPageCount] = {kPlayerTab, kHiddenTab, kGamesTab};
+constexpr uint32_t kFirstHiddenMenuItem = 30046, kLastHiddenMenuItem = 30052;
+constexpr int32_t kHiddenMenuItems = 7;
+constexpr uint32_t kColumns[] = {kGameColumn, kRoundTripColumn, kPlayersColumn};
+// While the pull-down menu is open these take no input.
+constexpr uint32_t kBlockedByMenu[] = {kInfo, kPlayerList, kGameColumn, kRoundTripColumn,
+                                       kPlayersColumn};
+// What Join disables while the join runs.
+constexpr uint32_t kBlockedByJoin[] = {kMainMenu,        kJoin,          kMenu,      kGameColumn,
+                                       kRoundTripColumn, kPlayersColumn, kPlayerTab, kHiddenTab,
+                                       kGamesTab};
+
+void show(uint32_t id, bool on) {
+  if (on)
+    TBHotspot::ClearFlags(kHiddenAndDisabled, id, 0);
+  else
+    TBHotspot::SetFlags(kHiddenAndDisabled, id, 0);
+}
+
+// A page frame is only ever drawn: it takes no input.
+void showFrame(int32_t page, bool on) {
+  if (on)
+    TBHotspot::ClearFlags(kTBHotHidden, kPageFrames[page], 0);
+  else
+    TBHotspot::SetFlags(kTBHotHidden, kPageFrames[page], 0);
+}
+
+void enable(uint32_t id, bool on) {
+  if (on)
+    TBHotspot::ClearFlags(kTBHotDisabled, id, 0);
+  else
+    TBHotspot::SetFlags(kTBHotDisabled, id, 0);
+}
+
+std::unique_ptr<KVShell::CampMultiplayer>& campaign() {
+  static std::unique_ptr<KVShell::CampMultiplayer> c;
+  return c;
+}
+
+struct Screen;
+Screen* gScreen = nullptr;
+
+// The screen's controls as the Game Finder's view.
+struct Screen final : KVShell::GameFinderView {
+  KVShell::GameFinder finder;
+  KVDropList playerDrop;
+  DropMenu menu;
+  int32_t currentPage = kGamesPage, shownPage = kGamesPage, stage = 1;
+
+  explicit Screen(TransData& data) : finder(data, KVShell::shellNetwork(), *this) {}
+
+  void ShowMessage(const char* text) override { shell::ShowMessage(kMessageOk, text); }
+  void ShowMessageId(int32_t id) override { shell::ShowMessageId(kMessageOk, id); }
+  void SwitchScreen(int32_t number) override { shell::SwitchScreen(number); }
+  void ClearGames() override {
+    for (uint32_t c : kColumns)
+      if (KelvaroStringList* list = KVAsStringList(c)) {
+        list->Clear();
+        list->redraw = 1;
+      }
+  }
+  void AddGame(const char* text, const char* roundTrip, const char* players) override {
+    const char* const cells[] = {text, roundTrip, players};
+    for (int i = 0; i < 3; ++i)
+      if (KelvaroStringList* list = KVAsStringList(kColumns[i])) {
+        list->AddString(cells[i], 0);
+        if (list->top < 0) list->top = 0;  // an empty list has no top row
+        list->redraw = 1;
+      }
+  }
+  void SelectGame(int row) override {
+    for (uint32_t c : kColumns)
+      if (KelvaroStringList* list = KVAsStringList(c)) {
+        list->SetSelection(row);
+        list->redraw = 1;
+      }
+  }
+  int SelectedGame() const override {
+    KelvaroStringList* list = KVAsStringList(kGameColumn);
+    if (list == nullptr || list->selection < 0 || list->selection >= list->count) return -1;
+    return list->selection;
+  }
+  void SetInfo(const char* text) override { KVTextSetText(kInfo, text); }
+  void ShowJoin(bool on) override { show(kJoin, on); }
+  std::string PlayerLine() const override {
+    const roster::PlayerRecord* p = campaign() ? campaign()->CurrentPlayer() : nullptr;
+    if (p == nullptr) return "";
+    char line[96];
+    std::snprintf(line, sizeof line, "%.15s %.15s (%.*s)", p->firstName, p->lastName,
+                  int(sizeof p->callSign), p->callSign);
+    return line;
+  }
+  void JoinedGame(const char* gameText) override { joinedGame = gameText; }
+  void ShutdownCampaign() override {
+    if (campaign()) campaign()->Shutdown();
+  }
+  std::string joinedGame;
+};
+
+// The controls of a page, the column arrows only when the games do not fit.
+void showPageControls(int32_t page, bool on) {
+  if (page == kPlayerPage) {
+    if (!on && gScreen->playerDrop.IsOpen()) gScreen->playerDrop.Toggle();
+    for (uint32_t id : {kPlayerName, kPlayerDropOpener}) show(id, on);
+    for (uint32_t id = kPilotData; id <= kCallSign; ++id) show(id, on);
+  } else if (page == 1) {
+    for (uint32_t id = 30025; id <= 30030; ++id) show(id, on);
+  } else {
+    for (uint32_t c : kColumns) show(c, on);
+    KelvaroStringList* games = KVAsStringList(kGameColumn);
+    const bool scrolls = on && games != nullptr && games->count > games->rowsPerPage;
+    for (uint32_t id : {kColumnsUp, kColumnsDown, kColumnsThumb}) show(id, scrolls);
+    const int32_t top =
+        scrolls && games->selection >= 0 ? std::min(games->selection, games->lastTop()) : 0;
+    for (uint32_t c : kColumns) KVListSetTop(c, top);
+  }
+}
+
+void showPage(int32_t page) {
+  showFrame(page, true);
+  KVToggleSet(kPageTabs[page], 1);
+  showPageControls(page, true);
+}
+
+void showPlayer(uint32_t index) {
+  KVShell::CampMultiplayer* camp = campaign().get();
+  if (camp == nullptr || index >= camp->Players().Count()) return;
+  const roster::PlayerRecord* p = camp->SelectPlayer(index);
+  if (p != nullptr) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.15s %.15s", p->firstName, p->lastName);
+    KVTextSetText(kPlayerName, text);
+    std::snprintf(text, sizeof text, "%.*s", int(sizeof p->callSign), p->callSign);
+    KVTextSetText(kCallSign, text);
+  }
+  gScreen->finder.UpdateInfo();
+  if (gScreen->playerDrop.IsOpen()) gScreen->playerDrop.Toggle();
+  if (gScreen->shownPage == kPlayerPage)
+    for (uint32_t id = kPilotData; id <= kPhoto; ++id) show(id, true);
+}
+
+void fillPlayers() {
+  KVShell::CampMultiplayer* camp = campaign().get();
+  KelvaroStringList* list = KVAsStringList(kPlayerList);
+  if (camp == nullptr || list == nullptr) return;
+  list->Clear();
+  roster::PlayerMgr& players = camp->Players();
+  const uint32_t current = players.GetCurrentIndex();
+  for (uint32_t i = 0; i < players.Count(); ++i) {
+    const roster::PlayerRecord* p = players.Get(i);
+    char line[40];
+    std::snprintf(line, sizeof line, "%.15s %.15s", p->firstName, p->lastName);
+    list->AddString(line, 0);
+  }
+  players.SetCurrent(current);
+  list->SetSelection(int32_t(players.GetCurrentIndex()));
+  showPlayer(players.GetCurrentIndex());
+}
+
+// The page switch in three frames, then the network's step.
+uint32_t stepProcess(TBHotspot*, uint32_t events) {
+  if (gScreen == nullptr) return events;
+  Screen& s = *gScreen;
+  if (s.currentPage != s.shownPage) {
+    if (s.stage == 1) {
+      showPageControls(s.shownPage, false);
+      s.stage = 2;
+    } else if (s.stage == 2) {
+      showFrame(s.shownPage, false);
+      showFrame(s.currentPage, true);
+      s.stage = 3;
+    } else {
+      s.shownPage = s.currentPage;
+      showPageControls(s.shownPage, true);
+      s.stage = 1;
+    }
+  }
+  s.finder.Step();
+  return events;
+}
+
+// The page frames only show which page is up; the input goes on to the
+// page's controls.
+uint32_t frameProcess(TBHotspot*, uint32_t) { return 0; }
+
+uint32_t menuProcess(TBHotspot* panel, uint32_t input) {
+  return gScreen != nullptr ? DropMenuProcess(&gScreen->menu, panel, input) : input;
+}
+
+void toggleMenu() {
+  Screen& s = *gScreen;
+  s.menu.Toggle();
+  const bool open = s.menu.wanted != 0;
+  enable(kInfo, !open);
+  enable(kPlayerList, !open && s.shownPage == kPlayerPage && s.playerDrop.IsOpen());
+  for (uint32_t c : kColumns) enable(c, !open && s.shownPage == kGamesPage);
+}
+
+void leaveNetwork() {
+  if (gScreen != nullptr) gScreen->finder.ReleaseNetwork();
+}
+
+// The settings screens once they are bound; until then the button stays put.
+bool screenBound(int32_t number) { return GetScreenEntry(number).handler != nullptr; }
+
+void join() {
+  Screen& s = *gScreen;
+  TransData* data = ShellTransData();
+  if (data == nullptr || data->gameData == nullptr) return;
+  const int row = s.SelectedGame();
+  if (row < 0) return;  // nothing chosen yet: the press does nothing
+  std::fill(std::begin(data->gameData->gamePassword), std::end(data->gameData->gamePassword), 0);
+  if (s.finder.NeedsPassword(row))
+    DoModalInterface(kGamePasswordFile, GFPasswordHandler, GFPasswordSetup, &TheShellLoop());
+  for (uint32_t id : kBlockedByJoin) enable(id, false);
+  s.finder.Join(row);
+}
+
+}  // namespace
+
+KVShell::GameFinder* ScreenGameFinder() { return gScreen != nullptr ? &gScreen->finder : nullptr; }
+KVShell::CampMultiplayer* MultiplayerCampaign() { return campaign().get(); }
+
+int32_t GameFinderSetup(ProgInterface*, const char*) {
+  TransData* data = ShellTransData();
+  if (data == nullptr) return 0;
+  if (!campaign()) campaign() = std::make_unique<KVShell::CampMultiplayer>(*data);
+  if (!campaign()->IsInitialised()) campaign()->Init();
+  delete gScreen;
+  gScreen = new Screen(*data);
+  Screen& s = *gScreen;
+
+  enable(kPicture, false);  // drawn only: the clicks go to the controls over it
+  show(kSpare, false);
+  s.menu.Init(kMenu);
+  if (TBHotspot* panel = TBHotspot::Find(kMenuPanel, 0)) panel->processFunction = menuProcess;
+  for (int32_t i = 1; i <= kHiddenMenuItems; ++i) s.menu.itemShown[i] = 0;
+  for (uint32_t id = kFirstHiddenMenuItem; id <= kLastHiddenMenuItem; ++id) show(id, false);
+  for (int32_t page = 0; page < kPageCount; ++page) {
+    TBHotspot::SetFlags(kPageFrameFlags, kPageFrames[page], 0);
+    if (TBHotspot* frame = TBHotspot::Find(kPageFrames[page], 0))
+      frame->processFunction = frameProcess;
+    showPageControls(page, false);
+  }
+  show(kHiddenTab, false);
+  TBHotspot::SetFlags(kPageFrameFlags, kJoin, 0);
+  if (TBHotspot* j = TBHotspot::Find(kJoin, 0)) j->processFunction = AnimatedRolloverProcess;
+  ResetAnimatedRollovers();
+  if (KelvaroStringList* games = KVAsStringList(kGameColumn)) games->SetSelection(-1);
+  for (uint32_t c : kColumns) KVThumbLink(kColumnsThumb, c);
+  s.playerDrop.Init(kPlayerDrop);
+  fillPlayers();
+  s.shownPage = s.currentPage;
+  showPage(s.shownPage);
+  if (TBHotspot* step = TBHotspot::Find(kStep, 0)) {
+    step->processFunction = stepProcess;
+    TBHotspot::SetFlags(kTBHotAlways, kStep, 0);
+  }
+  s.finder.StartTransport(0);
+  return 0;
+}
+
+uint32_t GameFinderHandler(uint32_t id, uint32_t events) {
+  if (gScreen == nullptr) return events;
+  Screen& s = *gScreen;
+  switch (id) {
+    case kPlayerTab:
+    case kHiddenTab:
+    case kGamesTab: {
+      const int32_t page = int32_t(id - kPlayerTab);
+      if (page != s.currentPage) {
+        KVToggleSet(kPageTabs[s.currentPage], 0);
+        s.currentPage = page;
+      }
+      break;
+    }
+    case kMainMenu:
+    case kMenuMainMenu:
+      leaveNetwork();
+      s.ShutdownCampaign();
+      shell::SwitchScreen(screen::kMainMenu);
+      break;
+    case kJoin: join(); break;
+    case kPlayerDropOpener:
+      s.playerDrop.Toggle();
+      for (uint32_t p = kPilotData; p <= kPhoto; ++p) show(p, !s.playerDrop.IsOpen());
+      break;
+    case kPlayerList:
+      if (KelvaroStringList* list = KVAsStringList(kPlayerList))
+        if (list->selection >= 0) showPlayer(uint32_t(list->selection));
+      break;
+    case kPilotData:
+      if (!screenBound(screen::kPilotData)) break;
+      leaveNetwork();
+      shell::SwitchScreen(screen::kPilotData);
+      break;
+    case kNewPlayer:
+      if (KVShell::CampMultiplayer* camp = campaign().get()) {
+        roster::PlayerMgr& players = camp->Players();
+        if (roster::PlayerRecord* p = players.NewPlayer("Brask", "Pilot")) {
+          players.SetCurrent(players.AddPlayer(p));
+          players.SavePlayer(p);
+          fillPlayers();
+        }
+      }
+      if (!screenBound(screen::kPilotData)) break;
+      leaveNetwork();
+      shell::SwitchScreen(screen::kPilotData);
+      break;
+    case kGameColumn:
+    case kRoundTripColumn:
+    case kPlayersColumn: {
+      KelvaroStringList* list = KVAsStringList(id);
+      if (list != nullptr) s.SelectGame(list->selection);
+      s.finder.UpdateInfo();
+      break;
+    }
+    case kColumnsUp:
+    case kColumnsDown:
+      for (uint32_t c : kColumns) id == kColumnsUp ? KVListScrollUp(c) : KVListScrollDown(c);
+      KVThumbSync(kColumnsThumb);
+      break;
+    case kMenu:
+    case kMenuPanel: toggleMenu(); break;
+    case kMenuGraphics:
+      if (!screenBound(screen::kGraphics)) break;
+      leaveNetwork();
+      shell::SwitchScreen(screen::kGraphics);
+      break;
+    case kMenuQuit:
+      leaveNetwork();
+      s.ShutdownCampaign();
+      if (TransData* data = ShellTransData()) data->quitRequested = 1;
+      ExitShell();
+      break;
+    default: break;
+  }
+  return events;
+}
+
+int32_t GFPasswordSetup(ProgInterface*, const char*) {
+  TransData* data = ShellTransData();
+  if (data != nullptr && data->gameData != nullptr) {
+    char password[sizeof data->gameData->gamePassword + 1] = {};
+    std::memcpy(password, data->gameData->gamePassword, sizeof data->gameData->gamePassword);
+    KVTextSetText(kPasswordField, password);
+  }
+  return 0;
+}
+
+uint32_t GFPasswordHandler(uint32_t id, uint32_t events) {
+  if (id != kPasswordField && id != kPasswordOk) return events;
+  TransData* data = ShellTransData();
+  if (data != nullptr && data->gameData != nullptr) {
+    const char* text = KVTextGetText(kPasswordField);
+    KVShell::SetGamePassword(*data->gameData, text != nullptr ? text : "");
+  }
+  if (TBHotspot* control = TBHotspot::Find(id, 0))
+    TBWindow::EndDialog(TBWindowOfBuffer(control->buffer), intptr_t(id));
+  return events;
+}
+
+void InstallGameFinderScreen() {
+  SetScreenEntry(screen::kGameFinder, {kGameFinderFile, GameFinderHandler, GameFinderSetup});
+}
+
+void ReleaseGameFinderScreen() {
+  delete gScreen;
+  gScreen = nullptr;
+  campaign().reset();
+}
+
+}  // namespace shell

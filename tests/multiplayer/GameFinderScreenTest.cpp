@@ -1,0 +1,146 @@
+// The Game Finder's screen in a visit of the shell on the offscreen driver,
+// over a fake network: a game the browser finds shows in the list, Join
+// with no game chosen does nothing, a chosen game is joined, and a game
+// that wants a password asks for it first.
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "net/game/GameData.h"
+#include "shell/controls/lists/KelvaroStringList.h"
+#include "shell/entry/ShellVisit.h"
+#include "shell/finderscreen/GameFinderScreen.h"
+#include "shell/frame/ShellFrame.h"
+#include "shell/multiplayer/GameFinder.h"
+#include "shell/multiplayer/ShellNetwork.h"
+#include "shell/screens/Screens.h"
+#include "shell/text/KVTextControl.h"
+#include "tests/multiplayer/FakeNetwork.h"
+#include "tests/shell/ShellWindowFixture.h"
+
+namespace {
+
+using namespace shell::game_finder;
+
+class GameFinderScreen : public shelltest::ShellWindowTest {
+ protected:
+  void SetUp() override {
+    ShellWindowTest::SetUp();
+    folder->write("mplayer.ini",
+                  "[Winsock]\nBroadcast=0\n[KnownServers]\nServer=UDP:127.0.0.1:47800\n");
+    data.gameMode = 3;  // a multiplayer visit opens on the Game Finder
+    data.gameData = &gameData();
+    std::memset(gameData().directConnect, 0, sizeof gameData().directConnect);
+    data.transportAuthority = &authority;
+    KVShell::shellNetwork() = KVShell::ShellNetwork{};
+  }
+  void TearDown() override {
+    data.transportAuthority = nullptr;
+    data.gameData = nullptr;
+    KVShell::shellNetwork() = KVShell::ShellNetwork{};
+    ShellWindowTest::TearDown();
+  }
+
+  // The browser finds `name`, flagged `flags`.
+  void found(const char* name, uint32_t flags) {
+    NetBrowseRequest* request = authority.transport.browser.request;
+    ASSERT_NE(request, nullptr);
+    NetGameEntry& game = request->games[0];
+    std::snprintf(reinterpret_cast<char*>(game.data), sizeof game.data, "%s", name);
+    game.dataLength = uint32_t(std::strlen(name));
+    game.flags = flags;
+    game.bestRoundTrip = 31;
+    game.curPlayers = 2;
+    game.maxPlayers = 8;
+    request->gameCount = 1;
+    request->changed = 1;
+  }
+
+  std::string row(uint32_t column, int index) const {
+    KelvaroStringList* list = KVAsStringList(column);
+    if (list == nullptr || index >= list->count) return "";
+    const char* s = list->GetString(index);
+    return s != nullptr ? s : "";
+  }
+
+  void clickFirstGame() {
+    KelvaroStringList* list = KVAsStringList(kGameColumn);
+    press(list->x + 10, list->y + 4);
+  }
+  void releaseFirstGame() {
+    KelvaroStringList* list = KVAsStringList(kGameColumn);
+    release(list->x + 10, list->y + 4);
+  }
+
+  mptest::FakeAuthority authority;
+};
+
+TEST_F(GameFinderScreen, ListsAFoundGameAndJoinsOnlyAChosenOne) {
+  int32_t shownScreen = -1;
+  std::string game, roundTrip, players, info;
+  bool joinHiddenBeforeChoice = false, connectedWithoutChoice = true, joinShownAfterChoice = false,
+       joinedFirstGame = false;
+  auto wait = [] {};
+  everyMs(120, {[&] {
+                  shownScreen = shell::CurrentScreenNumber();
+                  found("Malta Nights", 1);
+                },
+                wait,
+                [&] {
+                  game = row(kGameColumn, 0);
+                  roundTrip = row(kRoundTripColumn, 0);
+                  players = row(kPlayersColumn, 0);
+                  TBHotspot* join = TBHotspot::Find(kJoin, 0);
+                  joinHiddenBeforeChoice = join != nullptr && (join->flags & kTBHotHidden) != 0;
+                  // What a press of Join does without a chosen game, the
+                  // button being out of reach then.
+                  shell::GameFinderHandler(kJoin, 0);
+                  connectedWithoutChoice = authority.transport.browser.connected != nullptr;
+                  clickFirstGame();
+                },
+                [&] { releaseFirstGame(); }, wait,
+                [&] {
+                  TBHotspot* join = TBHotspot::Find(kJoin, 0);
+                  joinShownAfterChoice = join != nullptr && (join->flags & kTBHotHidden) == 0;
+                  const char* text = shell::KVTextGetText(kInfo);
+                  info = text != nullptr ? text : "";
+                  pressButton(kJoin);
+                },
+                [&] { releaseButton(); }, wait,
+                [&] {
+                  const mptest::FakeBrowser& b = authority.transport.browser;
+                  joinedFirstGame = b.request != nullptr && b.connected == &b.request->games[0];
+                  shell::ExitShell();
+                }});
+  shell::ShellVisit(data);
+  EXPECT_EQ(shownScreen, shell::screen::kGameFinder);
+  EXPECT_EQ(game, "Malta Nights");
+  EXPECT_EQ(roundTrip, "31");
+  EXPECT_EQ(players, "2/8");
+  EXPECT_TRUE(joinHiddenBeforeChoice);
+  EXPECT_FALSE(connectedWithoutChoice) << "Join with no game chosen connects to nothing";
+  EXPECT_TRUE(joinShownAfterChoice);
+  EXPECT_NE(info.find("Malta Nights"), std::string::npos) << info;
+  EXPECT_TRUE(joinedFirstGame);
+}
+
+TEST_F(GameFinderScreen, AGameWithAPasswordAsksForItBeforeTheJoin) {
+  bool dialogShown = false;
+  auto wait = [] {};
+  everyMs(120, {[&] { found("Locked", KVShell::kNeedsPasswordFlag | 1); }, wait,
+                [&] { clickFirstGame(); }, [&] { releaseFirstGame(); }, wait,
+                [&] { pressButton(kJoin); }, [&] { releaseButton(); }, wait, wait,
+                [&] {
+                  dialogShown = shell::FindTextControl(kPasswordField) != nullptr;
+                  shell::KVTextSetText(kPasswordField, "rommel");
+                },
+                wait, wait, [&] { pressButton(kPasswordOk); }, [&] { releaseButton(); }, wait,
+                [&] { shell::ExitShell(); }});
+  shell::ShellVisit(data);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_STREQ(gameData().gamePassword, "rommel");
+  EXPECT_NE(authority.transport.browser.connected, nullptr);
+}
+
+}  // namespace
