@@ -18,6 +18,10 @@ inline constexpr int32_t kNoMessageBox = -1;
 
 inline constexpr int32_t kMessageTextMax = 1024;
 
+// The question of the screens that keep changes: "Do you want to save your
+// changes?"
+inline constexpr int32_t kSaveQuestionText = 276;
+
 // The box's controls in "MessageBox.tbi".
 inline constexpr int32_t kOkLayoutId = 50000;
 inline constexpr int32_t kOkButtonId = 50001;

@@ -10,6 +10,7 @@
 #include "shell/frame/ShellFrame.h"
 #include "shell/loop/ShellLoop.h"
 #include "shell/menus/MainMenu.h"
+#include "shell/pilotdata/PilotDataScreen.h"
 #include "shell/progress/LoadMissPopup.h"
 #include "shell/screens/Screens.h"
 #include "shell/settings/ControlsScreen.h"
@@ -81,6 +82,7 @@ void RunShell(TransData& data) {
   SetScreenLoop(&loop);
   InstallMenus();
   InstallFlyNowScreen();
+  InstallPilotDataScreen();
   InstallGraphicsScreen();
   InstallControlsScreen();
   InstallGameFinderScreen();

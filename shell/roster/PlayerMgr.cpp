@@ -126,6 +126,16 @@ bool PlayerMgr::RemovePlayer(PlayerRecord* record) {
   return true;
 }
 
+bool PlayerMgr::DiscardPlayer(PlayerRecord* record) {
+  if (!master_) return false;
+  Entry* entry = Find(record);
+  if (!entry) return false;
+  if (!entry->keptAs.empty()) plat::removeFile(InPlayers(entry->keptAs));
+  RemovePlayer(record);
+  if (current_ >= records_.size()) current_ = 0;
+  return DeletePlayer(record);
+}
+
 PlayerRecord* PlayerMgr::Get(uint32_t index) {
   if (index >= records_.size()) return nullptr;
   current_ = index;

@@ -38,6 +38,9 @@ class PlayerMgr {
   // Appends the record, saving the current player first; its index.
   uint32_t AddPlayer(PlayerRecord* record);
   bool RemovePlayer(PlayerRecord* record);  // never deletes
+  // Takes the record out, removes the file it was kept in and deletes it
+  // (master only): a new player given up before it was ever used.
+  bool DiscardPlayer(PlayerRecord* record);
 
   PlayerRecord* Get(uint32_t index);  // a valid index also becomes current
   uint32_t GetCurrentIndex() const { return current_; }

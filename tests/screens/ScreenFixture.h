@@ -20,6 +20,7 @@
 #include "shell/flynowscreen/FlyNowScreen.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/menus/MainMenu.h"
+#include "shell/pilotdata/PilotDataScreen.h"
 #include "shell/roster/PlayerMgr.h"
 #include "shell/screens/Screens.h"
 #include "shell/strings/ShellStrings.h"
@@ -76,6 +77,7 @@ class ScreenTest : public shelltest::ShellWindowTest {
     shell::ResetScreens();
     shell::InstallMenus();
     shell::InstallFlyNowScreen();
+    shell::InstallPilotDataScreen();
     shell::SetMessageBoxRunner(recordMessage);
     messages().clear();
     nextAnswer() = 0;
