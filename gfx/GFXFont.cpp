@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "Core/code/FileRStream.h"
+#include "Core/code/ResourceStream.h"
 #include "Core/code/StreamIO.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXFormatSupport.h"
@@ -62,6 +63,12 @@ GFXFont* GFXFont::load(StreamIO* stream) {
 
 GFXFont* GFXFont::loadFile(const char* name) {
   FileRStream stream;
+  if (!stream.open(name)) return nullptr;
+  return load(&stream);
+}
+
+GFXFont* GFXFont::loadResource(const char* name) {
+  ResourceStream stream;
   if (!stream.open(name)) return nullptr;
   return load(&stream);
 }

@@ -41,6 +41,9 @@ class GFXFont : public Persistent::VersionedBase {
 
   static GFXFont* load(StreamIO* stream);  // null unless the object read is a font
   static GFXFont* loadFile(const char* name);
+  // A font of the game's data, found as every data file is (folders, then
+  // volumes); null when it is not there.
+  static GFXFont* loadResource(const char* name);
   bool store(StreamIO* stream);
   bool storeFile(const char* name);
   uint32_t getSaveSize() const;

@@ -312,7 +312,7 @@ void RMRoomSim::Enter() {
   sim::setEndOfMission(0);
   if (view.initOverlay) view.initOverlay();
 
-  room.consoleFont = loadFlightFont("console.pft");
+  room.consoleFont = GFXFont::loadResource("console.pft");
   if (room.consoleFont) room.consoleFont->setForeColor(kConsoleColour);
   progress(false, 9.0f);
 

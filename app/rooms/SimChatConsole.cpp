@@ -143,8 +143,8 @@ uint8_t consoleColourFor(float skyLevel) { return skyLevel < 0.5f ? kDayColour :
 void createChatConsole() {
   destroyChatConsole();
   console = Console{};
-  console.font = GFXFont::loadFile(kConsoleFont);
-  console.labelFont = GFXFont::loadFile(kConsoleFont);
+  console.font = GFXFont::loadResource(kConsoleFont);
+  console.labelFont = GFXFont::loadResource(kConsoleFont);
   if (console.labelFont) {
     console.labelFont->spacing = kLabelSpacing;
     console.labelFont->flags |= kLabelFlag;

@@ -55,8 +55,8 @@ void Chat::Initialize(int screenWidth) {
   bufferSize = kConsoleRows;
   delete chat.font;
   delete chat.secondFont;
-  chat.font = GFXFont::loadFile(kFontFile);
-  chat.secondFont = GFXFont::loadFile(kFontFile);
+  chat.font = GFXFont::loadResource(kFontFile);
+  chat.secondFont = GFXFont::loadResource(kFontFile);
   bufferWidth = std::min(kMaxRowWidth, screenTextWidth(screenWidth));
   if (!isSinglePlayer()) {
     evRegisterHandler(kActivateEvent, Activate, 1);

@@ -21,7 +21,6 @@
 #include "simview/gui/GUIManagerInput.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/objects/TDShapeObject.h"
-#include "simview/overlay/SimOverlay.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimGlobals.h"
 #include "world/simroom/SimViewHooks.h"
@@ -98,9 +97,7 @@ GUIControl* makeControl(uint32_t id, const RectI& rect, uint32_t style, uint32_t
   d.font = font;
   d.text = text;
   d.parent = menus.page;
-  GUIControl* control = menus.manager->createControl(d);
-  if (control && text) control->setText(text);
-  return control;
+  return menus.manager->createControl(d);
 }
 
 void textColours(GUIControl* control) {
@@ -379,8 +376,8 @@ bool chatEntryActive() { return links().chatEntryActive && links().chatEntryActi
 }  // namespace
 
 void initSimMenus() {
-  menus.menuFont.reset(loadFlightFont("console.pft"));
-  menus.titleFont.reset(loadFlightFont("console.pft"));
+  menus.menuFont.reset(GFXFont::loadResource("console.pft"));
+  menus.titleFont.reset(GFXFont::loadResource("console.pft"));
   menus.manager.reset();
   menus.page = nullptr;
   menus.pageNumber = menus.nextPage = 0;

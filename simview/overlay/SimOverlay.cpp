@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "Core/code/ResourceStream.h"
 #include "aircraft/fm/FlightMessages.h"
 #include "app/display/syDisplay.h"
 #include "app/frame/GameGlobals.h"
@@ -44,15 +43,9 @@ void showFlightMessage(int message) { showSimMessageNow(uint32_t(message)); }
 
 }  // namespace
 
-GFXFont* loadFlightFont(const char* name) {
-  ResourceStream stream;
-  if (!stream.open(name)) return nullptr;
-  return GFXFont::load(&stream);
-}
-
 void initSimOverlay() {
   overlay.line = std::make_unique<SimOverlayLine>(loadSimString);
-  overlay.font.reset(loadFlightFont("console.pft"));
+  overlay.font.reset(GFXFont::loadResource("console.pft"));
   if (overlay.font) overlay.font->setForeColor(kConsoleColour);
   aircraft::setFlightMessageSink(showFlightMessage);
 }

@@ -22,10 +22,5 @@ bool simOverlayFrameRate();
 using NetSilenceProbe = uint32_t (*)();
 void setSimOverlayNetSilence(NetSilenceProbe probe);
 
-// A font of the game's data, found as every data file is (folders, then
-// volumes); null when it is not there.
-class GFXFont;
-GFXFont* loadFlightFont(const char* name);
-
 // Fills the simulation room's overlay hooks.
 void installSimOverlayHooks();
