@@ -42,6 +42,9 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
       ok = bool(words >> out.start.x >> out.start.y >> out.start.z);
     else if (key == "base")
       ok = bool(words >> out.base) && out.base >= 0 && out.base < 255;
+    else if (key == "renderer")
+      ok = bool(words >> out.renderer) &&
+           (out.renderer == 0 || out.renderer == 1 || out.renderer == 4 || out.renderer == 5);
     else if (key == "seed")
       ok = bool(words >> out.seed) && out.seed > 0;
     else if (key == "expect") {

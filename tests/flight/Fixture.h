@@ -24,6 +24,9 @@ struct FlightFixture {
   // The player's flight starts parked at this aerodrome (its place among the
   // theatre's aerodromes) on a free flight; -1: a Fly Now dogfight in the air.
   int32_t base = -1;
+  // The flight's display (preference 55: 0 or 1 software, 4 Glide, 5
+  // OpenGL); -1: as the preferences have it.
+  int32_t renderer = -1;
   // What the debrief log must hold at the end: at least `count` events of
   // any of the codes.
   struct Expectation {

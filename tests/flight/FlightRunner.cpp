@@ -29,6 +29,7 @@
 #include "app/frame/MainWindow.h"
 #include "app/frame/RoomManager.h"
 #include "app/input/InputHooks.h"
+#include "app/prefs/Preferences.h"
 #include "app/rooms/RoomSim.h"
 #include "app/rooms/RoomTable.h"
 #include "net/game/NetGameQueries.h"
@@ -234,6 +235,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   // The start room seeds the game's random numbers from the time of day.
   gameGlobals().seedRandom(fixture.seed, fixture.seed * 7 + 1, fixture.seed * 13 + 2);
   std::srand(unsigned(fixture.seed));
+  if (fixture.renderer >= 0) setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, uint32_t(fixture.renderer));
 
   fillTransData(fixture, perSide, gameGlobals().getTransData());
   handOver(fixture);
@@ -258,6 +260,9 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     playDueKeys(keys, uint32_t(frames) * kFrameMs, nextKey);
     frame();
     ++frames;
+    if (frames == 1 && fixture.renderer >= 0 && syGetDisplayMode() != fixture.renderer)
+      fail("the flight draws in display mode " + std::to_string(syGetDisplayMode()) + ", not " +
+           std::to_string(fixture.renderer));
     seconds += RMRoomSim::frameDt();
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
     if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft())
