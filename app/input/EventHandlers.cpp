@@ -71,6 +71,8 @@ bool evUnregisterHandlerFunction(InputEventHandler* object) {
                        [&](const HandlerEntry& e) { return e.object == object; }) > 0;
 }
 
+bool evHasHandler(uint32_t eventId) { return findHandler(eventId) != nullptr; }
+
 void evClearHandlers() {
   registry().entries.clear();
   registry().entries.shrink_to_fit();

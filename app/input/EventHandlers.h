@@ -22,6 +22,7 @@ bool evUnregisterHandler(uint32_t eventId);                     // true when one
 bool evUnregisterHandlerFunction(InputEventFunction function);  // every entry bound to it
 bool evUnregisterHandlerFunction(InputEventHandler* object);
 void evClearHandlers();
+bool evHasHandler(uint32_t eventId);
 
 // Drains the queue: each event is remapped and handed to its id's handler;
 // events without a mapping or a handler are dropped.

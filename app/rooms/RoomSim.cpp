@@ -20,6 +20,7 @@
 #include "app/prefs/Preferences.h"
 #include "app/prefs/PreferencesExitMenu.h"
 #include "app/rooms/GameResources.h"
+#include "app/rooms/RoomStart.h"
 #include "app/rooms/SimAircraftMaker.h"
 #include "app/rooms/SimChatConsole.h"
 #include "app/rooms/SimNetGame.h"
@@ -185,7 +186,7 @@ void linkSimMenus() {
   links.chatEntryActive = [] { return Chat::isActive; };
   links.cancelChatEntry = [] { Chat::HandleEscKey(); };
   links.escape = onEscape;
-  links.help = nullptr;  // the flight binds no help
+  links.help = onHelpCommand;  // the flight keeps the start room's help
 }
 
 void bindInput() {

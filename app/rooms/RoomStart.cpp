@@ -35,11 +35,6 @@ constexpr uint32_t kMenuRemaps = 8;
 constexpr uint32_t kInterfaceRemaps = 7;
 constexpr uint32_t kPrimaryLanguageMask = 0x3FF;
 
-int requestHelp(const InputEvent&) {
-  helpSystem().requestHelp();
-  return 1;
-}
-
 // The screen shake holds still while the game is paused or a dialog of the
 // in-flight GUI is open.
 bool screenShakeHeld() { return simGuiIsOpen() || RMRoomSim::framePaused(); }
@@ -61,6 +56,11 @@ bool setUpDisplay() {
 }
 
 }  // namespace
+
+int onHelpCommand(const InputEvent&) {
+  helpSystem().requestHelp();
+  return 1;
+}
 
 bool RMStart::setUpDone() { return setUpDoneFlag != 0; }
 
@@ -89,7 +89,7 @@ void RMStart::SetUpOnce() {
     setWindowQuitFlag(true);
     return;
   }
-  evRegisterHandler(kHelpEvent, requestHelp, 1);
+  evRegisterHandler(kHelpEvent, onHelpCommand, 1);
   evRegisterHandler(kUnusedToggleEvent, toggleUnusedPreference, 1);
   setUpDoneFlag = 1;
 }

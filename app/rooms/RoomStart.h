@@ -8,6 +8,8 @@
 
 #include "app/rooms/RoomMenuBase.h"
 
+struct InputEvent;
+
 class RMStart : public RMMenuRoomBase {
  public:
   void Enter() override;
@@ -22,3 +24,7 @@ class RMStart : public RMMenuRoomBase {
 inline constexpr uint32_t kHelpEvent = 0xFF100018;
 // Alt+M or Alt+keypad minus (0xFF10012C): flips PREF_UNUSED_TOGGLE.
 inline constexpr uint32_t kUnusedToggleEvent = 0xFF10012C;
+
+// The help command's handler: the start room binds it, and the flight's
+// menus bind it again when a page closes.
+int onHelpCommand(const InputEvent& event);

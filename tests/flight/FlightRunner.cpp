@@ -1,7 +1,8 @@
 // A whole flight without a screen: a Fly Now dogfight from a fixture flown
 // through the simulation room on the offscreen driver, with the clock in
 // fixed steps, checked as it goes and after it ends (with the debrief
-// events the fixture expects: "expect COUNT CODE...").
+// events the fixture expects: "expect COUNT CODE...", every pool slot back,
+// the escape and help commands bound as before the flight, no "assert.log").
 //   flightrunner FIXTURE N M [KEYS]
 // N aircraft a side (the player's flight holds the player and N wingmen),
 // M minutes of game time; KEYS a script of keys pressed in the window as the
@@ -28,6 +29,7 @@
 #include "app/frame/GameRecordLinks.h"
 #include "app/frame/MainWindow.h"
 #include "app/frame/RoomManager.h"
+#include "app/input/EventHandlers.h"
 #include "app/input/InputHooks.h"
 #include "app/prefs/Preferences.h"
 #include "app/rooms/RoomSim.h"
@@ -51,6 +53,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kFrameMs = 33;
+constexpr uint32_t kEscapeCommand = 0xFF10000B, kHelpCommand = 0xFF100018;
 constexpr int kSampleSeconds = 5;
 
 uint32_t clockMs = 1000;
@@ -237,6 +240,10 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   std::srand(unsigned(fixture.seed));
   if (fixture.renderer >= 0) setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, uint32_t(fixture.renderer));
 
+  // The flight binds its own escape and takes help while a menu is open;
+  // the rooms after it must find both as they were.
+  const bool escapeBound = evHasHandler(kEscapeCommand), helpBound = evHasHandler(kHelpCommand);
+
   fillTransData(fixture, perSide, gameGlobals().getTransData());
   handOver(fixture);
   const int32_t menuWidth = syGetScreenWidth(), menuHeight = syGetScreenHeight();
@@ -256,6 +263,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   size_t mostAircraft = 0;
   float highest = 0.0f;  // the player's height above ground
   size_t nextKey = 0;
+  bool endedByKeys = false;
   while (failures == 0 && seconds < minutes * 60.0) {
     playDueKeys(keys, uint32_t(frames) * kFrameMs, nextKey);
     frame();
@@ -268,8 +276,15 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft())
       highest = std::max(highest, p->getAltitudeAboveGround());
     if (!worldIsFinite(world, frames) || !viewIsFinite(frames)) break;
-    if (rmSwitchPending()) fail("the flight ended by itself");
+    if (rmSwitchPending()) {
+      if (keys.endsFlight && nextKey == keys.keys.size()) {
+        endedByKeys = true;
+        break;
+      }
+      fail("the flight ended by itself");
+    }
   }
+  if (keys.endsFlight && !endedByKeys) fail("the script's keys did not end the flight");
   std::printf("flightrunner: %d frames, %.1f s of game time, at most %zu aircraft\n", frames,
               seconds, mostAircraft);
   constexpr float kClimbedOut = 100.0f;
@@ -282,8 +297,10 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     std::string error;
     if (!pictureMatches(picture, started, error)) fail(error);
   }
-  endFlight();
-  frame();
+  if (!endedByKeys) {
+    endFlight();
+    frame();
+  }
   if (!rmSwitchPending() || rmCurrentIndex() != kRoomShell)
     fail("the end of the flight did not ask for the shell room");
   // On to the quit room instead, which takes the rest down.
@@ -293,6 +310,10 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     fail("the menus came back at " + std::to_string(syGetScreenWidth()) + " x " +
          std::to_string(syGetScreenHeight()) + ", not in their own " + std::to_string(menuWidth) +
          " x " + std::to_string(menuHeight));
+  if (evHasHandler(kEscapeCommand) != escapeBound || evHasHandler(kHelpCommand) != helpBound)
+    fail(std::string("after the flight escape is ") +
+         (evHasHandler(kEscapeCommand) ? "bound" : "not bound") + " and help " +
+         (evHasHandler(kHelpCommand) ? "bound" : "not bound") + ", not as before it");
 
   for (uint32_t c = 0; c < kObjectClassCount; ++c)
     if (world.getClassCount(c) != 0)

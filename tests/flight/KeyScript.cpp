@@ -24,7 +24,8 @@ constexpr double kMeanTolerance = 6.0;
 constexpr int kLargeDifference = 48;
 constexpr double kLargeShare = 0.03;
 
-bool keyNamed(const std::string& name, uint32_t& key) {
+bool keyNamed(const std::string& name, uint32_t& key, bool& extended) {
+  extended = name == "Up" || name == "Down";
   if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) {
     key = uint32_t(std::toupper(static_cast<unsigned char>(name[0])));
     return true;
@@ -32,6 +33,10 @@ bool keyNamed(const std::string& name, uint32_t& key) {
   if (name == "Pause") return key = vk::Pause, true;
   if (name == "PrintScreen") return key = vk::Snapshot, true;
   if (name == "Enter") return key = vk::Return, true;
+  if (name == "Escape") return key = vk::Escape, true;
+  if (name == "Tab") return key = vk::Tab, true;
+  if (name == "Up") return key = vk::Up, true;
+  if (name == "Down") return key = vk::Down, true;
   if (name.size() == 7 && name.starts_with("Numpad") && std::isdigit(name[6]))
     return key = vk::numpad(name[6] - '0'), true;
   if (name.size() >= 2 && name[0] == 'F') {
@@ -73,23 +78,35 @@ bool readKeyScript(const std::filesystem::path& path, KeyScript& script, std::st
     std::string first, second, third;
     if (!(words >> first) || first[0] == '#') continue;
     const std::string where = path.filename().string() + ":" + std::to_string(number);
+    if (first == "ends-flight") {
+      script.endsFlight = true;
+      continue;
+    }
     if (first == "picture") {
       if (!(words >> second >> third)) {
         error = where + ": a picture takes the written file and its reference";
         return false;
       }
-      script.pictures.push_back({second, path.parent_path() / third});
+      ExpectedPicture picture{second, path.parent_path() / third};
+      if (words >> picture.left &&
+          !(words >> picture.top >> picture.right >> picture.bottom && picture.left >= 0 &&
+            picture.top >= 0 && picture.right > picture.left && picture.bottom > picture.top)) {
+        error = where + ": a picture's rectangle is its left, top, right and bottom";
+        return false;
+      }
+      script.pictures.push_back(picture);
       continue;
     }
     char* end = nullptr;
     const double seconds = std::strtod(first.c_str(), &end);
     uint32_t key = 0;
+    bool extended = false;
     if (*end || !(seconds >= 0.0 && seconds < 7200.0) || !(words >> second) ||
-        !keyNamed(second, key)) {
+        !keyNamed(second, key, extended)) {
       error = where + ": not a time and a key";
       return false;
     }
-    script.keys.push_back({uint32_t(std::lround(seconds * 1000.0)), key, second});
+    script.keys.push_back({uint32_t(std::lround(seconds * 1000.0)), key, extended, second});
   }
   std::stable_sort(script.keys.begin(), script.keys.end(),
                    [](const ScriptedKey& a, const ScriptedKey& b) { return a.atMs < b.atMs; });
@@ -98,8 +115,9 @@ bool readKeyScript(const std::filesystem::path& path, KeyScript& script, std::st
 
 void playDueKeys(const KeyScript& script, uint32_t runMs, size_t& next) {
   for (; next < script.keys.size() && script.keys[next].atMs <= runMs; ++next) {
-    plat::injectKey(mainWindow(), script.keys[next].virtualKey, true);
-    plat::injectKey(mainWindow(), script.keys[next].virtualKey, false);
+    const ScriptedKey& key = script.keys[next];
+    plat::injectKey(mainWindow(), key.virtualKey, true, false, key.extended);
+    plat::injectKey(mainWindow(), key.virtualKey, false, false, key.extended);
   }
 }
 
@@ -120,19 +138,31 @@ bool pictureMatches(const ExpectedPicture& picture, const std::filesystem::path&
             "; the run's picture is " + kept.string();
     return false;
   }
+  const bool whole = picture.right == 0;
+  const int x0 = whole ? 0 : std::min(picture.left, got.width);
+  const int y0 = whole ? 0 : std::min(picture.top, got.height);
+  const int x1 = whole ? got.width : std::min(picture.right, got.width);
+  const int y1 = whole ? got.height : std::min(picture.bottom, got.height);
   double total = 0.0;
-  size_t large = 0;
-  for (size_t i = 0; i + 2 < got.bytes.size(); i += 3) {
-    int worst = 0;
-    for (size_t c = 0; c < 3; ++c) {
-      const int d = std::abs(int(got.bytes[i + c]) - int(want.bytes[i + c]));
-      total += d;
-      worst = std::max(worst, d);
+  size_t large = 0, pixels = 0;
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x, ++pixels) {
+      const size_t i = (size_t(y) * size_t(got.width) + size_t(x)) * 3;
+      int worst = 0;
+      for (size_t c = 0; c < 3; ++c) {
+        const int d = std::abs(int(got.bytes[i + c]) - int(want.bytes[i + c]));
+        total += d;
+        worst = std::max(worst, d);
+      }
+      if (worst > kLargeDifference) ++large;
     }
-    if (worst > kLargeDifference) ++large;
   }
-  const double mean = total / double(got.bytes.size());
-  const double share = double(large) / double(got.bytes.size() / 3);
+  if (pixels == 0) {
+    error = "the rectangle compared of " + picture.written + " lies outside it";
+    return false;
+  }
+  const double mean = total / double(pixels * 3);
+  const double share = double(large) / double(pixels);
   if (mean < kMeanTolerance && share < kLargeShare) return true;
   std::filesystem::copy_file(picture.written, kept,
                              std::filesystem::copy_options::overwrite_existing, ignored);

@@ -3,15 +3,21 @@
 // run, counted in the runner's frames whether the game is paused or not)
 // and a key, pressed and let go at that time through the window's own
 // input; and the screenshots the run must have written, each with the
-// picture (a path from the script's folder) it must look like.
+// picture (a path from the script's folder) it must look like, the whole
+// of it or a rectangle of it (left, top, right, bottom) where what is
+// looked for is small beside the rest.
 //
 //   # comment
 //   2.0 Pause
 //   2.3 F1
 //   picture pic00000.bmp ../reference/cockpit.bmp
+//   picture pic00001.bmp ../reference/message.bmp 200 0 440 16
+//   ends-flight
 //
-// Keys: F1 to F12, Pause, PrintScreen, Enter, Numpad0 to Numpad9, and the
-// letters and digits.
+// Keys: F1 to F12, Pause, PrintScreen, Enter, Escape, Tab, Up, Down,
+// Numpad0 to Numpad9, and the letters and digits. "ends-flight": the
+// script's keys end the flight themselves (through the flight menu), and
+// the run checks that they did.
 
 #include <cstdint>
 #include <filesystem>
@@ -21,17 +27,22 @@
 struct ScriptedKey {
   uint32_t atMs = 0;
   uint32_t virtualKey = 0;
+  bool extended = false;  // the arrow keys
   std::string name;
 };
 
 struct ExpectedPicture {
   std::string written;  // in the run's folder
   std::filesystem::path reference;
+  // The part compared, in pixels from the upper left, right and lower edges
+  // excluded; all of it when empty.
+  int left = 0, top = 0, right = 0, bottom = 0;
 };
 
 struct KeyScript {
   std::vector<ScriptedKey> keys;  // in time order
   std::vector<ExpectedPicture> pictures;
+  bool endsFlight = false;
 };
 
 bool readKeyScript(const std::filesystem::path& path, KeyScript& script, std::string& error);

@@ -1,7 +1,8 @@
 #pragma once
-// The in-flight menus' panel and button face, "testSquare.bmp": a square
-// in the palette's fixed panel colours, lit from the upper left, which the
-// menus stretch over each page and button.
+// The in-flight menus' panel and button face, "testSquare.bmp", which the
+// menus stretch over each page and each button: a face in the palette's
+// fixed dark grey that the white menu font reads on, lit along the upper
+// and left edges, shaded along the lower and right ones.
 
 #include <memory>
 
