@@ -32,6 +32,8 @@
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
 #include "records/GameMode.h"
+#include "simview/camera/CameraController.h"
+#include "simview/menus/DamageTestPage.h"
 #include "simview/menus/SimMenus.h"
 #include "simview/objects/CockpitFactory.h"
 #include "simview/objects/TDPlaneObject.h"
@@ -158,7 +160,10 @@ int onScreenshot(const InputEvent&) {
   return 1;
 }
 
-int onDamageDialog(const InputEvent&) { return 1; }  // the in-flight dialogs come with the GUI
+int onDamageDialog(const InputEvent&) {
+  openDamageTestDialog();
+  return 1;
+}
 
 int onWindowSwitch(const InputEvent&) {
   syToggleWindowed();
@@ -185,6 +190,10 @@ void linkSimMenus() {
   links.observing = isObserverModeOn;
   links.chatEntryActive = [] { return Chat::isActive; };
   links.cancelChatEntry = [] { Chat::HandleEscKey(); };
+  links.viewedEntity = [] {
+    CameraController* camera = CameraController::current();
+    return camera ? camera->getViewed() : nullptr;
+  };
   links.escape = onEscape;
   links.help = onHelpCommand;  // the flight keeps the start room's help
 }

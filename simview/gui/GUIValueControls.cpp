@@ -109,16 +109,16 @@ void GUIRadioControl::draw(GFXSurface* surface, const Point2I& origin) {
 
 GUIParam GUIRadioControl::onMessage(void* target, uint32_t message, GUIParam p1, GUIParam p2) {
   if (target != this) return 0;
-  int32_t row = 0;
-  if (rowHeight != 0) row = (guiPoint(p1).y - (rect.y0 + guiOrigin(p2).y)) / rowHeight;
+  // Only the pointer's messages carry a point and an origin.
+  auto row = [&] { return (guiPoint(p1).y - (rect.y0 + guiOrigin(p2).y)) / rowHeight; };
   switch (message) {
     case guimsg::kLeftDown:
       if (!(flags & guiflag::kEnabled) || rowHeight == 0) return 0;
-      selected = row;
+      selected = row();
       return GUIControl::onMessage(target, message, p1, p2);
     case guimsg::kHitTest: {
       GUIParam hit = hitTestWithCursor(p1, p2);
-      hoverOption = hit && rowHeight != 0 ? row : -1;
+      hoverOption = hit && rowHeight != 0 ? row() : -1;
       return hit;
     }
     default: return GUIControl::onMessage(target, message, p1, p2);

@@ -2,6 +2,7 @@
 
 #include "aircraft/damage/DamageZoneDef.h"
 #include "aircraft/entity/Aircraft.h"
+#include "simview/menus/DamageTestPage.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "world/entity/ObjectClass.h"
 
@@ -42,6 +43,13 @@ int destroyEveryTestPart(aircraft::DamageableAircraft* target) {
     ++destroyed;
   }
   return destroyed;
+}
+
+bool runDamageTestButton(uint32_t button, const DamageTestChoice& choice, Entity* viewed) {
+  aircraft::DamageableAircraft* target = damageTestAircraft(choice.target, viewed);
+  if (button == kDamageApplyButton) return applyTestDamage(target, choice.part, choice.level);
+  if (button == kDamageDestroyAllButton) return destroyEveryTestPart(target) > 0;
+  return false;
 }
 
 }  // namespace simmenus

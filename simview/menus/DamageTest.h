@@ -3,6 +3,8 @@
 // the player's aircraft, or of the aircraft the camera looks at, set to a
 // damage level of 0 % to 100 % in steps of 10, or every part destroyed.
 
+#include <cstdint>
+
 namespace aircraft {
 class DamageableAircraft;
 }
@@ -27,5 +29,11 @@ aircraft::DamageableAircraft* damageTestAircraft(DamageTestTarget target, Entity
 bool applyTestDamage(aircraft::DamageableAircraft* target, int part, int level);
 // Destroys every part the aircraft defines; the count destroyed.
 int destroyEveryTestPart(aircraft::DamageableAircraft* target);
+
+// What the page's buttons do: the apply button (1) sets the chosen level on
+// the chosen part, 1162 destroys every part, any other does nothing. True
+// when a part was changed.
+struct DamageTestChoice;
+bool runDamageTestButton(uint32_t button, const DamageTestChoice& choice, Entity* viewed);
 
 }  // namespace simmenus

@@ -7,6 +7,7 @@
 #include "Core/code/ResourceManager.h"
 #include "aircraft/entity/Aircraft.h"
 #include "app/display/syDisplay.h"
+#include "app/frame/MainLoopHooks.h"
 #include "app/input/RemapContexts.h"
 #include "app/texts/Texts.h"
 #include "gfx/GFXBitmap.h"
@@ -19,6 +20,8 @@
 #include "simview/gui/GUIFactory.h"
 #include "simview/gui/GUIManager.h"
 #include "simview/gui/GUIManagerInput.h"
+#include "simview/menus/DamageTestPage.h"
+#include "simview/menus/MenuPageParts.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/objects/TDShapeObject.h"
 #include "world/link/WorldNetLink.h"
@@ -50,10 +53,10 @@ constexpr uint32_t kColourMode = 0;
 constexpr size_t kMostTextCharacters = 255;
 
 // The kinds a page's focus moves between: buttons, edit boxes, bitmap and
-// texture buttons, radio groups and check boxes.
-constexpr uint32_t kFocusKinds[] = {guitype::kButton,       guitype::kEditBox,
-                                    guitype::kBitmapButton, guitype::kTextureButton,
-                                    guitype::kRadio,        guitype::kCheckBox};
+// texture buttons, radio groups, check boxes and sliders.
+constexpr uint32_t kFocusKinds[] = {
+    guitype::kButton, guitype::kEditBox,  guitype::kBitmapButton, guitype::kTextureButton,
+    guitype::kRadio,  guitype::kCheckBox, guitype::kSlider};
 
 struct Menus {
   std::unique_ptr<GFXFont> menuFont, titleFont;
@@ -86,20 +89,6 @@ struct MenuText {
   }
 };
 
-GUIControl* makeControl(uint32_t id, const RectI& rect, uint32_t style, uint32_t type,
-                        GFXFont* font, const char* text) {
-  if (!menus.manager || !menus.page) return nullptr;
-  GUIControlData d;
-  d.id = id;
-  d.rect = rect;
-  d.style = style;
-  d.typeId = type;
-  d.font = font;
-  d.text = text;
-  d.parent = menus.page;
-  return menus.manager->createControl(d);
-}
-
 void textColours(GUIControl* control) {
   if (!control) return;
   control->setColor(kColourMode);
@@ -109,47 +98,9 @@ void textColours(GUIControl* control) {
   }
 }
 
-GUIControl* button(uint32_t id, const RectI& rect, uint32_t textNumber) {
+GUIControl* pageButton(uint32_t id, Point2I at, uint32_t textNumber) {
   const MenuText t(textNumber);
-  GUIControl* c =
-      makeControl(id, rect, guiflag::kMenuStyle, guitype::kTextureButton, nullptr, t.text);
-  if (c) c->setBitmap(buttonBitmap());
-  return c;
-}
-
-GUIControl* menuButton(uint32_t id, Point2I at, uint32_t textNumber) {
-  return button(id, RectI(at.x, at.y, at.x + kButtonWidth, at.y + kButtonHeight), textNumber);
-}
-
-GUIControl* label(uint32_t id, const RectI& rect, uint32_t textNumber) {
-  const MenuText t(textNumber);
-  GUIControl* c = makeControl(id, rect, guiflag::kMenuLabelStyle, guitype::kMultiColorBlockText,
-                              menus.menuFont.get(), t.text);
-  textColours(c);
-  return c;
-}
-
-GUIControl* item(Point2I at, uint32_t textNumber) {
-  const MenuText t(textNumber);
-  GFXFont* font = menus.menuFont.get();
-  const int32_t w = font ? font->getStringWidth(t.text) : 0, h = font ? font->getHeight() : 0;
-  GUIControl* c = makeControl(kItemId, RectI(at.x, at.y, at.x + w, at.y + h), guiflag::kMenuStyle,
-                              guitype::kMultiColorText, font, t.text);
-  textColours(c);
-  if (c) c->setAlignment(kItemAlignment);
-  return c;
-}
-
-void title(uint32_t textNumber) {
-  if (!menus.page) return;
-  const MenuText t(textNumber);
-  GFXFont* font = menus.titleFont.get();
-  const int32_t h = font ? font->getHeight() : 0;
-  const RectI& r = menus.page->getRect();
-  GUIControl* c = makeControl(kItemId, RectI(0, kTitleTop, r.x1 - r.x0, h + kTitleTop),
-                              guiflag::kMenuLabelStyle, guitype::kMultiColorText, font, t.text);
-  textColours(c);
-  if (c) c->setAlignment(kTitleAlignment);
+  return menuButton(id, RectI(at.x, at.y, at.x + kButtonWidth, at.y + kButtonHeight), t.text);
 }
 
 void centre(Point2I extent) {
@@ -157,19 +108,6 @@ void centre(Point2I extent) {
   const int32_t top = std::max(0, (syGetScreenHeight() - extent.y) / 2);
   menus.page->moveTo({left, top});
   menus.page->setSize(extent);
-}
-
-// The page's extent from its controls' far edges.
-void fitPage(bool withTitle) {
-  if (!menus.page) return;
-  Point2I extent(0, 0);
-  for (GUIControl* c = menus.page->controls; c; c = c->next) {
-    extent.x = std::max(extent.x, c->rect.x1);
-    extent.y = std::max(extent.y, c->rect.y1);
-  }
-  extent.x += kFitMargin;
-  extent.y += (withTitle ? kTitleRoom : 0) + kFitMargin;
-  centre(extent);
 }
 
 void bindFlightKeys(bool on) {
@@ -181,29 +119,6 @@ void bindFlightKeys(bool on) {
   }
   if (l.escape) evRegisterHandler(kEscapeAction, l.escape, 1);
   if (l.help) evRegisterHandler(kHelpAction, l.help, 1);
-}
-
-bool newMenuDialog(GUICallback handler, int32_t width, int32_t height) {
-  for (uint32_t context : kGuiRemaps) evActivateContext(context);
-  bindFlightKeys(false);
-  menus.nextPage = 0;
-  menus.manager = std::make_unique<GUIManager>();
-  GUIControlData d;
-  d.id = kPageId;
-  d.rect = RectI(0, 0, width, height);
-  d.style = guiflag::kMenuStyle;
-  d.typeId = guitype::kTextureDialog;
-  d.font = menus.menuFont.get();
-  d.callback = handler;
-  menus.page = menus.manager->createDialog(d);
-  menus.closeRequested = false;
-  if (!menus.page) {
-    closeMenuPage();
-    return false;
-  }
-  centre({width, height});
-  if (auto* textured = dynamic_cast<GUIBitmapDlg*>(menus.page)) textured->setBitmap(buttonBitmap());
-  return true;
 }
 
 bool focusable(const GUIControl& c) {
@@ -235,6 +150,88 @@ uint32_t focusedId() {
   return focused ? focused->id : 0;
 }
 
+}  // namespace
+
+namespace simmenus {
+
+GUIControl* makeMenuControl(uint32_t id, const RectI& rect, uint32_t style, uint32_t type,
+                            GFXFont* font, const char* text) {
+  if (!menus.manager || !menus.page) return nullptr;
+  GUIControlData d;
+  d.id = id;
+  d.rect = rect;
+  d.style = style;
+  d.typeId = type;
+  d.font = font;
+  d.text = text;
+  d.parent = menus.page;
+  return menus.manager->createControl(d);
+}
+
+GUIControl* menuButton(uint32_t id, const RectI& rect, const char* text) {
+  GUIControl* c =
+      makeMenuControl(id, rect, guiflag::kMenuStyle, guitype::kTextureButton, nullptr, text);
+  if (c) c->setBitmap(buttonBitmap());
+  return c;
+}
+
+GUIControl* menuItem(uint32_t id, Point2I at, const char* text) {
+  GFXFont* font = menus.menuFont.get();
+  const int32_t w = font ? font->getStringWidth(text) : 0, h = font ? font->getHeight() : 0;
+  GUIControl* c = makeMenuControl(id, RectI(at.x, at.y, at.x + w, at.y + h), guiflag::kMenuStyle,
+                                  guitype::kMultiColorText, font, text);
+  textColours(c);
+  if (c) c->setAlignment(kItemAlignment);
+  return c;
+}
+
+void menuTitle(const char* text) {
+  if (!menus.page) return;
+  GFXFont* font = menus.titleFont.get();
+  const int32_t h = font ? font->getHeight() : 0;
+  const RectI& r = menus.page->getRect();
+  GUIControl* c = makeMenuControl(kItemId, RectI(0, kTitleTop, r.x1 - r.x0, h + kTitleTop),
+                                  guiflag::kMenuLabelStyle, guitype::kMultiColorText, font, text);
+  textColours(c);
+  if (c) c->setAlignment(kTitleAlignment);
+}
+
+// The page's extent from its controls' far edges.
+void fitMenuPage(bool withTitle) {
+  if (!menus.page) return;
+  Point2I extent(0, 0);
+  for (GUIControl* c = menus.page->controls; c; c = c->next) {
+    extent.x = std::max(extent.x, c->rect.x1);
+    extent.y = std::max(extent.y, c->rect.y1);
+  }
+  extent.x += kFitMargin;
+  extent.y += (withTitle ? kTitleRoom : 0) + kFitMargin;
+  centre(extent);
+}
+
+bool newMenuDialog(GUICallback handler, int32_t width, int32_t height) {
+  for (uint32_t context : kGuiRemaps) evActivateContext(context);
+  bindFlightKeys(false);
+  menus.nextPage = 0;
+  menus.manager = std::make_unique<GUIManager>();
+  GUIControlData d;
+  d.id = kPageId;
+  d.rect = RectI(0, 0, width, height);
+  d.style = guiflag::kMenuStyle;
+  d.typeId = guitype::kTextureDialog;
+  d.font = menus.menuFont.get();
+  d.callback = handler;
+  menus.page = menus.manager->createDialog(d);
+  menus.closeRequested = false;
+  if (!menus.page) {
+    closeMenuPage();
+    return false;
+  }
+  centre({width, height});
+  if (auto* textured = dynamic_cast<GUIBitmapDlg*>(menus.page)) textured->setBitmap(buttonBitmap());
+  return true;
+}
+
 // The keys every page but the message box shares; true when handled.
 bool handleMenuKeys(void* object, uint32_t message, GUIParam p2) {
   if (message != guimsg::kKey || object != menus.page) return false;
@@ -251,6 +248,32 @@ bool handleMenuKeys(void* object, uint32_t message, GUIParam p2) {
     case plat::vk::Down: moveMenuFocus(true); return true;
     default: return false;
   }
+}
+
+GFXFont* menuFont() { return menus.menuFont.get(); }
+GFXBitmap* menuButtonBitmap() { return buttonBitmap(); }
+void requestMenuClose() { menus.closeRequested = true; }
+
+}  // namespace simmenus
+
+namespace {
+
+GUIControl* label(uint32_t id, const RectI& rect, uint32_t textNumber) {
+  const MenuText t(textNumber);
+  GUIControl* c = makeMenuControl(id, rect, guiflag::kMenuLabelStyle, guitype::kMultiColorBlockText,
+                                  menus.menuFont.get(), t.text);
+  textColours(c);
+  return c;
+}
+
+GUIControl* item(Point2I at, uint32_t textNumber) {
+  const MenuText t(textNumber);
+  return menuItem(kItemId, at, t.text);
+}
+
+void title(uint32_t textNumber) {
+  const MenuText t(textNumber);
+  menuTitle(t.text);
 }
 
 void endFlight() {
@@ -321,18 +344,18 @@ void buildPage(uint32_t page) {
       label(kItemId, RectI(15, 78, 95, 113), 83);
       label(kItemId, RectI(15, 118, 95, 153), 94);
       label(kItemId, RectI(15, 158, 95, 193), 3);
-      menuButton(1, {110, 75}, 75);
-      menuButton(2, {110, 115}, 77);
-      menuButton(3, {110, 155}, 11);
-      fitPage(true);
+      pageButton(1, {110, 75}, 75);
+      pageButton(2, {110, 115}, 77);
+      pageButton(3, {110, 155}, 11);
+      fitMenuPage(true);
       title(84);
       break;
     case kNetworkPilotPage: {
       if (!newMenuDialog(networkPilotPage, 240, 205)) return;
       const uint32_t items[] = {92, 83, 94, 3}, buttons[] = {76, 75, 77, 11};
       for (int i = 0; i < 4; ++i) item({5, 35 + 40 * i}, items[i]);
-      for (int i = 0; i < 4; ++i) menuButton(uint32_t(i + 1), {145, 35 + 40 * i}, buttons[i]);
-      fitPage(true);
+      for (int i = 0; i < 4; ++i) pageButton(uint32_t(i + 1), {145, 35 + 40 * i}, buttons[i]);
+      fitMenuPage(true);
       title(93);
       menus.page->setFocus(GUIControlRef::byId(1));
       break;
@@ -340,17 +363,17 @@ void buildPage(uint32_t page) {
     case kObserverPage:
       if (!newMenuDialog(observerPage, 260, 120)) return;
       label(kLabelId, RectI(15, 35, 110, 70), 80);
-      menuButton(1, {130, 35}, 77);
-      menuButton(2, {130, 75}, 11);
-      fitPage(true);
+      pageButton(1, {130, 35}, 77);
+      pageButton(2, {130, 75}, 11);
+      fitMenuPage(true);
       title(81);
       break;
     case kBecomeObserverPage:
       if (!newMenuDialog(becomeObserverPage, 140, 75)) return;
       label(kLabelId, RectI(5, 35, 200, 100), 78);
-      menuButton(1, {210, 35}, 75);
-      menuButton(2, {210, 75}, 11);
-      fitPage(true);
+      pageButton(1, {210, 35}, 75);
+      pageButton(2, {210, 75}, 11);
+      fitMenuPage(true);
       title(79);
       menus.page->setFocus(GUIControlRef::byId(1));
       break;
@@ -360,12 +383,15 @@ void buildPage(uint32_t page) {
       if (caption == 0) caption = kDefaultCaptionText;
       if (!newMenuDialog(messageBoxPage, 240, 205)) return;
       item({5, 35}, text);
-      menuButton(2, {150, 105}, 12);
-      fitPage(true);
+      pageButton(2, {150, 105}, 12);
+      fitMenuPage(true);
       title(caption);
       menus.page->setFocus(GUIControlRef::byId(2));
       break;
     }
+    case kDamageTestPage:
+      if (!buildDamageTestPage()) return;
+      break;
     default: return;
   }
   menus.pageNumber = page;
@@ -391,6 +417,7 @@ void initSimMenus() {
 void shutdownSimMenus() {
   // The room has unbound the flight's keys: a page closed now leaves them so.
   menus.shuttingDown = true;
+  closeModelessDialog();
   closeMenuPage();
   menus.shuttingDown = false;
   menus.menuFont.reset();
@@ -421,13 +448,18 @@ void updateSimMenus() {
     const bool sceneMode = syGetSceneDrawMode();
     if (TDCockpitObject* cockpit = TDCockpitObject::current()) cockpit->invalidate();
     sySetSceneDrawMode(false);
+    if (menus.pageNumber == kDamageTestPage) refreshDamageTestPage();
     const RectI none(0, 0, 0, 0);
     if (GFXSurface* surface = syGetGfxSurface())
       menus.manager->sendMessage(GUITarget(), guimsg::kDraw, guiParam(surface), guiParam(&none));
     sySetSceneDrawMode(sceneMode);
     if (menus.closeRequested) {
       const uint32_t next = menus.nextPage;
-      closeMenuPage();
+      if (menus.pageNumber == kDamageTestPage) {
+        closeModelessDialog();
+      } else {
+        closeMenuPage();
+      }
       if (next) openMenuPage(next);
     }
     return;
@@ -462,4 +494,5 @@ void installSimMenuHooks() {
   hooks.dialogOpen = [] { return menus.page != nullptr; };
   hooks.messageBoxQueued = [] { return getPendingSimMessage(nullptr, nullptr); };
   hooks.queueMessageBox = [](uint32_t text, uint32_t caption) { sendSimMessageBox(text, caption); };
+  frameHooks().closeModelessDialog = closeModelessDialog;
 }

@@ -9,6 +9,7 @@
 
 #include "app/input/EventHandlers.h"
 
+class Entity;
 class GUIDialog;
 class GUIManager;
 
@@ -30,6 +31,7 @@ struct Links {
   bool (*observing)() = nullptr;
   bool (*chatEntryActive)() = nullptr;
   void (*cancelChatEntry)() = nullptr;
+  Entity* (*viewedEntity)() = nullptr;  // what the camera looks at
   // The flight's own handlers of the escape and help actions, bound again
   // when a page closes.
   InputEventFunction escape = nullptr;
@@ -44,7 +46,7 @@ inline constexpr uint32_t kHelpAction = 0xFF100018;
 
 void initSimMenus();
 void shutdownSimMenus();
-// Builds page 11, 13, 14, 16 or 19; nothing while a page is open, while the
+// Builds page 11, 13, 14, 16, 19 or the damage test page; nothing while a page is open, while the
 // chat entry line is active, or for another number.
 void openMenuPage(uint32_t page);
 // The flight menu for the player's state.

@@ -199,6 +199,18 @@ TEST_F(GuiInteraction, RadioRowsSelectByThePressHeight) {
   }
 }
 
+TEST_F(GuiInteraction, AFocusedRadioGroupTakesAKeyThatCarriesNoPoint) {
+  guitest::FixedFont font;
+  auto* radio = add<GUIRadioControl>(7, RectI(10, 10, 100, 46), guitype::kRadio);
+  radio->font = &font;
+  radio->setRowHeight(12);
+  radio->setOptionCount(2);
+  radio->selected = 1;
+  dialog->setFocus(radio);
+  manager.sendMessage(GUITarget(), guimsg::kKey, 0, GUIParam('\t'));
+  EXPECT_EQ(radio->selected, 1);
+}
+
 TEST_F(GuiInteraction, FocusNextAndPreviousWalkTheFocusOrder) {
   auto* third = add<GUIButton>(3, RectI(0, 0, 5, 5), guitype::kButton);
   auto* second = add<GUIButton>(2, RectI(0, 0, 5, 5), guitype::kButton);
