@@ -27,7 +27,9 @@ constexpr int kLastLevel = kDamageTestLevels - 1;
 constexpr int32_t kTrackLength = 2 * kLastPart;
 constexpr int32_t kThumbWidth = 7, kSliderHeight = 14;
 constexpr int32_t kMarkerSide = 10;
-constexpr int32_t kSliderLeft = 60, kNameLeft = kSliderLeft + kTrackLength + kThumbWidth + 10;
+// Clear of the page picture's light left edge, which stretches with the page.
+constexpr int32_t kLeft = 40, kSliderLeft = 95,
+                  kNameLeft = kSliderLeft + kTrackLength + kThumbWidth + 10;
 constexpr int32_t kPartRow = 35, kLevelRow = 60, kTargetRow = 85, kButtonRow = 125;
 constexpr int32_t kButtonWidth = 135, kButtonHeight = 35, kButtonGap = 5;
 constexpr uint32_t kLabelId = 10000;
@@ -156,15 +158,15 @@ bool buildDamageTestPage() {
     releaseDamageTestPage();
     return false;
   }
-  menuItem(kLabelId, {10, kPartRow}, "Part");
-  menuItem(kLabelId, {10, kLevelRow}, "Level");
+  menuItem(kLabelId, {kLeft, kPartRow}, "Part");
+  menuItem(kLabelId, {kLeft, kLevelRow}, "Level");
   parts.part = slider(kDamagePartSlider, kPartRow);
   parts.level = slider(kDamageLevelSlider, kLevelRow);
   parts.partName = menuItem(kDamagePartName, {kNameLeft, kPartRow}, "");
   parts.levelName = menuItem(kDamageLevelName, {kNameLeft, kLevelRow}, "");
-  parts.target = dynamic_cast<GUIRadioControl*>(
-      makeMenuControl(kDamageTargetRadio, RectI(10, kTargetRow, 20, kTargetRow + kMarkerSide),
-                      guiflag::kMenuStyle, guitype::kRadio, menuFont(), nullptr));
+  parts.target = dynamic_cast<GUIRadioControl*>(makeMenuControl(
+      kDamageTargetRadio, RectI(kLeft, kTargetRow, kLeft + kMarkerSide, kTargetRow + kMarkerSide),
+      guiflag::kMenuStyle, guitype::kRadio, menuFont(), nullptr));
   if (parts.target) {
     parts.target->setBitmaps(parts.marker.get(), parts.chosen.get());
     parts.target->setRowHeight(kMarkerSide + 4);
@@ -176,7 +178,7 @@ bool buildDamageTestPage() {
   const char* captions[] = {"OK", "Destroy all", "Cancel"};
   const uint32_t ids[] = {kDamageApplyButton, kDamageDestroyAllButton, kDamageCancelButton};
   for (int i = 0; i < 3; ++i) {
-    const int32_t left = 10 + i * (kButtonWidth + kButtonGap);
+    const int32_t left = kLeft + i * (kButtonWidth + kButtonGap);
     menuButton(ids[i], RectI(left, kButtonRow, left + kButtonWidth, kButtonRow + kButtonHeight),
                captions[i]);
   }

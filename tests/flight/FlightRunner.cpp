@@ -42,11 +42,17 @@
 #include "tests/flight/Fixture.h"
 #include "tests/flight/FlightHost.h"
 #include "tests/flight/KeyScript.h"
+#include "tests/flight/RunnerHooks.h"
 #include "world/clouds/Cloud.h"
 #include "world/database/EntityWorld.h"
 #include "world/database/WorldQuery.h"
 #include "world/entity/ObjectClass.h"
 #include "world/link/WorldLinks.h"
+
+RunnerHooks& runnerHooks() {
+  static RunnerHooks hooks;
+  return hooks;
+}
 
 namespace {
 
@@ -257,6 +263,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     player->setAutopilot(aircraft::kCombat);
   }
   if (fixture.base >= 0) checkGroundStart(world, fixture.base);
+  if (runnerHooks().flightEntered) runnerHooks().flightEntered();
 
   int frames = 0;
   double seconds = 0.0;
@@ -268,6 +275,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     playDueKeys(keys, uint32_t(frames) * kFrameMs, nextKey);
     frame();
     ++frames;
+    if (runnerHooks().afterFrame) runnerHooks().afterFrame(uint32_t(frames) * kFrameMs);
     if (frames == 1 && fixture.renderer >= 0 && syGetDisplayMode() != fixture.renderer)
       fail("the flight draws in display mode " + std::to_string(syGetDisplayMode()) + ", not " +
            std::to_string(fixture.renderer));
@@ -297,6 +305,8 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     std::string error;
     if (!pictureMatches(picture, started, error)) fail(error);
   }
+  std::string hookError;
+  if (runnerHooks().flightEnding && !runnerHooks().flightEnding(hookError)) fail(hookError);
   if (!endedByKeys) {
     endFlight();
     frame();

@@ -1,0 +1,15 @@
+#pragma once
+// What a program built on the flight runner adds to the flight it flies:
+// an entry left empty does nothing.
+
+#include <cstdint>
+#include <string>
+
+struct RunnerHooks {
+  void (*flightEntered)() = nullptr;             // the simulation room has been entered
+  void (*afterFrame)(uint32_t runMs) = nullptr;  // after each frame of the flight
+  // The last call before the flight ends: false, with a line in `error`,
+  // fails the run.
+  bool (*flightEnding)(std::string& error) = nullptr;
+};
+RunnerHooks& runnerHooks();
