@@ -12,6 +12,7 @@
 #include "shell/menus/MainMenu.h"
 #include "shell/pilotdata/PilotDataScreen.h"
 #include "shell/progress/LoadMissPopup.h"
+#include "shell/readyroom/ReadyRoomScreen.h"
 #include "shell/screens/Screens.h"
 #include "shell/settings/ControlsScreen.h"
 #include "shell/settings/GraphicsScreen.h"
@@ -86,6 +87,7 @@ void RunShell(TransData& data) {
   InstallGraphicsScreen();
   InstallControlsScreen();
   InstallGameFinderScreen();
+  InstallReadyRoomScreen();
   configureWindow();
   // After a fatal error nothing more is started: the loop ends at its first frame.
   if (!HadFatalError()) {
@@ -101,6 +103,7 @@ void RunShell(TransData& data) {
   progress::loadMissProgress().Close();
   progress::loadMissProgress().SetView(nullptr);
   LoadScreen(nullptr, nullptr, nullptr, nullptr);
+  ReleaseReadyRoomScreen();
   ReleaseGameFinderScreen();
   TheWinControl().SetBackground(nullptr);
   TheWinControl().Destroy();

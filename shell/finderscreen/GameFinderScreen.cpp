@@ -15,6 +15,7 @@
 #include "shell/controls/lists/KelvaroStringList.h"
 #include "shell/controls/menus/DropMenu.h"
 #include "shell/dialogs/MessageBox.h"
+#include "shell/finderscreen/ScreenPages.h"
 #include "shell/frame/ShellFrame.h"
 #include "shell/loop/ShellLoop.h"
 #include "shell/multiplayer/CampMultiplayer.h"
@@ -49,28 +50,6 @@ constexpr uint32_t kBlockedByJoin[] = {kMainMenu,        kJoin,          kMenu, 
                                        kRoundTripColumn, kPlayersColumn, kPlayerTab, kHiddenTab,
                                        kGamesTab};
 
-void show(uint32_t id, bool on) {
-  if (on)
-    TBHotspot::ClearFlags(kHiddenAndDisabled, id, 0);
-  else
-    TBHotspot::SetFlags(kHiddenAndDisabled, id, 0);
-}
-
-// A page frame is only ever drawn: it takes no input.
-void showFrame(int32_t page, bool on) {
-  if (on)
-    TBHotspot::ClearFlags(kTBHotHidden, kPageFrames[page], 0);
-  else
-    TBHotspot::SetFlags(kTBHotHidden, kPageFrames[page], 0);
-}
-
-void enable(uint32_t id, bool on) {
-  if (on)
-    TBHotspot::ClearFlags(kTBHotDisabled, id, 0);
-  else
-    TBHotspot::SetFlags(kTBHotDisabled, id, 0);
-}
-
 std::unique_ptr<KVShell::CampMultiplayer>& campaign() {
   static std::unique_ptr<KVShell::CampMultiplayer> c;
   return c;
@@ -78,13 +57,14 @@ std::unique_ptr<KVShell::CampMultiplayer>& campaign() {
 
 struct Screen;
 Screen* gScreen = nullptr;
+void showPageControls(int32_t page, bool on);
 
 // The screen's controls as the Game Finder's view.
 struct Screen final : KVShell::GameFinderView {
   KVShell::GameFinder finder;
   KVDropList playerDrop;
   DropMenu menu;
-  int32_t currentPage = kGamesPage, shownPage = kGamesPage, stage = 1;
+  PageChange pages{kPageFrames, showPageControls, kGamesPage, kGamesPage};
 
   explicit Screen(TransData& data) : finder(data, KVShell::shellNetwork(), *this) {}
 
@@ -120,7 +100,7 @@ struct Screen final : KVShell::GameFinderView {
     return list->selection;
   }
   void SetInfo(const char* text) override { KVTextSetText(kInfo, text); }
-  void ShowJoin(bool on) override { show(kJoin, on); }
+  void ShowJoin(bool on) override { ShowControl(kJoin, on); }
   std::string PlayerLine() const override {
     const roster::PlayerRecord* p = campaign() ? campaign()->CurrentPlayer() : nullptr;
     if (p == nullptr) return "";
@@ -140,25 +120,19 @@ struct Screen final : KVShell::GameFinderView {
 void showPageControls(int32_t page, bool on) {
   if (page == kPlayerPage) {
     if (!on && gScreen->playerDrop.IsOpen()) gScreen->playerDrop.Toggle();
-    for (uint32_t id : {kPlayerName, kPlayerDropOpener}) show(id, on);
-    for (uint32_t id = kPilotData; id <= kCallSign; ++id) show(id, on);
+    for (uint32_t id : {kPlayerName, kPlayerDropOpener}) ShowControl(id, on);
+    for (uint32_t id = kPilotData; id <= kCallSign; ++id) ShowControl(id, on);
   } else if (page == 1) {
-    for (uint32_t id = 30025; id <= 30030; ++id) show(id, on);
+    for (uint32_t id = 30025; id <= 30030; ++id) ShowControl(id, on);
   } else {
-    for (uint32_t c : kColumns) show(c, on);
+    for (uint32_t c : kColumns) ShowControl(c, on);
     KelvaroStringList* games = KVAsStringList(kGameColumn);
     const bool scrolls = on && games != nullptr && games->count > games->rowsPerPage;
-    for (uint32_t id : {kColumnsUp, kColumnsDown, kColumnsThumb}) show(id, scrolls);
+    for (uint32_t id : {kColumnsUp, kColumnsDown, kColumnsThumb}) ShowControl(id, scrolls);
     const int32_t top =
         scrolls && games->selection >= 0 ? std::min(games->selection, games->lastTop()) : 0;
     for (uint32_t c : kColumns) KVListSetTop(c, top);
   }
-}
-
-void showPage(int32_t page) {
-  showFrame(page, true);
-  KVToggleSet(kPageTabs[page], 1);
-  showPageControls(page, true);
 }
 
 void showPlayer(uint32_t index) {
@@ -174,8 +148,8 @@ void showPlayer(uint32_t index) {
   }
   gScreen->finder.UpdateInfo();
   if (gScreen->playerDrop.IsOpen()) gScreen->playerDrop.Toggle();
-  if (gScreen->shownPage == kPlayerPage)
-    for (uint32_t id = kPilotData; id <= kPhoto; ++id) show(id, true);
+  if (gScreen->pages.shown == kPlayerPage)
+    for (uint32_t id = kPilotData; id <= kPhoto; ++id) ShowControl(id, true);
 }
 
 void fillPlayers() {
@@ -200,27 +174,10 @@ void fillPlayers() {
 uint32_t stepProcess(TBHotspot*, uint32_t events) {
   if (gScreen == nullptr) return events;
   Screen& s = *gScreen;
-  if (s.currentPage != s.shownPage) {
-    if (s.stage == 1) {
-      showPageControls(s.shownPage, false);
-      s.stage = 2;
-    } else if (s.stage == 2) {
-      showFrame(s.shownPage, false);
-      showFrame(s.currentPage, true);
-      s.stage = 3;
-    } else {
-      s.shownPage = s.currentPage;
-      showPageControls(s.shownPage, true);
-      s.stage = 1;
-    }
-  }
+  s.pages.Step();
   s.finder.Step();
   return events;
 }
-
-// The page frames only show which page is up; the input goes on to the
-// page's controls.
-uint32_t frameProcess(TBHotspot*, uint32_t) { return 0; }
 
 uint32_t menuProcess(TBHotspot* panel, uint32_t input) {
   return gScreen != nullptr ? DropMenuProcess(&gScreen->menu, panel, input) : input;
@@ -230,9 +187,9 @@ void toggleMenu() {
   Screen& s = *gScreen;
   s.menu.Toggle();
   const bool open = s.menu.wanted != 0;
-  enable(kInfo, !open);
-  enable(kPlayerList, !open && s.shownPage == kPlayerPage && s.playerDrop.IsOpen());
-  for (uint32_t c : kColumns) enable(c, !open && s.shownPage == kGamesPage);
+  EnableControl(kInfo, !open);
+  EnableControl(kPlayerList, !open && s.pages.shown == kPlayerPage && s.playerDrop.IsOpen());
+  for (uint32_t c : kColumns) EnableControl(c, !open && s.pages.shown == kGamesPage);
 }
 
 void leaveNetwork() {
@@ -251,7 +208,7 @@ void join() {
   std::fill(std::begin(data->gameData->gamePassword), std::end(data->gameData->gamePassword), 0);
   if (s.finder.NeedsPassword(row))
     DoModalInterface(kGamePasswordFile, GFPasswordHandler, GFPasswordSetup, &TheShellLoop());
-  for (uint32_t id : kBlockedByJoin) enable(id, false);
+  for (uint32_t id : kBlockedByJoin) EnableControl(id, false);
   s.finder.Join(row);
 }
 
@@ -259,6 +216,7 @@ void join() {
 
 KVShell::GameFinder* ScreenGameFinder() { return gScreen != nullptr ? &gScreen->finder : nullptr; }
 KVShell::CampMultiplayer* MultiplayerCampaign() { return campaign().get(); }
+const char* JoinedGameText() { return gScreen != nullptr ? gScreen->joinedGame.c_str() : ""; }
 
 int32_t GameFinderSetup(ProgInterface*, const char*) {
   TransData* data = ShellTransData();
@@ -269,19 +227,18 @@ int32_t GameFinderSetup(ProgInterface*, const char*) {
   gScreen = new Screen(*data);
   Screen& s = *gScreen;
 
-  enable(kPicture, false);  // drawn only: the clicks go to the controls over it
-  show(kSpare, false);
+  ShowControl(kSpare, false);
   s.menu.Init(kMenu);
   if (TBHotspot* panel = TBHotspot::Find(kMenuPanel, 0)) panel->processFunction = menuProcess;
   for (int32_t i = 1; i <= kHiddenMenuItems; ++i) s.menu.itemShown[i] = 0;
-  for (uint32_t id = kFirstHiddenMenuItem; id <= kLastHiddenMenuItem; ++id) show(id, false);
+  for (uint32_t id = kFirstHiddenMenuItem; id <= kLastHiddenMenuItem; ++id) ShowControl(id, false);
   for (int32_t page = 0; page < kPageCount; ++page) {
     TBHotspot::SetFlags(kPageFrameFlags, kPageFrames[page], 0);
     if (TBHotspot* frame = TBHotspot::Find(kPageFrames[page], 0))
-      frame->processFunction = frameProcess;
+      frame->processFunction = DrawnOnlyProcess;
     showPageControls(page, false);
   }
-  show(kHiddenTab, false);
+  ShowControl(kHiddenTab, false);
   TBHotspot::SetFlags(kPageFrameFlags, kJoin, 0);
   if (TBHotspot* j = TBHotspot::Find(kJoin, 0)) j->processFunction = AnimatedRolloverProcess;
   ResetAnimatedRollovers();
@@ -289,8 +246,7 @@ int32_t GameFinderSetup(ProgInterface*, const char*) {
   for (uint32_t c : kColumns) KVThumbLink(kColumnsThumb, c);
   s.playerDrop.Init(kPlayerDrop);
   fillPlayers();
-  s.shownPage = s.currentPage;
-  showPage(s.shownPage);
+  s.pages.ShowCurrent(kPageTabs);
   if (TBHotspot* step = TBHotspot::Find(kStep, 0)) {
     step->processFunction = stepProcess;
     TBHotspot::SetFlags(kTBHotAlways, kStep, 0);
@@ -307,9 +263,9 @@ uint32_t GameFinderHandler(uint32_t id, uint32_t events) {
     case kHiddenTab:
     case kGamesTab: {
       const int32_t page = int32_t(id - kPlayerTab);
-      if (page != s.currentPage) {
-        KVToggleSet(kPageTabs[s.currentPage], 0);
-        s.currentPage = page;
+      if (page != s.pages.current) {
+        KVToggleSet(kPageTabs[s.pages.current], 0);
+        s.pages.current = page;
       }
       break;
     }
@@ -322,7 +278,7 @@ uint32_t GameFinderHandler(uint32_t id, uint32_t events) {
     case kJoin: join(); break;
     case kPlayerDropOpener:
       s.playerDrop.Toggle();
-      for (uint32_t p = kPilotData; p <= kPhoto; ++p) show(p, !s.playerDrop.IsOpen());
+      for (uint32_t p = kPilotData; p <= kPhoto; ++p) ShowControl(p, !s.playerDrop.IsOpen());
       break;
     case kPlayerList:
       if (KelvaroStringList* list = KVAsStringList(kPlayerList))

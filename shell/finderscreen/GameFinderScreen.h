@@ -19,8 +19,7 @@ inline constexpr char kGameFinderFile[] = "GameFinder.tbi";
 inline constexpr char kGamePasswordFile[] = "GFPassword.tbi";
 
 namespace game_finder {
-inline constexpr uint32_t kPicture = 30040;
-inline constexpr uint32_t kStep = 30000;
+inline constexpr uint32_t kStep = 30000;  // the picture, which runs the per-frame step
 inline constexpr uint32_t kInfo = 30001;
 inline constexpr uint32_t kPlayerTab = 30002, kHiddenTab = 30003, kGamesTab = 30004;
 inline constexpr uint32_t kMainMenu = 30005;
@@ -49,6 +48,8 @@ void InstallGameFinderScreen();
 // of the visit (null before the first setup).
 KVShell::GameFinder* ScreenGameFinder();
 KVShell::CampMultiplayer* MultiplayerCampaign();
+// The text of the game last joined, for the Ready Room.
+const char* JoinedGameText();
 // The end of a visit: the finder and the campaign freed (what the network
 // holds stays for the flight).
 void ReleaseGameFinderScreen();

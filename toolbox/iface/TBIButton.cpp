@@ -202,7 +202,10 @@ void TBIButton::EraseBackground(uint32_t id) {
   TBInterfaceArt* art = b->owner->art();
   TBRect area = *b;
   int32_t frame = b->drawnFrame != -1 ? b->drawnFrame : b->currentFrame;
-  if (art != nullptr && art->GetFrameRect(frame, &area)) {
+  // A button without art of its own (a text, a list) covers its rectangle;
+  // frame 0 of the art is another button's picture.
+  const bool ownArt = b->sequenceId != 0 || frame != 0;
+  if (art != nullptr && ownArt && art->GetFrameRect(frame, &area)) {
     area.x += b->x + b->offsetX;
     area.y += b->y + b->offsetY;
   }
