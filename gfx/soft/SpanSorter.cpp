@@ -62,7 +62,6 @@ void SpanSorter::release() {
   rowStart_ = {};
   rowFill_ = {};
   joined_ = {};
-  opaque_ = {};
   translucent_ = {};
   freshOpaque_ = {};
   freshTranslucent_ = {};
@@ -215,7 +214,7 @@ void SpanSorter::end(uint8_t* pixels, int32_t stride) {
   if (!allocated_) return;
   active_.clear();
   endedEdges_ = 0;
-  opaque_.clear();
+  listedOpaque_ = 0;
   translucent_.clear();
   const int32_t count = int32_t(rows_.size());
   sink_ = count;
@@ -225,7 +224,7 @@ void SpanSorter::end(uint8_t* pixels, int32_t stride) {
     stepGeneralEdges(y);
     joinEdges(y);
     orderRecords(y);
-    if (!opaque_.empty() || !translucent_.empty()) resolveRow(y);
+    if (listedOpaque_ > 0 || !translucent_.empty()) resolveRow(y);
   }
   rows_.pop_back();
   stats_.spanWordsUsed = nextChunk_;

@@ -144,9 +144,17 @@ class SpanSorter {
   void makeGeneral(int32_t record, int32_t y);
   void addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t record, int32_t side);
   void countEdge(int32_t record, int32_t change);
-  bool stepSide(Side& s, int32_t& value, int32_t y) const;
+  static bool stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi);
   void orderRecords(int32_t y);
   void keepListed(std::vector<OrderKey>& list, int32_t y);
+  void keepOpaque(int32_t y);
+  void addFreshOpaque();
+  // The order of a row's list: by left, then by submission, in one compare
+  // (lefts and records are never negative).
+  static uint64_t orderOf(const Node& n) {
+    return uint64_t(uint32_t(n.left)) << 32 | uint32_t(n.record);
+  }
+  static bool before(const Node& a, const Node& b) { return orderOf(a) < orderOf(b); }
   void addFresh(std::vector<OrderKey>& list, std::vector<OrderKey>& fresh);
   void resolveRow(int32_t y);
   void translucentPass(int32_t s, int32_t y);
@@ -185,9 +193,12 @@ class SpanSorter {
   std::vector<int32_t> joined_;     // records whose first active edge joined on this row
   // The records with an active edge, opaque and translucent apart, kept in
   // order of left from one row to the next.
-  std::vector<OrderKey> opaque_, translucent_;
-  std::vector<OrderKey> freshOpaque_, freshTranslucent_, merged_;
-  std::vector<Node> nodes_;  // the first nodeCount_ are the row's
+  // The opaque ones are the first listedOpaque_ of nodes_.
+  std::vector<OrderKey> translucent_;
+  std::vector<OrderKey> freshTranslucent_, merged_;
+  std::vector<Node> freshOpaque_;
+  std::vector<Node> nodes_;  // the row's list, then the pieces, nodeCount_ in all
+  int32_t listedOpaque_ = 0;
   int32_t nodeCount_ = 0;
   int32_t piecesLeft_ = 0;
   std::vector<Node> pending_;

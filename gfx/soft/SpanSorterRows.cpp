@@ -38,14 +38,16 @@ void insertionSort(std::vector<T>& list, Less less) {
 
 // Steps one of a listed polygon's own sides to row y (an edge that joined
 // on this row is already there) and sets it; true when its edge ended.
-inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y) const {
+// `lo` and `hi` are the clip box's columns, passed in: read from the sorter
+// they would be read again after every store to a record.
+inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi) {
   if (s.lastRow < 0) return false;
   if (s.lastRow < y) {
     s.lastRow = -1;
     return true;
   }
   if (s.joinedRow != y) s.x.advance();
-  value = std::clamp(s.x.column(), left_, width_);
+  value = std::clamp(s.x.column(), lo, hi);
   return false;
 }
 
@@ -57,13 +59,76 @@ void SpanSorter::orderRecords(int32_t y) {
   freshTranslucent_.clear();
   for (const int32_t id : joined_) {
     const RowRecord& r = rows_[size_t(id)];
-    (r.afterOpaque ? freshTranslucent_ : freshOpaque_).push_back(orderKey(r.left, id));
+    if (r.afterOpaque)
+      freshTranslucent_.push_back(orderKey(r.left, id));
+    else
+      setNode(freshOpaque_.emplace_back(), id, y);
   }
   joined_.clear();
-  keepListed(opaque_, y);
+  keepOpaque(y);
   keepListed(translucent_, y);
-  addFresh(opaque_, freshOpaque_);
+  addFreshOpaque();
   addFresh(translucent_, freshTranslucent_);
+}
+
+// The opaque list is the row's nodes themselves: each listed polygon's span
+// and depth on the row, written as its sides step, in the order of left.
+// Only their records are read on the next row, so the row's resolution may
+// change the rest.
+void SpanSorter::keepOpaque(int32_t y) {
+  Node* const nodes = nodes_.data();
+  RowRecord* const rows = rows_.data();
+  const int32_t count = listedOpaque_, lo = left_, hi = width_;
+  int32_t kept = 0;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t id = nodes[i].record;
+    RowRecord& r = rows[id];
+    if (!r.general)
+      r.activeEdges -= int32_t(stepSide(r.sides[0], r.left, y, lo, hi)) +
+                       stepSide(r.sides[1], r.right, y, lo, hi);
+    if (r.activeEdges == 0) {
+      r.listed = false;
+      continue;
+    }
+    Node& n = nodes[kept++];
+    n.left = r.left;
+    n.right = r.right;
+    n.record = id;
+    n.a = r.depthA;
+    n.c = r.depthB * y + r.depthC;
+    n.behindAll = r.behindAll;
+  }
+  listedOpaque_ = kept;
+  Node* const end = nodes + kept;
+  for (Node* at = nodes + 1; at < end; ++at) {
+    if (!before(*at, at[-1])) continue;
+    const Node moving = *at;
+    Node* to = at;
+    do {
+      *to = to[-1];
+      --to;
+    } while (to > nodes && before(moving, to[-1]));
+    *to = moving;
+  }
+}
+
+// Merges the polygons that joined on this row into the opaque list, from
+// its end, leaving room for the row's pieces behind it.
+void SpanSorter::addFreshOpaque() {
+  const int32_t fresh = int32_t(freshOpaque_.size());
+  const size_t room = size_t(listedOpaque_ + fresh + kPiecesPerRow);
+  if (nodes_.size() < room) nodes_.resize(room);
+  if (fresh == 0) return;
+  std::sort(freshOpaque_.begin(), freshOpaque_.end(), before);
+  Node* const nodes = nodes_.data();
+  int32_t i = listedOpaque_ - 1, j = fresh - 1, k = listedOpaque_ + fresh - 1;
+  while (j >= 0) {
+    if (i >= 0 && before(freshOpaque_[size_t(j)], nodes[i]))
+      nodes[k--] = nodes[i--];
+    else
+      nodes[k--] = freshOpaque_[size_t(j--)];
+  }
+  listedOpaque_ += fresh;
 }
 
 // Drops the polygons that have no active edge left; the others take their
@@ -74,7 +139,8 @@ void SpanSorter::keepListed(std::vector<OrderKey>& list, int32_t y) {
     const int32_t id = recordOf(key);
     RowRecord& r = rows_[size_t(id)];
     if (!r.general)
-      r.activeEdges -= int32_t(stepSide(r.sides[0], r.left, y)) + stepSide(r.sides[1], r.right, y);
+      r.activeEdges -= int32_t(stepSide(r.sides[0], r.left, y, left_, width_)) +
+                       stepSide(r.sides[1], r.right, y, left_, width_);
     if (r.activeEdges == 0) {
       r.listed = false;
       continue;
@@ -106,12 +172,15 @@ bool SpanSorter::linkChunk(RowRecord& r) {
 
 // Appends the span [x0, x1) of row y to the record's chain. The chunk's
 // last word holds the link (a record without a chunk, -1, ends in 15 too).
+// An empty span is written too, but not kept (no branch on it), except where
+// the chunk is full.
 inline void SpanSorter::emit(int32_t record, int32_t x0, int32_t x1, int32_t y) {
-  if (x0 >= x1) return;
   RowRecord& r = rows_[size_t(record)];
-  if ((r.writeIndex & (kChunkWords - 1)) == kChunkWords - 1 && !linkChunk(r)) return;
-  spans_[size_t(r.writeIndex++)] = spanWord(y, x0, x1 - x0);
-  ++r.spanCount;
+  if ((r.writeIndex & (kChunkWords - 1)) == kChunkWords - 1 && (x0 >= x1 || !linkChunk(r))) return;
+  const int32_t kept = x0 < x1;
+  spans_[size_t(r.writeIndex)] = spanWord(y, x0, x1 - x0);
+  r.writeIndex += kept;
+  r.spanCount += kept;
 }
 
 // The first column in (x0, x1] at which depth(a) - depth(b) turns negative
@@ -214,25 +283,23 @@ void SpanSorter::resolveRow(int32_t y) {
     const RowRecord& r = rows_[size_t(id)];
     if (r.right > r.left) setNode(pending_.emplace_back(), id, y);
   }
-  // Room for every piece, so that no node moves while it is in use.
-  const size_t room = opaque_.size() + size_t(kPiecesPerRow);
-  if (nodes_.size() < room) nodes_.resize(room);
-  nodeCount_ = 0;
-  for (const OrderKey key : opaque_) {
-    const int32_t id = recordOf(key);
-    const RowRecord& r = rows_[size_t(id)];
-    if (r.right <= r.left) continue;
-    Node& n = nodes_[size_t(nodeCount_)];
-    setNode(n, id, y);
-    n.next = nodeCount_ + 1;
-    ++nodeCount_;
+  // The listed nodes with a span, linked in order; the pieces go behind
+  // them, in the room addFreshOpaque() left, so that no node moves while it
+  // is in use. A node without a span is linked over by the next (no branch).
+  Node* const nodes = nodes_.data();
+  int32_t head = -1;
+  int32_t* link = &head;
+  for (int32_t i = 0; i < listedOpaque_; ++i) {
+    *link = i;
+    link = nodes[i].right > nodes[i].left ? &nodes[i].next : link;
   }
-  if (nodeCount_ > 0) nodes_[size_t(nodeCount_ - 1)].next = -1;
-  if (nodeCount_ == 0) {
+  *link = -1;
+  nodeCount_ = listedOpaque_;
+  if (head < 0) {
     for (const Node& t : pending_) emit(t.record, t.left, t.right, y);
     return;
   }
-  int32_t s = 0;
+  int32_t s = head;
   if (!pending_.empty()) translucentPass(s, y);
   for (;;) {
     Node& S = nodes_[size_t(s)];
