@@ -100,6 +100,10 @@ int32_t pickerSetup(ProgInterface*, const char*) {
   }
   TBHotspot::SetCapture(kPickerList);
   showSample(row);
+  // The frame sorts after the titles and the buttons, so the first frame
+  // paints it over them: they are painted once more on the next.
+  for (uint32_t id : {kPickerTitle, kPickerSubtitle, kPickerOk, kPickerCancel})
+    TBHotspot::SetRedraw(2, id, 0);
   return 0;
 }
 

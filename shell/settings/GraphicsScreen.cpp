@@ -147,9 +147,16 @@ bool applyIfWanted() {
   return true;
 }
 
+// An open list hides the controls under it, which come back when it closes.
 void toggleDevices() {
   gState.devices.Toggle();
-  ShowSettingsControl(kSlider, !gState.devices.IsOpen());
+  for (uint32_t id : {kResolutionName, kResolutionOpen})
+    ShowSettingsControl(id, !gState.devices.IsOpen());
+}
+
+void toggleResolutions() {
+  gState.resolutions.Toggle();
+  ShowSettingsControl(kSlider, !gState.resolutions.IsOpen());
 }
 
 }  // namespace
@@ -207,10 +214,10 @@ uint32_t GraphicsHandler(uint32_t id, uint32_t events) {
       toggleDevices();
       deviceChosen();
       break;
-    case kResolutionOpen: gState.resolutions.Toggle(); break;
+    case kResolutionOpen: toggleResolutions(); break;
     case kResolutionList:
       gState.changed = true;
-      gState.resolutions.Toggle();
+      toggleResolutions();
       resolutionChosen();
       break;
     case kSlider: gState.changed = gState.sliderChanged = true; break;

@@ -186,6 +186,22 @@ TEST_F(Graphics, TheSliderScalesPreference63AndIgnoresValuesOutside) {
   EXPECT_EQ(stored(PREF_FIELD_OF_VIEW), 75u);
 }
 
+// Each open list hides what it covers (the resolution below the devices, the
+// slider below the resolutions), and closing it brings that back.
+TEST_F(Graphics, AnOpenListHidesTheControlsUnderIt) {
+  open(0);
+  struct Case {
+    uint32_t opener, list;
+    std::vector<uint32_t> covered;
+  } cases[] = {{16006, kDeviceList, {16013, 16014}}, {16014, kResolutionList, {kSlider}}};
+  for (const Case& c : cases) {
+    shell::GraphicsHandler(c.opener, 0);
+    for (uint32_t id : c.covered) EXPECT_FALSE(shown(id)) << id;
+    shell::GraphicsHandler(c.list, 0);
+    for (uint32_t id : c.covered) EXPECT_TRUE(shown(id)) << id;
+  }
+}
+
 TEST_F(Graphics, BackWritesNothing) {
   open(0, 800, 600);
   pick(16006, kDeviceList, 2);
