@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint32_t kFlyNow = 1;
 constexpr int kSides = 4;
+constexpr int kMostPasses = 8;
 
 }  // namespace
 
@@ -45,7 +46,18 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
     else if (key == "renderer")
       ok = bool(words >> out.renderer) &&
            (out.renderer == 0 || out.renderer == 1 || out.renderer == 4 || out.renderer == 5);
-    else if (key == "seed")
+    else if (key == "difficulty")
+      ok = bool(words >> out.difficulty) && out.difficulty >= 0 && out.difficulty <= 2;
+    else if (key == "crossing") {
+      FlightFixture::Crossing c;
+      ok = bool(words >> c.side >> c.type >> c.count >> c.fromX >> c.fromY >> c.toX >> c.toY >>
+                c.height) &&
+           c.side < uint32_t(kSides) && c.type < 47 && c.count > 0 &&
+           c.count <= int(KVShell::kSquadMemberSlots) && c.height > 0.0f;
+      if (ok && !(words >> c.passes)) c.passes = 1;
+      ok = ok && c.passes >= 1 && c.passes <= kMostPasses && words.eof();
+      out.crossings.push_back(c);
+    } else if (key == "seed")
       ok = bool(words >> out.seed) && out.seed > 0;
     else if (key == "expect") {
       FlightFixture::Expectation e;
@@ -131,4 +143,51 @@ void fillTransData(const FlightFixture& f, int perSide, TransData& trans) {
   trans.flyNow.theatre = uint8_t(f.theatre);
   trans.flyNow.missionHour = uint32_t(f.hour);
   trans.flyNow.flags = FlyNowDogfight;
+}
+
+std::vector<KVShell::FlightPlan*> addCrossingFlights(const FlightFixture& f, TransData& trans) {
+  constexpr uint32_t kSpeedOrder = 1, kFlyToOrder = 4, kNoOrder = 0;
+  std::vector<KVShell::FlightPlan*> plans;
+  for (size_t i = 0; i < f.crossings.size(); ++i) {
+    const FlightFixture::Crossing& c = f.crossings[i];
+    KVShell::KVSquad* s = trans.squadrons.NewSquad();
+    KVShell::FlightPlan* flight = trans.flights.NewFlight();
+    const Point3F from(c.fromX, c.fromY, c.height), to(c.toX, c.toY, c.height);
+    KVShell::KVWayPoint* route[kMostPasses + 1] = {};
+    route[0] = newRoutePoint(trans, from, kSpeedOrder, kNoOrder);
+    bool made = route[0] != nullptr;
+    for (int k = 1; k <= c.passes; ++k) {
+      route[k] = newRoutePoint(trans, k % 2 ? to : from, kFlyToOrder, kNoOrder);
+      made = made && route[k];
+    }
+    if (!s || !flight || !made) {
+      plans.push_back(nullptr);
+      continue;
+    }
+    s->side = c.side;
+    s->status = KVShell::SquadronActive;
+    s->squadronType = KVShell::FighterSquadron;
+    s->aircraftType = c.type;
+    s->code = uint32_t(kSides + i);
+    s->id = int32_t(trans.squadrons.AddSquad(s));
+    flight->missionKind = KVShell::FreeFlightMission;
+    flight->aircraftType = c.type;
+    flight->squadron = uint32_t(s->id);
+    for (int k = 0; k < c.count; ++k) {
+      const std::string name = "Crossing " + std::to_string(i) + "-" + std::to_string(k);
+      KVShell::Pilot* p = trans.pilots.NewPilot(name.c_str());
+      p->side = c.side;
+      p->squadron = uint32_t(s->id);
+      p->aircraftType = c.type;
+      p->assigned = 1;
+      s->members[s->memberCount++] = trans.pilots.AddPilot(p);
+      flight->pilots[flight->pilotCount++] = p;
+    }
+    chainWayPoints(route, c.passes + 1);
+    flight->firstWayPoint = route[0];
+    flight->lastWayPoint = route[c.passes];
+    trans.flights.AddFlight(flight);
+    plans.push_back(flight);
+  }
+  return plans;
 }

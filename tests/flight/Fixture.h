@@ -9,6 +9,9 @@
 #include "Core/code/Point.h"
 
 struct TransData;
+namespace KVShell {
+struct FlightPlan;
+}
 
 struct FlightFixture {
   uint32_t theatre = 2;
@@ -34,6 +37,20 @@ struct FlightFixture {
     std::vector<uint32_t> codes;
   };
   std::vector<Expectation> expected;
+  // The game's difficulty (0 to 2) for the flight; -1 leaves it as it stands.
+  int32_t difficulty = -1;
+  // Flights of the computer's, made in the air at the start and flying
+  // straight and level from one point to the other, and back for each further
+  // pass, `height` metres above the ground, fighting no one.
+  struct Crossing {
+    uint32_t side = 0;
+    uint32_t type = 0;
+    int count = 1;
+    float fromX = 0.0f, fromY = 0.0f, toX = 0.0f, toY = 0.0f;
+    float height = 0.0f;
+    int passes = 1;
+  };
+  std::vector<Crossing> crossings;
 };
 
 // False (with the reason) for a file that cannot be read or a bad line.
@@ -43,3 +60,9 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
 // (the player and `perSide` wingmen of side 0) and the Fly Now settings
 // that send one Allied flight of `perSide` aircraft at once.
 void fillTransData(const FlightFixture& fixture, int perSide, TransData& trans);
+
+// The fixture's crossing flights as flight plans of the transfer block, each
+// with a squadron and pilots of its own; null entries for those that could
+// not be filed.
+std::vector<KVShell::FlightPlan*> addCrossingFlights(const FlightFixture& fixture,
+                                                     TransData& trans);

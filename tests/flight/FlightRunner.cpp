@@ -34,6 +34,7 @@
 #include "app/prefs/Preferences.h"
 #include "app/rooms/RoomSim.h"
 #include "app/rooms/RoomTable.h"
+#include "net/game/GameData.h"
 #include "net/game/NetGameQueries.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
@@ -43,11 +44,15 @@
 #include "tests/flight/FlightHost.h"
 #include "tests/flight/KeyScript.h"
 #include "tests/flight/RunnerHooks.h"
+#include "world/airdefense/AirDefense.h"
 #include "world/clouds/Cloud.h"
 #include "world/database/EntityWorld.h"
 #include "world/database/WorldQuery.h"
 #include "world/entity/ObjectClass.h"
+#include "world/entity/Sides.h"
+#include "world/groundforces/Vehicle.h"
 #include "world/link/WorldLinks.h"
+#include "world/missiongen/MissionGen.h"
 
 RunnerHooks& runnerHooks() {
   static RunnerHooks hooks;
@@ -183,6 +188,28 @@ void checkGroundStart(EntityWorld& world, int base) {
   }
 }
 
+// No gun on the ground holds an aircraft of its own side as its target.
+bool gunsSpareTheirOwnSide(EntityWorld& world, int frame) {
+  WorldIterator* it = world.acquireIterator();
+  it->selectClass(kClassAirDefense);
+  it->selectClass(kClassVehicles);
+  const Entity* wrong = nullptr;
+  const Entity* gun = nullptr;
+  for (Entity* e = it->first(); e && !wrong; e = it->next()) {
+    const Entity* target = e->getObjectClass() == kClassVehicles
+                               ? static_cast<Vehicle*>(e)->getTarget()
+                               : static_cast<AirDefense*>(e)->getTarget();
+    if (target && isSameSide(target->getSide(), e->getSide())) wrong = target, gun = e;
+  }
+  world.releaseIterator(it);
+  if (!wrong) return true;
+  fail("frame " + std::to_string(frame) + ": a gun of class " +
+       std::to_string(gun->getObjectClass()) + " on side " + std::to_string(gun->getSide()) +
+       " took aircraft " + std::to_string(wrong->getId()) + " of side " +
+       std::to_string(wrong->getSide()) + " as its target");
+  return false;
+}
+
 // Where every aircraft is at the end, and what became of it.
 void report() {
   for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
@@ -251,6 +278,9 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   const bool escapeBound = evHasHandler(kEscapeCommand), helpBound = evHasHandler(kHelpCommand);
 
   fillTransData(fixture, perSide, gameGlobals().getTransData());
+  const std::vector<KVShell::FlightPlan*> crossings =
+      addCrossingFlights(fixture, gameGlobals().getTransData());
+  if (fixture.difficulty >= 0) gameData().difficulty = uint32_t(fixture.difficulty);
   handOver(fixture);
   const int32_t menuWidth = syGetScreenWidth(), menuHeight = syGetScreenHeight();
   rmRequestRoom(kRoomSim);
@@ -263,6 +293,12 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     player->setAutopilot(aircraft::kCombat);
   }
   if (fixture.base >= 0) checkGroundStart(world, fixture.base);
+  for (KVShell::FlightPlan* plan : crossings) {
+    if (plan)
+      missionGen().createFlight(*plan);
+    else
+      fail("a crossing flight could not be filed");
+  }
   if (runnerHooks().flightEntered) runnerHooks().flightEntered();
 
   int frames = 0;
@@ -283,7 +319,9 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
     if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft())
       highest = std::max(highest, p->getAltitudeAboveGround());
-    if (!worldIsFinite(world, frames) || !viewIsFinite(frames)) break;
+    if (!worldIsFinite(world, frames) || !viewIsFinite(frames) ||
+        !gunsSpareTheirOwnSide(world, frames))
+      break;
     if (rmSwitchPending()) {
       if (keys.endsFlight && nextKey == keys.keys.size()) {
         endedByKeys = true;

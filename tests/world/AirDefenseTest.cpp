@@ -173,6 +173,39 @@ TEST_F(AirDefense, TheVehicleFiresAtTheCappedAimWithTheShellSpeedInMetres) {
   EXPECT_FLOAT_EQ(control.reloadTimer(), 5.0f - 3.5f * 0.36f);  // 3.74 s
 }
 
+// A bomber crossing at 100 m/s: each shot leads it by the shell's flight from
+// the moment it is fired (the flak gun's within its spread of 2 - 0.36 degrees),
+// not by the time since the gun took it as its target.
+TEST_F(AirDefense, EachShotIsAimedWhenItIsFired) {
+  const GunSkills skills{0.36f, 0.6f};
+  const float spread[] = {0.0f, 2.0f - skills.gunnery};
+  for (int flak = 0; flak < 2; ++flak) {
+    shots.clear();
+    Placed& site = place(flak ? kClassAirDefense : kClassVehicles, kAxis, {0, 0, 0});
+    Placed& bomber = aircraft(kAllies, {-4000, 2500, 2000}, {100, 0, 0});
+    FlakGunControl flakGun(&site);
+    VehicleGunControl vehicleGun(&site);
+    FiringSolution expected{};
+    for (int i = 0; i < 600 && shots.empty(); ++i) {
+      bomber.setPosition(*bomber.getPosition() + bomber.getVelocity() * 0.1f);
+      expected = aimAt(site, bomber, 0.0f, 2700.0f);
+      if (flak)
+        flakGun.step(world, site, 0.1f, skills, fromViewer);
+      else
+        vehicleGun.step(world, site, 0.1f, skills, fromViewer);
+    }
+    ASSERT_EQ(shots.size(), 1u) << "flak " << flak;
+    const float heading = -shots[0].rotation.z / 0.017453293f;
+    const float pitch = shots[0].rotation.x / 0.017453293f;
+    EXPECT_LE(std::fabs(heading - expected.headingDeg), spread[flak] + 1e-3f) << "flak " << flak;
+    EXPECT_LE(std::fabs(pitch - expected.pitchDeg), spread[flak] + 1e-3f) << "flak " << flak;
+    if (!flak) {
+      EXPECT_FLOAT_EQ(shots[0].burstAltitudeFeet, expected.altitudeFeet);
+    }
+    bomber.setPosition({0, 90000, 2000});  // out of the next gun's way
+  }
+}
+
 TEST_F(AirDefense, GunsFireInSinglePlayerAndTeamGamesOnly) {
   struct Case {
     bool single;

@@ -10,7 +10,6 @@
 namespace {
 
 constexpr float kMaxAimPitch = 70.0f;
-constexpr float kLeadOfRetarget = 0.75f;  // of the re-targeting interval
 constexpr float kFlakMuzzleHeight = 3.048f;
 constexpr float kVehicleMuzzleHeight = 4.572f;
 constexpr int32_t kFlakShellKind = 4;
@@ -18,6 +17,15 @@ constexpr int32_t kVehicleShellKind = 3;
 constexpr uint32_t kFlakShotSound = 7;
 
 float firstShotDelay(const GunSkills& skills) { return 20.0f - 10.0f * skills.reaction; }
+
+// Each shot is aimed as it is fired, leading by the shell's flight alone: an
+// aim kept from the re-targeting would lead by the time until the shot too,
+// and the shell would burst where the target is long gone.
+FiringSolution aimOfShot(const Entity& site, const Entity& target) {
+  FiringSolution aim = aimAt(site, target, 0.0f, kFlakMuzzleSpeedFps);
+  aim.pitchDeg = std::min(aim.pitchDeg, kMaxAimPitch);
+  return aim;
+}
 
 Point3F shotRotation(float pitchDeg, float headingDeg) {
   return Point3F(pitchDeg * kDegToRad, 0.0f, -headingDeg * kDegToRad);
@@ -37,9 +45,8 @@ void GunControlBase::engage(Entity& site, Entity* newTarget, const GunSkills& sk
   }
   if (newTarget != target_.get()) reload_ = firstShotDelay(skills);
   target_.hold(newTarget);
-  aim_ = aimAt(site, *newTarget, reload_ + kLeadOfRetarget * retarget_, kFlakMuzzleSpeedFps);
+  aim_ = aimOfShot(site, *newTarget);
   retarget_ = reload_ + retarget_;
-  aim_.pitchDeg = std::min(aim_.pitchDeg, kMaxAimPitch);
 }
 
 void FlakGunControl::retarget(EntityWorld& world, Entity& site, const GunSkills& skills,
@@ -55,6 +62,7 @@ bool FlakGunControl::step(EntityWorld& world, Entity& site, float dt, const GunS
   runTimers(dt);
   if (retarget_ <= 0.0f) retarget(world, site, skills, viewer);
   if (!target_.get() || reload_ > 0.0f) return false;
+  aim_ = aimOfShot(site, *target_.get());
   const Point3F muzzle = *site.getPosition() + Point3F(0.0f, 0.0f, kFlakMuzzleHeight);
   const float e = 2.0f - skills.gunnery;
   const float heading = aim_.headingDeg + SimRandom::getRange(-e, e);
@@ -89,6 +97,7 @@ bool VehicleGunControl::step(EntityWorld& world, Entity& site, float dt, const G
   runTimers(dt);
   if (retarget_ <= 0.0f) retarget(world, site, skills, viewer);
   if (!target_.get() || reload_ > 0.0f) return false;
+  aim_ = aimOfShot(site, *target_.get());
   const Point3F muzzle = *site.getPosition() + Point3F(0.0f, 0.0f, kVehicleMuzzleHeight);
   makeFlakShell({&site, kVehicleShellKind, muzzle, shotRotation(aim_.pitchDeg, aim_.headingDeg),
                  kFlakShellSpeed, kFlakShellMass, aim_.altitudeFeet, false, false});

@@ -1,7 +1,6 @@
 #pragma once
 // The fire control of the ground's guns: the target a gun engages, its
-// re-targeting and reload timers and the aim that each re-targeting sets.
-// The shots until the next re-targeting all go at the same aim point.
+// re-targeting and reload timers, and the aim, taken anew at every shot.
 //   FlakGunControl: the air-defence flak gun, with spread, muzzle smoke and
 //     sound, re-targeting within 135 degrees of its heading.
 //   VehicleGunControl: the anti-aircraft vehicle, without spread, dropping
