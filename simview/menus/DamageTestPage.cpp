@@ -27,14 +27,14 @@ constexpr int kLastLevel = kDamageTestLevels - 1;
 constexpr int32_t kTrackLength = 2 * kLastPart;
 constexpr int32_t kThumbWidth = 7, kSliderHeight = 14;
 constexpr int32_t kMarkerSide = 10;
-// Clear of the page picture's light left edge, which stretches with the page.
-constexpr int32_t kLeft = 40, kSliderLeft = 95,
+constexpr int32_t kLeft = 20, kSliderLeft = 75,
                   kNameLeft = kSliderLeft + kTrackLength + kThumbWidth + 10;
 constexpr int32_t kPartRow = 35, kLevelRow = 60, kTargetRow = 85, kButtonRow = 125;
 constexpr int32_t kButtonWidth = 135, kButtonHeight = 35, kButtonGap = 5;
 constexpr uint32_t kLabelId = 10000;
-// The fixed colours of the GUI: the track, the thumb and the radio markers.
-constexpr uint8_t kTrackColour = 248, kThumbColour = 255, kMarkerColour = 248, kChosenColour = 255;
+// The page's face is colour 248: the track and an unchosen marker take the
+// face's dark shade, the thumb and the chosen marker its light edge.
+constexpr uint8_t kTrackColour = 13, kThumbColour = 255, kMarkerColour = 13, kChosenColour = 255;
 
 struct PageParts {
   std::unique_ptr<GFXBitmap> track, thumb, marker, chosen;
