@@ -21,6 +21,7 @@
 #include "shell/multiplayer/CampMultiplayer.h"
 #include "shell/multiplayer/GameFinder.h"
 #include "shell/multiplayer/ShellNetwork.h"
+#include "shell/pilotdata/PilotDataScreen.h"
 #include "shell/roster/PlayerRecord.h"
 #include "shell/screens/Screens.h"
 #include "shell/text/KVTextControl.h"
@@ -196,9 +197,6 @@ void leaveNetwork() {
   if (gScreen != nullptr) gScreen->finder.ReleaseNetwork();
 }
 
-// The settings screens once they are bound; until then the button stays put.
-bool screenBound(int32_t number) { return GetScreenEntry(number).handler != nullptr; }
-
 void join() {
   Screen& s = *gScreen;
   TransData* data = ShellTransData();
@@ -285,22 +283,22 @@ uint32_t GameFinderHandler(uint32_t id, uint32_t events) {
         if (list->selection >= 0) showPlayer(uint32_t(list->selection));
       break;
     case kPilotData:
-      if (!screenBound(screen::kPilotData)) break;
-      leaveNetwork();
-      shell::SwitchScreen(screen::kPilotData);
+      if (KVShell::CampMultiplayer* camp = campaign().get()) {
+        leaveNetwork();
+        OpenPilotData(*camp, false);
+      }
       break;
     case kNewPlayer:
       if (KVShell::CampMultiplayer* camp = campaign().get()) {
         roster::PlayerMgr& players = camp->Players();
-        if (roster::PlayerRecord* p = players.NewPlayer("Brask", "Pilot")) {
-          players.SetCurrent(players.AddPlayer(p));
-          players.SavePlayer(p);
-          fillPlayers();
-        }
+        roster::PlayerRecord* p = players.NewPlayer("Brask", "Pilot");
+        if (p == nullptr) break;
+        players.SetCurrent(players.AddPlayer(p));
+        players.SavePlayer(p);
+        camp->SelectPlayer(players.GetCurrentIndex());
+        leaveNetwork();
+        OpenPilotData(*camp, true);
       }
-      if (!screenBound(screen::kPilotData)) break;
-      leaveNetwork();
-      shell::SwitchScreen(screen::kPilotData);
       break;
     case kGameColumn:
     case kRoundTripColumn:
@@ -318,7 +316,6 @@ uint32_t GameFinderHandler(uint32_t id, uint32_t events) {
     case kMenu:
     case kMenuPanel: toggleMenu(); break;
     case kMenuGraphics:
-      if (!screenBound(screen::kGraphics)) break;
       leaveNetwork();
       shell::SwitchScreen(screen::kGraphics);
       break;

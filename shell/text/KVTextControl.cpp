@@ -43,11 +43,11 @@ const char* filePart(const char* name) {
 class KVTextControl::Measure : public TextFieldMeasure {
  public:
   explicit Measure(KVTextControl& control) : c_(control) {}
-  ~Measure() override { c_.PrepareRenderer(c_.edit_.text().c_str()); }
+  ~Measure() override { c_.PrepareRenderer(c_.ShownText().c_str()); }
 
   bool Fits(std::string_view text) const override {
     TBTextControl* r = c_.renderer_.get();
-    const std::string candidate(text);
+    const std::string candidate = shown(text);
     c_.PrepareRenderer(candidate.c_str());
     if (!(c_.style_ & text_style::kSeveralLines)) return r->TextWidth(candidate) <= c_.width;
     TBTextLayout layout(r, true);
@@ -58,7 +58,9 @@ class KVTextControl::Measure : public TextFieldMeasure {
     return !(layout.lines >= room && r->TextWidth(last) > c_.width);
   }
 
-  int32_t ShownCount(std::string_view text, int32_t first) const override {
+  int32_t ShownCount(std::string_view original, int32_t first) const override {
+    const std::string masked = shown(original);
+    const std::string_view text = masked;
     const int32_t length = int32_t(text.size());
     if (first >= length) return 0;
     if (c_.style_ & text_style::kSeveralLines) return length - first;
@@ -70,6 +72,11 @@ class KVTextControl::Measure : public TextFieldMeasure {
   }
 
  private:
+  // A text as the control would show it.
+  std::string shown(std::string_view text) const {
+    if (c_.style_ & text_style::kMasked) return std::string(text.size(), '*');
+    return std::string(text);
+  }
   KVTextControl& c_;
 };
 
@@ -218,7 +225,7 @@ void KVTextControl::Draw() {
   }
   const bool scrolls = (style_ & text_style::kScrollsSideways) != 0;
   if (edit_.maxLength() > 0 && renderer_) {
-    const char* shown = edit_.text().c_str() + (scrolls ? edit_.firstShown() : 0);
+    const char* shown = ShownText().c_str() + (scrolls ? edit_.firstShown() : 0);
     PrepareRenderer(shown);
     int32_t dx = 0, dy = 0;
     if (isSet(colours_.shadow)) {
@@ -243,7 +250,7 @@ void KVTextControl::Draw() {
       CaretPos(edit_.caret(), &cx, &cy);
       buffer->SetColor(isSet(colours_.caret) ? colours_.caret : colours_.text);
       renderer_->DrawLine("|", x + cx - renderer_->TextWidth("|") / 2, y + cy);
-      PrepareRenderer(edit_.text().c_str());
+      PrepareRenderer(ShownText().c_str());
     }
   }
   if ((buffer->GetFlags() & kTBRecordDirty) && buffer->dirty() != nullptr)
@@ -257,7 +264,7 @@ void KVTextControl::Draw() {
 void KVTextControl::CaretPos(int32_t index, int32_t* px, int32_t* py) {
   const bool scrolls = (style_ & text_style::kScrollsSideways) != 0;
   const int32_t first = scrolls ? edit_.firstShown() : 0;
-  const std::string& text = edit_.text();
+  const std::string& text = ShownText();
   const char* shown = text.c_str() + first;
   PrepareRenderer(shown);
   const int32_t at = std::clamp(index - first, 0, int32_t(text.size()) - first);
@@ -321,7 +328,7 @@ int32_t KVTextControl::HitTest(int32_t px, int32_t py) {
     havePrevious = true;
     best = i;
   }
-  PrepareRenderer(edit_.text().c_str());
+  PrepareRenderer(ShownText().c_str());
   return best;
 }
 
@@ -373,6 +380,12 @@ uint32_t KVTextControl::Process(uint32_t input) {
     redraw = 1;
   }
   return input;
+}
+
+const std::string& KVTextControl::ShownText() {
+  if (!(style_ & text_style::kMasked)) return edit_.text();
+  masked_.assign(edit_.text().size(), '*');
+  return masked_;
 }
 
 void KVTextControl::SetText(const char* text) {

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 
 #include "shell/text/TextFieldEdit.h"
 #include "toolbox/iface/TBIButton.h"
@@ -25,6 +26,7 @@ inline constexpr uint32_t kCentred = 16;
 inline constexpr uint32_t kRightAligned = 32;
 inline constexpr uint32_t kCentredVertically = 64;
 inline constexpr uint32_t kConstructed = 74;  // what the constructor starts with
+inline constexpr uint32_t kMasked = 0x200;    // each character shows as '*' (a password)
 }  // namespace text_style
 
 // The renderer kinds of the record.
@@ -61,6 +63,8 @@ class KVTextControl : public TBIButton {
 
   void SetText(const char* text);
   const char* Text() const { return edit_.text().c_str(); }
+  // What the control shows of its text: the text, or as many '*' when masked.
+  const std::string& ShownText();
   void SetHighlight(bool on);
   void SetMaxLength(int32_t length);
   int32_t maxLength() const { return edit_.maxLength(); }
@@ -90,6 +94,7 @@ class KVTextControl : public TBIButton {
   std::unique_ptr<TBTextControl> renderer_;
   char rendererName_[kRendererNameMax + 1] = {};
   void* ownedResource_ = nullptr;  // the font or bitmap the control holds a reference to
+  std::string masked_;             // the shown text of a masked control
   bool highlight_ = false;
   bool caretShown_ = false;
 };

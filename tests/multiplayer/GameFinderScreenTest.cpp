@@ -12,8 +12,10 @@
 #include "shell/entry/ShellVisit.h"
 #include "shell/finderscreen/GameFinderScreen.h"
 #include "shell/frame/ShellFrame.h"
+#include "shell/multiplayer/CampMultiplayer.h"
 #include "shell/multiplayer/GameFinder.h"
 #include "shell/multiplayer/ShellNetwork.h"
+#include "shell/pilotdata/PilotDataIds.h"
 #include "shell/screens/Screens.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/multiplayer/FakeNetwork.h"
@@ -127,20 +129,84 @@ TEST_F(GameFinderScreen, ListsAFoundGameAndJoinsOnlyAChosenOne) {
 
 TEST_F(GameFinderScreen, AGameWithAPasswordAsksForItBeforeTheJoin) {
   bool dialogShown = false;
+  std::string shownPassword;
   auto wait = [] {};
   everyMs(120, {[&] { found("Locked", KVShell::kNeedsPasswordFlag | 1); }, wait,
                 [&] { clickFirstGame(); }, [&] { releaseFirstGame(); }, wait,
                 [&] { pressButton(kJoin); }, [&] { releaseButton(); }, wait, wait,
                 [&] {
-                  dialogShown = shell::FindTextControl(kPasswordField) != nullptr;
+                  shell::KVTextControl* field = shell::FindTextControl(kPasswordField);
+                  dialogShown = field != nullptr;
                   shell::KVTextSetText(kPasswordField, "rommel");
+                  if (field != nullptr) shownPassword = field->ShownText();
                 },
                 wait, wait, [&] { pressButton(kPasswordOk); }, [&] { releaseButton(); }, wait,
                 [&] { shell::ExitShell(); }});
   shell::ShellVisit(data);
   EXPECT_TRUE(dialogShown);
+  EXPECT_EQ(shownPassword, "******") << "the password shows masked";
   EXPECT_STREQ(gameData().gamePassword, "rommel");
   EXPECT_NE(authority.transport.browser.connected, nullptr);
+}
+
+TEST_F(GameFinderScreen, PilotDataAndNewPilotOpenOnTheRosterAndComeBack) {
+  using shell::pilot_data::kCancel;
+  using shell::pilot_data::kFirstName;
+  uint32_t rosterBefore = 0, rosterWithNew = 0, rosterAfter = 0;
+  int32_t screenOfNew = -1, screenAfterCancel = -1, screenOfData = -1, screenAtEnd = -1;
+  std::string newFirstName;
+  auto wait = [] {};
+  auto roster = [] { return shell::MultiplayerCampaign()->Players().Count(); };
+  auto openPlayerPage = [&] { pressButton(kPlayerTab); };
+  everyMs(120, {wait,
+                [&] { rosterBefore = roster(); },
+                openPlayerPage,
+                [&] { releaseButton(); },
+                wait,
+                wait,
+                [&] { pressButton(kNewPlayer); },
+                [&] { releaseButton(); },
+                wait,
+                [&] {
+                  screenOfNew = shell::CurrentScreenNumber();
+                  rosterWithNew = roster();
+                  const char* first = shell::KVTextGetText(kFirstName);
+                  newFirstName = first != nullptr ? first : "";
+                  pressButton(kCancel);
+                },
+                [&] { releaseButton(); },
+                wait,
+                wait,
+                [&] {
+                  screenAfterCancel = shell::CurrentScreenNumber();
+                  rosterAfter = roster();
+                },
+                openPlayerPage,
+                [&] { releaseButton(); },
+                wait,
+                wait,
+                [&] { pressButton(kPilotData); },
+                [&] { releaseButton(); },
+                wait,
+                [&] {
+                  screenOfData = shell::CurrentScreenNumber();
+                  pressButton(kCancel);
+                },
+                [&] { releaseButton(); },
+                wait,
+                wait,
+                [&] {
+                  screenAtEnd = shell::CurrentScreenNumber();
+                  shell::ExitShell();
+                }});
+  shell::ShellVisit(data);
+  EXPECT_EQ(screenOfNew, shell::screen::kPilotData);
+  EXPECT_EQ(rosterWithNew, rosterBefore + 1);
+  EXPECT_EQ(newFirstName, "Brask");
+  EXPECT_EQ(screenAfterCancel, shell::screen::kGameFinder);
+  EXPECT_EQ(rosterAfter, rosterBefore) << "a new pilot given up leaves the roster";
+  EXPECT_EQ(screenOfData, shell::screen::kPilotData);
+  EXPECT_EQ(screenAtEnd, shell::screen::kGameFinder);
 }
 
 }  // namespace

@@ -138,3 +138,19 @@ TEST_F(TextControl, EnterFinishesTheEditAndRunsTheHandlerOnce) {
 }
 
 }  // namespace
+
+TEST_F(TextControl, AMaskedFieldKeepsItsTextAndShowsAndMeasuresStars) {
+  auto masked = field(shell::text_style::kMasked, 15, 300);
+  type(*masked, "rommel");
+  EXPECT_STREQ(masked->Text(), "rommel");
+  EXPECT_EQ(masked->ShownText(), "******");
+  auto stars = field(0, 15, 300, "******");
+  int32_t maskedX = 0, starsX = 0, y = 0;
+  masked->CaretPos(6, &maskedX, &y);
+  stars->CaretPos(6, &starsX, &y);
+  EXPECT_EQ(maskedX, starsX) << "the caret stands after the stars shown";
+  auto plain = field(0, 15, 300, "rommel");
+  int32_t plainX = 0;
+  plain->CaretPos(6, &plainX, &y);
+  EXPECT_NE(plainX, starsX);
+}
