@@ -145,6 +145,7 @@ class SpanSorter {
   void addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t record, int32_t side);
   void countEdge(int32_t record, int32_t change);
   static bool stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi);
+  static bool stepRecord(RowRecord& r, int32_t y, int32_t lo, int32_t hi);
   void orderRecords(int32_t y);
   void keepListed(std::vector<OrderKey>& list, int32_t y);
   void keepOpaque(int32_t y);

@@ -51,6 +51,17 @@ inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y, int32_t lo,
   return false;
 }
 
+// Steps a listed polygon's own sides to row y; false, and no longer listed,
+// when it has no active edge left.
+inline bool SpanSorter::stepRecord(RowRecord& r, int32_t y, int32_t lo, int32_t hi) {
+  if (!r.general)
+    r.activeEdges -=
+        int32_t(stepSide(r.sides[0], r.left, y, lo, hi)) + stepSide(r.sides[1], r.right, y, lo, hi);
+  if (r.activeEdges != 0) return true;
+  r.listed = false;
+  return false;
+}
+
 // Brings the two lists to row y: each ordered by left, then by submission.
 // A listed polygon steps its sides to the row, keeps its place and moves
 // there by insertion; one that joined on this row is merged in.
@@ -83,13 +94,7 @@ void SpanSorter::keepOpaque(int32_t y) {
   for (int32_t i = 0; i < count; ++i) {
     const int32_t id = nodes[i].record;
     RowRecord& r = rows[id];
-    if (!r.general)
-      r.activeEdges -= int32_t(stepSide(r.sides[0], r.left, y, lo, hi)) +
-                       stepSide(r.sides[1], r.right, y, lo, hi);
-    if (r.activeEdges == 0) {
-      r.listed = false;
-      continue;
-    }
+    if (!stepRecord(r, y, lo, hi)) continue;
     Node& n = nodes[kept++];
     n.left = r.left;
     n.right = r.right;
@@ -138,13 +143,7 @@ void SpanSorter::keepListed(std::vector<OrderKey>& list, int32_t y) {
   for (const OrderKey key : list) {
     const int32_t id = recordOf(key);
     RowRecord& r = rows_[size_t(id)];
-    if (!r.general)
-      r.activeEdges -= int32_t(stepSide(r.sides[0], r.left, y, left_, width_)) +
-                       stepSide(r.sides[1], r.right, y, left_, width_);
-    if (r.activeEdges == 0) {
-      r.listed = false;
-      continue;
-    }
+    if (!stepRecord(r, y, left_, width_)) continue;
     list[kept++] = orderKey(r.left, id);
   }
   list.resize(kept);
