@@ -97,9 +97,10 @@ void GameServer::queueBuilt(Client& client, Build build) {
   queue(client, payload, build(payload));
 }
 
-void GameServer::relay(const Client& from, const uint8_t* payload, int length) {
+void GameServer::relay(const Client& from, const uint8_t* payload, int length, bool room) {
   for (auto& other : clients_) {
-    if (other.get() != &from && other->joined) queue(*other, payload, length);
+    const bool hears = other->joined || (room && other->inRoom && !other->leaving);
+    if (other.get() != &from && hears) queue(*other, payload, length);
   }
 }
 
@@ -128,6 +129,7 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       rules.passwordRefused = options_.password.empty() || options_.password == password ? 0 : 1;
       queueBuilt(client, [&](uint8_t* out) { return GroundrulesAttached::build(out, rules); });
       if (rules.passwordRefused) break;
+      client.inRoom = true;
       queueBuilt(client, [&](uint8_t* out) {
         return TargetList::build(out, options_.targetLandmarks, options_.targetBitmap.data());
       });
@@ -186,7 +188,7 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       uint8_t copy[kPayloadSize];
       std::memcpy(copy, p, size_t(length));
       putU16(copy + 8, uint16_t(client.id));  // the server says who spoke
-      relay(client, copy, length);
+      relay(client, copy, length, true);
       break;
     }
     case MSG_REQUEST_SCORE_DATA: {

@@ -49,6 +49,7 @@ class GameServer {
     int id = 0;
     std::string name;
     bool joined = false;
+    bool inRoom = false;  // its password was taken: it hears the room's chat
     bool flying = false;
     bool leaving = false;
     bool leftLobby = false;  // its leaving lobby data came
@@ -66,7 +67,9 @@ class GameServer {
   void queue(Client& client, const uint8_t* payload, int length);
   template <typename Build>
   void queueBuilt(Client& client, Build build);
-  void relay(const Client& from, const uint8_t* payload, int length);
+  // To every joined client but the sender; `room` adds those still in the
+  // Ready Room.
+  void relay(const Client& from, const uint8_t* payload, int length, bool room = false);
   void flush(Client& client);
   void runScript(Client& client);
   void note(const Client& client, const char* what, const uint8_t* payload, int length);

@@ -256,6 +256,35 @@ TEST_F(GameServerFlight, AClientJoinsFliesAndLeaves) {
       << record;
 }
 
+// Players in the Ready Room talk before anyone joins; one whose password
+// was refused hears nothing of it.
+TEST_F(GameServerFlight, TheReadyRoomsChatReachesThoseInTheRoom) {
+  nettest::ProcessPeer server(std::string(GAMESERVER_PATH) + " --seconds 8 --password secret");
+  ASSERT_FALSE(server.address().empty()) << "the game server did not start";
+  Player ann = join(server.address());
+  Player bob = join(server.address());
+  Player eve = join(server.address());
+  ASSERT_TRUE(ann.session && bob.session && eve.session);
+  for (Player* player : {&ann, &bob, &eve}) {
+    Wrap::pNetSession = player->session;
+    ASSERT_TRUE(RequestGroundrules::sendIt(player == &eve ? "wrong" : "secret"));
+    ASSERT_FALSE(player->waitFor(MSG_GROUNDRULES_ATTACHED).empty());
+  }
+  Wrap::pNetSession = ann.session;
+  ASSERT_TRUE(NetMsg::Chat::sendIt("(Ann)> hello", 0, 0));
+  std::vector<uint8_t> heard = bob.waitFor(MSG_CHAT);
+  ASSERT_FALSE(heard.empty());
+  EXPECT_NE(std::string(heard.begin(), heard.end()).find("(Ann)> hello"), std::string::npos);
+  EXPECT_TRUE(eve.waitFor(MSG_CHAT, 1500).empty());
+  EXPECT_TRUE(ann.waitFor(MSG_CHAT, 500).empty()) << "the speaker hears its own line back";
+  Wrap::pNetSession = nullptr;
+  for (Player* player : {&ann, &bob, &eve}) {
+    player->session->close();
+    player->transport->release();
+  }
+  everyTransport.clear();
+}
+
 }  // namespace
 
 namespace {

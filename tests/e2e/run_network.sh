@@ -1,0 +1,254 @@
+#!/usr/bin/env bash
+# Two players meet in a network game, as users would: two program
+# instances, each from its own copy of the game folder with its own runtime
+# folder (where the single-instance lock lives) and its own Xvfb display,
+# each started with a lobby launch file naming the test game server on
+# 127.0.0.1 (direct mode, no broadcast). Each goes Multiplayer, Join, gives
+# the game's password and reaches the Ready Room; one's chat line shows in
+# the other's chat; both join, the server accepts both, the shells end and
+# both flights pass the pre-flight handshake, until the server's game over
+# brings them back. A third run, without a launch file, finds the same game
+# through the test directory server. The Game Finder, the password dialog
+# and the Ready Room's team and chat pages are compared with stored pictures
+# (with ULMARA_E2E_NEW_REFERENCES set, a missing one is taken from the run).
+#   run_network.sh GAME_DIR GAMESERVER METASERVER LOBBYFILE REFERENCE_DIR
+set -euo pipefail
+game=$1
+gameserver=$2
+metaserver=$3
+lobbyfile=$4
+references=$5
+scratch=$(mktemp -d)
+password=secret
+
+pids=()
+stop_all() {
+  local pid
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  return 0
+}
+trap 'stop_all; rm -rf "$scratch"' EXIT
+
+fail() {
+  echo "FAIL: $*"
+  local log
+  for log in "$scratch"/*/stderr.txt "$scratch"/server.txt "$scratch"/record.txt; do
+    [[ -s "$log" ]] && { echo "--- $log"; tail -n 30 "$log"; }
+  done
+  if [[ -n "${ULMARA_E2E_PICTURES:-}" ]]; then
+    mkdir -p "$ULMARA_E2E_PICTURES"
+    cp "$scratch"/*/*.png "$ULMARA_E2E_PICTURES"/ 2>/dev/null || true
+  fi
+  exit 1
+}
+
+# A player: a folder with the game's copy, its runtime and home folders and
+# a display of its own.
+new_player() {
+  local name=$1 folder=$scratch/$1
+  mkdir -p "$folder/run" "$folder/home" "$folder/game"
+  cp -a "$game/." "$folder/game/"
+  rm -f "$folder/game/data/multi/mpprefs.dat" "$folder/game/assert.log"
+  Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5> "$folder/display" 2> "$folder/xvfb.txt" &
+  pids+=("$!")
+  for _ in $(seq 1 100); do
+    [[ -s "$folder/display" ]] && return
+    sleep 0.1
+  done
+  fail "no display for $name"
+}
+
+display_of() { echo ":$(head -n 1 "$scratch/$1/display")"; }
+
+start_player() {
+  local name=$1 folder=$scratch/$1
+  (
+    cd "$folder/home"
+    export DISPLAY XDG_RUNTIME_DIR=$folder/run HOME=$folder/home XDG_CONFIG_HOME=$folder/home/.config
+    DISPLAY=$(display_of "$name")
+    unset SDL_VIDEODRIVER
+    exec "$folder/game/ulmara" "${@:2}"
+  ) 2> "$folder/stderr.txt" &
+  pids+=("$!")
+  eval "program_$name=$!"
+}
+
+program_pid() { eval "echo \$program_$1"; }
+
+on() {  # runs an X client on a player's display
+  local name=$1
+  DISPLAY=$(display_of "$name") "${@:2}"
+}
+
+click() { on "$1" xdotool mousemove "$2" "$3" click 1; }
+
+# Keys as a user types them, one at a time: the shell takes one key a frame,
+# and the sanitizer build under load draws only a few frames a second.
+type_text() { on "$1" xdotool type --delay 300 "$2"; }
+
+# Polls until the player's window is close to a stored picture: the file
+# name of the shot, the reference, what is awaited, and optionally a region
+# (WxH+X+Y) that must match closely too; a limit of the whole picture's
+# difference (1 leaves only the region to match).
+await_picture() {
+  local name=$1 shot=$scratch/$1/$2 reference=$references/$3 what="$1: $4" region=${5:-}
+  local limit=${6:-0.02}
+  local tries=0 difference='' part=
+  # A new reference is taken from the screen once it has settled.
+  if [[ ! -f "$reference" && -n "${ULMARA_E2E_NEW_REFERENCES:-}" ]]; then
+    sleep 4
+    on "$name" import -window "$(on "$name" xdotool search --name '^Kelvaro$' | head -n 1)" "$reference"
+    echo "new reference $reference"
+  fi
+  while :; do
+    kill -0 "$(program_pid "$name")" 2>/dev/null || fail "the program ended while awaiting $what"
+    local window
+    window=$(on "$name" xdotool search --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+    if [[ -n "$window" ]] && on "$name" import -window "$window" "$shot" 2>/dev/null; then
+      difference=$(mean_difference "$shot" "$reference")
+      part=0
+      [[ -n "$region" ]] && part=$(mean_difference "${shot}[$region]" "${reference}[$region]")
+      if [[ -n "$difference" && -n "$part" ]] &&
+        awk -v d="$difference" -v p="$part" -v l="$limit" 'BEGIN { exit !(d < l && p < 0.03) }'; then
+        echo "$what: difference $difference, region $part"
+        return
+      fi
+    fi
+    ((tries++ < 300)) || fail "$what never came (difference ${difference:-?}, region ${part:-?} from $3)"
+    sleep 0.2
+  done
+}
+
+# The mean difference of the channels, from 0 (the same) to 1.
+mean_difference() {
+  compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true
+}
+
+await_end() {
+  local name=$1 pid waited=0
+  pid=$(program_pid "$name")
+  while kill -0 "$pid" 2>/dev/null; do
+    ((waited++ < 600)) || fail "$name's program did not end"
+    sleep 0.1
+  done
+  set +e
+  wait "$pid"
+  code=$?
+  set -e
+  [[ $code -eq 0 ]] || fail "$name's program ended with $code"
+  [[ ! -e "$scratch/$name/game/assert.log" ]] || fail "$name wrote assert.log"
+}
+
+# Waits for a line of the server's record.
+await_record() {
+  local pattern=$1 what=$2
+  for _ in $(seq 1 600); do
+    grep -q -- "$pattern" "$scratch/record.txt" 2>/dev/null && return
+    sleep 0.1
+  done
+  fail "the server never saw $what"
+}
+
+# The game server's address is the machine's; the players reach it on 127.0.0.1.
+loopback() { echo "UDP:127.0.0.1:${1##*:}"; }
+
+# Where the buttons are: the main menu's Multiplayer and Quit; Join and Main
+# Menu (Leave in the Ready Room) at the foot of the screens; the password
+# field; the Ready Room's chat tab and entry line. Regions compared closely:
+# the chat's first line, the password dialog, the team rows, the first game
+# of the list and the screen's title.
+menu_x=400 multiplayer_y=234 quit_y=510
+join_x=700 foot_y=560 main_menu_x=100
+password_x=400 password_y=297
+chat_tab_x=285 chat_tab_y=75 chat_entry_x=160 chat_entry_y=475
+chat_line=320x20+40+116 dialog=360x150+220+225 team_rows=340x70+40+112
+game_list=220x24+30+120 title=800x55+0+0
+
+# --- The servers: the game lasts until both players have left it.
+# The game over ends each flight a few seconds after its go.
+printf '5000 1b00000000000000ffffffff\n' > "$scratch/script.txt"
+"$gameserver" --seconds 170 --password "$password" --script "$scratch/script.txt" \
+  --record "$scratch/record.txt" > "$scratch/server.out" 2> "$scratch/server.txt" &
+server_pid=$!
+pids+=("$server_pid")
+for _ in $(seq 1 50); do [[ -s "$scratch/server.out" ]] && break; sleep 0.1; done
+address=$(loopback "$(head -n 1 "$scratch/server.out")")
+[[ "$address" != "UDP:127.0.0.1:" ]] || fail "the game server did not start"
+"$metaserver" --seconds 170 "$address" > "$scratch/meta.out" 2> "$scratch/meta.txt" &
+pids+=("$!")
+for _ in $(seq 1 50); do [[ -s "$scratch/meta.out" ]] && break; sleep 0.1; done
+directory=$(head -n 1 "$scratch/meta.out")
+[[ "$directory" == TCP:127.0.0.1:* ]] || fail "the directory server did not start"
+
+# --- The third player finds the game through the directory server.
+new_player finder
+printf '[Winsock]\nBroadcast=0\n[MetaServers]\nServer=%s\n' "$directory" > "$scratch/finder/game/mplayer.ini"
+start_player finder
+await_picture finder menu.png main-menu.png "the main menu"
+click finder $menu_x $multiplayer_y
+await_picture finder finder.png game-finder-listed.png "the game listed by the directory" $game_list
+click finder $main_menu_x $foot_y
+await_picture finder menu-again.png main-menu.png "the main menu again"
+click finder $menu_x $quit_y
+await_end finder
+
+# --- Two players join the game directly.
+for name in ann bob; do
+  new_player $name
+  # The start reads its command line in capitals: the file's name is in capitals.
+  "$lobbyfile" "$scratch/$name/game/NETSTART.LOB" "$address" lobby "$name" > /dev/null
+  printf '[Winsock]\nBroadcast=0\n' > "$scratch/$name/game/mplayer.ini"
+  start_player $name netstart.lob
+done
+for name in ann bob; do
+  await_picture $name menu.png main-menu.png "the main menu"
+  click $name $menu_x $multiplayer_y
+done
+for name in ann bob; do
+  await_picture $name finder.png game-finder.png "the Game Finder with the game" $game_list
+  click $name $join_x $foot_y
+done
+for name in ann bob; do
+  await_picture $name password.png game-password.png "the password dialog" $dialog
+  click $name $password_x $password_y
+  type_text $name "$password"
+  on $name xdotool key Return
+done
+for name in ann bob; do
+  await_picture $name teams.png ready-room-teams.png "the Ready Room's teams" $team_rows
+  click $name $chat_tab_x $chat_tab_y
+done
+await_picture ann chat.png ready-room-chat-empty.png "Ann's chat page" $chat_line
+click ann $chat_entry_x $chat_entry_y
+type_text ann "Good hunting"
+on ann xdotool key Return
+await_picture bob chat.png ready-room-chat.png "Ann's line in Bob's chat" $chat_line
+
+# --- Both join; the server accepts both and both flights shake hands.
+for name in ann bob; do click $name $join_x $foot_y; done
+await_record "^1 MSG_ACTIVATE_PLAYER" "the first player's flight activated"
+await_record "^2 MSG_ACTIVATE_PLAYER" "the second player's flight activated"
+# Each sent its join with the password, then its aircraft once it had an id.
+[[ $(grep -c " MSG_JOIN_GAME .*$(printf %s "$password" | od -An -tx1 | tr -d ' \n')" "$scratch/record.txt") -eq 2 ]] ||
+  fail "not two joins with the password"
+for id in 1 2; do
+  grep -q "^$id MSG_CREATE_PLAYER_PLANE" "$scratch/record.txt" || fail "player $id sent no aircraft"
+done
+# The game over ends both flights; they say goodbye and the server ends.
+await_record "^1 MSG_PLAYER_LEAVING" "the first player leave"
+await_record "^2 MSG_PLAYER_LEAVING" "the second player leave"
+# Back in the shell, each is in the Game Finder again.
+for name in ann bob; do
+  await_picture $name finder-after.png game-finder.png "the Game Finder after the flight" $title 1
+  click $name $main_menu_x $foot_y
+  await_picture $name menu-after.png main-menu.png "the main menu after the flight"
+  click $name $menu_x $quit_y
+done
+for name in ann bob; do await_end $name; done
+for _ in $(seq 1 100); do kill -0 "$server_pid" 2>/dev/null || break; sleep 0.1; done
+set +e
+wait "$server_pid"
+code=$?
+set -e
+[[ $code -eq 0 ]] || fail "the game server ended with $code, not after its last player left"
+echo "PASS: network game"
