@@ -44,6 +44,7 @@
 #include "simview/scene/SimViewport.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/clouds/Cloud.h"
+#include "world/display/Viewer.h"
 #include "world/link/SimulationState.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimGlobals.h"
@@ -99,6 +100,7 @@ struct RoomState {
   bool frameRateLine = false;
   bool secondOverlayFlag = false;  // toggled, read by nothing
   bool entered = false;
+  bool viewDrawn = false;  // the view has placed itself at least once
   ServerSilenceWatch silence;
 };
 
@@ -451,6 +453,7 @@ void RMRoomSim::render() {
   SimViewHooks& view = simViewHooks();
   syLockScreen();
   if (view.renderViewport) view.renderViewport(room.dt, room.paused);
+  room.viewDrawn = view.viewPlace != nullptr;
   drawChatConsole();
   if (view.drawOverlay) view.drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
   if (view.updateMenus) view.updateMenus();
@@ -500,11 +503,31 @@ void RMRoomSim::networkReceive() {
     view.queueMessageBox(kServerSilentText, kDefaultCaption);
 }
 
+namespace {
+
+// The world's distance tests (which ground objects stand, which guns look
+// out) measure from where the view was drawn last frame; before its first
+// frame, from the player's aircraft.
+void placeWorldViewer() {
+  Point3F position(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
+  EulerF angles(0.0f, 0.0f, 0.0f);
+  SimViewHooks& view = simViewHooks();
+  if (room.viewDrawn && view.viewPlace && view.viewPlace(position, angles, velocity))
+    world::setViewerPosition(position);
+  else if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft())
+    world::setViewerPosition(*player->getPosition());
+  else
+    world::clearViewer();
+}
+
+}  // namespace
+
 void RMRoomSim::Frame() {
   timeStep();
   mouseActivity();
   networkReceive();
   inputDispatchEvents();
+  placeWorldViewer();
   runWorldUpdate(worldUpdateTable(), room.dt, room.paused);
   if (!room.paused) playerDown();
   render();
@@ -542,6 +565,7 @@ void RMRoomSim::Exit() {
   unbindInput();
   if (view.releaseCockpit) view.releaseCockpit();
   if (view.destroyViewport) view.destroyViewport();
+  world::clearViewer();
 
   sfxManager().stopAll();
   runFlightExitSlots(flightClassSlots());

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -210,6 +211,15 @@ bool gunsSpareTheirOwnSide(EntityWorld& world, int frame) {
   return false;
 }
 
+// The ground objects standing in the world: the landmarks' sets make them
+// near the view and drop them far from it.
+uint32_t groundObjects(const EntityWorld& world) {
+  uint32_t n = 0;
+  for (uint32_t c : {kClassVehicles, kClassAirDefense, kClassGroundForces, kClassBuildings})
+    n += world.getClassCount(c);
+  return n;
+}
+
 // Where every aircraft is at the end, and what became of it.
 void report() {
   for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
@@ -305,6 +315,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   double seconds = 0.0;
   size_t mostAircraft = 0;
   float highest = 0.0f;  // the player's height above ground
+  uint32_t fewestGround = UINT32_MAX, mostGround = 0;
   size_t nextKey = 0;
   bool endedByKeys = false;
   while (failures == 0 && seconds < minutes * 60.0) {
@@ -317,6 +328,8 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
            std::to_string(fixture.renderer));
     seconds += RMRoomSim::frameDt();
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
+    fewestGround = std::min(fewestGround, groundObjects(world));
+    mostGround = std::max(mostGround, groundObjects(world));
     if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft())
       highest = std::max(highest, p->getAltitudeAboveGround());
     if (!worldIsFinite(world, frames) || !viewIsFinite(frames) ||
@@ -333,6 +346,7 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   if (keys.endsFlight && !endedByKeys) fail("the script's keys did not end the flight");
   std::printf("flightrunner: %d frames, %.1f s of game time, at most %zu aircraft\n", frames,
               seconds, mostAircraft);
+  std::printf("flightrunner: %u to %u ground objects in the world\n", fewestGround, mostGround);
   constexpr float kClimbedOut = 100.0f;
   if (fixture.base >= 0 && highest < kClimbedOut) fail("the player's flight never took off");
   if (fixture.base < 0 && mostAircraft < size_t(2 * perSide + 1))
