@@ -10,6 +10,7 @@
 #include "aircraft/weapons/WeaponTables.h"
 #include "app/display/syDisplay.h"
 #include "app/display/syScreenshot.h"
+#include "app/display/sySoftwareCursor.h"
 #include "app/forcefeedback/FFFlightEffects.h"
 #include "app/frame/GameGlobals.h"
 #include "app/frame/RoomManager.h"
@@ -31,6 +32,7 @@
 #include "net/game/NetGameQueries.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/Video.h"
 #include "records/GameMode.h"
 #include "simview/camera/CameraController.h"
 #include "simview/menus/DamageTestPage.h"
@@ -277,6 +279,15 @@ void advanceGameClock(uint32_t ms) {
   game().setDateTime(when);
 }
 
+// The mouse moves over the screen; the Glide cursor is drawn in display
+// pixels.
+void startSoftwareCursor() {
+  const plat::ScreenSize screen = plat::screenSize();
+  const float scaleX = screen.width > 0 ? float(syGetScreenWidth()) / float(screen.width) : 1.0f;
+  const float scaleY = screen.height > 0 ? float(syGetScreenHeight()) / float(screen.height) : 1.0f;
+  syStartSoftwareCursor(&gameResources(), scaleX, scaleY);
+}
+
 }  // namespace
 
 float RMRoomSim::frameDt() { return room.dt; }
@@ -336,6 +347,7 @@ void RMRoomSim::Enter() {
       cockpit::masterAttenuationFor(getPreferenceFloat(PREF_SOUND_LEVEL)));
   applyMute(getPreferenceUInt32(PREF_SOUND_OFF) != 0);
   syEnterSimulationDisplay();
+  startSoftwareCursor();
   if (view.createViewport)
     view.createViewport(float(getPreferenceUInt32(PREF_FIELD_OF_VIEW)) * kDegreesToRadians);
 
@@ -457,6 +469,7 @@ void RMRoomSim::render() {
   drawChatConsole();
   if (view.drawOverlay) view.drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
   if (view.updateMenus) view.updateMenus();
+  if (room.mouseActive) syDrawSoftwareCursor();
   if (room.screenshotRequested) {
     room.screenshotRequested = false;
     sySaveScreenshot(int32_t(screenshotNumber++));
@@ -586,6 +599,7 @@ void RMRoomSim::Exit() {
   sfxManager().setMasterAttenuation(cockpit::masterAttenuationFor(1.0f));
   applyMute(false);
   setExitMenuChoice(0);
+  syReleaseSoftwareCursor();
   sySetCursor(kCursorArrow);
   room.entered = false;
 }

@@ -1,11 +1,13 @@
 // skybmp DIRECTORY: writes the sky's "Sun.bmp" and the moon's phases
 // "Moon00d.bmp" to "Moon07n.bmp" (d by day, n by night), the flare ring
 // "solring.bmp", the clouds' "scud0.bmp", and the effects' "blastrng.bmp"
-// and "BltFlame.bmp", and the in-flight menus' "testSquare.bmp" into DIRECTORY.
+// and "BltFlame.bmp", the in-flight menus' "testSquare.bmp" and the Glide
+// mouse pointer "cursor.bmp" into DIRECTORY.
 #include <cstdio>
 #include <string>
 
 #include "gfx/GFXBitmap.h"
+#include "tools/skybmp/CursorArrow.h"
 #include "tools/skybmp/MenuSquare.h"
 #include "tools/skybmp/SkyBitmaps.h"
 
@@ -37,5 +39,6 @@ int main(int argc, char** argv) {
   ok = write(skybmp::blastRingBitmap().get(), folder + "/blastrng.bmp") && ok;
   ok = write(skybmp::tracerFlameBitmap().get(), folder + "/BltFlame.bmp") && ok;
   ok = write(skybmp::menuSquareBitmap().get(), folder + "/testSquare.bmp") && ok;
+  ok = write(skybmp::cursorArrowBitmap().get(), folder + "/cursor.bmp") && ok;
   return ok ? 0 : 1;
 }
