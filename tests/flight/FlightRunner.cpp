@@ -5,7 +5,7 @@
 // the escape and help commands bound as before the flight, no "assert.log").
 //   flightrunner FIXTURE N M [KEYS]
 // N aircraft a side (the player's flight holds the player and N wingmen),
-// M minutes of game time; KEYS a script of keys pressed in the window as the
+// M minutes of game time (a fraction too); KEYS a script of keys pressed in the window as the
 // flight goes, and of the screenshots they must have written. Exit status 0
 // when every check held.
 
@@ -25,6 +25,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/gear/AC_Gear.h"
 #include "app/display/DisplayGfxBackend.h"
+#include "app/display/DisplayState.h"
 #include "app/display/syDisplay.h"
 #include "app/frame/GameGlobals.h"
 #include "app/frame/GameRecordLinks.h"
@@ -256,7 +257,17 @@ bool viewIsFinite(int frame) {
   return false;
 }
 
-int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript& keys,
+// A mode whose renderer was not made keeps its number but draws on the
+// software device.
+bool drawsOnItsRenderer(int32_t renderer) {
+  const DisplayState& s = displayState();
+  if (s.currentDevice == nullptr) return false;
+  if (renderer == kDisplayGlide) return s.currentDevice == s.devices[DisplayState::kGlide];
+  if (renderer == kDisplayOpenGL) return s.currentDevice == s.devices[DisplayState::kOpenGL];
+  return true;
+}
+
+int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScript& keys,
         const fs::path& started) {
   plat::setTickSource(fixedClock);
   if (!plat::startVideo()) {
@@ -326,6 +337,9 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
     if (frames == 1 && fixture.renderer >= 0 && syGetDisplayMode() != fixture.renderer)
       fail("the flight draws in display mode " + std::to_string(syGetDisplayMode()) + ", not " +
            std::to_string(fixture.renderer));
+    if (frames == 1 && !drawsOnItsRenderer(fixture.renderer))
+      fail("the flight's display mode " + std::to_string(fixture.renderer) +
+           " draws on the software device: its renderer was not made");
     seconds += RMRoomSim::frameDt();
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
     fewestGround = std::min(fewestGround, groundObjects(world));
@@ -355,7 +369,8 @@ int run(const FlightFixture& fixture, int perSide, int minutes, const KeyScript&
   report();
   for (const ExpectedPicture& picture : keys.pictures) {
     std::string error;
-    if (!pictureMatches(picture, started, error)) fail(error);
+    // The board's pictures come through its 5-6-5 front buffer.
+    if (!pictureMatches(picture, started, fixture.renderer == kDisplayGlide, error)) fail(error);
   }
   std::string hookError;
   if (runnerHooks().flightEnding && !runnerHooks().flightEnding(hookError)) fail(hookError);
@@ -419,9 +434,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "flightrunner: %s\n", error.c_str());
     return 2;
   }
-  const int perSide = std::atoi(argv[2]), minutes = std::atoi(argv[3]);
-  if (perSide < 1 || perSide > 15 || minutes < 1 || minutes > 120) {
-    std::fprintf(stderr, "flightrunner: 1 to 15 aircraft a side, 1 to 120 minutes\n");
+  const int perSide = std::atoi(argv[2]);
+  const double minutes = std::atof(argv[3]);
+  if (perSide < 1 || perSide > 15 || !(minutes >= 0.1 && minutes <= 120.0)) {
+    std::fprintf(stderr, "flightrunner: 1 to 15 aircraft a side, 0.1 to 120 minutes\n");
     return 2;
   }
   const char* game = std::getenv("ULMARA_GAME_DIR");

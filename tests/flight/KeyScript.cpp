@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -122,7 +123,7 @@ void playDueKeys(const KeyScript& script, uint32_t runMs, size_t& next) {
 }
 
 bool pictureMatches(const ExpectedPicture& picture, const std::filesystem::path& keep,
-                    std::string& error) {
+                    bool fiveSixFive, std::string& error) {
   Rgb got, want;
   if (!readPicture(picture.written, got)) {
     error = picture.written + " was not written";
@@ -143,6 +144,8 @@ bool pictureMatches(const ExpectedPicture& picture, const std::filesystem::path&
   const int y0 = whole ? 0 : std::min(picture.top, got.height);
   const int x1 = whole ? got.width : std::min(picture.right, got.width);
   const int y1 = whole ? got.height : std::min(picture.bottom, got.height);
+  // Blue, green and red as a 5-6-5 buffer keeps them.
+  constexpr uint8_t kFiveSixFive[3] = {0xf8, 0xfc, 0xf8};
   double total = 0.0;
   size_t large = 0, pixels = 0;
   for (int y = y0; y < y1; ++y) {
@@ -150,7 +153,8 @@ bool pictureMatches(const ExpectedPicture& picture, const std::filesystem::path&
       const size_t i = (size_t(y) * size_t(got.width) + size_t(x)) * 3;
       int worst = 0;
       for (size_t c = 0; c < 3; ++c) {
-        const int d = std::abs(int(got.bytes[i + c]) - int(want.bytes[i + c]));
+        const int reference = fiveSixFive ? want.bytes[i + c] & kFiveSixFive[c] : want.bytes[i + c];
+        const int d = std::abs(int(got.bytes[i + c]) - reference);
         total += d;
         worst = std::max(worst, d);
       }
@@ -163,7 +167,12 @@ bool pictureMatches(const ExpectedPicture& picture, const std::filesystem::path&
   }
   const double mean = total / double(pixels * 3);
   const double share = double(large) / double(pixels);
-  if (mean < kMeanTolerance && share < kLargeShare) return true;
+  if (mean < kMeanTolerance && share < kLargeShare) {
+    std::printf("flightrunner: %s matches %s: mean %.2f, %.2f %% of the pixels far off\n",
+                picture.written.c_str(), picture.reference.filename().string().c_str(), mean,
+                share * 100.0);
+    return true;
+  }
   std::filesystem::copy_file(picture.written, kept,
                              std::filesystem::copy_options::overwrite_existing, ignored);
   error = picture.written + " differs from " + picture.reference.filename().string() + ": mean " +

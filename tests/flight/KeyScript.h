@@ -53,7 +53,9 @@ void playDueKeys(const KeyScript& script, uint32_t runMs, size_t& next);
 
 // Compares the written picture with its reference: a channel's mean
 // difference and the share of pixels far off both within the tolerances.
-// False with a line in `error` otherwise, or when either cannot be read;
-// then the written picture is copied into `keep` to be looked at.
+// With `fiveSixFive` the picture was read from a 5-6-5 frame buffer, and the
+// reference is compared as that buffer would hold it (each channel's low bits
+// dropped). False with a line in `error` otherwise, or when either cannot be
+// read; then the written picture is copied into `keep` to be looked at.
 bool pictureMatches(const ExpectedPicture& picture, const std::filesystem::path& keep,
-                    std::string& error);
+                    bool fiveSixFive, std::string& error);
