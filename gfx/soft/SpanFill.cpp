@@ -137,6 +137,43 @@ inline int32_t run(const FillContext& context, uint8_t* d, int32_t m, int32_t u,
   return s;
 }
 
+// A run whose ends fall outside the texture, which a span's perspective
+// ends do when the depth changes steeply across it (the plane divided near
+// q = 0): each read is held to the texture's bytes, so the pixels that read
+// inside it are the ones the plain run draws. In 64 bits: the steps past
+// the last pixel may leave 32.
+template <Rule R, bool Transparent>
+inline int32_t runHeldToTexture(const FillContext& context, uint8_t* d, int32_t m, int32_t u,
+                                int32_t v, int32_t du, int32_t dv, int32_t s, int32_t ds) {
+  const Sampler c(context);
+  const int64_t last = int64_t(context.stride) * context.height - 1;
+  int64_t uu = u, vv = v;
+  for (int32_t i = 0; i < m; ++i) {
+    const int64_t at = std::clamp<int64_t>((vv >> 16) * c.stride + (uu >> 16), 0, last);
+    put<R, Transparent>(c, d + i, c.texture[at], s);
+    uu += du;
+    vv += dv;
+    if constexpr (R == Rule::Shaded) s += ds;
+  }
+  return s;
+}
+
+// True when both coordinates lie inside the texture: a run whose first and
+// last pixels (or segment ends) do reads inside it at every pixel, which
+// lie between them.
+inline bool insideTexture(const FillContext& c, int32_t u, int32_t v) {
+  return uint32_t(u) < uint32_t(c.stride) << 16 && uint32_t(v) < uint32_t(c.height) << 16;
+}
+
+// The perspective run: wrapped fillers read inside the texture by their
+// masks, the others are held to it when a run's ends leave it.
+template <Rule R, bool Transparent, bool Wrap>
+inline int32_t perspectiveRun(const FillContext& c, bool inside, uint8_t* d, int32_t m, int32_t u,
+                              int32_t v, int32_t du, int32_t dv, int32_t s, int32_t ds) {
+  if (!Wrap && !inside) return runHeldToTexture<R, Transparent>(c, d, m, u, v, du, dv, s, ds);
+  return run<R, Transparent, Wrap>(c, d, m, u, v, du, dv, s, ds);
+}
+
 // The span routines are inlined into their span lists, as well as being
 // called one span at a time.
 template <Rule R, bool Transparent>
@@ -160,9 +197,11 @@ template <Rule R, bool Transparent, bool Wrap>
   int32_t u = truncToInt(U * z), v = truncToInt(V * z);
   uint8_t* d = row + x;
   if (n == 1) {  // a quarter of a scene's spans: the segment's end would go unused
-    run<R, Transparent, Wrap>(c, d, 1, u, v, 0, 0, s, ds);
+    perspectiveRun<R, Transparent, Wrap>(c, Wrap || insideTexture(c, u, v), d, 1, u, v, 0, 0, s,
+                                         ds);
     return;
   }
+  bool startInside = Wrap || insideTexture(c, u, v);
   int32_t left = n;
   int32_t m = L - x % L;
   if (n <= L) {
@@ -181,12 +220,15 @@ template <Rule R, bool Transparent, bool Wrap>
     const int32_t uEnd = truncToInt(ue * ze), vEnd = truncToInt(ve * ze);
     const int32_t du = truncToInt(double(int64_t(uEnd) - u) * recip[k]);
     const int32_t dv = truncToInt(double(int64_t(vEnd) - v) * recip[k]);
-    s = run<R, Transparent, Wrap>(c, d, m, u, v, du, dv, s, ds);
+    const bool endInside = Wrap || insideTexture(c, uEnd, vEnd);
+    s = perspectiveRun<R, Transparent, Wrap>(c, startInside && endInside, d, m, u, v, du, dv, s,
+                                             ds);
     if (last) return;
     d += m;
     left -= m;
     q = qe, U = ue, V = ve;
     u = uEnd, v = vEnd;
+    startInside = endInside;
     m = L;
   }
 }

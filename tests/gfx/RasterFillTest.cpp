@@ -280,3 +280,46 @@ TEST(RasterFill, ShadeRowsStayInsideTheTableOnLongSpans) {
   soft::fillerFor(1).span(c, 0, 0, 2000, row.data());
   for (uint8_t p : row) EXPECT_EQ(p, 5);
 }
+
+TEST(RasterFill, UnwrappedPerspectiveSpansStayInsideTheTextureWhenDepthFallsSteeply) {
+  // The depth falls toward 0 at the span's right end, so its texel
+  // coordinates run far past the texture there; a texture of exactly its
+  // texels (no guard rows) shows a read outside it. The reads are held to the
+  // texture: every pixel shows a texel of the one row the span crosses.
+  const auto guarded = texture();
+  const std::vector<uint8_t> exact(guarded.begin(), guarded.begin() + kTex * kTex);
+  struct Case {
+    const char* what;
+    soft::Plane u, v;
+    int row;  // of the texture the whole span lies on
+  };
+  const Case cases[] = {
+      // u = x / (32 - x) texels on the last row: past the texture's end.
+      {"past the end", {256.0, 0.0, 0.0}, {-1920.0, 0.0, 61440.0}, kTex - 1},
+      // u = -x / (32 - x) texels on the first row: before its start.
+      {"before the start", {-256.0, 0.0, 0.0}, {-128.0, 0.0, 4096.0}, 0},
+  };
+  for (const Kind& k : kinds()) {
+    if (!k.perspective || k.wrap) continue;
+    const auto g = table(k.rule);
+    const soft::Filler& f = soft::fillerFor(k.state);
+    for (const Case& c : cases) {
+      soft::PolygonGradients planes;
+      planes.depth = {-1.0 / 32, 0.0, 1.0};
+      planes.u = c.u;
+      planes.v = c.v;
+      planes.maximumShade = float((kShadeRows << 16) - 256);
+      soft::FillInputs in{exact.data(), kTex, kTex, g.data(), 77};
+      soft::FillContext context;
+      f.prepare(context, planes, in);
+      std::vector<uint8_t> row(32, kBackground);
+      f.span(context, 0, 0, 31, row.data());
+      for (int x = 0; x < 31; ++x) {
+        bool found = false;
+        for (int column = 0; column < kTex && !found; ++column)
+          found = row[size_t(x)] == expected(k, g, exact[size_t(c.row * kTex + column)], 0, 77);
+        EXPECT_TRUE(found) << f.name << ", " << c.what << ", x " << x;
+      }
+    }
+  }
+}
