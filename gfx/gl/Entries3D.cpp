@@ -233,7 +233,14 @@ void setFillColorIndex(GFXSurface* surface, uint8_t index, uint32_t paletteId) {
   if (s->state.alphaSource == 4) s->state.constantAlpha = float(e.flags) / 255.0f;
 }
 
-void setFogColor(GFXSurface* s, const float* rgb) { std::memcpy(glSurface(s)->state.fog, rgb, 12); }
+// The overlay takes the fog colour when it is drawn, so polygons fogged in
+// another colour are drawn before the colour changes.
+void changeFogColour(Surface* s, const float rgb[3]) {
+  if (std::memcmp(s->state.fog, rgb, sizeof s->state.fog) != 0) runFogPass(s);
+  std::memcpy(s->state.fog, rgb, sizeof s->state.fog);
+}
+
+void setFogColor(GFXSurface* s, const float* rgb) { changeFogColour(glSurface(s), rgb); }
 void setShadeColor(GFXSurface* s, const float* rgb) {
   std::memcpy(glSurface(s)->state.shade, rgb, 12);
 }
@@ -299,6 +306,8 @@ void runFogPass(Surface* s) {
   float fog[3] = {s->state.fog[0], s->state.fog[1], s->state.fog[2]};
   applyGamma(s->gamma, fog);
   StateCache& state = s->textures().state();
+  GLenum source = GL_ONE, destination = GL_ZERO;
+  const bool blendKnown = state.currentBlend(&source, &destination);
   state.enableTexturing(false, false);
   state.blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   if (batch.triangleVertexCount() > 0) {
@@ -316,6 +325,8 @@ void runFogPass(Surface* s) {
     start = batch.polygonEnd(p);
   }
   batch.clear();
+  // The pass may come between two polygons: the next one blends as before.
+  if (blendKnown) state.blend(source, destination);
 }
 
 void setShadeSource(GFXSurface* surface, uint32_t source) {
@@ -368,7 +379,10 @@ void setFillColor(GFXSurface* s, const float* rgb) {
 }
 
 void setFogColorIndex(GFXSurface* surface, uint8_t index) {
-  paletteColour(surface, index, glSurface(surface)->state.fog);
+  float rgb[3];
+  std::memcpy(rgb, glSurface(surface)->state.fog, sizeof rgb);
+  paletteColour(surface, index, rgb);
+  changeFogColour(glSurface(surface), rgb);
 }
 
 void setFillMode(GFXSurface* surface, uint32_t mode) {

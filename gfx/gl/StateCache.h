@@ -38,6 +38,14 @@ class StateCache {
   void setTexEnv(GLint unit0, GLint unit1);
   void enableTexturing(bool unit0, bool unit1);
   void blend(GLenum source, GLenum destination);
+  // The blend last set, so that a pass of its own can put it back; false
+  // while it is unknown.
+  bool currentBlend(GLenum* source, GLenum* destination) const {
+    if (blendSource_ == kUnknownValue) return false;
+    *source = GLenum(blendSource_);
+    *destination = GLenum(blendDestination_);
+    return true;
+  }
   // On means glAlphaFunc (GL_GREATER, 0.65): texels of alpha 0.65 or less are dropped.
   void alphaTest(bool on);
   void depthTest(bool on);

@@ -218,6 +218,35 @@ TEST(OpenGL3D, ABatchOfManyPolygonsIsDrawnOnceItHoldsEnough) {
   EXPECT_GT(fake().count("Begin 9"), 200);  // every polygon drawn twice (colour, fog)
 }
 
+TEST(OpenGL3D, FoggedPolygonsKeepTheFogColourTheyWereGivenIn) {
+  FakeSurface f;
+  f.t()->setFogSource(f.surface.get(), 32);
+  const float colour[5] = {0.5f, 1, 1, 1, 1};
+  const float first[3] = {1.0f, 0.5f, 0.25f};
+  f.t()->setFogColor(f.surface.get(), first);
+  f.polygon(4, colour);
+  f.polygon(3, colour);
+  f.t()->setFogColorIndex(f.surface.get(), 51);  // the haze colour, 0.2 grey
+  f.polygon(4, colour);
+  f.surface->end3D();
+  EXPECT_EQ(fake().count("Color4fv 1 0.5 0.25 0.5"), 7);
+  EXPECT_EQ(fake().count("Color4fv 0.2 0.2 0.2 0.5"), 4);
+}
+
+TEST(OpenGL3D, PolygonsAfterAFogPassBlendAsTheirAlphaSourceSays) {
+  FakeSurface f;
+  f.t()->setFogSource(f.surface.get(), 32);
+  f.t()->setAlphaSource(f.surface.get(), 5);  // additive
+  const float colour[5] = {0.5f, 1, 1, 1, 1};
+  f.polygon(4, colour);
+  const float other[3] = {1, 1, 1};
+  f.t()->setFogColor(f.surface.get(), other);
+  f.polygon(4, colour);
+  const std::vector<std::string> blends = fake().named("BlendFunc");
+  ASSERT_FALSE(blends.empty());
+  EXPECT_EQ(blends.back(), "BlendFunc 770 1");
+}
+
 std::unique_ptr<uint8_t[]> lightMap(int columns, int rows, uint16_t cell, LightMap** out) {
   const size_t bytes = 6 + 2 * size_t(columns * rows);
   auto storage = std::make_unique<uint8_t[]>(bytes);
