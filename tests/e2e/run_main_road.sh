@@ -79,9 +79,10 @@ record() {
   fail "the screen never stood still for $(basename "$1")"
 }
 
-# Keys and text as a user types them, one at a time.
+# Keys one at a time, as a user steps through menus; text at xdotool's own
+# typing speed, faster than the frames.
 keys() { xdotool key --delay 150 "$@"; }
-type_text() { xdotool type --delay 150 "$1"; }
+type_text() { xdotool type "$1"; }
 
 # The places of the controls on the 800 x 600 screens.
 fly_now_x=400 fly_now_y=180           # main menu

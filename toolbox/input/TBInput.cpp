@@ -28,9 +28,46 @@ struct Latest {
   TBBuffer* clickBuffer = nullptr;
   uint32_t clickTime = 0;
   uint32_t buttons[3] = {};
+  uint32_t modifiers = 0;
+};
+
+// Keys typed since the last poll, oldest first. A frame shows one of them,
+// so keys typed faster than the frames come one a frame, none lost.
+struct PendingKey {
   uint32_t keys = 0;  // key code << 8 | character
   uint32_t modifiers = 0;
 };
+constexpr size_t kPendingKeysHeld = 32;  // more is no typing: the newest go unheard
+PendingKey gPending[kPendingKeysHeld];
+size_t gPendingFirst = 0, gPendingCount = 0;
+// A held key's repeats while its last repeat still waits are one key, so a
+// key held over slow frames does not run on after it is let go; the
+// character of such a repeat goes with it.
+bool gRepeatMerged = false;
+// A click waits for the keys typed before it, so a field typed into and
+// left by a click gets all its keys first.
+size_t gKeysBeforeClick = 0;
+
+PendingKey* newestPending() {
+  if (gPendingCount == 0) return nullptr;
+  return &gPending[(gPendingFirst + gPendingCount - 1) % kPendingKeysHeld];
+}
+
+PendingKey* addPending(uint32_t keys) {
+  if (gPendingCount == kPendingKeysHeld) return nullptr;
+  ++gPendingCount;
+  PendingKey* key = newestPending();
+  *key = PendingKey{keys, 0};
+  return key;
+}
+
+bool takePending(PendingKey* out) {
+  if (gPendingCount == 0) return false;
+  *out = gPending[gPendingFirst];
+  gPendingFirst = (gPendingFirst + 1) % kPendingKeysHeld;
+  --gPendingCount;
+  return true;
+}
 
 Latest gLatest;
 TBInputFrame gFrame;
@@ -120,6 +157,10 @@ void nonClientMouse(plat::WindowHandle window, intptr_t lParam) {
 
 void buttonMessage(uint32_t message) {
   using namespace plat::msg;
+  const bool press = message == LButtonDown || message == RButtonDown || message == MButtonDown ||
+                     message == LButtonDblClk || message == RButtonDblClk ||
+                     message == MButtonDblClk;
+  if (press && gKeysBeforeClick == 0) gKeysBeforeClick = gPendingCount;
   switch (message) {
     case LButtonDown: gLatest.buttons[kTBLeft] = kTBButtonDown | kTBButtonWentDown; break;
     case RButtonDown: gLatest.buttons[kTBRight] = kTBButtonDown | kTBButtonWentDown; break;
@@ -147,19 +188,36 @@ void setRepeat(intptr_t lParam) {
 
 void keyMessage(uint32_t message, uintptr_t wParam, intptr_t lParam) {
   using namespace plat::msg;
+  PendingKey* key = nullptr;
   if (message == KeyDown || message == SysKeyDown) {
     if (wParam == kCtrlBreakKey) {
       TBDebugPrintf("User break key has been pressed.");
     } else {
-      gLatest.keys = uint32_t(wParam & 0xFF) << 8;
       setRepeat(lParam);
+      const uint32_t code = uint32_t(wParam & 0xFF) << 8;
+      PendingKey* newest = newestPending();
+      gRepeatMerged = (lParam & plat::keydata::WasDown) != 0 && newest != nullptr &&
+                      (newest->keys & ~0xFFu) == code && (newest->modifiers & kTBModRepeat) != 0;
+      if (!gRepeatMerged) key = addPending(code);
     }
   } else if (message == Char || message == SysChar) {
-    gLatest.keys = (gLatest.keys & ~0xFFu) | uint32_t(wParam & 0xFF);
     setRepeat(lParam);
+    if (gRepeatMerged) {
+      gRepeatMerged = false;
+      return;
+    }
+    // The character belongs to the key just pressed, unless that one has
+    // its character already or there is none.
+    key = newestPending();
+    if (key == nullptr || (key->keys & 0xFF) != 0) key = addPending(0);
+    if (key != nullptr) {
+      key->keys |= uint32_t(wParam & 0xFF);
+      key->modifiers = gLatest.modifiers;
+    }
     return;
   }
   gLatest.modifiers = (gLatest.modifiers & kTBModRepeat) | modifiersFromKeyboard();
+  if (key != nullptr) key->modifiers = gLatest.modifiers;
 }
 
 void toScreen(TBBuffer* buffer, int32_t* x, int32_t* y) {
@@ -167,6 +225,29 @@ void toScreen(TBBuffer* buffer, int32_t* x, int32_t* y) {
   if (plat::WindowHandle w = TBWindowOfBuffer(buffer)) plat::clientToScreen(w, &sx, &sy);
   *x = sx;
   *y = sy;
+}
+
+// The next key typed (none when none waits) into the frame state.
+void latchKey() {
+  PendingKey key;
+  if (takePending(&key)) {
+    gFrame.modifiers = key.modifiers;
+  } else {
+    key = PendingKey{};
+    gFrame.modifiers = gLatest.modifiers;
+  }
+  gLatest.modifiers &= ~kTBModRepeat;
+  gFrame.character = key.keys & 0xFF;
+  gFrame.key = key.keys >> 8;
+}
+
+// A frame of a key typed before a click that waits: the key, and neither
+// the click nor the buttons.
+void pollKeyOnly() {
+  gFrame.click = false;
+  for (uint32_t& b : gFrame.buttons) b = 0;
+  latchKey();
+  gFrame.anyInput = gFrame.key != 0 || gFrame.character != 0;
 }
 
 }  // namespace
@@ -195,6 +276,11 @@ void HandleMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam
 }
 
 void Poll() {
+  if (gKeysBeforeClick > 0) {
+    --gKeysBeforeClick;
+    pollKeyOnly();
+    return;
+  }
   gFrame.mouseX = gLatest.mouseX;
   gFrame.mouseY = gLatest.mouseY;
   gFrame.mouseBuffer = gLatest.mouseBuffer;
@@ -213,11 +299,7 @@ void Poll() {
     uint32_t kept = gLatest.buttons[i] & (kTBButtonDown | kTBButtonHeld);
     gLatest.buttons[i] = kept != 0 ? kept | kTBButtonHeld : 0;
   }
-  gFrame.modifiers = gLatest.modifiers;
-  gLatest.modifiers &= ~kTBModRepeat;
-  gFrame.character = gLatest.keys & 0xFF;
-  gFrame.key = gLatest.keys >> 8;
-  gLatest.keys = 0;
+  latchKey();
   gFrame.anyInput = anyButton || gFrame.key != 0 || gFrame.character != 0;
 }
 
@@ -251,6 +333,9 @@ void ForgetBuffer(TBBuffer* buffer) {
 void Reset() {
   gLatest = Latest{};
   gFrame = TBInputFrame{};
+  gPendingFirst = gPendingCount = 0;
+  gRepeatMerged = false;
+  gKeysBeforeClick = 0;
 }
 
 }  // namespace TBInput
