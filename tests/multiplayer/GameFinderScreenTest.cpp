@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "net/game/GameData.h"
@@ -75,6 +76,12 @@ class GameFinderScreen : public shelltest::ShellWindowTest {
     release(list->x + 10, list->y + 4);
   }
 
+  // The browser's request exists once the Game Finder has started browsing.
+  std::function<void()> whenBrowsing(std::function<void()> act) {
+    return shelltest::whenReady([this] { return authority.transport.browser.request != nullptr; },
+                                act);
+  }
+
   mptest::FakeAuthority authority;
 };
 
@@ -84,10 +91,10 @@ TEST_F(GameFinderScreen, ListsAFoundGameAndJoinsOnlyAChosenOne) {
   bool joinHiddenBeforeChoice = false, connectedWithoutChoice = true, joinShownAfterChoice = false,
        joinedFirstGame = false;
   auto wait = [] {};
-  everyMs(120, {[&] {
+  everyMs(120, {whenBrowsing([&] {
                   shownScreen = shell::CurrentScreenNumber();
                   found("Malta Nights", 1);
-                },
+                }),
                 wait,
                 [&] {
                   game = row(kGameColumn, 0);
@@ -131,7 +138,7 @@ TEST_F(GameFinderScreen, AGameWithAPasswordAsksForItBeforeTheJoin) {
   bool dialogShown = false;
   std::string shownPassword;
   auto wait = [] {};
-  everyMs(120, {[&] { found("Locked", KVShell::kNeedsPasswordFlag | 1); }, wait,
+  everyMs(120, {whenBrowsing([&] { found("Locked", KVShell::kNeedsPasswordFlag | 1); }), wait,
                 [&] { clickFirstGame(); }, [&] { releaseFirstGame(); }, wait,
                 [&] { pressButton(kJoin); }, [&] { releaseButton(); }, wait, wait,
                 [&] {

@@ -43,6 +43,21 @@ inline void runNextStep(plat::WindowHandle window, uint32_t, uintptr_t id, uint3
   step();
 }
 
+// A step that acts once `ready` holds, looking again on each later tick (a
+// loaded machine may not have reached that point of the screen by the
+// step's own tick); after `ticks` tries it acts anyway, so the test's own
+// checks report what was missing.
+inline std::function<void()> whenReady(std::function<bool()> ready, std::function<void()> act,
+                                       int ticks = 50) {
+  return [ready, act, ticks] {
+    if (ticks > 0 && !ready()) {
+      steps().insert(steps().begin(), whenReady(ready, act, ticks - 1));
+      return;
+    }
+    act();
+  };
+}
+
 class ShellWindowTest : public ::testing::Test {
  protected:
   static constexpr int kWidth = 800, kHeight = 600;
