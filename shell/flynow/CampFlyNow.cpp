@@ -31,8 +31,6 @@ constexpr uint32_t kTheatres = 3;
 constexpr uint32_t kAircraftTypes = 47;
 constexpr uint32_t kHours = 24;
 constexpr int kStartMonth = 6, kStartDay = 1, kStartYear = 1940;
-constexpr const char kNewPlayerFirstName[] = "Brask";
-constexpr const char kNewPlayerLastName[] = "Pilot";
 constexpr const char kTemporaryFile[] = "Campaign/Flynow.cmp.new";
 
 // Hands the target manager a map with every landmark set. The shell reaches
@@ -82,18 +80,7 @@ bool CampFlyNow::Init() {
   Campaign::Init();
   initialised_ = true;
 
-  if (players_.Count() > 0) {
-    uint32_t index = getPreferenceUInt32(PREF_FLY_NOW_PLAYER);
-    if (index < players_.Count()) players_.SetCurrent(index);
-    current_ = players_.Get(players_.GetCurrentIndex());
-  } else {
-    current_ = players_.NewPlayer(kNewPlayerFirstName, kNewPlayerLastName);
-    if (current_) {
-      players_.AddPlayer(current_);
-      players_.Get(players_.Count() - 1);
-      players_.SavePlayer(current_);
-    }
-  }
+  OpenStoredPlayer(PREF_FLY_NOW_PLAYER);
   if (current_) settings_.decode(current_->flyNow);
 
   if (!ReadFile()) {

@@ -39,6 +39,21 @@ Campaign::~Campaign() {
   players_.SetMaster(false);
 }
 
+void Campaign::OpenStoredPlayer(GAMEPREFERENCE storedIndex) {
+  if (players_.Count() > 0) {
+    const uint32_t index = getPreferenceUInt32(storedIndex);
+    if (index < players_.Count()) players_.SetCurrent(index);
+    current_ = players_.Get(players_.GetCurrentIndex());
+    return;
+  }
+  current_ = players_.NewPlayer(kNewPlayerFirstName, kNewPlayerLastName);
+  if (current_) {
+    players_.AddPlayer(current_);
+    players_.Get(players_.Count() - 1);
+    players_.SavePlayer(current_);
+  }
+}
+
 bool Campaign::Init() {
   players_.SetMaster(true);
   players_.LoadAll();

@@ -2,6 +2,7 @@
 // The shell's model of one game: the player roster, the pilots, squadrons
 // and flights of the transfer block, the campaign's targets and aircraft.
 
+#include "app/prefs/Preferences.h"
 #include "shell/roster/PlayerMgr.h"
 
 #include <cstdint>
@@ -44,6 +45,14 @@ class Campaign {
   uint32_t period = kDefaultPeriod;
 
  protected:
+  // The names of a roster's first player until the user gives his own.
+  static constexpr const char kNewPlayerFirstName[] = "Brask";
+  static constexpr const char kNewPlayerLastName[] = "Pilot";
+
+  // The player the preference holds the index of becomes current; an empty
+  // roster gets a new player, saved at once.
+  void OpenStoredPlayer(GAMEPREFERENCE storedIndex);
+
   TransData& data_;
   roster::PlayerMgr players_;
   campaign::TargetList* targets_ = nullptr;

@@ -14,8 +14,6 @@ namespace {
 
 constexpr uint32_t kCampaignTheatre = 2;
 constexpr uint32_t kHighestTheatre = 4;
-constexpr const char kNewPlayerFirstName[] = "Brask";
-constexpr const char kNewPlayerLastName[] = "Pilot";
 
 // The landmarks the game's server lets its players start from.
 class ServerTargets : public campaign::MultiplayerTargets {
@@ -45,17 +43,7 @@ bool CampMultiplayer::Init() {
   Campaign::Init();
   initialised_ = true;
 
-  if (players_.Count() > 0) {
-    const uint32_t index = getPreferenceUInt32(PREF_MULTIPLAYER_PLAYER);
-    if (index < players_.Count()) players_.SetCurrent(index);
-    current_ = players_.Get(players_.GetCurrentIndex());
-  } else {
-    current_ = players_.NewPlayer(kNewPlayerFirstName, kNewPlayerLastName);
-    if (current_) {
-      players_.AddPlayer(current_);
-      players_.SavePlayer(current_);
-    }
-  }
+  OpenStoredPlayer(PREF_MULTIPLAYER_PLAYER);
   selected_ = players_.GetCurrentIndex();
 
   for (PilotManager& team : teams_) team.Reset();
