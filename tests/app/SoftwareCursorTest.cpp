@@ -14,15 +14,10 @@
 #include "app/display/syDisplay.h"
 #include "app/display/sySoftwareCursor.h"
 #include "gfx/GFXBitmap.h"
-#include "gfx/GFXDevice.h"
 #include "gfx/GFXPalette.h"
-#include "gfx/glide/GlideBinding.h"
-#include "gfx/glide/GlideDevice.h"
 #include "gfx/glide/GlideSurface.h"
 #include "gfx/soft/RenderState.h"
-#include "platform/Video.h"
-#include "platform/Window.h"
-#include "platform/glide/Board.h"
+#include "tests/support/GlideBoardWindow.h"
 #include "tools/skybmp/CursorArrow.h"
 
 namespace {
@@ -30,23 +25,11 @@ namespace {
 constexpr int32_t kWidth = 640, kHeight = 480;
 constexpr uint8_t kBackground = 77;
 
-void* boardEntry(void*, const char* name) { return glidelayer::findEntry(name); }
-
 class SoftwareCursor : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(plat::startVideo()) << plat::videoError();
-    plat::registerWindowClass({"SoftwareCursorTest", plat::defaultWindowProc, plat::cs::OwnDC});
-    window =
-        plat::createWindow("SoftwareCursorTest", "glide", plat::ws::Visible, 0, 0, kWidth, kHeight);
-    ASSERT_TRUE(window);
-    glidelayer::setBoardSetup(glidelayer::BoardSetup{});
-    ASSERT_TRUE(glide::bindGlideEntries(boardEntry, nullptr));
-    glide::forgetProbe();
-    GFXDeviceDesc d;
-    ASSERT_TRUE(glide::describeGlideDevice(&d));
-    board.reset(glide::Surface::create(window, kWidth, kHeight, true));
-    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(glideWindow.open("SoftwareCursorTest", kWidth, kHeight));
+    board = glideWindow.board();
     palette.setStandardColours();
     for (int i = 0; i < 256; ++i)
       palette.records[0].colours[i] = {uint8_t(i), uint8_t(i / 2), uint8_t(255 - i), 255};
@@ -60,19 +43,14 @@ class SoftwareCursor : public ::testing::Test {
   void TearDown() override {
     syReleaseSoftwareCursor();
     syStartSoftwareCursor(nullptr, 1.0f, 1.0f);
-    board.reset();
-    glide::unloadGlideLibrary();
-    glide::forgetProbe();
-    if (window) plat::destroyWindow(window);
-    plat::unregisterWindowClass("SoftwareCursorTest");
-    plat::stopVideo();
+    glideWindow.close();
   }
 
   // A cleared frame with the cursor drawn as the display mode allows.
   bool frame(int32_t mode, int32_t mouseX, int32_t mouseY) {
     board->lock();
     board->clear(kBackground);
-    const bool drawn = syDrawSoftwareCursorOn(board.get(), mode, mouseX, mouseY);
+    const bool drawn = syDrawSoftwareCursorOn(board, mode, mouseX, mouseY);
     board->unlock();
     board->present();
     shot.reset(GFXBitmap::create(kWidth, kHeight, 24));
@@ -88,9 +66,9 @@ class SoftwareCursor : public ::testing::Test {
           << "component " << c << " at " << x << ", " << y;
   }
 
-  plat::WindowHandle window{};
+  testsupport::GlideBoardWindow glideWindow;
   GFXPalette palette;
-  std::unique_ptr<glide::Surface> board;
+  glide::Surface* board = nullptr;
   std::unique_ptr<GFXBitmap> shot;
   ResourceManager resources;
 };

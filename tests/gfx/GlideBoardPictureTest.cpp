@@ -14,24 +14,18 @@
 
 #include "Core/code/Point.h"
 #include "gfx/GFXBitmap.h"
-#include "gfx/GFXDevice.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXPalette.h"
-#include "gfx/glide/GlideBinding.h"
-#include "gfx/glide/GlideDevice.h"
 #include "gfx/glide/GlideSurface.h"
 #include "gfx/soft/LightMapAllocator.h"
 #include "gfx/soft/RenderState.h"
-#include "platform/Video.h"
-#include "platform/Window.h"
 #include "platform/glide/Board.h"
+#include "tests/support/GlideBoardWindow.h"
 
 namespace {
 
 constexpr int32_t kWidth = 640, kHeight = 480;
 constexpr int kFiveSixFive = 8;  // 255 / 32 at most apart
-
-void* boardEntry(void*, const char* name) { return glidelayer::findEntry(name); }
 
 int32_t differing(const GFXBitmap& a, const GFXBitmap& b, int tolerance, bool near,
                   std::string* first) {
@@ -66,20 +60,10 @@ std::unique_ptr<GFXBitmap> pattern(int32_t w, int32_t h, uint32_t flags) {
 class GlideBoardPictureTest : public ::testing::TestWithParam<int32_t> {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(plat::startVideo()) << plat::videoError();
-    plat::registerWindowClass({"GlideBoardPictureTest", plat::defaultWindowProc, plat::cs::OwnDC});
-    window = plat::createWindow("GlideBoardPictureTest", "glide", plat::ws::Visible, 0, 0, kWidth,
-                                kHeight);
-    ASSERT_TRUE(window);
     glidelayer::BoardSetup setup;
     setup.textureUnits = GetParam();
-    glidelayer::setBoardSetup(setup);
-    ASSERT_TRUE(glide::bindGlideEntries(boardEntry, nullptr));
-    glide::forgetProbe();
-    GFXDeviceDesc d;
-    ASSERT_TRUE(glide::describeGlideDevice(&d));
-    board.reset(glide::Surface::create(window, kWidth, kHeight, true));
-    ASSERT_NE(board, nullptr);
+    ASSERT_TRUE(glideWindow.open("GlideBoardPictureTest", kWidth, kHeight, setup));
+    board = glideWindow.board();
     ASSERT_EQ(board->textureUnits, GetParam());
     soft.reset(GFXMemSurface::create(kWidth, kHeight, 8));
     palette.setStandardColours();
@@ -89,25 +73,20 @@ class GlideBoardPictureTest : public ::testing::TestWithParam<int32_t> {
     // key is a colour.
     palette.records[0].colours[0] = {0, 0, 0, 255};
     soft::renderState().reset();
-    for (GFXSurface* s : {static_cast<GFXSurface*>(board.get()), soft.get()}) {
+    for (GFXSurface* s : {static_cast<GFXSurface*>(board), soft.get()}) {
       s->setPaletteAll(&palette, 1);
       const RectI all(0, 0, kWidth - 1, kHeight - 1);
       s->setClipRect(&all);
     }
   }
   void TearDown() override {
-    board.reset();
     soft.reset();
-    glide::unloadGlideLibrary();
-    glide::forgetProbe();
-    if (window) plat::destroyWindow(window);
-    plat::unregisterWindowClass("GlideBoardPictureTest");
-    plat::stopVideo();
+    glideWindow.close();
   }
 
   template <typename Draw>
   void drawBoth(Draw draw) {
-    for (GFXSurface* s : {static_cast<GFXSurface*>(board.get()), soft.get()}) {
+    for (GFXSurface* s : {static_cast<GFXSurface*>(board), soft.get()}) {
       s->lock();
       draw(s);
       s->unlock();
@@ -140,9 +119,9 @@ class GlideBoardPictureTest : public ::testing::TestWithParam<int32_t> {
     return {e.red, e.green, e.blue};
   }
 
-  plat::WindowHandle window{};
+  testsupport::GlideBoardWindow glideWindow;
   GFXPalette palette;
-  std::unique_ptr<glide::Surface> board;
+  glide::Surface* board = nullptr;
   std::unique_ptr<GFXSurface> soft;
 };
 
@@ -292,21 +271,21 @@ TEST_P(GlideBoardPictureTest, FogMixesTheFogColourByTheIteratedAlpha) {
   GFXFunctionTable* t = board->functionTable;
   board->clear(0);
   board->begin3D();
-  t->setZMode(board.get(), 0);
-  t->setFillMode(board.get(), 0);
-  t->setShadeSource(board.get(), 1);
+  t->setZMode(board, 0);
+  t->setFillMode(board, 0);
+  t->setShadeSource(board, 1);
   const float black[3] = {0, 0, 0}, white[3] = {1, 1, 1};
-  t->setFillColor(board.get(), black);
-  t->setFogColor(board.get(), white);
-  t->setFogSource(board.get(), 32);
+  t->setFillColor(board, black);
+  t->setFogColor(board, white);
+  t->setFogSource(board, 32);
   const Point3F corners[3] = {{0, 0, 1}, {400, 0, 1}, {0, 400, 1}};
   const float fog[3] = {0.0f, 0.5f, 1.0f};
   for (int i = 0; i < 3; ++i) {
     const float colour[5] = {fog[i], 1, 1, 1, 1};
-    t->addVertexFull(board.get(), &corners[i], nullptr, colour, 0);
+    t->addVertexFull(board, &corners[i], nullptr, colour, 0);
   }
-  t->drawPoly(board.get());
-  t->setFogSource(board.get(), 8);
+  t->drawPoly(board);
+  t->setFogSource(board, 8);
   board->end3D();
   board->unlock();
   board->present();
@@ -319,18 +298,18 @@ TEST_P(GlideBoardPictureTest, TheWBufferKeepsTheNearerPolygonDownToTheHorizon) {
   board->lock();
   GFXFunctionTable* t = board->functionTable;
   board->clear(0);
-  t->clearZBuffer(board.get());
+  t->clearZBuffer(board);
   board->begin3D();
-  t->setZMode(board.get(), 1);
-  t->setFillMode(board.get(), 0);
-  t->setShadeSource(board.get(), 1);
+  t->setZMode(board, 1);
+  t->setFillMode(board, 0);
+  t->setShadeSource(board, 1);
   auto square = [&](float left, float q, uint8_t colour) {
-    t->setFillColorIndex(board.get(), colour, 0xFFFFFFFFu);
+    t->setFillColorIndex(board, colour, 0xFFFFFFFFu);
     const Point3F c[4] = {
         {left, 100, q}, {left + 200, 100, q}, {left + 200, 300, q}, {left, 300, q}};
     const float white[5] = {0, 1, 1, 1, 1};
-    for (const Point3F& p : c) t->addVertexFull(board.get(), &p, nullptr, white, 0);
-    t->drawPoly(board.get());
+    for (const Point3F& p : c) t->addVertexFull(board, &p, nullptr, white, 0);
+    t->drawPoly(board);
   };
   square(100, 0.5f, 40);   // near
   square(200, 0.01f, 90);  // farther, drawn after: hidden where they overlap
@@ -356,14 +335,14 @@ TEST_P(GlideBoardPictureTest, ALitTextureIsItsTexelsTimesTheLight) {
   GFXFunctionTable* t = board->functionTable;
   board->clear(0);
   board->begin3D();
-  t->setZMode(board.get(), 0);
-  t->setShadeSource(board.get(), 1);
-  t->createLitTexture(board.get(), 64, 5, 6, 64, 0, 0, 4, map, source.get(), 0);
-  t->setFillMode(board.get(), 2);
+  t->setZMode(board, 0);
+  t->setShadeSource(board, 1);
+  t->createLitTexture(board, 64, 5, 6, 64, 0, 0, 4, map, source.get(), 0);
+  t->setFillMode(board, 2);
   const Corner square[4] = {
       {0, 0, 1, 0, 0}, {256, 0, 1, 1, 0}, {256, 256, 1, 1, 1}, {0, 256, 1, 0, 1}};
-  polygon(board.get(), square, 4);
-  t->setFillMode(board.get(), 0);
+  polygon(board, square, 4);
+  t->setFillMode(board, 0);
   board->end3D();
   board->unlock();
   board->present();
