@@ -32,23 +32,25 @@ TEST(GamePalette, SkyPalettesCarryShadeHazeAndBlendTables) {
     EXPECT_EQ(colours[255].red + colours[255].green + colours[255].blue, 3 * 255);
     EXPECT_GT(colours[7].red, colours[248].red);
     EXPECT_GT(colours[17].red, colours[28].red);
-    // Every table entry is a colour the matching may choose, or black.
+    // Every table entry is a colour the matching may choose, black, or the
+    // colour itself where it is left unchanged.
     const uint32_t shadeBytes = palette->hazeLevels * palette->shadeLevels * 256;
     for (uint32_t i = 0; i < shadeBytes; ++i) {
       const int c = shaded.shadeTable[i];
-      ASSERT_TRUE(c == 0 || palette->isAllowed(c)) << i;
+      ASSERT_TRUE(c == 0 || palette->isAllowed(c) || c == int(i % 256)) << i;
     }
-    for (int i = 0; i < 65536; ++i)
-      ASSERT_TRUE(blend.blendTable[i] == 0 || palette->isAllowed(blend.blendTable[i]));
-    // The darkest shade is black; the brightest, unhazed, keeps an allowed colour.
+    for (int i = 0; i < 65536; ++i) {
+      const int c = blend.blendTable[i];
+      ASSERT_TRUE(c == 0 || palette->isAllowed(c) || c == i / 256 || c == i % 256) << i;
+    }
+    // The darkest shade is black; the brightest, unhazed, draws every colour
+    // as itself, the fixed lamp and dialog colours too, as the 3-D boards do.
     EXPECT_EQ(shaded.shadeTable[100], 0);
     const uint8_t* brightest = shaded.shadeTable + (palette->shadeLevels - 1) * 256;
-    for (int c = 10; c <= 245; ++c) {
-      const GFXPaletteEntry& got = colours[brightest[c]];
-      EXPECT_TRUE(got.red == colours[c].red && got.green == colours[c].green &&
-                  got.blue == colours[c].blue)
-          << c;
-    }
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(brightest[c], c) << c;
+    // No haze leaves every colour as it is; some haze moves a fixed colour.
+    for (int c = 0; c < 256; ++c) EXPECT_EQ(shaded.hazeTable[c], c) << c;
+    EXPECT_NE(shaded.hazeTable[(palette->shadeLevels / 2) * 256 + 249], 249);
     // Blending a colour with itself gives it back.
     const GFXPaletteEntry& mixed = colours[blend.blendTable[100 * 256 + 100]];
     EXPECT_TRUE(mixed.red == colours[100].red && mixed.green == colours[100].green &&

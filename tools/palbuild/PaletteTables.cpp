@@ -26,6 +26,19 @@ uint8_t nearest(const GFXPalette& palette, const Colour& colour) {
       palette.findClosest(component(colour.red), component(colour.green), component(colour.blue)));
 }
 
+bool same(const Colour& colour, const GFXPaletteEntry& entry) {
+  return component(colour.red) == entry.red && component(colour.green) == entry.green &&
+         component(colour.blue) == entry.blue;
+}
+
+// A colour the table leaves as it was keeps its own index, even a fixed one
+// the matching never chooses: the full-light row draws every colour as the
+// 3-D boards do, which take the colour itself.
+uint8_t keptOrNearest(const GFXPalette& palette, const GFXPaletteRecord& record,
+                      const Colour& colour, int own) {
+  return same(colour, record.colours[own]) ? uint8_t(own) : nearest(palette, colour);
+}
+
 void fillShaded(const GFXPalette& palette, GFXPaletteRecord& record) {
   const uint32_t shades = palette.shadeLevels, hazes = palette.hazeLevels;
   const Colour haze = colourOf(palette.records[0].colours[palette.hazeColourIndex]);
@@ -36,14 +49,14 @@ void fillShaded(const GFXPalette& palette, GFXPaletteRecord& record) {
       for (int c = 0; c < 256; ++c) {
         const Colour base = colourOf(record.colours[c]);
         const Colour lit = {base.red * s / top, base.green * s / top, base.blue * s / top};
-        row[c] = nearest(palette, mix(lit, haze, double(h) / double(hazes)));
+        row[c] = keptOrNearest(palette, record, mix(lit, haze, double(h) / double(hazes)), c);
       }
     }
   }
   for (uint32_t s = 0; s < shades; ++s) {
     for (int c = 0; c < 256; ++c) {
       record.hazeTable[s * 256 + c] =
-          nearest(palette, mix(colourOf(record.colours[c]), haze, s / top));
+          keptOrNearest(palette, record, mix(colourOf(record.colours[c]), haze, s / top), c);
     }
   }
 }
@@ -61,7 +74,10 @@ void fillBlended(const GFXPalette& palette, GFXPaletteRecord& record) {
       } else {
         result = mix(a, b, 0.5);
       }
-      record.blendTable[source * 256 + destination] = nearest(palette, result);
+      record.blendTable[source * 256 + destination] =
+          same(result, record.colours[destination])
+              ? uint8_t(destination)
+              : keptOrNearest(palette, record, result, source);
     }
   }
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The tables of a palette's records, computed from its colours. Each entry
-// is the nearest allowed colour of the shaded, hazed or blended colour:
+// is the nearest allowed colour of the shaded, hazed or blended colour, or
+// the colour's own index (or the destination's, blending) when that is left
+// unchanged, so the full-light row is the identity:
 //
 //   shade [haze h][shade s][c]: c scaled by s / (shade levels - 1), then
 //                                mixed towards the haze colour by h / haze levels
