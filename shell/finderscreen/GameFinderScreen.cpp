@@ -337,6 +337,10 @@ int32_t GFPasswordSetup(ProgInterface*, const char*) {
     std::memcpy(password, data->gameData->gamePassword, sizeof data->gameData->gamePassword);
     KVTextSetText(kPasswordField, password);
   }
+  // The dialog asks for one thing: its field takes the keys at once, as if
+  // clicked, instead of waiting for a click (the dialog's default focus is OK,
+  // which takes no typing).
+  TBHotspot::SetCapture(kPasswordField);
   return 0;
 }
 

@@ -156,6 +156,42 @@ TEST_F(GameFinderScreen, AGameWithAPasswordAsksForItBeforeTheJoin) {
   EXPECT_NE(authority.transport.browser.connected, nullptr);
 }
 
+TEST_F(GameFinderScreen, ThePasswordFieldTakesTypedKeysWithoutAClick) {
+  bool dialogShown = false, stillUp = false;
+  auto wait = [] {};
+  auto type = [this](const std::string& keys) {
+    for (char c : keys) {
+      plat::injectKey(main, uint32_t(c), true);
+      plat::injectKey(main, uint32_t(c), false);
+    }
+  };
+  everyMs(120,
+          {whenBrowsing([&] { found("Locked", KVShell::kNeedsPasswordFlag | 1); }), wait,
+           [&] { clickFirstGame(); }, [&] { releaseFirstGame(); }, wait,
+           [&] { pressButton(kJoin); }, [&] { releaseButton(); },
+           shelltest::whenReady([] { return shell::FindTextControl(kPasswordField) != nullptr; },
+                                [&] {
+                                  dialogShown = shell::FindTextControl(kPasswordField) != nullptr;
+                                  // Typed straight away; Enter in the field ends the dialog.
+                                  type("ROMMEL\r");
+                                }),
+           wait, wait, wait,
+           [&] {
+             // A dialog still up did not take the Enter: OK ends it.
+             stillUp = shell::FindTextControl(kPasswordField) != nullptr;
+             if (stillUp) pressButton(kPasswordOk);
+           },
+           [&] {
+             if (stillUp) releaseButton();
+           },
+           wait, [&] { shell::ExitShell(); }});
+  shell::ShellVisit(data);
+  EXPECT_TRUE(dialogShown);
+  EXPECT_FALSE(stillUp) << "Enter in the field ends the dialog";
+  EXPECT_STREQ(gameData().gamePassword, "rommel");
+  EXPECT_NE(authority.transport.browser.connected, nullptr) << "the join went on after Enter";
+}
+
 TEST_F(GameFinderScreen, PilotDataAndNewPilotOpenOnTheRosterAndComeBack) {
   using shell::pilot_data::kCancel;
   using shell::pilot_data::kFirstName;
