@@ -57,3 +57,29 @@ TEST(GamePalette, SkyPalettesCarryShadeHazeAndBlendTables) {
                 mixed.blue == colours[100].blue);
   }
 }
+
+// The haze darkens from the day's bands to the night's; every other colour is
+// the day's, so textures matched against the day's palette keep their colours.
+TEST(GamePalette, TheHazeOfEachBandOfHoursDarkensTowardTheNight) {
+  auto day = gamePalette("skypal04.ppl");
+  ASSERT_NE(day, nullptr);
+  int brighter = 3 * 255 + 1;
+  for (const char* name :
+       {"skypal04.ppl", "skypal03.ppl", "skypal02.ppl", "skypal01.ppl", "skypal00.ppl"}) {
+    auto palette = gamePalette(name);
+    ASSERT_NE(palette, nullptr) << name;
+    const GFXPaletteEntry* colours = palette->records[0].colours;
+    const GFXPaletteEntry& haze = colours[palette->hazeColourIndex];
+    const int brightness = haze.red + haze.green + haze.blue;
+    EXPECT_LE(brightness, brighter) << name;
+    brighter = brightness;
+    for (int c = 0; c < 256; ++c) {
+      if (c == int(palette->hazeColourIndex)) continue;
+      const GFXPaletteEntry& d = day->records[0].colours[c];
+      EXPECT_TRUE(colours[c].red == d.red && colours[c].green == d.green &&
+                  colours[c].blue == d.blue)
+          << name << " colour " << c;
+    }
+  }
+  EXPECT_LT(brighter, 3 * 64);  // the night's haze is dark
+}

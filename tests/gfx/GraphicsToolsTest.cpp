@@ -126,6 +126,26 @@ TEST(PaletteSource, SettingsRecordsAndColoursAreRead) {
   EXPECT_EQ(palette.records[0].hazeTable[3 * 256 + 40], 200);
 }
 
+TEST(PaletteSource, AChangeListMovesSomeColoursOfEveryRecordAndTheHaze) {
+  GFXPalette palette;
+  std::string error;
+  ASSERT_TRUE(parsePaletteSource(
+      "haze-index 200\nrecord 0 shaded\nrecord 1 blend\n" + colourLines(), palette, error))
+      << error;
+  ASSERT_TRUE(applyPaletteChanges("haze-index 201\n200 9 8 7 # night haze\n", palette, error))
+      << error;
+  EXPECT_EQ(palette.hazeColourIndex, 201u);
+  for (int r = 0; r < 2; ++r) {
+    EXPECT_EQ(palette.records[r].colours[200].red, 9) << r;
+    EXPECT_EQ(palette.records[r].colours[199].red, 199) << r;
+  }
+  const std::string refused[] = {"record 2 plain\n", "shade-shift 3\n", "4 1 2 3\n4 1 2 3\n"};
+  for (const std::string& text : refused) {
+    EXPECT_FALSE(applyPaletteChanges(text, palette, error)) << text;
+    EXPECT_EQ(error.rfind("line ", 0), 0u) << error;
+  }
+}
+
 TEST(PaletteSource, FaultsNameTheLine) {
   struct Case {
     std::string text, message;

@@ -257,7 +257,7 @@ TEST(MeshDraw, ARemapTableChoosesTheRecordAndBadIndicesDrawNothing) {
 
 // The game's palette, with its shade tables.
 std::unique_ptr<GFXPalette> gamePalette() {
-  return std::unique_ptr<GFXPalette>(GFXPalette::loadFile(ULMARA_GAME_DIR "/data/skypal00.ppl"));
+  return std::unique_ptr<GFXPalette>(GFXPalette::loadFile(ULMARA_GAME_DIR "/data/skypal04.ppl"));
 }
 
 struct SoftwareScene {

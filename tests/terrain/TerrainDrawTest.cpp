@@ -280,7 +280,7 @@ TEST(TerrainDrawTest, AGridDrawsEveryFanAsTrianglesAndNothingWithTheCameraUnlock
 
 TEST(TerrainDrawTest, ASoftwareViewLookingDownLeavesNoPixelUndrawn) {
   std::unique_ptr<GFXPalette> palette(
-      GFXPalette::loadFile((testsupport::gameFolder() + "/data/skypal00.ppl").c_str()));
+      GFXPalette::loadFile((testsupport::gameFolder() + "/data/skypal04.ppl").c_str()));
   ASSERT_NE(palette, nullptr);
   std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(160, 120, 8));
   surface->setPaletteAll(palette.get(), 1);

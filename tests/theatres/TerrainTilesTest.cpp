@@ -65,7 +65,7 @@ bool inRange(const tilegen::GroundClass& c, uint8_t index) {
 class TerrainTiles : public testing::Test {
  protected:
   tilegen::TileSource source_ = gameTiles();
-  std::unique_ptr<GFXPalette> palette_{GFXPalette::loadFile((kDataDir + "skypal00.ppl").c_str())};
+  std::unique_ptr<GFXPalette> palette_{GFXPalette::loadFile((kDataDir + "skypal04.ppl").c_str())};
 };
 
 TEST_F(TerrainTiles, TheTwentyOneTilesAreListedInTheTerrainTableOrder) {

@@ -35,9 +35,9 @@ bool whole(std::istringstream& in, long low, long high, long* out) {
   return used == word.size() && *out >= low && *out <= high;
 }
 
-}  // namespace
-
-bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::string& error) {
+// Reads the lines of a source (`changes` false) or of a change list (true:
+// colours and the haze index only, any number of colours).
+bool parseLines(const std::string& text, bool changes, GFXPalette& palette, std::string& error) {
   bool seen[256] = {};
   int records = 0;
   std::istringstream lines(text);
@@ -52,6 +52,8 @@ bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::strin
       return false;
     };
     long value = 0;
+    if (changes && (first == "shade-shift" || first == "haze-levels" || first == "record"))
+      return fail("a change list gives colours and the haze index only");
     if (first == "shade-shift") {
       if (!whole(in, 0, GFXPalette::kMaxShadeShift, &value))
         return fail("shade-shift takes 0 to 8");
@@ -84,12 +86,14 @@ bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::strin
       std::string rest;
       if (again >> rest) return fail("more words than the line takes");
       seen[index] = true;
-      palette.records[0].colours[index] = {uint8_t(red), uint8_t(green), uint8_t(blue), 0};
+      for (int r = 0; r < (changes ? palette.recordCount : 1); ++r)
+        palette.records[r].colours[index] = {uint8_t(red), uint8_t(green), uint8_t(blue), 0};
       continue;
     }
     std::string rest;
     if (in >> rest) return fail("more words than the line takes");
   }
+  if (changes) return true;
   for (int i = 0; i < 256; ++i) {
     if (!seen[i]) {
       error = "colour " + std::to_string(i) + " is missing";
@@ -102,4 +106,14 @@ bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::strin
     for (int c = 0; c < 256; ++c) palette.records[r].colours[c] = palette.records[0].colours[c];
   }
   return true;
+}
+
+}  // namespace
+
+bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::string& error) {
+  return parseLines(text, false, palette, error);
+}
+
+bool applyPaletteChanges(const std::string& text, GFXPalette& palette, std::string& error) {
+  return parseLines(text, true, palette, error);
 }

@@ -17,3 +17,7 @@ class GFXPalette;
 // Fills the palette's colours, settings and records (no tables yet);
 // false with a message naming the line.
 bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::string& error);
+// Changes a parsed palette by a list in the same form that gives only some
+// colours and perhaps the haze index (a palette for other hours of the day);
+// false with a message naming the line.
+bool applyPaletteChanges(const std::string& text, GFXPalette& palette, std::string& error);

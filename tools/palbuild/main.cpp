@@ -15,7 +15,7 @@ namespace {
 
 void printHelp() {
   std::puts(
-      "usage: palbuild SOURCE OUTPUT\n"
+      "usage: palbuild SOURCE OUTPUT [CHANGES]\n"
       "\n"
       "Builds the palette OUTPUT (\"PL98\", with every record's tables) from the\n"
       "text SOURCE: one colour a line as \"index red green blue\" for each index\n"
@@ -25,9 +25,21 @@ void printHelp() {
       "  haze-index N      the colour the haze tends to\n"
       "  record ID KIND    a record: plain, shaded, blend, add or darken\n"
       "'#' starts a comment. Without records the palette has one plain record.\n"
+      "CHANGES, in the same form, gives only the colours (and the haze index)\n"
+      "that differ from SOURCE: the palette of another time of day.\n"
       "Colours 0 to 9 and 246 to 255 are never chosen by the tables' colour\n"
       "matching, so the fixed colours there stay what the source says.\n"
       "Exit status: 0 done, 1 a fault in the source or the output, 2 bad usage.");
+}
+
+bool readText(const char* path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "palbuild: cannot read %s\n", path);
+    return false;
+  }
+  text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return true;
 }
 
 }  // namespace
@@ -37,20 +49,20 @@ int main(int argc, char** argv) {
     printHelp();
     return 0;
   }
-  if (argc != 3 || std::string_view(argv[1]).starts_with("-")) {
+  if ((argc != 3 && argc != 4) || std::string_view(argv[1]).starts_with("-")) {
     printHelp();
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "palbuild: cannot read %s\n", argv[1]);
-    return 1;
-  }
-  const std::string source((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string source, changes;
+  if (!readText(argv[1], source) || (argc == 4 && !readText(argv[3], changes))) return 1;
   GFXPalette palette;
   std::string error;
   if (!parsePaletteSource(source, palette, error)) {
     std::fprintf(stderr, "palbuild: %s: %s\n", argv[1], error.c_str());
+    return 1;
+  }
+  if (argc == 4 && !applyPaletteChanges(changes, palette, error)) {
+    std::fprintf(stderr, "palbuild: %s: %s\n", argv[3], error.c_str());
     return 1;
   }
   if (!computePaletteTables(palette)) {

@@ -247,9 +247,9 @@ int main(int argc, char** argv) {
     return argc < 4 ? 1 : 0;
   }
   const std::string data = argv[1], out = argv[2];
-  std::unique_ptr<GFXPalette> palette(GFXPalette::loadFile((data + "/skypal00.ppl").c_str()));
+  std::unique_ptr<GFXPalette> palette(GFXPalette::loadFile((data + "/skypal04.ppl").c_str()));
   if (!palette) {
-    std::fprintf(stderr, "shapeshot: no palette %s/skypal00.ppl\n", data.c_str());
+    std::fprintf(stderr, "shapeshot: no palette %s/skypal04.ppl\n", data.c_str());
     return 1;
   }
   ResourceManager manager;

@@ -56,9 +56,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "terrainview: bad number\n");
     return 1;
   }
-  std::unique_ptr<GFXPalette> palette(GFXPalette::loadFile((data + "/skypal00.ppl").c_str()));
+  std::unique_ptr<GFXPalette> palette(GFXPalette::loadFile((data + "/skypal04.ppl").c_str()));
   if (!palette) {
-    std::fprintf(stderr, "terrainview: no palette %s/skypal00.ppl\n", data.c_str());
+    std::fprintf(stderr, "terrainview: no palette %s/skypal04.ppl\n", data.c_str());
     return 1;
   }
   std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(width, height, 8));
