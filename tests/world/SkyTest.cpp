@@ -39,7 +39,9 @@ class SkyTest : public ::testing::Test {
     sky->lighting(true);
   }
 
-  void step(float dt) { CelestialObject::updateAll(dt, Point3F(0.0f, 0.0f, 0.0f)); }
+  void step(float dt, const Point3F& viewer = Point3F(0.0f, 0.0f, 0.0f)) {
+    CelestialObject::updateAll(dt, viewer);
+  }
 
   EntityWorld world;
   SkyLighting* sky = nullptr;
@@ -98,6 +100,29 @@ TEST_F(SkyTest, TheSunStandsHighAtNoonAndLowAtMidnight) {
   start(0);
   EXPECT_LT(sky->getSun().getElevation(), -20.0f);
   EXPECT_EQ(sky->getSun().getLightLevel(), 0.0f);
+}
+
+TEST_F(SkyTest, TheSunAndTheMoonKeepTheirPlaceAboutAMovingViewer) {
+  start(16);
+  const Point3F sunOffset = *sky->getSun().getPosition();
+  const Point3F moonOffset = *sky->getMoon().getPosition();
+  const float sunElevation = sky->getSun().getElevation();
+  // The far corner of a theatre, high up, and a viewer west of the origin.
+  const Point3F viewers[] = {
+      {900000.0f, 700000.0f, 9000.0f}, {-40000.0f, 2500.0f, 150.0f}, {0.0f, 0.0f, 0.0f}};
+  for (const Point3F& viewer : viewers) {
+    step(0.001f, viewer);
+    const std::pair<PlanetaryObject*, Point3F> bodies[] = {{&sky->getSun(), sunOffset},
+                                                           {&sky->getMoon(), moonOffset}};
+    for (auto [body, offset] : bodies) {
+      const Point3F fromViewer = *body->getPosition() - viewer;
+      // A few metres at 13,000 km: the float's own step there.
+      EXPECT_NEAR(fromViewer.x, offset.x, 4.0f) << viewer.x;
+      EXPECT_NEAR(fromViewer.y, offset.y, 4.0f) << viewer.x;
+      EXPECT_NEAR(fromViewer.z, offset.z, 4.0f) << viewer.x;
+    }
+    EXPECT_FLOAT_EQ(sky->getSun().getElevation(), sunElevation);
+  }
 }
 
 TEST_F(SkyTest, ADayOfFramesComesBackToTheSameSkyAndTime) {

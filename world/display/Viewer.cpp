@@ -14,6 +14,7 @@ void setViewerPosition(const Point3F& metres) {
 
 void clearViewer() { placed = false; }
 bool hasViewer() { return placed; }
+Point3F viewerPosition() { return placed ? viewer : Point3F(0.0f, 0.0f, 0.0f); }
 
 float viewerDistanceSq(const Point3F& metres) {
   if (!placed) return 0.0f;

@@ -10,6 +10,8 @@ namespace world {
 void setViewerPosition(const Point3F& metres);
 void clearViewer();
 bool hasViewer();
+// The world's origin without a viewer.
+Point3F viewerPosition();
 float viewerDistanceSq(const Point3F& metres);  // 0 without a viewer
 
 }  // namespace world

@@ -77,13 +77,13 @@ void CelestialObject::replaceInHorizon() {
   worldOffset_ = horizonPosition_ * kFeetToMetres;
 }
 
-void CelestialObject::stepPosition(float dt) {
+void CelestialObject::stepPosition(const Point3F& viewer, float dt) {
   replaceTimer_ += dt;
   if (replaceTimer_ >= replaceInterval_) {
     replaceTimer_ = 0.0f;
     replaceInHorizon();
   }
-  setPosition(worldOffset_);
+  setPosition(viewer + worldOffset_);
 }
 
 void CelestialObject::setWorld(EntityWorld* world) { sky().world = world; }
@@ -100,7 +100,7 @@ void CelestialObject::startSky(float latitude, float longitude, const UTDate& da
   s.latitude = latitude;
 }
 
-void CelestialObject::updateAll(float dt, const Point3F&) {
+void CelestialObject::updateAll(float dt, const Point3F& viewer) {
   if (gameGlobals().testFlags(kPausedFlag)) return;
   SkyClock& s = sky();
   int month = 1, day = 1, year = 1940;
@@ -118,7 +118,7 @@ void CelestialObject::updateAll(float dt, const Point3F&) {
   s.skyAngle = normalizeDegrees(s.skyAngle - dt / 240.0f);
   for (CelestialObject* object : skyObjects()) {
     object->update(dt);
-    object->stepPosition(dt);
+    object->stepPosition(viewer, dt);
   }
 }
 

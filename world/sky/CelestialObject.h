@@ -27,8 +27,9 @@ class CelestialObject : public Entity {
   void placeOnSphere(float longitude, float latitude, float distance);
   void replaceInHorizon();
   // The re-place timer; at the interval, a new horizon place. Then the
-  // world position follows the offset.
-  void stepPosition(float dt);
+  // body stands at its offset from the viewer, so that no flight ever
+  // comes nearer to it.
+  void stepPosition(const Point3F& viewer, float dt);
 
   float getAzimuth() const { return azimuth_; }
   float getElevation() const { return elevation_; }
@@ -49,7 +50,8 @@ class CelestialObject : public Entity {
   static void setWorld(EntityWorld* world);
   static EntityWorld* getWorld();
   static void startSky(float latitude, float longitude, const UTDate& date, const UTTime& time);
-  // One frame of the sky clock; nothing while the game is paused.
+  // One frame of the sky clock, every body placed about the viewer
+  // (metres); nothing while the game is paused.
   static void updateAll(float dt, const Point3F& viewer);
   // Jumps to a network clock (ms), forward across midnight when it went back.
   static void syncTimeOfDay(int32_t milliseconds);
