@@ -38,6 +38,7 @@
 #include "simview/menus/DamageTestPage.h"
 #include "simview/menus/SimMenus.h"
 #include "simview/objects/CockpitFactory.h"
+#include "simview/objects/TDCockpitObject.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "simview/objects/TDShapeObject.h"
 #include "simview/objects/WorldDisplayObjects.h"
@@ -141,7 +142,12 @@ int onSound(const InputEvent&) {
   return 1;
 }
 
-int onViewLock(const InputEvent&) { return 1; }  // the cockpit object comes with the view
+// The player's transparent cockpit, on the renderers that can show it.
+int onViewLock(const InputEvent&) {
+  if (TDCockpitObject* cockpit = TDCockpitObject::current())
+    cockpit->setViewLock(cockpit->getViewLock() ? 0 : 1);
+  return 1;
+}
 
 int onCockpitRedraw(const InputEvent&) {
   if (simViewHooks().redrawCockpit) simViewHooks().redrawCockpit();
@@ -228,7 +234,7 @@ void unbindInput() {
 // theirs as they come.
 void fillSlots() {
   setWorldSlot(kSlotCelestial,
-               [](bool, float dt) { CelestialObject::updateAll(dt, Point3F(0.0f, 0.0f, 0.0f)); });
+               [](bool, float dt) { CelestialObject::updateAll(dt, world::viewerPosition()); });
   setWorldSlot(kSlotMissionGen, [](bool, float dt) { missionGen().update(dt); });
   setWorldSlot(kSlotAircraftSteps, [](bool, float step) { aircraft::Aircraft::stepAll(step); });
   setWorldSlot(kSlotAircraft, [](bool p, float dt) { aircraft::Aircraft::updateAll(p, dt); });

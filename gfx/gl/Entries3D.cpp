@@ -103,8 +103,10 @@ void addVertexColor(GFXSurface* s, const Point3F* p, const float* colour, uint32
   addVertexFull(s, p, nullptr, colour, key);
 }
 
+// A constant shade lights the face whatever its alpha, as on the Glide
+// board: a see-through face keeps the light level it has when solid.
 void baseColour(const DrawState& st, float rgba[4]) {
-  const bool shaded = st.alphaSource == 0 && st.shadeSource == kShadeConstant;
+  const bool shaded = st.shadeSource == kShadeConstant;
   for (int c = 0; c < 3; ++c) rgba[c] = st.fill[c] * (shaded ? st.shade[c] : 1.0f);
   rgba[3] = st.constantAlpha;
 }

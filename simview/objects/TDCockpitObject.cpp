@@ -119,7 +119,12 @@ void TDCockpitObject::render() {
 }
 
 void TDCockpitObject::endPass() {
-  if (inCockpitView_ && testFlag(kShapeLoaded) && surfaceIs3D()) drawCockpit();
+  if (!(inCockpitView_ && testFlag(kShapeLoaded) && surfaceIs3D())) return;
+  // With the lock on, the cockpit is see-through: the scene shows behind
+  // its frame and panel.
+  if (depthLayer_) instance_->setConstantAlpha(true, kSeeThroughAlpha);
+  drawCockpit();
+  if (depthLayer_) instance_->setConstantAlpha(false, kSeeThroughOffAlpha);
 }
 
 void TDCockpitObject::setViewLock(uint32_t value) { depthLayer_ = surfaceIs3D() ? value : 0; }

@@ -3,7 +3,8 @@
 // is the cockpit, drawn in camera space around the eye, with the instrument
 // animations the aircraft sets every frame. On the software renderer it is
 // drawn in the cockpit pass, before the scene; on the 3-D renderers after
-// the scene (endPass), in a depth layer of its own when the view lock asks.
+// the scene (endPass), see-through while the view lock (the player's
+// transparent cockpit) is on.
 
 #include <cstdint>
 
@@ -15,6 +16,10 @@ class TDCockpitObject : public TDPlaneObject, public aircraft::CockpitGauges {
  public:
   static constexpr int kInstrumentCount = 25;
   static constexpr uint32_t kOutsideView = 21;  // the view id of the views outside the cockpit
+  // The cockpit's alpha while the view lock is on, and the value left in
+  // the shape once it is off again.
+  static constexpr float kSeeThroughAlpha = 0.4f;
+  static constexpr float kSeeThroughOffAlpha = 0.5f;
   enum Instrument {
     kAirspeed,
     kAltimeterThousands,

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
+#include <utility>
 
 #include "Core/code/FileRStream.h"
 #include "app/frame/MainWindow.h"
@@ -24,6 +26,19 @@ namespace vk = plat::vk;
 constexpr double kMeanTolerance = 6.0;
 constexpr int kLargeDifference = 48;
 constexpr double kLargeShare = 0.03;
+
+// "Alt+", "Ctrl+" or "Shift+" before a key: the key held while it is typed.
+uint32_t modifierNamed(std::string& name) {
+  constexpr std::pair<const char*, uint32_t> kModifiers[] = {
+      {"Alt+", vk::Menu}, {"Ctrl+", vk::Control}, {"Shift+", vk::Shift}};
+  for (auto [prefix, key] : kModifiers) {
+    if (name.size() > std::strlen(prefix) && name.starts_with(prefix)) {
+      name.erase(0, std::strlen(prefix));
+      return key;
+    }
+  }
+  return 0;
+}
 
 bool keyNamed(const std::string& name, uint32_t& key, bool& extended) {
   extended = name == "Up" || name == "Down";
@@ -100,14 +115,17 @@ bool readKeyScript(const std::filesystem::path& path, KeyScript& script, std::st
     }
     char* end = nullptr;
     const double seconds = std::strtod(first.c_str(), &end);
-    uint32_t key = 0;
+    uint32_t key = 0, modifier = 0;
     bool extended = false;
-    if (*end || !(seconds >= 0.0 && seconds < 7200.0) || !(words >> second) ||
-        !keyNamed(second, key, extended)) {
+    const bool timed = !*end && seconds >= 0.0 && seconds < 7200.0 && (words >> second);
+    std::string keyName = second;
+    if (timed) modifier = modifierNamed(keyName);
+    if (!timed || !keyNamed(keyName, key, extended)) {
       error = where + ": not a time and a key";
       return false;
     }
-    script.keys.push_back({uint32_t(std::lround(seconds * 1000.0)), key, extended, second});
+    script.keys.push_back(
+        {uint32_t(std::lround(seconds * 1000.0)), key, extended, modifier, second});
   }
   std::stable_sort(script.keys.begin(), script.keys.end(),
                    [](const ScriptedKey& a, const ScriptedKey& b) { return a.atMs < b.atMs; });
@@ -117,8 +135,10 @@ bool readKeyScript(const std::filesystem::path& path, KeyScript& script, std::st
 void playDueKeys(const KeyScript& script, uint32_t runMs, size_t& next) {
   for (; next < script.keys.size() && script.keys[next].atMs <= runMs; ++next) {
     const ScriptedKey& key = script.keys[next];
+    if (key.modifier) plat::injectKey(mainWindow(), key.modifier, true);
     plat::injectKey(mainWindow(), key.virtualKey, true, false, key.extended);
     plat::injectKey(mainWindow(), key.virtualKey, false, false, key.extended);
+    if (key.modifier) plat::injectKey(mainWindow(), key.modifier, false);
   }
 }
 

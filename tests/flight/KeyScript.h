@@ -15,7 +15,8 @@
 //   ends-flight
 //
 // Keys: F1 to F12, Pause, PrintScreen, Enter, Escape, Tab, Up, Down,
-// Numpad0 to Numpad9, and the letters and digits. "ends-flight": the
+// Numpad0 to Numpad9, and the letters and digits, each of them also held
+// with Alt, Ctrl or Shift ("Alt+T": Alt goes down first and up last). "ends-flight": the
 // script's keys end the flight themselves (through the flight menu), and
 // the run checks that they did.
 
@@ -28,6 +29,7 @@ struct ScriptedKey {
   uint32_t atMs = 0;
   uint32_t virtualKey = 0;
   bool extended = false;  // the arrow keys
+  uint32_t modifier = 0;  // a key held around it, or 0
   std::string name;
 };
 

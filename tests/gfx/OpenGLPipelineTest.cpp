@@ -247,6 +247,29 @@ TEST(OpenGL3D, PolygonsAfterAFogPassBlendAsTheirAlphaSourceSays) {
   EXPECT_EQ(blends.back(), "BlendFunc 770 1");
 }
 
+// A flat-lit face keeps its light level when it is drawn see-through.
+TEST(OpenGL3D, AConstantShadeLightsSolidFacesOfEveryAlpha) {
+  struct Case {
+    uint32_t alphaSource;
+    float constantAlpha;
+    const char* colour;
+  } cases[] = {{0, 1.0f, "Color4f 0.5 0.5 0.5 1"}, {1, 0.4f, "Color4f 0.5 0.5 0.5 0.4"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alphaSource);
+    FakeSurface f;
+    f.t()->setFillMode(f.surface.get(), 0);  // white
+    f.t()->setShadeSource(f.surface.get(), 2);
+    f.t()->setShadeLevel(f.surface.get(), 0.5f);
+    f.t()->setAlphaSource(f.surface.get(), c.alphaSource);
+    f.t()->setConstantAlpha(f.surface.get(), c.constantAlpha);
+    fake().clear();
+    f.polygon(3);
+    const std::vector<std::string> colours = fake().named("Color4f");
+    ASSERT_EQ(colours.size(), 1u);
+    EXPECT_EQ(colours[0], c.colour);
+  }
+}
+
 std::unique_ptr<uint8_t[]> lightMap(int columns, int rows, uint16_t cell, LightMap** out) {
   const size_t bytes = 6 + 2 * size_t(columns * rows);
   auto storage = std::make_unique<uint8_t[]>(bytes);

@@ -2,7 +2,9 @@
 // the propeller bands, and when the cockpit draws.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "SimviewTestSupport.h"
@@ -27,6 +29,19 @@ struct Cockpit : simviewtest::GameData {
   void TearDown() override {
     delete cockpit;
     GameData::TearDown();
+  }
+  // A current viewport on the surface, the cockpit following the view id.
+  SimViewport* lookFrom(shapetest::RecordingSurface& surface, int32_t viewId) {
+    SimViewport* viewport = SimViewport::create(&surface, nullptr, 1.2f, 0.06f, true);
+    if (!viewport) return nullptr;
+    SimViewport::setCurrent(viewport);
+    if (!viewport->resize(320, 240)) {
+      return nullptr;
+    }
+    viewState().setViewId(viewId);
+    viewState().setEyeRotation(0, 0, 0);
+    cockpit->updateView();
+    return viewport;
   }
 };
 
@@ -116,13 +131,8 @@ TEST_F(Cockpit, ThePropellerKeepsItsBandWithoutRestarting) {
 TEST_F(Cockpit, ItDrawsOnlyInsideTheCockpitAndInThePassOfItsRenderer) {
   for (uint32_t kind : {0u, 1u}) {
     shapetest::RecordingSurface surface(320, 240, kind);
-    SimViewport* viewport = SimViewport::create(&surface, nullptr, 1.2f, 0.06f, true);
+    std::unique_ptr<SimViewport> viewport(lookFrom(surface, 21));
     ASSERT_NE(viewport, nullptr);
-    SimViewport::setCurrent(viewport);
-    ASSERT_TRUE(viewport->resize(320, 240));
-    viewState().setViewId(21);
-    viewState().setEyeRotation(0, 0, 0);
-    cockpit->updateView();
     EXPECT_FALSE(cockpit->inCockpitView());
     cockpit->render();
     cockpit->endPass();
@@ -144,7 +154,37 @@ TEST_F(Cockpit, ItDrawsOnlyInsideTheCockpitAndInThePassOfItsRenderer) {
       EXPECT_EQ(inRender, 0u);
       EXPECT_GT(inEndPass, 0u);
     }
-    delete viewport;
+  }
+}
+
+// The view lock is the transparent cockpit: kept only where the renderer
+// draws the cockpit after the scene, and then the cockpit's faces go out
+// with the see-through alpha, the shape left opaque afterwards.
+TEST_F(Cockpit, TheViewLockDrawsTheCockpitSeeThroughOnTheRenderersThatKeepIt) {
+  struct Case {
+    uint32_t kind;
+    bool kept;
+  } cases[] = {{0, false}, {1, true}, {3, true}};
+  for (const Case& c : cases) {
+    shapetest::RecordingSurface surface(320, 240, c.kind);
+    std::unique_ptr<SimViewport> viewport(lookFrom(surface, 0));
+    ASSERT_NE(viewport, nullptr);
+    for (uint32_t lock : {1u, 0u}) {
+      cockpit->setViewLock(lock);
+      EXPECT_EQ(cockpit->getViewLock(), c.kept ? lock : 0u) << c.kind;
+      surface.calls.clear();
+      viewport->getRenderContext()->lock();
+      cockpit->render();
+      cockpit->endPass();
+      viewport->getRenderContext()->unlock();
+      const auto has = [&](const char* call) {
+        return std::find(surface.calls.begin(), surface.calls.end(), call) != surface.calls.end();
+      };
+      const bool seeThrough = c.kept && lock;
+      EXPECT_EQ(has("constant 0.400"), seeThrough) << c.kind << " lock " << lock;
+      EXPECT_EQ(has("alpha 1"), seeThrough) << c.kind << " lock " << lock;
+      EXPECT_FALSE(cockpit->getShapeInstance()->drawSettings().constantAlphaOn);
+    }
   }
 }
 
