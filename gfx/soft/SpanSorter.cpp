@@ -67,6 +67,7 @@ void SpanSorter::release() {
   freshTranslucent_ = {};
   merged_ = {};
   nodes_ = {};
+  spareNodes_ = {};
   pending_ = {};
   spanCapacity_ = 0;
   allocated_ = false;

@@ -149,7 +149,6 @@ class SpanSorter {
   void orderRecords(int32_t y);
   void keepListed(std::vector<OrderKey>& list, int32_t y);
   void keepOpaque(int32_t y);
-  void addFreshOpaque();
   // The order of a row's list: by left, then by submission, in one compare
   // (lefts and records are never negative).
   static uint64_t orderOf(const Node& n) {
@@ -198,7 +197,8 @@ class SpanSorter {
   std::vector<OrderKey> translucent_;
   std::vector<OrderKey> freshTranslucent_, merged_;
   std::vector<Node> freshOpaque_;
-  std::vector<Node> nodes_;  // the row's list, then the pieces, nodeCount_ in all
+  std::vector<Node> nodes_;       // the row's list, then the pieces, nodeCount_ in all
+  std::vector<Node> spareNodes_;  // the next row's list is written here
   int32_t listedOpaque_ = 0;
   int32_t nodeCount_ = 0;
   int32_t piecesLeft_ = 0;

@@ -41,14 +41,14 @@ void insertionSort(std::vector<T>& list, Less less) {
 // `lo` and `hi` are the clip box's columns, passed in: read from the sorter
 // they would be read again after every store to a record.
 inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi) {
-  if (s.lastRow < 0) return false;
-  if (s.lastRow < y) {
-    s.lastRow = -1;
-    return true;
+  if (s.lastRow >= y) {  // the edge goes on: by far the most common case, tested first
+    if (s.joinedRow != y) s.x.advance();
+    value = std::clamp(s.x.column(), lo, hi);
+    return false;
   }
-  if (s.joinedRow != y) s.x.advance();
-  value = std::clamp(s.x.column(), lo, hi);
-  return false;
+  if (s.lastRow < 0) return false;
+  s.lastRow = -1;
+  return true;
 }
 
 // Steps a listed polygon's own sides to row y; false, and no longer listed,
@@ -78,23 +78,38 @@ void SpanSorter::orderRecords(int32_t y) {
   joined_.clear();
   keepOpaque(y);
   keepListed(translucent_, y);
-  addFreshOpaque();
   addFresh(translucent_, freshTranslucent_);
 }
 
 // The opaque list is the row's nodes themselves: each listed polygon's span
 // and depth on the row, written as its sides step, in the order of left.
 // Only their records are read on the next row, so the row's resolution may
-// change the rest.
+// change the rest. The list is written anew into the spare nodes, with the
+// polygons that joined on this row merged in on the way (moving the list
+// to make room for them would cost more), leaving room for the row's
+// pieces behind it; an insertion sort then puts it in order.
 void SpanSorter::keepOpaque(int32_t y) {
-  Node* const nodes = nodes_.data();
+  std::sort(freshOpaque_.begin(), freshOpaque_.end(), before);
+  const int32_t count = listedOpaque_, fresh = int32_t(freshOpaque_.size());
+  const size_t room = size_t(count + fresh + kPiecesPerRow);
+  if (spareNodes_.size() < room) spareNodes_.resize(room);
+  const Node* const from = nodes_.data();
+  Node* const nodes = spareNodes_.data();
+  const Node* joined = freshOpaque_.data();
+  const Node* const joinedEnd = joined + fresh;
+  uint64_t nextJoined = fresh > 0 ? orderOf(*joined) : UINT64_MAX;
   RowRecord* const rows = rows_.data();
-  const int32_t count = listedOpaque_, lo = left_, hi = width_;
+  const int32_t lo = left_, hi = width_;
   int32_t kept = 0;
   for (int32_t i = 0; i < count; ++i) {
-    const int32_t id = nodes[i].record;
+    const int32_t id = from[i].record;
     RowRecord& r = rows[id];
     if (!stepRecord(r, y, lo, hi)) continue;
+    const uint64_t order = uint64_t(uint32_t(r.left)) << 32 | uint32_t(id);
+    while (nextJoined < order) {
+      nodes[kept++] = *joined++;
+      nextJoined = joined < joinedEnd ? orderOf(*joined) : UINT64_MAX;
+    }
     Node& n = nodes[kept++];
     n.left = r.left;
     n.right = r.right;
@@ -103,6 +118,7 @@ void SpanSorter::keepOpaque(int32_t y) {
     n.c = r.depthB * y + r.depthC;
     n.behindAll = r.behindAll;
   }
+  while (joined < joinedEnd) nodes[kept++] = *joined++;
   listedOpaque_ = kept;
   Node* const end = nodes + kept;
   for (Node* at = nodes + 1; at < end; ++at) {
@@ -115,25 +131,7 @@ void SpanSorter::keepOpaque(int32_t y) {
     } while (to > nodes && before(moving, to[-1]));
     *to = moving;
   }
-}
-
-// Merges the polygons that joined on this row into the opaque list, from
-// its end, leaving room for the row's pieces behind it.
-void SpanSorter::addFreshOpaque() {
-  const int32_t fresh = int32_t(freshOpaque_.size());
-  const size_t room = size_t(listedOpaque_ + fresh + kPiecesPerRow);
-  if (nodes_.size() < room) nodes_.resize(room);
-  if (fresh == 0) return;
-  std::sort(freshOpaque_.begin(), freshOpaque_.end(), before);
-  Node* const nodes = nodes_.data();
-  int32_t i = listedOpaque_ - 1, j = fresh - 1, k = listedOpaque_ + fresh - 1;
-  while (j >= 0) {
-    if (i >= 0 && before(freshOpaque_[size_t(j)], nodes[i]))
-      nodes[k--] = nodes[i--];
-    else
-      nodes[k--] = freshOpaque_[size_t(j--)];
-  }
-  listedOpaque_ += fresh;
+  nodes_.swap(spareNodes_);
 }
 
 // Drops the polygons that have no active edge left; the others take their
@@ -283,7 +281,7 @@ void SpanSorter::resolveRow(int32_t y) {
     if (r.right > r.left) setNode(pending_.emplace_back(), id, y);
   }
   // The listed nodes with a span, linked in order; the pieces go behind
-  // them, in the room addFreshOpaque() left, so that no node moves while it
+  // them, in the room keepOpaque() left, so that no node moves while it
   // is in use. A node without a span is linked over by the next (no branch).
   Node* const nodes = nodes_.data();
   int32_t head = -1;
