@@ -17,8 +17,10 @@
 // the row's polygons stay ordered by left from one row to the next instead of
 // being sorted again.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "gfx/soft/ClipBox.h"
@@ -121,8 +123,10 @@ class SpanSorter {
   };
   // A span of one record on the current row, with the record's depth on
   // the row: a x + c.
+  // The record and left lie side by side, so that the list's order is read
+  // in one load (orderOf).
   struct Node {
-    int32_t left, right, record, next;
+    int32_t record, left, right, next;
     double a, c;
     bool behindAll;
   };
@@ -152,7 +156,12 @@ class SpanSorter {
   // The order of a row's list: by left, then by submission, in one compare
   // (lefts and records are never negative).
   static uint64_t orderOf(const Node& n) {
-    return uint64_t(uint32_t(n.left)) << 32 | uint32_t(n.record);
+    static_assert(offsetof(Node, left) == offsetof(Node, record) + 4 &&
+                  std::endian::native == std::endian::little);
+    uint64_t order;
+    std::memcpy(&order, reinterpret_cast<const unsigned char*>(&n) + offsetof(Node, record),
+                sizeof order);
+    return order;
   }
   static bool before(const Node& a, const Node& b) { return orderOf(a) < orderOf(b); }
   void addFresh(std::vector<OrderKey>& list, std::vector<OrderKey>& fresh);

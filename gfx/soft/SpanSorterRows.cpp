@@ -213,7 +213,7 @@ inline void SpanSorter::setNode(Node& n, int32_t record, int32_t y) const {
 
 // A piece of the span `of`; the caller reserved room for it.
 int32_t SpanSorter::newNode(int32_t left, int32_t right, const Node& of) {
-  nodes_[size_t(nodeCount_)] = {left, right, of.record, -1, of.a, of.c, of.behindAll};
+  nodes_[size_t(nodeCount_)] = {of.record, left, right, -1, of.a, of.c, of.behindAll};
   return nodeCount_++;
 }
 
@@ -260,7 +260,7 @@ void SpanSorter::translucentPass(int32_t s, int32_t y) {
       ++i;
     } else {
       const int32_t xc = crossing(S, t, x0, x1, false);
-      const Node rest{S.right, t.right, t.record, -1, t.a, t.c, t.behindAll};
+      const Node rest{t.record, S.right, t.right, -1, t.a, t.c, t.behindAll};
       t.right = xc;
       ++i;
       if (rest.right > rest.left && piecesLeft_ > 0) {
