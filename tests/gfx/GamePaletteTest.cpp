@@ -21,7 +21,8 @@ TEST(GamePalette, SkyPalettesCarryShadeHazeAndBlendTables) {
     auto palette = gamePalette(name);
     ASSERT_NE(palette, nullptr) << name;
     EXPECT_EQ(palette->recordCount, 2);
-    EXPECT_EQ(palette->hazeColourIndex, 245u);
+    // The day's haze, or the night's colour of its own.
+    EXPECT_EQ(palette->hazeColourIndex, name[7] == '0' ? 241u : 245u);
     const GFXPaletteRecord& shaded = palette->records[0];
     const GFXPaletteRecord& blend = palette->records[1];
     ASSERT_EQ(shaded.type, 1u);
@@ -58,28 +59,35 @@ TEST(GamePalette, SkyPalettesCarryShadeHazeAndBlendTables) {
   }
 }
 
-// The haze darkens from the day's bands to the night's; every other colour is
-// the day's, so textures matched against the day's palette keep their colours.
-TEST(GamePalette, TheHazeOfEachBandOfHoursDarkensTowardTheNight) {
+// The scene darkens from the day's bands to the night's, its haze too; the
+// fixed colours, the overlay's and the dimmer stars' stay the day's, and the
+// brightest stars' stays bright where the haze is a colour of its own.
+TEST(GamePalette, EachBandOfHoursDarkensTowardTheNight) {
   auto day = gamePalette("skypal04.ppl");
   ASSERT_NE(day, nullptr);
-  int brighter = 3 * 255 + 1;
+  auto sum = [](const GFXPaletteEntry& e) { return e.red + e.green + e.blue; };
+  int hazeAbove = 3 * 255 + 1;
+  int sceneAbove = 1 << 30;
   for (const char* name :
        {"skypal04.ppl", "skypal03.ppl", "skypal02.ppl", "skypal01.ppl", "skypal00.ppl"}) {
     auto palette = gamePalette(name);
     ASSERT_NE(palette, nullptr) << name;
     const GFXPaletteEntry* colours = palette->records[0].colours;
-    const GFXPaletteEntry& haze = colours[palette->hazeColourIndex];
-    const int brightness = haze.red + haze.green + haze.blue;
-    EXPECT_LE(brightness, brighter) << name;
-    brighter = brightness;
-    for (int c = 0; c < 256; ++c) {
-      if (c == int(palette->hazeColourIndex)) continue;
-      const GFXPaletteEntry& d = day->records[0].colours[c];
-      EXPECT_TRUE(colours[c].red == d.red && colours[c].green == d.green &&
-                  colours[c].blue == d.blue)
-          << name << " colour " << c;
+    const GFXPaletteEntry* dayColours = day->records[0].colours;
+    const int haze = sum(colours[palette->hazeColourIndex]);
+    EXPECT_LE(haze, hazeAbove) << name;
+    hazeAbove = haze;
+    int scene = 0;
+    for (int c = 29; c <= 240; ++c) scene += sum(colours[c]);
+    EXPECT_LE(scene, sceneAbove) << name;
+    sceneAbove = scene;
+    for (int c : {0, 2, 7, 9, 17, 28, 175, 223, 228, 242, 244, 246, 249, 255})
+      EXPECT_EQ(sum(colours[c]), sum(dayColours[c])) << name << " colour " << c;
+    if (palette->hazeColourIndex != 245u) {
+      EXPECT_EQ(sum(colours[245]), sum(dayColours[245])) << name;
     }
   }
-  EXPECT_LT(brighter, 3 * 64);  // the night's haze is dark
+  EXPECT_LT(hazeAbove, 3 * 64);  // the night's haze is dark
+  auto night = gamePalette("skypal00.ppl");
+  EXPECT_LT(night->records[0].colours[100].red * 2, day->records[0].colours[100].red);
 }

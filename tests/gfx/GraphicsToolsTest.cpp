@@ -132,14 +132,21 @@ TEST(PaletteSource, AChangeListMovesSomeColoursOfEveryRecordAndTheHaze) {
   ASSERT_TRUE(parsePaletteSource(
       "haze-index 200\nrecord 0 shaded\nrecord 1 blend\n" + colourLines(), palette, error))
       << error;
-  ASSERT_TRUE(applyPaletteChanges("haze-index 201\n200 9 8 7 # night haze\n", palette, error))
+  ASSERT_TRUE(applyPaletteChanges(
+      "haze-index 201\nlight 100 150 50 200 100\n200 9 8 7 # night haze\n", palette, error))
       << error;
   EXPECT_EQ(palette.hazeColourIndex, 201u);
   for (int r = 0; r < 2; ++r) {
-    EXPECT_EQ(palette.records[r].colours[200].red, 9) << r;
-    EXPECT_EQ(palette.records[r].colours[199].red, 199) << r;
+    const GFXPaletteEntry* colours = palette.records[r].colours;
+    EXPECT_EQ(colours[200].red, 9) << r;
+    EXPECT_EQ(colours[199].red, 199) << r;
+    EXPECT_EQ(colours[99].red, 99) << r;
+    // Scaled within the range, the green held at 255.
+    EXPECT_TRUE(colours[100].red == 50 && colours[100].green == 200) << r;
+    EXPECT_TRUE(colours[150].red == 75 && colours[150].green == 255) << r;
   }
-  const std::string refused[] = {"record 2 plain\n", "shade-shift 3\n", "4 1 2 3\n4 1 2 3\n"};
+  const std::string refused[] = {"record 2 plain\n", "shade-shift 3\n", "4 1 2 3\n4 1 2 3\n",
+                                 "light 9 8 50 50 50\n", "light 1 2 50 50\n"};
   for (const std::string& text : refused) {
     EXPECT_FALSE(applyPaletteChanges(text, palette, error)) << text;
     EXPECT_EQ(error.rfind("line ", 0), 0u) << error;

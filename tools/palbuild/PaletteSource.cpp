@@ -1,5 +1,6 @@
 #include "tools/palbuild/PaletteSource.h"
 
+#include <algorithm>
 #include <sstream>
 #include <string>
 
@@ -53,7 +54,7 @@ bool parseLines(const std::string& text, bool changes, GFXPalette& palette, std:
     };
     long value = 0;
     if (changes && (first == "shade-shift" || first == "haze-levels" || first == "record"))
-      return fail("a change list gives colours and the haze index only");
+      return fail("a change list gives colours, lights and the haze index only");
     if (first == "shade-shift") {
       if (!whole(in, 0, GFXPalette::kMaxShadeShift, &value))
         return fail("shade-shift takes 0 to 8");
@@ -62,6 +63,19 @@ bool parseLines(const std::string& text, bool changes, GFXPalette& palette, std:
       if (!whole(in, 0, GFXPalette::kMaxHazeLevels, &value))
         return fail("haze-levels takes 0 to 32");
       palette.hazeLevels = uint32_t(value);
+    } else if (changes && first == "light") {
+      long from = 0, to = 0, percent[3] = {};
+      if (!whole(in, 0, 255, &from) || !whole(in, from, 255, &to) ||
+          !whole(in, 0, 400, &percent[0]) || !whole(in, 0, 400, &percent[1]) ||
+          !whole(in, 0, 400, &percent[2]))
+        return fail("light takes a first and a last index and red, green and blue percents");
+      for (int r = 0; r < palette.recordCount; ++r)
+        for (long c = from; c <= to; ++c) {
+          GFXPaletteEntry& e = palette.records[r].colours[c];
+          e.red = uint8_t(std::min(255L, e.red * percent[0] / 100));
+          e.green = uint8_t(std::min(255L, e.green * percent[1] / 100));
+          e.blue = uint8_t(std::min(255L, e.blue * percent[2] / 100));
+        }
     } else if (first == "haze-index") {
       if (!whole(in, 0, 255, &value)) return fail("haze-index takes 0 to 255");
       palette.hazeColourIndex = uint32_t(value);

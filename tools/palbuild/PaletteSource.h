@@ -18,6 +18,7 @@ class GFXPalette;
 // false with a message naming the line.
 bool parsePaletteSource(const std::string& text, GFXPalette& palette, std::string& error);
 // Changes a parsed palette by a list in the same form that gives only some
-// colours and perhaps the haze index (a palette for other hours of the day);
-// false with a message naming the line.
+// colours and perhaps the haze index (a palette for other hours of the day),
+// and lines "light FIRST LAST RED GREEN BLUE" that scale the colours FIRST to
+// LAST by the three percents; false with a message naming the line.
 bool applyPaletteChanges(const std::string& text, GFXPalette& palette, std::string& error);

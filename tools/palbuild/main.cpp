@@ -26,7 +26,8 @@ void printHelp() {
       "  record ID KIND    a record: plain, shaded, blend, add or darken\n"
       "'#' starts a comment. Without records the palette has one plain record.\n"
       "CHANGES, in the same form, gives only the colours (and the haze index)\n"
-      "that differ from SOURCE: the palette of another time of day.\n"
+      "that differ from SOURCE, and \"light FIRST LAST RED GREEN BLUE\" lines\n"
+      "that scale colours by percents: the palette of another time of day.\n"
       "Colours 0 to 9 and 246 to 255 are never chosen by the tables' colour\n"
       "matching, so the fixed colours there stay what the source says.\n"
       "Exit status: 0 done, 1 a fault in the source or the output, 2 bad usage.");
