@@ -149,7 +149,7 @@ void showPlayer(uint32_t index) {
   }
   gScreen->finder.UpdateInfo();
   if (gScreen->playerDrop.IsOpen()) gScreen->playerDrop.Toggle();
-  if (gScreen->pages.shown == kPlayerPage)
+  if (gScreen->pages.ControlsShown(kPlayerPage))
     for (uint32_t id = kPilotData; id <= kPhoto; ++id) ShowControl(id, true);
 }
 
@@ -171,6 +171,10 @@ void fillPlayers() {
   showPlayer(players.GetCurrentIndex());
 }
 
+uint32_t pageFrameProcess(TBHotspot* frame, uint32_t) {
+  return gScreen != nullptr ? gScreen->pages.AnimateFrame(frame) : 0;
+}
+
 // The page switch in three frames, then the network's step.
 uint32_t stepProcess(TBHotspot*, uint32_t events) {
   if (gScreen == nullptr) return events;
@@ -189,8 +193,8 @@ void toggleMenu() {
   s.menu.Toggle();
   const bool open = s.menu.wanted != 0;
   EnableControl(kInfo, !open);
-  EnableControl(kPlayerList, !open && s.pages.shown == kPlayerPage && s.playerDrop.IsOpen());
-  for (uint32_t c : kColumns) EnableControl(c, !open && s.pages.shown == kGamesPage);
+  EnableControl(kPlayerList, !open && s.pages.ControlsShown(kPlayerPage) && s.playerDrop.IsOpen());
+  for (uint32_t c : kColumns) EnableControl(c, !open && s.pages.ControlsShown(kGamesPage));
 }
 
 void leaveNetwork() {
@@ -233,7 +237,7 @@ int32_t GameFinderSetup(ProgInterface*, const char*) {
   for (int32_t page = 0; page < kPageCount; ++page) {
     TBHotspot::SetFlags(kPageFrameFlags, kPageFrames[page], 0);
     if (TBHotspot* frame = TBHotspot::Find(kPageFrames[page], 0))
-      frame->processFunction = DrawnOnlyProcess;
+      frame->processFunction = pageFrameProcess;
     showPageControls(page, false);
   }
   ShowControl(kHiddenTab, false);

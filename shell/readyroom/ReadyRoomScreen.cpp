@@ -91,9 +91,7 @@ std::unique_ptr<Screen>& screenObject() {
 }
 Screen* gScreen = nullptr;
 
-bool pageShown(int32_t page) {
-  return gScreen != nullptr && gScreen->pages.shown == page && gScreen->pages.stage == 1;
-}
+bool pageShown(int32_t page) { return gScreen != nullptr && gScreen->pages.ControlsShown(page); }
 
 bool longerThanShown(uint32_t listId) {
   const KelvaroStringList* list = KVAsStringList(listId);
@@ -246,6 +244,10 @@ void Screen::AddScoreLine(const KVShell::ListLine& name, const char* value) {
     showScrolling(kScoreNames, kScoresUp, kScoresDown, kScoresThumb, true);
 }
 
+uint32_t pageFrameProcess(TBHotspot* frame, uint32_t) {
+  return gScreen != nullptr ? gScreen->pages.AnimateFrame(frame) : 0;
+}
+
 // The page switch in three frames, then the lobby's step.
 uint32_t stepProcess(TBHotspot*, uint32_t events) {
   if (gScreen == nullptr) return events;
@@ -356,7 +358,7 @@ int32_t ReadyRoomSetup(ProgInterface*, const char*) {
   for (int32_t p = 0; p < kPageCount; ++p) {
     TBHotspot::SetFlags(kTBHotAlways | kTBHotHidden | kTBHotDisabled, kPageFrames[p], 0);
     if (TBHotspot* frame = TBHotspot::Find(kPageFrames[p], 0))
-      frame->processFunction = DrawnOnlyProcess;
+      frame->processFunction = pageFrameProcess;
     showPageControls(p, false);
   }
   EnableControl(kPageTabs[kRulesPage], false);

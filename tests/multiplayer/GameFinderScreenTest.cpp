@@ -7,6 +7,7 @@
 #include <cstring>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "net/game/GameData.h"
 #include "shell/controls/lists/KelvaroStringList.h"
@@ -21,10 +22,13 @@
 #include "shell/text/KVTextControl.h"
 #include "tests/multiplayer/FakeNetwork.h"
 #include "tests/shell/ShellWindowFixture.h"
+#include "toolbox/iface/TBIButton.h"
 
 namespace {
 
 using namespace shell::game_finder;
+
+constexpr uint32_t kPlayerFrame = 30007, kGamesFrame = 30031;
 
 class GameFinderScreen : public shelltest::ShellWindowTest {
  protected:
@@ -74,6 +78,45 @@ class GameFinderScreen : public shelltest::ShellWindowTest {
   void releaseFirstGame() {
     KelvaroStringList* list = KVAsStringList(kGameColumn);
     release(list->x + 10, list->y + 4);
+  }
+
+  static bool shown(uint32_t id) {
+    TBHotspot* h = TBHotspot::Find(id, 0);
+    return h != nullptr && (h->flags & kTBHotHidden) == 0;
+  }
+
+  // How the page frames look: each frame's art frame counted from its first
+  // ('-' while it is hidden), then which page's controls show.
+  static std::string pageLook() {
+    std::string look;
+    for (uint32_t id : {kPlayerFrame, kGamesFrame}) {
+      const TBIButton* frame = TBIButton::Find(id);
+      if (frame == nullptr)
+        look += '?';
+      else if (frame->flags & kTBHotHidden)
+        look += '-';
+      else
+        look += char('0' + frame->currentFrame - frame->firstFrame);
+    }
+    if (shown(kPlayerName)) look += " player";
+    if (shown(kGameColumn)) look += " games";
+    return look;
+  }
+
+  // Notes the page frames' look when it differs from the last noted.
+  static void noteLook(std::vector<std::string>* looks) {
+    const std::string look = pageLook();
+    if (looks->empty() || looks->back() != look) looks->push_back(look);
+  }
+  // A step that notes each new look on every tick until `done` holds (or
+  // `ticks` have passed).
+  std::function<void()> noteLooks(std::vector<std::string>* looks, std::function<bool()> done,
+                                  int ticks) {
+    return [this, looks, done, ticks] {
+      noteLook(looks);
+      if (ticks > 0 && !done())
+        shelltest::steps().insert(shelltest::steps().begin(), noteLooks(looks, done, ticks - 1));
+    };
   }
 
   // The browser's request exists once the Game Finder has started browsing.
@@ -192,6 +235,36 @@ TEST_F(GameFinderScreen, ThePasswordFieldTakesTypedKeysWithoutAClick) {
   EXPECT_NE(authority.transport.browser.connected, nullptr) << "the join went on after Enter";
 }
 
+TEST_F(GameFinderScreen, APageChangeClosesTheOldFrameThenOpensTheNewOne) {
+  std::vector<std::string> looks;
+  std::string before;
+  auto note = [&] { noteLook(&looks); };
+  auto playerPageUp = [] { return shown(kPlayerName); };
+  std::vector<std::function<void()>> s = {whenBrowsing([&] {
+    before = pageLook();
+    pressButton(kPlayerTab);
+  })};
+  // The press and the release a few frames apart, the looks noted meanwhile.
+  s.insert(s.end(), 10, note);
+  s.push_back([&] {
+    note();
+    releaseButton();
+  });
+  s.push_back(noteLooks(&looks, playerPageUp, 600));
+  s.push_back([&] { shell::ExitShell(); });
+  everyMs(10, s);
+  shell::ShellVisit(data);
+  EXPECT_EQ(before, "-3 games") << "the games page stands open at first";
+  // The games page's controls go, its frame closes a frame at a time, the
+  // frames change places, the player page's frame opens, then its controls
+  // come.
+  const std::vector<std::string> expected = {"-3", "-2", "-1", "-0",       "0-",
+                                             "1-", "2-", "3-", "3- player"};
+  std::vector<std::string> change = looks;
+  while (!change.empty() && change.front() == "-3 games") change.erase(change.begin());
+  EXPECT_EQ(change, expected) << testing::PrintToString(looks);
+}
+
 TEST_F(GameFinderScreen, PilotDataAndNewPilotOpenOnTheRosterAndComeBack) {
   using shell::pilot_data::kCancel;
   using shell::pilot_data::kFirstName;
@@ -201,13 +274,15 @@ TEST_F(GameFinderScreen, PilotDataAndNewPilotOpenOnTheRosterAndComeBack) {
   auto wait = [] {};
   auto roster = [] { return shell::MultiplayerCampaign()->Players().Count(); };
   auto openPlayerPage = [&] { pressButton(kPlayerTab); };
+  // The page's controls come once its frame has opened.
+  auto whenPlayerPage = [](std::function<void()> act) {
+    return shelltest::whenReady([] { return shown(kNewPlayer) && shown(kPilotData); }, act);
+  };
   everyMs(120, {wait,
                 [&] { rosterBefore = roster(); },
                 openPlayerPage,
                 [&] { releaseButton(); },
-                wait,
-                wait,
-                [&] { pressButton(kNewPlayer); },
+                whenPlayerPage([&] { pressButton(kNewPlayer); }),
                 [&] { releaseButton(); },
                 wait,
                 [&] {
@@ -226,9 +301,7 @@ TEST_F(GameFinderScreen, PilotDataAndNewPilotOpenOnTheRosterAndComeBack) {
                 },
                 openPlayerPage,
                 [&] { releaseButton(); },
-                wait,
-                wait,
-                [&] { pressButton(kPilotData); },
+                whenPlayerPage([&] { pressButton(kPilotData); }),
                 [&] { releaseButton(); },
                 wait,
                 [&] {

@@ -205,12 +205,14 @@ TEST_F(ReadyRoomScreen, AChatLineSentOrReceivedShowsOnTheChatPage) {
          arrive(
              built([](uint8_t* p) { return NetMsg::GroundrulesAttached::build(p, teamMelee()); }));
        },
-       wait, [&] { pressButton(room::kFirstTab + 3); }, [&] { releaseButton(); }, wait, wait,
-       [&] {
-         chatShown = shown(room::kChat) && shown(room::kChatEntry);
-         playersHidden = !shown(room::kPlayers);
-         shell::KVTextSetText(room::kChatEntry, "Bandits over Valletta");
-       },
+       wait, [&] { pressButton(room::kFirstTab + 3); }, [&] { releaseButton(); },
+       // The chat page's controls come once its frame has opened.
+       shelltest::whenReady([] { return shown(room::kChatEntry); },
+                            [&] {
+                              chatShown = shown(room::kChat) && shown(room::kChatEntry);
+                              playersHidden = !shown(room::kPlayers);
+                              shell::KVTextSetText(room::kChatEntry, "Bandits over Valletta");
+                            }),
        [&] { pressButton(room::kChatSend); }, [&] { releaseButton(); }, wait,
        [&] {
          const char* entry = shell::KVTextGetText(room::kChatEntry);
