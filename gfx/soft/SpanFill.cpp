@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <cstring>
 
+#include "gfx/soft/DoublePair.h"
+
 namespace soft {
 
 namespace {
@@ -47,6 +49,8 @@ void prepareTextured(FillContext& c, const PolygonGradients& g, const FillInputs
   c.maskU = uint32_t(in.stride - 1);
   c.shiftV = bitsOf(c.maskU);
   c.maskV = uint32_t(in.height - 1);
+  c.limitU = uint32_t(in.stride) << 16;
+  c.limitV = uint32_t(in.height) << 16;
 }
 
 // Shade start and step for a span, kept so that every pixel's row lies in
@@ -95,6 +99,7 @@ struct Sampler {
   std::ptrdiff_t stride;
   uint32_t maskU, maskV;
   int32_t shiftV;
+  int64_t lastTexel;
 
   explicit Sampler(const FillContext& c)
       : texture(c.texture),
@@ -102,7 +107,8 @@ struct Sampler {
         stride(c.stride),
         maskU(c.maskU),
         maskV(c.maskV),
-        shiftV(c.shiftV) {}
+        shiftV(c.shiftV),
+        lastTexel(int64_t(c.stride) * c.height - 1) {}
 };
 
 template <Rule R, bool Transparent>
@@ -124,12 +130,27 @@ inline uint8_t texel(const Sampler& c, int32_t u, int32_t v) {
 }
 
 // Draws m pixels from (u, v) stepping (du, dv); returns the shade after them.
+// The steps wrap at 32 bits (a wrapped texture repeats there).
 template <Rule R, bool Transparent, bool Wrap>
-inline int32_t run(const FillContext& context, uint8_t* d, int32_t m, int32_t u, int32_t v,
-                   int32_t du, int32_t dv, int32_t s, int32_t ds) {
-  const Sampler c(context);
+inline int32_t run(const Sampler& c, uint8_t* d, int32_t m, int32_t u, int32_t v, int32_t du,
+                   int32_t dv, int32_t s, int32_t ds) {
   for (int32_t i = 0; i < m; ++i) {
     put<R, Transparent>(c, d + i, texel<Wrap>(c, u, v), s);
+    u = int32_t(uint32_t(u) + uint32_t(du));
+    v = int32_t(uint32_t(v) + uint32_t(dv));
+    if constexpr (R == Rule::Shaded) s += ds;
+  }
+  return s;
+}
+
+// A run between two ends inside the texture, whose points all lie between
+// them: the plain run's reads, stepped in 64 bits to save widening each
+// coordinate.
+template <Rule R, bool Transparent>
+inline int32_t runInside(const Sampler& c, uint8_t* d, int32_t m, int64_t u, int64_t v, int64_t du,
+                         int64_t dv, int32_t s, int32_t ds) {
+  for (int32_t i = 0; i < m; ++i) {
+    put<R, Transparent>(c, d + i, c.texture[(v >> 16) * c.stride + (u >> 16)], s);
     u += du;
     v += dv;
     if constexpr (R == Rule::Shaded) s += ds;
@@ -143,13 +164,11 @@ inline int32_t run(const FillContext& context, uint8_t* d, int32_t m, int32_t u,
 // inside it are the ones the plain run draws. In 64 bits: the steps past
 // the last pixel may leave 32.
 template <Rule R, bool Transparent>
-inline int32_t runHeldToTexture(const FillContext& context, uint8_t* d, int32_t m, int32_t u,
-                                int32_t v, int32_t du, int32_t dv, int32_t s, int32_t ds) {
-  const Sampler c(context);
-  const int64_t last = int64_t(context.stride) * context.height - 1;
+inline int32_t runHeldToTexture(const Sampler& c, uint8_t* d, int32_t m, int32_t u, int32_t v,
+                                int32_t du, int32_t dv, int32_t s, int32_t ds) {
   int64_t uu = u, vv = v;
   for (int32_t i = 0; i < m; ++i) {
-    const int64_t at = std::clamp<int64_t>((vv >> 16) * c.stride + (uu >> 16), 0, last);
+    const int64_t at = std::clamp<int64_t>((vv >> 16) * c.stride + (uu >> 16), 0, c.lastTexel);
     put<R, Transparent>(c, d + i, c.texture[at], s);
     uu += du;
     vv += dv;
@@ -158,20 +177,14 @@ inline int32_t runHeldToTexture(const FillContext& context, uint8_t* d, int32_t 
   return s;
 }
 
-// True when both coordinates lie inside the texture: a run whose first and
-// last pixels (or segment ends) do reads inside it at every pixel, which
-// lie between them.
-inline bool insideTexture(const FillContext& c, int32_t u, int32_t v) {
-  return uint32_t(u) < uint32_t(c.stride) << 16 && uint32_t(v) < uint32_t(c.height) << 16;
-}
-
 // The perspective run: wrapped fillers read inside the texture by their
 // masks, the others are held to it when a run's ends leave it.
 template <Rule R, bool Transparent, bool Wrap>
-inline int32_t perspectiveRun(const FillContext& c, bool inside, uint8_t* d, int32_t m, int32_t u,
+inline int32_t perspectiveRun(const Sampler& c, bool inside, uint8_t* d, int32_t m, int32_t u,
                               int32_t v, int32_t du, int32_t dv, int32_t s, int32_t ds) {
-  if (!Wrap && !inside) return runHeldToTexture<R, Transparent>(c, d, m, u, v, du, dv, s, ds);
-  return run<R, Transparent, Wrap>(c, d, m, u, v, du, dv, s, ds);
+  if constexpr (Wrap) return run<R, Transparent, true>(c, d, m, u, v, du, dv, s, ds);
+  if (!inside) return runHeldToTexture<R, Transparent>(c, d, m, u, v, du, dv, s, ds);
+  return runInside<R, Transparent>(c, d, m, u, v, du, dv, s, ds);
 }
 
 // The span routines are inlined into their span lists, as well as being
@@ -181,55 +194,205 @@ template <Rule R, bool Transparent>
                                               uint8_t* row) {
   int32_t s = 0, ds = 0;
   if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
-  run<R, Transparent, false>(c, row + x, n, truncToInt(c.g.u.at(x, y)), truncToInt(c.g.v.at(x, y)),
-                             c.du, c.dv, s, ds);
+  run<R, Transparent, false>(Sampler(c), row + x, n, truncToInt(c.g.u.at(x, y)),
+                             truncToInt(c.g.v.at(x, y)), c.du, c.dv, s, ds);
 }
 
-template <Rule R, bool Transparent, bool Wrap>
-[[gnu::always_inline]] inline void spanPerspective(const FillContext& c, int32_t y, int32_t x,
-                                                   int32_t n, uint8_t* row) {
-  const float* recip = kReciprocals.data();
+// What a perspective span's set-up reads of the context, u and v side by
+// side; made once for a list of spans.
+struct PerspectivePlanes {
+  DoublePair uvA, uvB, uvC;
+  double qA, qB, qC;
+  uint32_t limitU, limitV;
+
+  explicit PerspectivePlanes(const FillContext& c)
+      : uvA(c.g.u.a, c.g.v.a),
+        uvB(c.g.u.b, c.g.v.b),
+        uvC(c.g.u.c, c.g.v.c),
+        qA(c.g.depth.a),
+        qB(c.g.depth.b),
+        qC(c.g.depth.c),
+        limitU(c.limitU),
+        limitV(c.limitV) {}
+
+  // q, u * q and v * q at a pixel, rounded as Plane::at rounds them.
+  double depthAt(double x, double y) const { return qA * x + qB * y + qC; }
+  DoublePair uvAt(double x, double y) const {
+    return uvA * DoublePair(x) + uvB * DoublePair(y) + uvC;
+  }
+
+  // True when both coordinates lie inside the texture: a run whose first
+  // and last pixels (or segment ends) do reads inside it at every pixel,
+  // which lie between them.
+  bool inside(IntPair uv) const { return (uint32_t(uv.lo) < limitU) & (uint32_t(uv.hi) < limitV); }
+  bool inside(IntPair a, IntPair b) const {
+    return (uint32_t(a.lo) < limitU) & (uint32_t(a.hi) < limitV) & (uint32_t(b.lo) < limitU) &
+           (uint32_t(b.hi) < limitV);
+  }
+};
+
+// A perspective span divides at its start and at each segment's end
+// (segments end on columns that are multiples of kPerspectiveSegment, the
+// last on the span's last pixel) and steps linearly between them. The first
+// segment's length: a first segment of 3 pixels or fewer joins the next.
+inline int32_t firstSegmentLength(int32_t x, int32_t n) {
   constexpr int32_t L = kPerspectiveSegment;
-  int32_t s = 0, ds = 0;
-  if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
-  double q = c.g.depth.at(x, y), U = c.g.u.at(x, y), V = c.g.v.at(x, y);
-  double z = 1.0 / q;
-  int32_t u = truncToInt(U * z), v = truncToInt(V * z);
-  uint8_t* d = row + x;
-  if (n == 1) {  // a quarter of a scene's spans: the segment's end would go unused
-    perspectiveRun<R, Transparent, Wrap>(c, Wrap || insideTexture(c, u, v), d, 1, u, v, 0, 0, s,
-                                         ds);
-    return;
-  }
-  bool startInside = Wrap || insideTexture(c, u, v);
-  int32_t left = n;
-  int32_t m = L - x % L;
-  if (n <= L) {
-    m = n;
-  } else if (m <= 3) {
-    m = n > m + L ? m + L : n;
-  } else if (m >= n) {
-    m = n;
-  }
+  if (n <= L) return n;
+  const int32_t m = L - x % L;
+  return m > 3 ? m : std::min(m + L, n);
+}
+
+// The pixel a segment's end is taken at, from its start: its last pixel,
+// except that a one-pixel last segment looks one pixel on.
+inline int32_t endOffset(int32_t m, bool last) { return last ? std::max(m - 1, 1) : m; }
+
+inline IntPair stepsBetween(IntPair from, IntPair to, int32_t k) {
+  return truncPair((DoublePair(to) - DoublePair(from)) *
+                   DoublePair(double(kReciprocals[size_t(k)])));
+}
+
+// Where a segment ends and the next starts: q, u * q and v * q there, the
+// texture point and whether it lies inside the texture.
+struct SegmentEnd {
+  double q;
+  DoublePair uvq;
+  IntPair uv;
+  bool inside;
+};
+
+// The segments after the first of a span longer than it, from the first's
+// end: `left` pixels from `d`, `s` the shade there.
+template <Rule R, bool Transparent, bool Wrap>
+inline void restOfSpan(const Sampler& c, const PerspectivePlanes& p, SegmentEnd from, int32_t left,
+                       uint8_t* d, int32_t s, int32_t ds) {
+  constexpr int32_t L = kPerspectiveSegment;
   for (;;) {
-    const bool last = m >= left;
-    if (last) m = left;
-    const int32_t k = last ? std::max(m - 1, 1) : m;
-    const double qe = q + k * c.g.depth.a, ue = U + k * c.g.u.a, ve = V + k * c.g.v.a;
-    const double ze = 1.0 / qe;
-    const int32_t uEnd = truncToInt(ue * ze), vEnd = truncToInt(ve * ze);
-    const int32_t du = truncToInt(double(int64_t(uEnd) - u) * recip[k]);
-    const int32_t dv = truncToInt(double(int64_t(vEnd) - v) * recip[k]);
-    const bool endInside = Wrap || insideTexture(c, uEnd, vEnd);
-    s = perspectiveRun<R, Transparent, Wrap>(c, startInside && endInside, d, m, u, v, du, dv, s,
-                                             ds);
+    const bool last = L >= left;
+    const int32_t m = last ? left : L, k = endOffset(m, last);
+    const double q = from.q + k * p.qA;
+    const DoublePair uvq = from.uvq + DoublePair(double(k)) * p.uvA;
+    const IntPair uv = truncPair(uvq * DoublePair(1.0 / q));
+    const SegmentEnd to{q, uvq, uv, Wrap || p.inside(uv)};
+    const IntPair duv = stepsBetween(from.uv, to.uv, k);
+    s = perspectiveRun<R, Transparent, Wrap>(c, from.inside && to.inside, d, m, from.uv.lo,
+                                             from.uv.hi, duv.lo, duv.hi, s, ds);
     if (last) return;
     d += m;
     left -= m;
-    q = qe, U = ue, V = ve;
-    u = uEnd, v = vEnd;
-    startInside = endInside;
-    m = L;
+    from = to;
+  }
+}
+
+// One span alone: its first segment's divisions one at a time, which is
+// quicker when nothing overlaps them.
+template <Rule R, bool Transparent, bool Wrap>
+[[gnu::always_inline]] inline void spanPerspective(const FillContext& c, int32_t y, int32_t x,
+                                                   int32_t n, uint8_t* row) {
+  const Sampler sampler(c);
+  const PerspectivePlanes p(c);
+  int32_t s = 0, ds = 0;
+  if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
+  const double q = c.g.depth.at(x, y), U = c.g.u.at(x, y), V = c.g.v.at(x, y);
+  const double z = 1.0 / q;
+  const IntPair uv{truncToInt(U * z), truncToInt(V * z)};
+  uint8_t* d = row + x;
+  if (n == 1) {  // a quarter of a scene's spans: the segment's end would go unused
+    perspectiveRun<R, Transparent, Wrap>(sampler, Wrap || p.inside(uv), d, 1, uv.lo, uv.hi, 0, 0, s,
+                                         ds);
+    return;
+  }
+  const int32_t m = firstSegmentLength(x, n), k = endOffset(m, m == n);
+  const double qe = q + k * c.g.depth.a, ue = U + k * c.g.u.a, ve = V + k * c.g.v.a;
+  const double ze = 1.0 / qe;
+  const IntPair uvEnd{truncToInt(ue * ze), truncToInt(ve * ze)};
+  const int32_t du = truncToInt(double(int64_t(uvEnd.lo) - uv.lo) * kReciprocals[size_t(k)]);
+  const int32_t dv = truncToInt(double(int64_t(uvEnd.hi) - uv.hi) * kReciprocals[size_t(k)]);
+  const bool endInside = Wrap || p.inside(uvEnd);
+  s = perspectiveRun<R, Transparent, Wrap>(sampler, (Wrap || p.inside(uv)) && endInside, d, m,
+                                           uv.lo, uv.hi, du, dv, s, ds);
+  if (m < n)
+    restOfSpan<R, Transparent, Wrap>(sampler, p, {qe, DoublePair(ue, ve), uvEnd, endInside}, n - m,
+                                     d + m, s, ds);
+}
+
+// Most spans of a scene are a few pixels, so a span's time is its set-up:
+// a list sets up a batch of spans first, two at a time side by side (the
+// operations of spanPerspective's first segment, lane by lane, so the same
+// roundings), where their chains of divisions and conversions overlap; then
+// draws them.
+struct PerspectiveBatch {
+  static constexpr int32_t kSize = 16;
+  // What a span is; k is the pixel its first segment's end is taken at.
+  alignas(16) int32_t x[kSize], y[kSize], n[kSize], m[kSize], k[kSize];
+  // Its first segment: texture points at both ends and steps, 16.16.
+  alignas(16) int32_t u[kSize], v[kSize], uEnd[kSize], vEnd[kSize], du[kSize], dv[kSize];
+  int32_t s[kSize], ds[kSize];
+};
+
+template <Rule R>
+[[gnu::always_inline]] inline void readSpans(const FillContext& c, const uint32_t* words,
+                                             int32_t size, PerspectiveBatch& b) {
+  for (int32_t i = 0; i < size; ++i) {
+    const uint32_t word = words[i];
+    const int32_t y = int32_t(word >> 22), x = int32_t((word >> 11) & 2047),
+                  n = int32_t(word & 2047), m = firstSegmentLength(x, n);
+    b.x[i] = x, b.y[i] = y, b.n[i] = n, b.m[i] = m;
+    b.k[i] = endOffset(m, m == n);
+    if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, b.s[i], b.ds[i]);
+  }
+  if (size % 2 != 0) {  // the last pair's second lane repeats its first
+    b.x[size] = b.x[size - 1], b.y[size] = b.y[size - 1], b.k[size] = b.k[size - 1];
+  }
+}
+
+inline void setUpSpans(const PerspectivePlanes& p, int32_t size, PerspectiveBatch& b) {
+  const DoublePair qA(p.qA), qB(p.qB), qC(p.qC);
+  const DoublePair uA(p.uvA.bothLo()), uB(p.uvB.bothLo()), uC(p.uvC.bothLo());
+  const DoublePair vA(p.uvA.bothHi()), vB(p.uvB.bothHi()), vC(p.uvC.bothHi());
+  const DoublePair one(1.0);
+  for (int32_t i = 0; i < size; i += 2) {
+    const DoublePair x = DoublePair::fromInts(&b.x[i]), y = DoublePair::fromInts(&b.y[i]);
+    const DoublePair k = DoublePair::fromInts(&b.k[i]);
+    const DoublePair q = qA * x + qB * y + qC, qEnd = q + k * qA;
+    const DoublePair uq = uA * x + uB * y + uC, uqEnd = uq + k * uA;
+    const DoublePair vq = vA * x + vB * y + vC, vqEnd = vq + k * vA;
+    const DoublePair z = one / q, zEnd = one / qEnd;
+    const IntLanes u = truncLanes(uq * z), v = truncLanes(vq * z);
+    const IntLanes uEnd = truncLanes(uqEnd * zEnd), vEnd = truncLanes(vqEnd * zEnd);
+    const DoublePair r{double(kReciprocals[size_t(b.k[i])]),
+                       double(kReciprocals[size_t(b.k[i + 1])])};
+    truncLanes((toDoubles(uEnd) - toDoubles(u)) * r).store(&b.du[i]);
+    truncLanes((toDoubles(vEnd) - toDoubles(v)) * r).store(&b.dv[i]);
+    u.store(&b.u[i]), v.store(&b.v[i]), uEnd.store(&b.uEnd[i]), vEnd.store(&b.vEnd[i]);
+  }
+}
+
+template <Rule R, bool Transparent, bool Wrap>
+void perspectiveList(const FillContext& context, const uint32_t* words, int32_t count,
+                     uint8_t* pixels, int32_t stride) {
+  const PerspectivePlanes p(context);
+  const Sampler c(context);
+  PerspectiveBatch b;
+  for (int32_t at = 0; at < count; at += PerspectiveBatch::kSize) {
+    const int32_t size = std::min(count - at, PerspectiveBatch::kSize);
+    readSpans<R>(context, words + at, size, b);
+    setUpSpans(p, size, b);
+    for (int32_t i = 0; i < size; ++i) {
+      const bool inside = Wrap || p.inside({b.u[i], b.v[i]}, {b.uEnd[i], b.vEnd[i]});
+      uint8_t* d = pixels + std::ptrdiff_t(b.y[i]) * stride + b.x[i];
+      const int32_t m = b.m[i];
+      const int32_t ds = R == Rule::Shaded ? b.ds[i] : 0;
+      const int32_t s = perspectiveRun<R, Transparent, Wrap>(
+          c, inside, d, m, b.u[i], b.v[i], b.du[i], b.dv[i], R == Rule::Shaded ? b.s[i] : 0, ds);
+      if (m < b.n[i]) {  // the first segment's end again, as the set-up found it
+        const double x = b.x[i], y = b.y[i];
+        const IntPair uv{b.uEnd[i], b.vEnd[i]};
+        const SegmentEnd end{p.depthAt(x, y) + m * p.qA,
+                             p.uvAt(x, y) + DoublePair(double(m)) * p.uvA, uv,
+                             Wrap || p.inside(uv)};
+        restOfSpan<R, Transparent, Wrap>(c, p, end, b.n[i] - m, d + m, s, ds);
+      }
+    }
   }
 }
 
@@ -247,6 +410,12 @@ void spanList(const FillContext& c, const uint32_t* words, int32_t count, uint8_
 template <SpanRoutine Span>
 Filler filler(PrepareRoutine prepare, const char* name) {
   return {prepare, Span, name, spanList<Span>};
+}
+
+template <Rule R, bool Transparent, bool Wrap>
+Filler perspectiveFiller(const char* name) {
+  return {prepareTextured, spanPerspective<R, Transparent, Wrap>, name,
+          perspectiveList<R, Transparent, Wrap>};
 }
 
 struct Dispatch {
@@ -270,25 +439,18 @@ struct Dispatch {
     set({3, 10}, filler<spanAffine<Shaded, false>>(prepareTextured, "affine shaded texture"));
     set({67, 74},
         filler<spanAffine<Shaded, true>>(prepareTextured, "affine shaded transparent texture"));
-    set({6}, filler<spanPerspective<Plain, false, false>>(prepareTextured, "perspective texture"));
-    set({22}, filler<spanPerspective<ColourRow, false, false>>(prepareTextured,
-                                                               "perspective colour-row texture"));
-    set({38, 54}, filler<spanPerspective<Translucent, false, false>>(
-                      prepareTextured, "perspective translucent texture"));
-    set({7, 14}, filler<spanPerspective<Shaded, false, false>>(prepareTextured,
-                                                               "perspective shaded texture"));
-    set({71, 78}, filler<spanPerspective<Shaded, true, false>>(
-                      prepareTextured, "perspective shaded transparent texture"));
-    set({86}, filler<spanPerspective<ColourRow, true, false>>(
-                  prepareTextured, "perspective transparent colour-row texture"));
-    set({134}, filler<spanPerspective<Plain, false, true>>(prepareTextured,
-                                                           "perspective wrapped texture"));
-    set({70, 198}, filler<spanPerspective<Plain, true, true>>(
-                       prepareTextured, "perspective wrapped transparent texture"));
-    set({150}, filler<spanPerspective<ColourRow, false, true>>(
-                   prepareTextured, "perspective wrapped colour-row texture"));
-    set({214}, filler<spanPerspective<ColourRow, true, true>>(
-                   prepareTextured, "perspective wrapped transparent colour-row texture"));
+    set({6}, perspectiveFiller<Plain, false, false>("perspective texture"));
+    set({22}, perspectiveFiller<ColourRow, false, false>("perspective colour-row texture"));
+    set({38, 54}, perspectiveFiller<Translucent, false, false>("perspective translucent texture"));
+    set({7, 14}, perspectiveFiller<Shaded, false, false>("perspective shaded texture"));
+    set({71, 78}, perspectiveFiller<Shaded, true, false>("perspective shaded transparent texture"));
+    set({86},
+        perspectiveFiller<ColourRow, true, false>("perspective transparent colour-row texture"));
+    set({134}, perspectiveFiller<Plain, false, true>("perspective wrapped texture"));
+    set({70, 198}, perspectiveFiller<Plain, true, true>("perspective wrapped transparent texture"));
+    set({150}, perspectiveFiller<ColourRow, false, true>("perspective wrapped colour-row texture"));
+    set({214}, perspectiveFiller<ColourRow, true, true>(
+                   "perspective wrapped transparent colour-row texture"));
   }
 };
 

@@ -33,6 +33,7 @@ struct FillContext {
   int32_t maxShade = 0;            // largest shade value (16.16) the table has rows for
   uint32_t maskU = 0, maskV = 0;   // wrapped fillers
   int32_t shiftV = 0;
+  uint32_t limitU = 0, limitV = 0;  // texture width and height, 16.16
 };
 
 // Span routine protocol: draws pixels x .. x + n - 1 of row y; `row` is the

@@ -193,16 +193,28 @@ void SpanSorter::addRect(int32_t left, int32_t top, int32_t right, int32_t botto
   addEdge(id, x0, y0, x0, y1, true, 0);
 }
 
+void SpanSorter::prefetchChunk(int32_t at) const {
+  if (at < 0) return;
+  const uint32_t* chunk = spans_.data() + at;
+  __builtin_prefetch(chunk);
+  __builtin_prefetch(chunk + kChunkWords - 1);
+}
+
 void SpanSorter::drawRecord(int32_t record, uint8_t* pixels, int32_t stride) {
   const int32_t count = rows_[size_t(record)].spanCount;
   if (count == 0) return;
   const FillRecord& f = fills_[size_t(record)];
+  // The store is written row by row and read record by record, so its
+  // chunks are far apart: the next record's first chunk, and each chunk's
+  // successor, are fetched while this one is drawn.
+  if (size_t(record) + 1 < fills_.size()) prefetchChunk(fills_[size_t(record) + 1].firstChunk);
   FillContext context;
   f.filler->prepare(context, f.g, f.fill);
   // Each chunk holds 15 span words in a row, then the next chunk's index.
   int32_t at = f.firstChunk, left = count;
   for (;;) {
     const int32_t n = std::min(left, kChunkWords - 1);
+    if (left > n) prefetchChunk(int32_t(spans_[size_t(at + kChunkWords - 1)]));
     f.filler->spans(context, &spans_[size_t(at)], n, pixels, stride);
     left -= n;
     if (left == 0) break;

@@ -175,6 +175,7 @@ class SpanSorter {
   int32_t newNode(int32_t left, int32_t right, const Node& of);
   void insertAfter(int32_t after, int32_t node);
   void drawRecord(int32_t record, uint8_t* pixels, int32_t stride);
+  void prefetchChunk(int32_t at) const;
 
   bool allocated_ = false;
   bool behindAll_ = false;

@@ -323,3 +323,43 @@ TEST(RasterFill, UnwrappedPerspectiveSpansStayInsideTheTextureWhenDepthFallsStee
     }
   }
 }
+
+TEST(RasterFill, APerspectiveListMatchesItsSpansWhereTheirEndsLeaveTheTexture) {
+  // Lists of odd and even sizes, spans of one pixel to several segments, on a
+  // texture of exactly its texels, under a depth that falls to 0 at column 32
+  // so that the ends of the spans reaching it lie far outside the texture:
+  // each list draws what its spans draw one by one, and reads nothing
+  // outside the texture.
+  const auto guarded = texture();
+  const std::vector<uint8_t> exact(guarded.begin(), guarded.begin() + kTex * kTex);
+  std::mt19937 rng(19);
+  constexpr int kWidth = 100, kRows = 4;
+  soft::PolygonGradients planes;
+  planes.depth = {-1.0 / 32, 0.001, 1.0};
+  planes.u = {256.0, 3.0, 0.0};
+  planes.v = {-1920.0, 5.0, 61440.0};
+  planes.shade = {2000.0, 0.0, 0.0};
+  planes.maximumShade = float((kShadeRows << 16) - 256);
+  for (const Kind& k : kinds()) {
+    if (!k.perspective) continue;
+    const auto g = table(k.rule);
+    const soft::Filler& f = soft::fillerFor(k.state);
+    soft::FillInputs in{exact.data(), kTex, kTex, g.data(), 77};
+    soft::FillContext c;
+    f.prepare(c, planes, in);
+    for (const int count : {1, 2, 7, 15, 16, 17, 33}) {
+      std::vector<uint32_t> words;
+      for (int i = 0; i < count; ++i) {
+        const int n = 1 + int(rng() % (i % 3 == 0 ? 3 : 70)), x = int(rng() % 30);
+        words.push_back(soft::spanWord(int(rng() % kRows), x, n));
+      }
+      std::vector<uint8_t> one(size_t(kWidth * kRows), kBackground), list = one;
+      for (const uint32_t w : words) {
+        const int y = int(w >> 22), x = int((w >> 11) & 2047), n = int(w & 2047);
+        f.span(c, y, x, n, one.data() + y * kWidth);
+      }
+      f.spans(c, words.data(), int32_t(words.size()), list.data(), kWidth);
+      EXPECT_EQ(list, one) << f.name << ", " << count << " spans";
+    }
+  }
+}
