@@ -23,7 +23,7 @@ const std::set<uint8_t> kTargetTypes = {0,  1,  2,  3,  7,  8,  9,  10, 11, 12, 
 
 bool axis(uint8_t side) { return side < 2; }
 
-TEST(DefaultLandmarks, EachFlyNowTheatreHasBasesTargetsAndNoLonelyPlace) {
+TEST(DefaultLandmarks, EachFlyNowTheatreHasBasesTargetsAndLinksEveryPlace) {
   testsupport::ScopedCurrentFolder inGame(testsupport::gameFolder());
   for (uint32_t theatre = 0; theatre < kFlyNowTheatres; ++theatre) {
     SCOPED_TRACE(theatre);
@@ -44,6 +44,23 @@ TEST(DefaultLandmarks, EachFlyNowTheatreHasBasesTargetsAndNoLonelyPlace) {
         if (j != i) nearest = std::min(nearest, std::hypot(places[j].x - l.x, places[j].y - l.y));
       EXPECT_LE(nearest, kNeighbourReach) << l.name << " has no neighbour within 30 miles";
     }
+    // Routes go from place to place within 30 miles: every place must be
+    // reached so from the first, or flights to it find no way.
+    std::vector<bool> reached(places.size(), false);
+    std::vector<size_t> open = {0};
+    reached[0] = true;
+    while (!open.empty()) {
+      const campaign::Landmark& from = places[open.back()];
+      open.pop_back();
+      for (size_t j = 0; j < places.size(); ++j) {
+        if (reached[j] || std::hypot(places[j].x - from.x, places[j].y - from.y) > kNeighbourReach)
+          continue;
+        reached[j] = true;
+        open.push_back(j);
+      }
+    }
+    for (size_t i = 0; i < places.size(); ++i)
+      EXPECT_TRUE(reached[i]) << places[i].name << " is not linked with " << places[0].name;
     for (uint8_t side = 0; side < 4; ++side)
       EXPECT_TRUE(aerodromeSides.count(side)) << "no aerodrome of side " << int(side);
     EXPECT_TRUE(axisTarget) << "nothing of the Axis for the Allies to attack";

@@ -216,31 +216,37 @@ std::string readFile(const std::string& path) {
 }
 
 // The game's own data: the first start on an empty folder with the game's
-// settings, aircraft and theatre, then the player's flight for every mission
-// type and the dogfight, whatever the draws of target kinds.
-TEST(FlyNowCampaign, TheDefaultDataGivesEveryMissionType) {
+// settings, aircraft and theatres, then the player's flight for every mission
+// type and the dogfight in each theatre the Fly Now screen offers, whatever
+// the draws of target kinds.
+TEST(FlyNowCampaign, TheDefaultDataGivesEveryMissionTypeInEveryTheatre) {
   std::string game = testsupport::gameFolder();
-  char theatre[32];
-  campaign::LandmarkTable::TheatreFileName(2, theatre);
-  std::string landmarks = plat::resolvePath(game + "/" + theatre);
-  if (!plat::fileExists(landmarks))
-    GTEST_SKIP() << "the default landmark files are not part of the game data yet";
   GameFolder g;
-  g.folder.write("Data/LNDMRKS2.DAT", readFile(landmarks));
+  for (uint32_t theatre = 0; theatre < 3; ++theatre) {
+    char name[32];
+    campaign::LandmarkTable::TheatreFileName(theatre, name);
+    std::string landmarks = plat::resolvePath(game + "/" + name);
+    ASSERT_TRUE(plat::fileExists(landmarks)) << landmarks;
+    g.folder.write("Data/LNDMRKS" + std::to_string(theatre) + ".DAT", readFile(landmarks));
+  }
   g.folder.write("Pilot.ini", readFile(game + "/Pilot.ini"));
   g.folder.write("data/ACUlmara.dat", readFile(plat::resolvePath(game + "/data/ACUlmara.dat")));
   TBRandom::Reset();
   auto c = g.start();
   ASSERT_TRUE(plat::fileExists("Campaign/Flynow.cmp"));
   ASSERT_TRUE(plat::fileExists("Players/Player.pyr"));
-  for (uint32_t type = 0; type <= flynow::kDogfightType; ++type) {
-    if (type == flynow::kFreeFlightType) continue;
-    c->Settings().missionType = uint8_t(type);
-    c->SetFlag(FlyNowDogfight, false);
-    for (int draw = 0; draw < 5; ++draw) {
-      g.data->flights.Reset();
-      g.data->ResetWaypoints();
-      EXPECT_TRUE(c->BuildMission()) << "mission type " << type << ", draw " << draw;
+  for (uint8_t theatre = 0; theatre < 3; ++theatre) {
+    c->Settings().theatre = theatre;
+    for (uint32_t type = 0; type <= flynow::kDogfightType; ++type) {
+      if (type == flynow::kFreeFlightType) continue;
+      c->Settings().missionType = uint8_t(type);
+      c->SetFlag(FlyNowDogfight, false);
+      for (int draw = 0; draw < 5; ++draw) {
+        g.data->flights.Reset();
+        g.data->ResetWaypoints();
+        EXPECT_TRUE(c->BuildMission())
+            << "theatre " << int(theatre) << ", mission type " << type << ", draw " << draw;
+      }
     }
   }
 }
