@@ -49,7 +49,7 @@ void fly(flynow::CampFlyNow& campaign) {
   const int32_t chosen = pilots != nullptr && pilots->selection >= 0
                              ? pilots->selection
                              : int32_t(campaign.Players().GetCurrentIndex());
-  setPreferenceUInt32(PREF_FLY_NOW_PLAYER, uint32_t(chosen));
+  setPreferenceUInt32(PREF_FLY_NOW_PLAYER, campaign.Players().IndexOnReload(uint32_t(chosen)));
   savePreferences();
   for (uint32_t panel : {kPhoto, kAircraftPanel, kOppositionPanel}) HideControl(panel);
   SwitchScreen(screen::kKeepCurrent);

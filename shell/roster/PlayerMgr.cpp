@@ -144,6 +144,15 @@ PlayerRecord* PlayerMgr::Get(uint32_t index) {
 
 void PlayerMgr::SetCurrent(uint32_t index) { current_ = index < records_.size() ? index : 0; }
 
+uint32_t PlayerMgr::IndexOnReload(uint32_t index) const {
+  if (index >= records_.size()) return index;
+  const std::string& name = records_[index].keptAs;
+  uint32_t before = 0;
+  for (const Entry& entry : records_)
+    if (!entry.keptAs.empty() && entry.keptAs < name) ++before;
+  return before;
+}
+
 bool PlayerMgr::LoadPlayer(const std::string& fileName) {
   if (fileName.empty() || fileName.find_first_of("/\\") != std::string::npos || fileName == "." ||
       fileName == "..")

@@ -46,6 +46,11 @@ class PlayerMgr {
   uint32_t GetCurrentIndex() const { return current_; }
   void SetCurrent(uint32_t index);  // anything past the end selects 0
   uint32_t Count() const { return uint32_t(records_.size()); }
+  // The index the record at `index` will have when "Players" is read again:
+  // LoadAll takes the files in name order, while a new record is appended.
+  // A stored choice of player holds this, so the next start finds the same
+  // player. An index past the end is returned unchanged.
+  uint32_t IndexOnReload(uint32_t index) const;
 
   // A file of "Players" by its name there; false for another version, a name
   // with a separator or a file that does not open.

@@ -109,6 +109,38 @@ TEST(Roster, ASecondNewPilotGetsAFreeCallSignAndSaves) {
   EXPECT_EQ(r.files(), (std::vector<std::string>{"Player 2.pyr", "Player.pyr"}));
 }
 
+// New pilots are appended while the folder is read in name order: the index
+// kept for the next start is the one the chosen pilot has then.
+TEST(Roster, TheIndexOnReloadFindsTheSamePilotAtTheNextStart) {
+  RosterFolder r;
+  PlayerRecord* first = r.players.NewPlayer("a", "b");
+  r.players.AddPlayer(first);
+  ASSERT_TRUE(r.players.SavePlayer(first));  // Player.pyr
+  PlayerRecord* falco = r.players.NewPlayer("c", "d");
+  r.players.AddPlayer(falco);
+  strcpy(falco->callSign, "Falco");
+  ASSERT_TRUE(r.players.SavePlayer(falco));
+  PlayerRecord* zeta = r.players.NewPlayer("e", "f");
+  r.players.AddPlayer(zeta);
+  strcpy(zeta->callSign, "Zeta");
+  ASSERT_TRUE(r.players.SavePlayer(zeta));
+  strcpy(first->callSign, "Moro");  // renamed: it moves between the others
+  ASSERT_TRUE(r.players.SavePlayer(first));
+  EXPECT_EQ(r.players.IndexOnReload(7), 7u);
+
+  std::vector<std::string> signs;
+  std::vector<uint32_t> kept;
+  for (uint32_t i = 0; i < r.players.Count(); ++i) {
+    signs.push_back(r.players.Get(i)->callSign);
+    kept.push_back(r.players.IndexOnReload(i));
+  }
+  r.players.Clear();
+  ASSERT_TRUE(r.players.LoadAll());
+  ASSERT_EQ(r.players.Count(), signs.size());
+  for (size_t i = 0; i < signs.size(); ++i)
+    EXPECT_STREQ(r.players.Get(kept[i])->callSign, signs[i].c_str()) << i;
+}
+
 TEST(Roster, ACallSignInAnotherCaseIsADuplicate) {
   RosterFolder r;
   PlayerRecord* a = r.players.NewPlayer("a", "b");
