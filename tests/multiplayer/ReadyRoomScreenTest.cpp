@@ -237,6 +237,52 @@ TEST_F(ReadyRoomScreen, AChatLineSentOrReceivedShowsOnTheChatPage) {
   EXPECT_TRUE(chatSent);
 }
 
+constexpr uint32_t kAircraftPageFrame = 31026;
+
+bool overlaps(const TBRect& a, const TBRect& b) {
+  return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+// An open drop-down hides whatever it lies over (but the page's frame, drawn
+// below everything): a control left shown under it is not drawn again when
+// it closes, so part of it stays wiped.
+TEST_F(ReadyRoomScreen, TheAircraftDropDownCoversNoControlLeftShown) {
+  bool dropOpen = false;
+  std::vector<uint32_t> covered;
+  std::vector<std::function<void()>> s = joinTheGame();
+  s.insert(
+      s.end(),
+      {[&] {
+         arrive(
+             built([](uint8_t* p) { return NetMsg::GroundrulesAttached::build(p, teamMelee()); }));
+       },
+       shelltest::whenReady(
+           [] { return shell::CurrentScreenNumber() == shell::screen::kReadyRoom; },
+           [&] { pressButton(room::kFirstTab + 1); }),
+       [&] { releaseButton(); },
+       shelltest::whenReady([] { return shown(room::kAircraftOpener); },
+                            [&] { pressButton(room::kAircraftOpener); }),
+       [&] { releaseButton(); },
+       shelltest::whenReady(
+           [] { return shown(room::kAircraftDrop); },
+           [&] {
+             dropOpen = shown(room::kAircraftDrop);
+             const TBHotspot* drop = TBHotspot::Find(room::kAircraftDrop, 0);
+             for (uint32_t id = room::kFirstTab; drop != nullptr && id <= room::kMenuQuit; ++id) {
+               const bool partOfDrop = id >= room::kAircraftDrop && id <= room::kAircraftThumb;
+               const bool frame = id == kAircraftPageFrame;
+               const TBHotspot* h = TBHotspot::Find(id, 0);
+               if (!partOfDrop && !frame && h != nullptr && shown(id) && overlaps(*h, *drop))
+                 covered.push_back(id);
+             }
+             shell::ExitShell();
+           })});
+  everyMs(120, s);
+  shell::ShellVisit(block);
+  EXPECT_TRUE(dropOpen);
+  EXPECT_TRUE(covered.empty()) << testing::PrintToString(covered);
+}
+
 TEST_F(ReadyRoomScreen, LeaveTellsTheServerAndGoesBackToTheGameFinder) {
   int32_t screenAfterLeave = -1;
   auto wait = [] {};
