@@ -5,12 +5,15 @@
 # each started with a lobby launch file naming the test game server on
 # 127.0.0.1 (direct mode, no broadcast). Each goes Multiplayer, Join, gives
 # the game's password and reaches the Ready Room; one's chat line shows in
-# the other's chat; both join, the server accepts both, the shells end and
-# both flights pass the pre-flight handshake, until the server's game over
-# brings them back. A third run, without a launch file, finds the same game
-# through the test directory server. The Game Finder, the password dialog
-# and the Ready Room's team and chat pages are compared with stored pictures
-# (with ULMARA_E2E_NEW_REFERENCES set, a missing one is taken from the run).
+# the other's chat; each chooses an aircraft of the two the server offers;
+# both join, the server accepts both, both flights pass the pre-flight
+# handshake and fly, each sent the other's states. Each ends its flight from
+# the flight's menu, comes back to the Game Finder and joins the game's
+# Ready Room again, then leaves it and quits. A third run, without a launch
+# file, finds the same game through the test directory server. The Game
+# Finder, the password dialog, the Ready Room's team, chat and aircraft
+# pages and the flight's menu are compared with stored pictures (with
+# ULMARA_E2E_NEW_REFERENCES set, a missing one is taken from the run).
 #   run_network.sh GAME_DIR GAMESERVER METASERVER LOBBYFILE REFERENCE_DIR
 set -euo pipefail
 game=$1
@@ -89,10 +92,10 @@ type_text() { on "$1" xdotool type --delay 300 "$2"; }
 # Polls until the player's window is close to a stored picture: the file
 # name of the shot, the reference, what is awaited, and optionally a region
 # (WxH+X+Y) that must match closely too; a limit of the whole picture's
-# difference (1 leaves only the region to match).
+# difference (1 leaves only the region to match) and of the region's.
 await_picture() {
   local name=$1 shot=$scratch/$1/$2 reference=$references/$3 what="$1: $4" region=${5:-}
-  local limit=${6:-0.02}
+  local limit=${6:-0.02} region_limit=${7:-0.03}
   local tries=0 difference='' part=
   # A new reference is taken from the screen once it has settled.
   if [[ ! -f "$reference" && -n "${ULMARA_E2E_NEW_REFERENCES:-}" ]]; then
@@ -109,7 +112,8 @@ await_picture() {
       part=0
       [[ -n "$region" ]] && part=$(mean_difference "${shot}[$region]" "${reference}[$region]")
       if [[ -n "$difference" && -n "$part" ]] &&
-        awk -v d="$difference" -v p="$part" -v l="$limit" 'BEGIN { exit !(d < l && p < 0.03) }'; then
+        awk -v d="$difference" -v p="$part" -v l="$limit" -v r="$region_limit" \
+          'BEGIN { exit !(d < l && p < r) }'; then
         echo "$what: difference $difference, region $part"
         return
       fi
@@ -163,18 +167,23 @@ password_x=400 password_y=297
 chat_tab_x=285 chat_tab_y=75 chat_entry_x=160 chat_entry_y=475
 chat_line=320x20+40+116 dialog=360x150+220+225 team_rows=340x70+40+112
 game_list=220x24+30+120 title=800x55+0+0
+# The aircraft page: its tab, the drop-down's button and rows (the Bf 109 E,
+# the Hurricane), the page's aircraft part and the team tally's first row. The
+# flight's menu and its End Flight button, in the flight's window of 640 x 480.
+aircraft_tab_x=133 aircraft_tab_y=75 choose_x=330 choose_y=129 aircraft_row_x=150
+aircraft_row_y=(159 181) aircraft_page=340x150+40+110 tally_row=320x24+40+324
+flight_menu=290x216+175+132 end_flight=136x36+319+246
 
-# --- The servers: the game lasts until both players have left it.
-# The game over ends each flight a few seconds after its go.
-printf '5000 1b00000000000000ffffffff\n' > "$scratch/script.txt"
-"$gameserver" --seconds 170 --password "$password" --script "$scratch/script.txt" \
+# --- The servers: the game lasts until both players have left it. It offers
+# the Bf 109 E and the Hurricane Mk I.
+"$gameserver" --seconds 250 --password "$password" --aircraft 17,27 \
   --record "$scratch/record.txt" > "$scratch/server.out" 2> "$scratch/server.txt" &
 server_pid=$!
 pids+=("$server_pid")
 for _ in $(seq 1 50); do [[ -s "$scratch/server.out" ]] && break; sleep 0.1; done
 address=$(loopback "$(head -n 1 "$scratch/server.out")")
 [[ "$address" != "UDP:127.0.0.1:" ]] || fail "the game server did not start"
-"$metaserver" --seconds 170 "$address" > "$scratch/meta.out" 2> "$scratch/meta.txt" &
+"$metaserver" --seconds 250 "$address" > "$scratch/meta.out" 2> "$scratch/meta.txt" &
 pids+=("$!")
 for _ in $(seq 1 50); do [[ -s "$scratch/meta.out" ]] && break; sleep 0.1; done
 directory=$(head -n 1 "$scratch/meta.out")
@@ -224,22 +233,62 @@ type_text ann "Good hunting"
 on ann xdotool key Return
 await_picture bob chat.png ready-room-chat.png "Ann's line in Bob's chat" $chat_line
 
+# --- Each chooses an aircraft: Ann the first offered, Bob the second.
+for name in ann bob; do
+  click $name $aircraft_tab_x $aircraft_tab_y
+  await_picture $name aircraft.png ready-room-aircraft.png "the Ready Room's aircraft page" $aircraft_page
+  click $name $choose_x $choose_y
+  await_picture $name offered.png ready-room-offered.png "the aircraft offered" $aircraft_page
+done
+click ann $aircraft_row_x "${aircraft_row_y[0]}"
+click bob $aircraft_row_x "${aircraft_row_y[1]}"
+await_picture ann chosen.png ready-room-aircraft.png "the Bf 109 E chosen" $tally_row
+await_picture bob chosen.png ready-room-hurricane.png "the Hurricane chosen" $tally_row
+
 # --- Both join; the server accepts both and both flights shake hands.
 for name in ann bob; do click $name $join_x $foot_y; done
 await_record "^1 MSG_ACTIVATE_PLAYER" "the first player's flight activated"
 await_record "^2 MSG_ACTIVATE_PLAYER" "the second player's flight activated"
-# Each sent its join with the password, then its aircraft once it had an id.
-[[ $(grep -c " MSG_JOIN_GAME .*$(printf %s "$password" | od -An -tx1 | tr -d ' \n')" "$scratch/record.txt") -eq 2 ]] ||
-  fail "not two joins with the password"
+# Each sent its join with the password and its aircraft (the type at byte
+# 47), then its aircraft's place once it had an id.
+joins=$(grep " MSG_JOIN_GAME .*$(printf %s "$password" | od -An -tx1 | tr -d ' \n')" "$scratch/record.txt")
+[[ $(wc -l <<< "$joins") -eq 2 ]] || fail "not two joins with the password"
+types=$(awk '{ print substr($4, 95, 8) }' <<< "$joins" | sort | tr '\n' ' ')
+[[ "$types" == "11000000 1b000000 " ]] || fail "the joins carry the aircraft $types, not a Bf 109 E and a Hurricane"
 for id in 1 2; do
   grep -q "^$id MSG_CREATE_PLAYER_PLANE" "$scratch/record.txt" || fail "player $id sent no aircraft"
 done
-# The game over ends both flights; they say goodbye and the server ends.
+# Both fly: each sends its states, and is sent the other's.
+await_record "^1 states of 2" "the first player sent the second's states"
+await_record "^2 states of 1" "the second player sent the first's states"
+
+# --- Each in turn ends its flight from the flight's menu, finds the game
+# again in the Game Finder and goes back into its Ready Room.
+for name in ann bob; do
+  sleep 5
+  on $name xdotool key Escape
+  await_picture $name flight-menu.png network-flight-menu.png "the flight's menu" $flight_menu 1
+  on $name xdotool key Tab
+  on $name xdotool key Tab
+  # The focus differs from the rest by a thin frame: only a close match counts.
+  await_picture $name end-flight.png network-flight-menu-end.png "End Flight chosen" $end_flight 1 0.01
+  on $name xdotool key Return
+  await_picture $name finder-after.png game-finder.png "the Game Finder after the flight" $title 1
+  click $name $join_x $foot_y
+  await_picture $name password-again.png game-password.png "the password dialog again" $dialog
+  click $name $password_x $password_y
+  type_text $name "$password"
+  on $name xdotool key Return
+  await_picture $name room-again.png ready-room-teams.png "the Ready Room again" $title 1
+done
+# Each flight told the server it left.
 await_record "^1 MSG_PLAYER_LEAVING" "the first player leave"
 await_record "^2 MSG_PLAYER_LEAVING" "the second player leave"
-# Back in the shell, each is in the Game Finder again.
+
+# --- Both leave the game and quit; the server ends after its last player.
 for name in ann bob; do
-  await_picture $name finder-after.png game-finder.png "the Game Finder after the flight" $title 1
+  click $name $main_menu_x $foot_y
+  await_picture $name finder-last.png game-finder.png "the Game Finder after the Ready Room" $title 1
   click $name $main_menu_x $foot_y
   await_picture $name menu-after.png main-menu.png "the main menu after the flight"
   click $name $menu_x $quit_y

@@ -3,8 +3,10 @@
 #include "Core/code/LittleEndian.h"
 #include "net/GameProtocol.h"
 #include "net/messages/NetMsgText.h"
+#include "net/status/NetStatusEncoding.h"
 #include "platform/Clock.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -22,6 +24,9 @@ constexpr uint32_t kGoTimeOfDay = 43200000;  // noon
 constexpr uint32_t kLeaveGraceMs = 3000;
 constexpr uint32_t kAckGraceMs = 500;
 constexpr size_t kLargestUpdate = 255;  // what a producer may write at most
+// An update block: a u16 count, then records of a player id and its state.
+constexpr size_t kStateRecordSize = 22;
+constexpr int kAircraftObject = 1;
 
 }  // namespace
 
@@ -63,6 +68,7 @@ void GameServer::accept() {
         std::memcmp(request.data, GameProtocol::kConnectData, GameProtocol::kConnectDataSize) == 0;
     if (!rightData) continue;  // not a client of this game
     auto client = std::make_unique<Client>();
+    client->server = this;
     if (advertiser_->acceptConnect(&request, &client->session) != NetStatus::kOk) continue;
     client->session->createMessageLayer();
     client->session->createUpdateLayer();
@@ -73,10 +79,59 @@ void GameServer::accept() {
 }
 
 int GameServer::produceState(uint8_t* buffer, int space, NetSession*, void* context) {
-  const std::vector<uint8_t>& state = static_cast<Client*>(context)->state;
-  if (state.empty() || int(state.size()) > space) return 0;
+  Client& client = *static_cast<Client*>(context);
+  const std::vector<uint8_t>& state = client.state;
+  if (state.empty()) return client.server->buildStates(client, buffer, space);
+  if (int(state.size()) > space) return 0;
   std::memcpy(buffer, state.data(), state.size());
   return int(state.size());
+}
+
+// The other flying players' last states, as many as fit, with every packet.
+int GameServer::buildStates(Client& client, uint8_t* buffer, int space) {
+  if (!client.flying || space < 2) return 0;
+  uint16_t count = 0;
+  int used = 2;
+  for (const auto& other : clients_) {
+    if (other.get() == &client || !other->flying || other->leaving || other->lastState.empty())
+      continue;
+    if (used + int(kStateRecordSize) > std::min(space, int(kLargestUpdate))) break;
+    std::memcpy(buffer + used, other->lastState.data(), kStateRecordSize);
+    used += int(kStateRecordSize);
+    ++count;
+    if (record_ &&
+        std::find(client.heard.begin(), client.heard.end(), other->id) == client.heard.end()) {
+      client.heard.push_back(other->id);
+      std::fprintf(record_, "%d states of %d\n", client.id, other->id);
+      std::fflush(record_);
+    }
+  }
+  // Alone in the air, a client still hears from the server: an empty block.
+  putU16(buffer, count);
+  return used;
+}
+
+// The records of a block the client sent that are its own; the others are
+// not its to tell.
+void GameServer::receiveStates(Client& client, const uint8_t* block, int length) {
+  if (length < 2 || !client.flying) return;
+  const size_t count = getU16(block);
+  if (count > (size_t(length) - 2) / kStateRecordSize) return;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* record = block + 2 + i * kStateRecordSize;
+    if (record[0] != client.id) continue;
+    if (client.lastState.empty() && record_) {
+      std::fprintf(record_, "%d states\n", client.id);
+      std::fflush(record_);
+    }
+    client.lastState.assign(record, record + kStateRecordSize);
+  }
+}
+
+void GameServer::queuePlaneOf(Client& to, const Client& owner) {
+  queueBuilt(to, [&](uint8_t* out) {
+    return CreateObject::build(out, int16_t(owner.id), owner.plane.data());
+  });
 }
 
 void GameServer::note(const Client& client, const char* what, const uint8_t* payload, int length) {
@@ -177,7 +232,7 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       uint8_t announce[kPayloadSize];
       std::memcpy(announce, p, size_t(length));
       putU32(announce + 8, uint32_t(client.id));
-      relay(client, announce, length);
+      relay(client, announce, length, true);
       break;
     }
     case MSG_LOBBY_DATA:
@@ -205,21 +260,41 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       break;
     }
     case MSG_DATA_SPIGOT_ON:
+      // The objects of the game so far: the aircraft of those already up.
       queueBuilt(client, [](uint8_t* out) { return Message::build(out, MSG_SPIGOT_ON_ACK); });
+      for (auto& other : clients_) {
+        if (other.get() != &client && other->joined && !other->plane.empty())
+          queuePlaneOf(client, *other);
+      }
       queueBuilt(client, [](uint8_t* out) { return Message::build(out, MSG_DATA_SPIGOT_OFF); });
+      client.spigotOn = true;
       break;
-    case MSG_CREATE_PLAYER_PLANE:
+    case MSG_CREATE_PLAYER_PLANE: {
       if (options_.expectedChecksum && record_) {
         std::fprintf(record_, "%d checksum %s\n", client.id,
                      getU32(p + 19) == options_.expectedChecksum ? "ok" : "wrong");
       }
+      if (!client.joined) break;
+      // The announcement's place and heading, at rest, as an aircraft of its pilot.
+      NetStatusEncoding status;
+      status.SetObjectType(kAircraftObject);
+      status.SetOwner(client.id);
+      client.plane.assign(size_t(kObjectRecordSize), 0);
+      std::memcpy(client.plane.data(), p + 6, 13);
+      putU16(client.plane.data() + 19, status.GetUpdateBits());
+      for (auto& other : clients_) {
+        const bool hears = (other->joined && other->spigotOn) || (other->inRoom && !other->joined);
+        if (other.get() != &client && !other->leaving && hears) queuePlaneOf(*other, client);
+      }
       break;
+    }
     case MSG_ACTIVATE_PLAYER:
       queueBuilt(client, [](uint8_t* out) { return Go::build(out, kGoDate, kGoTimeOfDay); });
       client.flying = true;
       client.goTime = plat::tickMs();
       break;
     case MSG_PLAYER_LEAVING:
+      if (client.joined) relay(client, p, length, true);
       client.leaving = true;
       client.joined = false;  // nothing more is relayed to it
       client.leaveTime = plat::tickMs();
@@ -237,7 +312,7 @@ void GameServer::receive(Client& client) {
     handle(client, copy.data(), length);
   }
   NetUpdateLayer* updates = client.session->getUpdateLayer();
-  while (updates->receive(&data, &length) == NetStatus::kOk) {}
+  while (updates->receive(&data, &length) == NetStatus::kOk) receiveStates(client, data, length);
 }
 
 void GameServer::runScript(Client& client) {

@@ -34,6 +34,11 @@ struct ServerOptions {
   int targetLandmarks = 9;
 };
 
+// What a real server passes between its players: each join to the others
+// (the Ready Room lists them), each announced aircraft as a creation to the
+// others that fly (and the room, which says it entered the flight), every
+// flying client's state records in the others' update blocks, and each
+// leaving.
 class GameServer {
  public:
   GameServer(NetTransport* transport, ServerOptions options, FILE* record);
@@ -45,12 +50,20 @@ class GameServer {
 
  private:
   struct Client {
+    GameServer* server = nullptr;
     NetSession* session = nullptr;
     int id = 0;
     std::string name;
     bool joined = false;
     bool inRoom = false;  // its password was taken: it hears the room's chat
     bool flying = false;
+    bool spigotOn = false;  // it asked for the objects: it hears of new aircraft
+    // Its aircraft as the others are told of it (the object record of a
+    // creation), once it announced it; and its last state record.
+    std::vector<uint8_t> plane;
+    std::vector<uint8_t> lastState;
+    // The players whose states it was sent, each noted once in the record.
+    std::vector<int> heard;
     bool leaving = false;
     bool leftLobby = false;  // its leaving lobby data came
     uint32_t leaveTime = 0;
@@ -60,6 +73,7 @@ class GameServer {
     std::vector<uint8_t> state;               // the scripted update block
   };
   static int produceState(uint8_t* buffer, int space, NetSession*, void* client);
+  int buildStates(Client& client, uint8_t* buffer, int space);
 
   void accept();
   void receive(Client& client);
@@ -72,6 +86,8 @@ class GameServer {
   void relay(const Client& from, const uint8_t* payload, int length, bool room = false);
   void flush(Client& client);
   void runScript(Client& client);
+  void receiveStates(Client& client, const uint8_t* block, int length);
+  void queuePlaneOf(Client& to, const Client& owner);
   void note(const Client& client, const char* what, const uint8_t* payload, int length);
 
   NetTransport* transport_;

@@ -14,6 +14,7 @@
 #include "net/game/NetGameQueries.h"
 #include "net/handlers/NetMessageDispatch.h"
 #include "net/messages/NetMsg.h"
+#include "net/status/NetStatusEncoding.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/PilotManager.h"
 #include "records/TransData.h"
@@ -28,6 +29,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <fstream>
 #include <sstream>
@@ -254,6 +256,136 @@ TEST_F(GameServerFlight, AClientJoinsFliesAndLeaves) {
                         "ffffffffff0b000000"),
             std::string::npos)
       << record;
+}
+
+// A state block of one record for the pilot id given in the producer's context.
+int produceOwnState(uint8_t* buffer, int space, NetSession*, void* context) {
+  constexpr int kBlock = 2 + 22;
+  if (space < kBlock) return 0;
+  std::memset(buffer, 0, kBlock);
+  putU16(buffer, 1);
+  buffer[2] = *static_cast<const uint8_t*>(context);
+  buffer[3] = 0x5A;  // something of the state
+  return kBlock;
+}
+
+// Whether a state record of pilot `id` reaches the player within `ms`.
+bool statesOf(Player& player, uint8_t id, std::vector<Player*> others, uint32_t ms = 10000) {
+  return nettest::pollUntil(player.transport, ms, [&] {
+    for (Player* other : others) other->transport->poll();
+    const uint8_t* data = nullptr;
+    int length = 0;
+    bool found = false;
+    while (player.session->getUpdateLayer()->receive(&data, &length) == 0) {
+      const int count = length >= 2 ? getU16(data) : 0;
+      for (int i = 0; i < count && 2 + 22 * (i + 1) <= length; ++i)
+        found = found || (data[2 + 22 * i] == id && data[3 + 22 * i] == 0x5A);
+    }
+    return found;
+  });
+}
+
+// Two players fly together as a real server lets them: the aircraft offered
+// come with the rules, each hears of the other's join, the second is given
+// the first's aircraft with the game's objects and the first is told of the
+// second's as it comes, each is sent the other's states, and a leaving is
+// passed on.
+TEST_F(GameServerFlight, TwoPlayersSeeEachOthersAircraftAndStates) {
+  nettest::ProcessPeer server(std::string(GAMESERVER_PATH) + " --seconds 20 --aircraft 17,27");
+  ASSERT_FALSE(server.address().empty()) << "the game server did not start";
+  Player ann = join(server.address());
+  Player bob = join(server.address());
+  ASSERT_TRUE(ann.session && bob.session);
+  const uint8_t annId = 1, bobId = 2;
+  ann.session->getUpdateLayer()->addProducer(produceOwnState, const_cast<uint8_t*>(&annId), false);
+  bob.session->getUpdateLayer()->addProducer(produceOwnState, const_cast<uint8_t*>(&bobId), false);
+
+  Wrap::pNetSession = ann.session;
+  ASSERT_TRUE(RequestGroundrules::sendIt(""));
+  const std::vector<uint8_t> rules = ann.waitFor(MSG_GROUNDRULES_ATTACHED);
+  ASSERT_EQ(rules.size(), 52u);
+  EXPECT_EQ(GroundRules::decode(rules.data()).flyable[0], (1u << 17) | (1u << 27));
+  EXPECT_EQ(GroundRules::decode(rules.data()).flyable[1], 0u);
+  Wrap::pNetSession = bob.session;
+  ASSERT_TRUE(RequestGroundrules::sendIt(""));
+  ASSERT_FALSE(bob.waitFor(MSG_GROUNDRULES_ATTACHED).empty());
+
+  // Ann joins and flies; Bob, still in the room, hears of her join and her aircraft.
+  Wrap::pNetSession = ann.session;
+  ASSERT_TRUE(JoinGame::sendIt(11, 0, "Ann", "Ann", 0, 17, 0, "", 0, 0));
+  ASSERT_FALSE(ann.waitFor(MSG_JOIN_GAME_SUCCEEDED).empty());
+  ASSERT_TRUE(Message::sendIt(MSG_DATA_SPIGOT_ON));
+  ASSERT_FALSE(ann.waitFor(MSG_DATA_SPIGOT_OFF).empty());
+  ASSERT_TRUE(CreatePlayerPlane::sendIt(annId, Point3F(1000, 2000, 300), Point3F(0, 0, 0)));
+  ASSERT_TRUE(PlayerMessage::sendIt(MSG_ACTIVATE_PLAYER, annId));
+  ASSERT_FALSE(ann.waitFor(MSG_GO).empty());
+  const std::vector<uint8_t> annJoined = bob.waitFor(MSG_JOIN_GAME);
+  ASSERT_EQ(annJoined.size(), 79u);
+  EXPECT_EQ(getU32(annJoined.data() + 8), annId);
+  EXPECT_EQ(getU32(annJoined.data() + 47), 17u);
+  const std::vector<uint8_t> inRoom = bob.waitFor(MSG_CREATE_OBJECT);
+  ASSERT_EQ(inRoom.size(), 31u);
+  EXPECT_EQ(getU16(inRoom.data() + 4), annId);
+
+  // Bob joins: his objects bring Ann's aircraft, where she said it was.
+  Wrap::pNetSession = bob.session;
+  ASSERT_TRUE(JoinGame::sendIt(22, 0, "Bob", "Bob", 0, 27, 0, "", 0, 0));
+  ASSERT_FALSE(bob.waitFor(MSG_JOIN_GAME_SUCCEEDED).empty());
+  ASSERT_TRUE(Message::sendIt(MSG_DATA_SPIGOT_ON));
+  ASSERT_FALSE(bob.waitFor(MSG_SPIGOT_ON_ACK).empty());
+  const std::vector<uint8_t> annsPlane = bob.waitFor(MSG_CREATE_OBJECT);
+  ASSERT_EQ(annsPlane.size(), 31u);
+  NetStatusEncoding status;
+  status.SetUpdateBits(getU16(annsPlane.data() + 25));
+  EXPECT_EQ(getU16(annsPlane.data() + 4), annId);
+  EXPECT_EQ(status.GetObjectType(), 1);
+  EXPECT_EQ(status.GetOwner(), annId);
+  Point3F where;
+  NetPackedPosition::unpack(annsPlane.data() + 6, &where);
+  EXPECT_NEAR(where.x, 1000.0f, 0.2f);
+  EXPECT_NEAR(where.y, 2000.0f, 0.2f);
+  ASSERT_FALSE(bob.waitFor(MSG_DATA_SPIGOT_OFF).empty());
+  ASSERT_TRUE(CreatePlayerPlane::sendIt(bobId, Point3F(1100, 2000, 300), Point3F(0, 0, 0)));
+  ASSERT_TRUE(PlayerMessage::sendIt(MSG_ACTIVATE_PLAYER, bobId));
+  ASSERT_FALSE(bob.waitFor(MSG_GO).empty());
+  const std::vector<uint8_t> bobJoined = ann.waitFor(MSG_JOIN_GAME);
+  ASSERT_EQ(bobJoined.size(), 79u);
+  EXPECT_EQ(getU32(bobJoined.data() + 8), bobId);
+  const std::vector<uint8_t> bobsPlane = ann.waitFor(MSG_CREATE_OBJECT);
+  ASSERT_EQ(bobsPlane.size(), 31u);
+  EXPECT_EQ(getU16(bobsPlane.data() + 4), bobId);
+
+  // Each is sent the other's states, never its own back.
+  EXPECT_TRUE(statesOf(ann, bobId, {&bob}));
+  EXPECT_TRUE(statesOf(bob, annId, {&ann}));
+  EXPECT_FALSE(statesOf(ann, annId, {&bob}, 1500));
+
+  // Ann leaves: Bob is told. Then he leaves too, and the server ends.
+  Wrap::pNetSession = ann.session;
+  ASSERT_TRUE(PlayerMessage::sendIt(MSG_PLAYER_LEAVING, annId));
+  ASSERT_TRUE(LobbyData::sendIt("Ann", -1, 255, 11));
+  const std::vector<uint8_t> left = bob.waitFor(MSG_PLAYER_LEAVING);
+  ASSERT_EQ(left.size(), 6u);
+  EXPECT_EQ(getU16(left.data() + 4), annId);
+  Wrap::pNetSession = bob.session;
+  ASSERT_TRUE(PlayerMessage::sendIt(MSG_PLAYER_LEAVING, bobId));
+  ASSERT_TRUE(LobbyData::sendIt("Bob", -1, 255, 22));
+  Wrap::pNetSession = nullptr;
+  for (Player* player : {&ann, &bob}) {
+    EXPECT_TRUE(nettest::pollUntil(player->transport, 10000, [&] {
+      return !player->session->getMessageLayer()->hasPendingOutput();
+    }));
+  }
+  EXPECT_TRUE(nettest::pollUntil(ann.transport, 2000, [&] {
+                bob.transport->poll();
+                return false;
+              }) == false);  // the acknowledgements of the last messages go out
+  for (Player* player : {&ann, &bob}) {
+    player->session->close();
+    player->transport->release();
+  }
+  everyTransport.clear();
+  EXPECT_EQ(server.finish(), 0);
 }
 
 // Players in the Ready Room talk before anyone joins; one whose password

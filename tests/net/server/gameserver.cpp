@@ -6,6 +6,7 @@
 //
 //   gameserver [--seconds N] [--password TEXT] [--checksum HEX] [--script FILE]
 //              [--record FILE] [--silence MS] [--slots N] [--weather N] [--game-type N]
+//              [--aircraft LIST]
 //
 // Its first line of output is the game's address text.
 
@@ -30,7 +31,21 @@ void usage() {
       "                   \"<ms after go> update <hex block>\" its update layer's block\n"
       "  --record FILE    a line for every message a client sends\n"
       "  --silence MS     after the first go, answer nothing for MS\n"
-      "  --slots N, --weather N, --game-type N   values of the ground rules\n");
+      "  --slots N, --weather N, --game-type N   values of the ground rules\n"
+      "  --aircraft LIST  the aircraft types offered, as numbers with commas (default none)\n");
+}
+
+// "17,27": the bits of those types in the two words of the flyable set.
+bool offerAircraft(const char* list, uint32_t flyable[2]) {
+  constexpr long kTypes = 47;
+  for (const char* at = list; *at;) {
+    char* end = nullptr;
+    const long type = std::strtol(at, &end, 10);
+    if (end == at || type < 0 || type >= kTypes || (*end && *end != ',')) return false;
+    flyable[type / 32] |= 1u << (type % 32);
+    at = *end ? end + 1 : end;
+  }
+  return true;
 }
 
 }  // namespace
@@ -70,6 +85,11 @@ int main(int argc, char** argv) {
       options.rules.slotCount = int8_t(std::atoi(value));
     } else if (option == "--weather") {
       options.rules.weather = int8_t(std::atoi(value));
+    } else if (option == "--aircraft") {
+      if (!offerAircraft(value, options.rules.flyable)) {
+        usage();
+        return 1;
+      }
     } else if (option == "--game-type") {
       options.rules.gameType = uint32_t(std::atoi(value));
     } else {
