@@ -59,7 +59,7 @@ void ChooseNoseArt(int32_t index) {
   ScreenState& s = State();
   s.changed = true;
   if (index >= kNoEntry && index < int32_t(s.noseArts.size())) s.noseArt = index;
-  const bool onPage = s.page == 0;
+  const bool onPage = s.pages.shown == 0;
   if (s.noseArt == kNoEntry) {
     KVBitmapRelease(kNoseArt);
     Hide(kNoseArtLabel);

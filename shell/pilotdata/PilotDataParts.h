@@ -6,6 +6,7 @@
 
 #include "shell/controls/lists/KVDropList.h"
 #include "shell/controls/menus/DropMenu.h"
+#include "shell/controls/pages/ScreenPages.h"
 #include "shell/pilotdata/PilotDataIds.h"
 #include "shell/pilotdata/PilotPictures.h"
 
@@ -21,7 +22,7 @@ namespace shell::pilot_data {
 struct ScreenState {
   flynow::Campaign* campaign = nullptr;
   roster::PlayerRecord* record = nullptr;
-  int32_t page = 0, wantedPage = 0, stage = 1;
+  PageChange pages;  // page 0 over its art, pages 1 and 2 over theirs
   std::vector<PictureEntry> photos, noseArts;
   int32_t photo = kNoEntry, noseArt = kNoEntry;
   int32_t planeIndex = kNoEntry;  // into kPaintTypes

@@ -31,7 +31,8 @@ constexpr uint32_t kPageZero[] = {17008, 17009, 17010, 17011, 17012, 17013, 1701
 constexpr uint32_t kMenuLockedOnPageZero[] = {17016, 17017, 17018, 17026, 17027, 17028};
 constexpr int32_t kMenuItemsShown[] = {0, 8, 9};  // Graphics, the main menu and Quit
 
-uint32_t artOf(int32_t page) { return page == 0 ? kPageArt : kOtherPagesArt; }
+constexpr uint32_t kPageArts[kPages] = {kPageArt, kOtherPagesArt, kOtherPagesArt};
+constexpr uint32_t kTabs[kPages] = {kFirstTab, kFirstTab + 1, kFirstTab + 2};
 
 void showPage(int32_t page, bool shown) {
   if (page == 0) {
@@ -51,6 +52,15 @@ void showPage(int32_t page, bool shown) {
   }
   for (uint32_t id = kFirstOtherControl; id <= kLastOtherControl; ++id) shown ? Show(id) : Hide(id);
 }
+
+// A page coming back is not an edit of the record.
+void showPageKeepingChanges(int32_t page, bool shown) {
+  const bool changed = State().changed;
+  showPage(page, shown);
+  State().changed = changed;
+}
+
+uint32_t pageArtProcess(TBHotspot* art, uint32_t) { return State().pages.AnimateFrame(art); }
 
 uint32_t switchProcess(TBHotspot*, uint32_t events) {
   PilotDataPageStep();
@@ -93,7 +103,7 @@ void toggleSoundList() {
 void toggleMenu() {
   ScreenState& s = State();
   s.menu.Toggle();
-  if (s.page != 0) return;
+  if (s.pages.shown != 0) return;
   for (uint32_t id : kMenuLockedOnPageZero) {
     if (s.menu.wanted)
       TBHotspot::SetFlags(kTBHotDisabled, id, 0);
@@ -125,44 +135,20 @@ void OpenPilotData(flynow::Campaign& campaign, bool newPlayer) {
 }
 
 void pilot_data::ShowPhraseControls() {
-  const bool on = State().page == 0 && KVToggleGet(kPhraseOn);
+  const bool on = State().pages.shown == 0 && KVToggleGet(kPhraseOn);
   for (uint32_t id : {kPhraseLabel, kPhrase}) on ? Show(id) : Hide(id);
 }
 
 void pilot_data::ShowSoundControls() {
-  const bool on = State().page == 0 && KVToggleGet(kSoundOn);
+  const bool on = State().pages.shown == 0 && KVToggleGet(kSoundOn);
   for (uint32_t id : {kSoundLabel, kSoundName, kSoundOpen, kSoundSpare}) on ? Show(id) : Hide(id);
   if (!on && State().sounds.IsOpen()) toggleSoundList();
 }
 
-int32_t PilotDataPage() { return State().page; }
-bool PilotDataPageChanging() { return State().wantedPage != State().page; }
+int32_t PilotDataPage() { return State().pages.shown; }
+bool PilotDataPageChanging() { return !State().pages.ControlsShown(State().pages.current); }
 
-void PilotDataPageStep() {
-  ScreenState& s = State();
-  if (s.wantedPage == s.page) return;
-  switch (s.stage) {
-    case 1:
-      showPage(s.page, false);
-      s.stage = 2;
-      break;
-    case 2:
-      if (artOf(s.page) != artOf(s.wantedPage)) {
-        Hide(artOf(s.page));
-        Show(artOf(s.wantedPage));
-      }
-      s.stage = 3;
-      break;
-    default: {
-      const bool changed = s.changed;
-      s.page = s.wantedPage;
-      showPage(s.page, true);
-      s.changed = changed;
-      s.stage = 1;
-      break;
-    }
-  }
-}
+void PilotDataPageStep() { State().pages.Step(); }
 
 int32_t PilotDataSetup(ProgInterface*, const char*) {
   ScreenState& s = State();
@@ -207,8 +193,13 @@ int32_t PilotDataSetup(ProgInterface*, const char*) {
   for (uint32_t id = kFirstOtherTab; id <= kLastOtherTab; ++id)
     KVToggleSet(id, id == kFirstOtherTab);
   for (int32_t page = 0; page < kPages; ++page) KVToggleSet(kFirstTab + uint32_t(page), page == 0);
-  Show(kPageArt);
-  showPage(0, true);
+  s.pages.frames = kPageArts;
+  s.pages.showControls = showPageKeepingChanges;
+  for (uint32_t art : {kPageArt, kOtherPagesArt}) {
+    TBHotspot::SetFlags(kTBHotAlways, art, 0);
+    if (TBHotspot* h = TBHotspot::Find(art, 0)) h->processFunction = pageArtProcess;
+  }
+  s.pages.ShowCurrent(kTabs);
   if (TBHotspot* switcher = TBHotspot::Find(kSwitcher, 0)) {
     switcher->flags |= kTBHotAlways;
     switcher->processFunction = switchProcess;
@@ -222,9 +213,9 @@ uint32_t PilotDataHandler(uint32_t id, uint32_t events) {
   ScreenState& s = State();
   if (id >= kFirstTab && id < kFirstTab + kPages) {
     const int32_t page = int32_t(id - kFirstTab);
-    if (page != s.page) KVToggleSet(kFirstTab + uint32_t(s.page), 0);
+    if (page != s.pages.current) KVToggleSet(kFirstTab + uint32_t(s.pages.current), 0);
     KVToggleSet(id, 1);
-    s.wantedPage = page;
+    s.pages.current = page;
     return events;
   }
   if (id >= kFirstOtherTab && id <= kLastOtherTab) {

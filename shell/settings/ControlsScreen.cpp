@@ -9,6 +9,7 @@
 #include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KelvaroStringList.h"
 #include "shell/controls/menus/DropMenu.h"
+#include "shell/controls/pages/ScreenPages.h"
 #include "shell/screens/Screens.h"
 #include "shell/settings/SettingsControls.h"
 #include "shell/settings/SettingsLeave.h"
@@ -53,8 +54,15 @@ constexpr uint32_t kPage4[] = {code(0),   code(1), code(13), code(33), code(2),
                                code(141), code(5), code(15), 0};
 constexpr const uint32_t* kPageCodes[kControlPages] = {kPage0, kPage1, kPage2, kPage3, kPage4};
 
+void showPage(int32_t page, bool shown);
+
+// Every page is drawn over the one page art, which closes and opens again.
+constexpr uint32_t kPageArts[kControlPages] = {kPageArt, kPageArt, kPageArt, kPageArt, kPageArt};
+constexpr uint32_t kTabs[kControlPages] = {kFirstTab, kFirstTab + 1, kFirstTab + 2, kFirstTab + 3,
+                                           kFirstTab + 4};
+
 struct State {
-  int32_t page = 0, wantedPage = 0, stage = 1;
+  PageChange pages{kPageArts, showPage};
   DropMenu menu;
 };
 State gState;  // the wanted page is kept from visit to visit
@@ -120,19 +128,20 @@ void showPage(int32_t page, bool shown) {
 
 void scroll(bool up) {
   for (int32_t c = 0; c < 3; ++c)
-    up ? KVListScrollUp(listsOf(gState.page, c)) : KVListScrollDown(listsOf(gState.page, c));
+    up ? KVListScrollUp(listsOf(gState.pages.shown, c))
+       : KVListScrollDown(listsOf(gState.pages.shown, c));
   KVThumbSync(kThumb);
 }
 
 // A row of one column chosen: the name list follows it, and the other
 // binding column's choice goes.
 void rowChosen(int32_t column) {
-  const KelvaroListBox* chosen = KVAsList(listsOf(gState.page, column));
+  const KelvaroListBox* chosen = KVAsList(listsOf(gState.pages.shown, column));
   if (chosen == nullptr) return;
   const int32_t row = chosen->selection;
   for (int32_t c = 0; c < 3; ++c) {
     if (c == column) continue;
-    KelvaroListBox* other = KVAsList(listsOf(gState.page, c));
+    KelvaroListBox* other = KVAsList(listsOf(gState.pages.shown, c));
     if (other == nullptr) continue;
     other->SetSelection(column == 0 || c == 0 ? row : kKVNoSelection);
     other->redraw = 1;
@@ -152,6 +161,8 @@ void toggleMenu() {
 uint32_t menuProcess(TBHotspot* button, uint32_t events) {
   return DropMenuProcess(&gState.menu, button, events);
 }
+
+uint32_t pageArtProcess(TBHotspot* art, uint32_t) { return gState.pages.AnimateFrame(art); }
 
 uint32_t switchProcess(TBHotspot*, uint32_t events) {
   ControlsPageStep();
@@ -209,32 +220,15 @@ const PlayerInputMap& ControlsInputMap() {
   return *gMap;
 }
 
-int32_t ControlsPage() { return gState.page; }
-bool ControlsPageChanging() { return gState.wantedPage != gState.page; }
+int32_t ControlsPage() { return gState.pages.shown; }
+bool ControlsPageChanging() { return !gState.pages.ControlsShown(gState.pages.current); }
 
-void ControlsPageStep() {
-  if (gState.wantedPage == gState.page) return;
-  switch (gState.stage) {
-    case 1:
-      showPage(gState.page, false);
-      gState.stage = 2;
-      break;
-    case 2:
-      TBHotspot::SetRedraw(1, kPageArt, 0);
-      gState.stage = 3;
-      break;
-    default:
-      gState.page = gState.wantedPage;
-      showPage(gState.page, true);
-      gState.stage = 1;
-      break;
-  }
-}
+void ControlsPageStep() { gState.pages.Step(); }
 
 int32_t ControlsSetup(ProgInterface*, const char*) {
-  const int32_t wanted = gState.wantedPage;
+  const int32_t wanted = gState.pages.current;
   gState = State{};
-  gState.wantedPage = gState.page = wanted;
+  gState.pages.current = wanted;
   gState.menu.Init(kMenu);
   if (TBHotspot* panel = TBHotspot::Find(kMenuPanel, 0)) panel->processFunction = menuProcess;
   for (int32_t i = 0; i < DropMenu::kItems; ++i) gState.menu.itemShown[i] = 0;
@@ -246,8 +240,9 @@ int32_t ControlsSetup(ProgInterface*, const char*) {
   ControlsInputMap();
   if (!gMap->Load(kInputMapFile)) gMap->ResetDefaultMappings();
   fillLists();
-  KVToggleSet(kFirstTab + uint32_t(gState.page), 1);
-  showPage(gState.page, true);
+  TBHotspot::SetFlags(kTBHotAlways, kPageArt, 0);
+  if (TBHotspot* art = TBHotspot::Find(kPageArt, 0)) art->processFunction = pageArtProcess;
+  gState.pages.ShowCurrent(kTabs);
   if (TBHotspot* switcher = TBHotspot::Find(kSwitcher, 0)) {
     switcher->flags |= kTBHotAlways;
     switcher->processFunction = switchProcess;
@@ -258,9 +253,9 @@ int32_t ControlsSetup(ProgInterface*, const char*) {
 uint32_t ControlsHandler(uint32_t id, uint32_t events) {
   if (id >= kFirstTab && id < kFirstTab + uint32_t(kControlPages)) {
     const int32_t page = int32_t(id - kFirstTab);
-    if (page != gState.page) KVToggleSet(kFirstTab + uint32_t(gState.page), 0);
+    if (page != gState.pages.current) KVToggleSet(kFirstTab + uint32_t(gState.pages.current), 0);
     KVToggleSet(id, 1);
-    gState.wantedPage = page;
+    gState.pages.current = page;
     return events;
   }
   for (int32_t c = 0; c < 3; ++c)

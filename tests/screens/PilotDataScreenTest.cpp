@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Path.h"
 #include "shell/controls/buttons/KVRollovers.h"
@@ -16,6 +17,7 @@
 #include "shell/pilotdata/PilotPictures.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/screens/ScreenFixture.h"
+#include "toolbox/iface/TBIButton.h"
 #include "toolbox/window/TBWindowState.h"
 
 namespace {
@@ -48,6 +50,39 @@ class PilotData : public screentest::ScreenTest {
                                                  "PLT2000.bmp", "PLT3000.bmp"};
   int32_t photoShown() const { return shell::pilot_data::State().photo; }
 };
+
+// Runs the frames' input passes until the page has changed; each new look
+// of the two page arts: its frame counted from its first, '-' while hidden.
+std::vector<std::string> changePage(uint32_t tab) {
+  use(tab);
+  std::vector<std::string> looks;
+  for (int pass = 0; pass < 40 && shell::PilotDataPageChanging(); ++pass) {
+    TBHotspot::ProcessAll(0);
+    std::string look;
+    for (uint32_t id : {kPageArt, kOtherPagesArt}) {
+      const TBIButton* art = TBIButton::Find(id);
+      look += art == nullptr                     ? '?'
+              : (art->flags & kTBHotHidden) != 0 ? '-'
+                                                 : char('0' + art->currentFrame - art->firstFrame);
+    }
+    if (looks.empty() || looks.back() != look) looks.push_back(look);
+  }
+  return looks;
+}
+
+TEST_F(PilotData, APageArtClosesUnderTheOldPageAndOpensUnderTheNew) {
+  writePlayers({"Anna"});
+  open();
+  using Looks = std::vector<std::string>;
+  EXPECT_EQ(changePage(kFirstTab + 1), (Looks{"3-", "2-", "1-", "0-", "-0", "-1", "-2", "-3"}));
+  EXPECT_EQ(shell::PilotDataPage(), 1);
+  EXPECT_TRUE(shown(kFirstOtherControl));
+  EXPECT_FALSE(shown(kCallSign));
+  // Pages 1 and 2 share their art: it closes and opens again.
+  EXPECT_EQ(changePage(kFirstTab + 2), (Looks{"-3", "-2", "-1", "-0", "-1", "-2", "-3"}));
+  EXPECT_TRUE(shown(kFirstOtherControl));
+  EXPECT_FALSE(shell::PilotDataChanged()) << "changing pages changes nothing of the record";
+}
 
 TEST_F(PilotData, ACallSignOfSpacesOrOfAnotherPlayerIsNotSaved) {
   writePlayers({"Anna", "Bruno"});

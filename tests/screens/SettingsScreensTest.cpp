@@ -17,6 +17,7 @@
 #include "shell/settings/GraphicsScreen.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/screens/ScreenFixture.h"
+#include "toolbox/iface/TBIButton.h"
 
 namespace {
 
@@ -260,9 +261,19 @@ class Controls : public screentest::ScreenTest {
     ASSERT_EQ(shell::SwitchScreen(shell::screen::kControls), 0);
     ASSERT_NE(TBHotspot::Find(15016, 0), nullptr);
   }
-  void finishPageChange() {
-    for (int step = 0; step < 3 && shell::ControlsPageChanging(); ++step) shell::ControlsPageStep();
+  // Runs the frames' input passes until the page has changed; the page
+  // art's frames seen after each pass, counted from its first.
+  static std::vector<int32_t> finishPageChange() {
+    std::vector<int32_t> seen;
+    for (int pass = 0; pass < 40 && shell::ControlsPageChanging(); ++pass) {
+      TBHotspot::ProcessAll(0);
+      const TBIButton* art = TBIButton::Find(kPageArt);
+      const int32_t frame = art != nullptr ? art->currentFrame - art->firstFrame : -1;
+      if (seen.empty() || seen.back() != frame) seen.push_back(frame);
+    }
+    return seen;
   }
+  static constexpr uint32_t kPageArt = 15008;
 };
 
 TEST_F(Controls, AWholeMapFileIsShownAndAShortOneGivesTheDefaults) {
@@ -300,7 +311,8 @@ TEST_F(Controls, TheTabsChangeThePageAndReopeningShowsTheLastOne) {
   open();
   EXPECT_TRUE(shown(15016));
   shell::ControlsHandler(15005, 0);
-  finishPageChange();
+  // The page art closes under the old page and opens under the new one.
+  EXPECT_EQ(finishPageChange(), (std::vector<int32_t>{3, 2, 1, 0, 1, 2, 3}));
   EXPECT_EQ(shell::ControlsPage(), 2);
   EXPECT_FALSE(shown(15016));
   EXPECT_TRUE(shown(15018));

@@ -1,4 +1,4 @@
-#include "shell/finderscreen/ScreenPages.h"
+#include "shell/controls/pages/ScreenPages.h"
 
 #include "shell/controls/buttons/KVRollovers.h"
 #include "toolbox/iface/TBIButton.h"

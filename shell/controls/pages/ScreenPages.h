@@ -1,5 +1,5 @@
 #pragma once
-// What the multiplayer screens share: controls shown (and enabled) or
+// What the screens with pages share: controls shown (and enabled) or
 // hidden (and disabled) together, and the page change. A page change takes
 // three frames of the screen's step (the old page's controls go, then the
 // page frames change places, then the new page stands) while the page
