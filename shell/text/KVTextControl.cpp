@@ -7,12 +7,14 @@
 
 #include "Core/code/LittleEndian.h"
 #include "platform/Clock.h"
+#include "platform/Cursor.h"
 #include "toolbox/base/TBError.h"
 #include "toolbox/bitmaps/TBBitmap.h"
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/draw/TBDirty.h"
 #include "toolbox/files/TBFile.h"
 #include "toolbox/fonts/TBFont.h"
+#include "toolbox/input/TBCursor.h"
 #include "toolbox/input/TBInput.h"
 #include "toolbox/text/TBBitmapTextControl.h"
 #include "toolbox/text/TBFontTextControl.h"
@@ -88,6 +90,8 @@ KVTextControl::KVTextControl(TBInterface* owner, uint16_t type, TBFile* stream)
 }
 
 KVTextControl::~KVTextControl() {
+  // A field that goes (a dialog ended by Enter) gives back the arrow.
+  if (ibeamShown_) TBSetCursor(kTBCursorArrow, kTBCursorApply);
   if (ownedResource_ != nullptr) static_cast<TBResource*>(ownedResource_)->Release();
   if (TBHotspot::Captured() == this) TBHotspot::SetCaptured(nullptr);
 }
@@ -347,8 +351,24 @@ void KVTextControl::LoseFocus() {
   caretShown_ = false;
 }
 
+// Over an editable field without a cursor of its own the system's I-beam
+// shows. The frames only release the cursor when nothing asks for one, so
+// the field asks for the arrow once the mouse has left it.
+void KVTextControl::RequestCursor(bool over) {
+  if (cursor != 0) return;
+  if (over) {
+    TBSetCursorOwner(plat::systemCursor(plat::SystemCursor::IBeam), group);
+    ibeamShown_ = true;
+  } else if (ibeamShown_) {
+    TBSetCursor(kTBCursorArrow, group);
+    ibeamShown_ = false;
+  }
+}
+
 uint32_t KVTextControl::Process(uint32_t input) {
   if (edit_.maxLength() == 0 || !editable()) return 0;
+  // The frames' pass (not a focus given or taken) tells where the mouse is.
+  if (!(input & (kTBInLoseFocus | kTBInGainFocus))) RequestCursor((input & kTBInOver) != 0);
   if (input & kTBInLoseFocus) {
     LoseFocus();
     return input;

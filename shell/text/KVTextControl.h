@@ -85,6 +85,7 @@ class KVTextControl : public TBIButton {
   uint32_t RendererStyle() const;
   void PrepareRenderer(const char* text);
   void LoseFocus();
+  void RequestCursor(bool over);
   void ReadControlRecord(TBFile* stream);
 
   uint32_t style_ = text_style::kConstructed;
@@ -97,6 +98,7 @@ class KVTextControl : public TBIButton {
   std::string masked_;             // the shown text of a masked control
   bool highlight_ = false;
   bool caretShown_ = false;
+  bool ibeamShown_ = false;  // this field asked for the I-beam last
 };
 
 // The text control of an id, or null.

@@ -3,13 +3,16 @@
 // finishing an edit with one run of the screen's handler.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
+#include "platform/Cursor.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/fonts/TBFont.h"
 #include "toolbox/hotspots/TBHotspot.h"
+#include "toolbox/input/TBCursor.h"
 #include "toolbox/input/TBInput.h"
 #include "toolbox/text/TBWinTextControl.h"
 
@@ -138,6 +141,67 @@ TEST_F(TextControl, EnterFinishesTheEditAndRunsTheHandlerOnce) {
 }
 
 }  // namespace
+
+// The cursor images the frames apply, recorded instead of shown.
+plat::Cursor* gShownCursor = nullptr;
+plat::Cursor* loadSystemCursor(int32_t cursor) {
+  return plat::systemCursor(cursor == kTBCursorWait ? plat::SystemCursor::Wait
+                                                    : plat::SystemCursor::Arrow);
+}
+void recordCursor(plat::Cursor* cursor) { gShownCursor = cursor; }
+void noCapture(bool) {}
+const TBCursorBackend kRecordingCursor{loadSystemCursor, recordCursor, noCapture};
+
+// One frame's input step for a control: the release that every frame asks
+// for first, its process with the mouse over it or not, then the apply.
+void cursorFrame(TBHotspot& h, bool over) {
+  TBSetCursor(kTBCursorRelease, 0);
+  TBHotspot::Process(h.id, over ? kTBInOver : 0);
+  TBSetCursor(kTBCursorRequested, kTBCursorApply);
+}
+
+TEST_F(TextControl, AnEditableFieldWithoutACursorOfItsOwnShowsTheIBeam) {
+  plat::Cursor* const ibeam = plat::systemCursor(plat::SystemCursor::IBeam);
+  plat::Cursor* const arrow = plat::systemCursor(plat::SystemCursor::Arrow);
+  struct Case {
+    const char* what;
+    uint32_t style;
+    int32_t cursor;
+    plat::Cursor* over;  // shown while the mouse is over it (null: none applied)
+  };
+  const Case cases[] = {
+      {"an editable field", style::kEditable, 0, ibeam},
+      {"a field with a cursor of its own", style::kEditable, kTBCursorWait, nullptr},
+      {"a label", 0, 0, nullptr},
+  };
+  TBSetCursorBackend(&kRecordingCursor);
+  for (const Case& c : cases) {
+    TBResetCursor();
+    gShownCursor = nullptr;
+    auto f = std::make_unique<KVTextControl>(nullptr, shell::kTextControlType, nullptr);
+    f->Configure(c.style, {}, 20, shell::TextRenderer::kSystem, "", "Falco");
+    f->id = 720;
+    f->group = 100;
+    f->cursor = c.cursor;
+    ASSERT_EQ(TBHotspot::Register(f.get()), 1);
+    cursorFrame(*f, true);
+    EXPECT_EQ(gShownCursor, c.over) << c.what;
+    cursorFrame(*f, true);
+    cursorFrame(*f, false);
+    EXPECT_EQ(gShownCursor, c.over != nullptr ? arrow : nullptr)
+        << c.what << ": the arrow comes back once the mouse leaves";
+    if (c.over != nullptr) {
+      cursorFrame(*f, true);
+      TBHotspot::Unregister(720, 0);
+      f.reset();  // the field goes with the mouse over it
+      EXPECT_EQ(gShownCursor, arrow) << c.what << ": a field that goes gives back the arrow";
+    } else {
+      TBHotspot::Unregister(720, 0);
+    }
+  }
+  TBSetCursorBackend(nullptr);
+  TBResetCursor();
+}
 
 TEST_F(TextControl, AMaskedFieldKeepsItsTextAndShowsAndMeasuresStars) {
   auto masked = field(shell::text_style::kMasked, 15, 300);
