@@ -263,8 +263,9 @@ struct SegmentEnd {
 // The segments after the first of a span longer than it, from the first's
 // end: `left` pixels from `d`, `s` the shade there.
 template <Rule R, bool Transparent, bool Wrap>
-inline void restOfSpan(const Sampler& c, const PerspectivePlanes& p, SegmentEnd from, int32_t left,
-                       uint8_t* d, int32_t s, int32_t ds) {
+[[gnu::always_inline]] inline void restOfSpan(const Sampler& c, const PerspectivePlanes& p,
+                                              SegmentEnd from, int32_t left, uint8_t* d, int32_t s,
+                                              int32_t ds) {
   constexpr int32_t L = kPerspectiveSegment;
   for (;;) {
     const bool last = L >= left;
