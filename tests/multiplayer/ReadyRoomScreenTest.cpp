@@ -94,21 +94,25 @@ class ReadyRoomScreen : public shelltest::ShellWindowTest {
     ShellWindowTest::TearDown();
   }
 
-  // The steps of a user who finds the game and joins it; the room is up after them.
+  // The steps of a user who finds the game and joins it; the room is up
+  // after them. Each waits for the screen to reach its point, as a loaded
+  // machine may be a tick or more behind the timer.
   std::vector<std::function<void()>> joinTheGame() {
     auto wait = [] {};
-    return {[&] {
-              NetBrowseRequest* request = authority.transport.browser.request;
-              ASSERT_NE(request, nullptr);
-              NetGameEntry& game = request->games[0];
-              std::snprintf(reinterpret_cast<char*>(game.data), sizeof game.data, "Malta Nights");
-              game.dataLength = 12;
-              game.flags = 1;
-              game.curPlayers = 1;
-              game.maxPlayers = 8;
-              request->gameCount = 1;
-              request->changed = 1;
-            },
+    return {shelltest::whenReady([this] { return authority.transport.browser.request != nullptr; },
+                                 [&] {
+                                   NetBrowseRequest* request = authority.transport.browser.request;
+                                   ASSERT_NE(request, nullptr);
+                                   NetGameEntry& game = request->games[0];
+                                   std::snprintf(reinterpret_cast<char*>(game.data),
+                                                 sizeof game.data, "Malta Nights");
+                                   game.dataLength = 12;
+                                   game.flags = 1;
+                                   game.curPlayers = 1;
+                                   game.maxPlayers = 8;
+                                   request->gameCount = 1;
+                                   request->changed = 1;
+                                 }),
             wait,
             [&] {
               KelvaroStringList* list = KVAsStringList(shell::game_finder::kGameColumn);
@@ -121,8 +125,8 @@ class ReadyRoomScreen : public shelltest::ShellWindowTest {
             wait,
             [&] { pressButton(shell::game_finder::kJoin); },
             [&] { releaseButton(); },
-            wait,
-            wait};
+            shelltest::whenReady(
+                [] { return shell::CurrentScreenNumber() == shell::screen::kReadyRoom; }, [] {})};
   }
   void arrive(const std::vector<uint8_t>& message) { session.layer.incoming.push_back(message); }
   std::vector<uint32_t> sentTypes() const {
@@ -158,30 +162,29 @@ TEST_F(ReadyRoomScreen, TheTeamPageListsThePlayersTheServerAnnounces) {
   std::vector<std::string> players, info;
   bool teamOneShown = false, teamTwoShown = true, playerTeamOn = false;
   std::string me;
-  auto wait = [] {};
   std::vector<std::function<void()>> s = joinTheGame();
-  s.insert(s.end(), {[&] {
-                       screenAfterJoin = shell::CurrentScreenNumber();
-                       askedForRules = !sentTypes().empty() &&
-                                       sentTypes().front() == NetMsg::MSG_REQUEST_GROUNDRULES;
-                       arrive(built([](uint8_t* p) {
-                         return NetMsg::GroundrulesAttached::build(p, teamMelee());
-                       }));
-                       arrive(built([](uint8_t* p) {
-                         return NetMsg::JoinGame::build(p, 4242, 7, "Hans", "Hans", 1, 12, 3, "",
-                                                        4.0f, 0.0f);
-                       }));
-                     },
-                     wait, wait,
-                     [&] {
-                       players = rows(room::kPlayers);
-                       teamOneShown = shown(room::kFirstTeam + 1);
-                       teamTwoShown = shown(room::kFirstTeam + 2);
-                       playerTeamOn = KVToggleGet(room::kFirstTeam) == 1;
-                       if (const KVShell::Pilot* pilot = block.pilots.GetPlayerPilot())
-                         me = pilot->name;
-                       shell::ExitShell();
-                     }});
+  s.insert(
+      s.end(),
+      {[&] {
+         screenAfterJoin = shell::CurrentScreenNumber();
+         askedForRules =
+             !sentTypes().empty() && sentTypes().front() == NetMsg::MSG_REQUEST_GROUNDRULES;
+         arrive(
+             built([](uint8_t* p) { return NetMsg::GroundrulesAttached::build(p, teamMelee()); }));
+         arrive(built([](uint8_t* p) {
+           return NetMsg::JoinGame::build(p, 4242, 7, "Hans", "Hans", 1, 12, 3, "", 4.0f, 0.0f);
+         }));
+       },
+       shelltest::whenReady([] { return contains(rows(room::kPlayers), "Hans ( Team 1 )"); },
+                            [&] {
+                              players = rows(room::kPlayers);
+                              teamOneShown = shown(room::kFirstTeam + 1);
+                              teamTwoShown = shown(room::kFirstTeam + 2);
+                              playerTeamOn = KVToggleGet(room::kFirstTeam) == 1;
+                              if (const KVShell::Pilot* pilot = block.pilots.GetPlayerPilot())
+                                me = pilot->name;
+                              shell::ExitShell();
+                            })});
   everyMs(120, s);
   shell::ShellVisit(block);
   EXPECT_EQ(screenAfterJoin, shell::screen::kReadyRoom);
@@ -199,31 +202,36 @@ TEST_F(ReadyRoomScreen, AChatLineSentOrReceivedShowsOnTheChatPage) {
   bool entryCleared = false, chatShown = false, playersHidden = false;
   auto wait = [] {};
   std::vector<std::function<void()>> s = joinTheGame();
-  s.insert(
-      s.end(),
-      {[&] {
-         arrive(
-             built([](uint8_t* p) { return NetMsg::GroundrulesAttached::build(p, teamMelee()); }));
-       },
-       wait, [&] { pressButton(room::kFirstTab + 3); }, [&] { releaseButton(); },
-       // The chat page's controls come once its frame has opened.
-       shelltest::whenReady([] { return shown(room::kChatEntry); },
-                            [&] {
-                              chatShown = shown(room::kChat) && shown(room::kChatEntry);
-                              playersHidden = !shown(room::kPlayers);
-                              shell::KVTextSetText(room::kChatEntry, "Bandits over Valletta");
-                            }),
-       [&] { pressButton(room::kChatSend); }, [&] { releaseButton(); }, wait,
-       [&] {
-         const char* entry = shell::KVTextGetText(room::kChatEntry);
-         entryCleared = entry != nullptr && entry[0] == '\0';
-         arrive(built([](uint8_t* p) { return NetMsg::Chat::build(p, "(Hans)> Tally ho", 1, 0); }));
-       },
-       wait,
-       [&] {
-         chat = rows(room::kChat);
-         shell::ExitShell();
-       }});
+  s.insert(s.end(),
+           {[&] {
+              arrive(built(
+                  [](uint8_t* p) { return NetMsg::GroundrulesAttached::build(p, teamMelee()); }));
+            },
+            wait, [&] { pressButton(room::kFirstTab + 3); }, [&] { releaseButton(); },
+            // The chat page's controls come once its frame has opened.
+            shelltest::whenReady([] { return shown(room::kChatEntry); },
+                                 [&] {
+                                   chatShown = shown(room::kChat) && shown(room::kChatEntry);
+                                   playersHidden = !shown(room::kPlayers);
+                                   shell::KVTextSetText(room::kChatEntry, "Bandits over Valletta");
+                                 }),
+            [&] { pressButton(room::kChatSend); }, [&] { releaseButton(); },
+            shelltest::whenReady(
+                [] {
+                  const char* entry = shell::KVTextGetText(room::kChatEntry);
+                  return entry != nullptr && entry[0] == '\0';
+                },
+                [&] {
+                  const char* entry = shell::KVTextGetText(room::kChatEntry);
+                  entryCleared = entry != nullptr && entry[0] == '\0';
+                  arrive(built(
+                      [](uint8_t* p) { return NetMsg::Chat::build(p, "(Hans)> Tally ho", 1, 0); }));
+                }),
+            shelltest::whenReady([] { return contains(rows(room::kChat), "(Hans)> Tally ho"); },
+                                 [&] {
+                                   chat = rows(room::kChat);
+                                   shell::ExitShell();
+                                 })});
   everyMs(120, s);
   shell::ShellVisit(block);
   EXPECT_TRUE(chatShown);
@@ -285,13 +293,14 @@ TEST_F(ReadyRoomScreen, TheAircraftDropDownCoversNoControlLeftShown) {
 
 TEST_F(ReadyRoomScreen, LeaveTellsTheServerAndGoesBackToTheGameFinder) {
   int32_t screenAfterLeave = -1;
-  auto wait = [] {};
   std::vector<std::function<void()>> s = joinTheGame();
-  s.insert(s.end(), {[&] { pressButton(room::kLeave); }, [&] { releaseButton(); }, wait,
-                     [&] {
-                       screenAfterLeave = shell::CurrentScreenNumber();
-                       shell::ExitShell();
-                     }});
+  s.insert(s.end(), {[&] { pressButton(room::kLeave); }, [&] { releaseButton(); },
+                     shelltest::whenReady(
+                         [] { return shell::CurrentScreenNumber() == shell::screen::kGameFinder; },
+                         [&] {
+                           screenAfterLeave = shell::CurrentScreenNumber();
+                           shell::ExitShell();
+                         })});
   everyMs(120, s);
   shell::ShellVisit(block);
   EXPECT_EQ(screenAfterLeave, shell::screen::kGameFinder);
