@@ -38,26 +38,36 @@ class EdgeStepper {
     const int64_t dy = yb - ya, dx = xb - xa;
     den_ = dy * 65536;
     const int64_t num = xa * dy + (int64_t(row) * 65536 - ya) * dx;
-    floorDivMod(num, den_, q_, r_);
+    int64_t r;
+    floorDivMod(num, den_, q_, r);
+    // Held as the ceiling and what it lies above the edge's x, so that
+    // column() is the quotient itself.
+    if (r != 0) {
+      ++q_;
+      r = den_ - r;
+    }
+    r_ = r;
     const int64_t step = dx * 65536;
     floorDivMod(step, den_, stepQ_, stepR_);
   }
-  int32_t column() const { return int32_t(q_ + (r_ != 0 ? 1 : 0)); }
+  int32_t column() const { return int32_t(q_); }
   void advance() {
-    // Without a branch: whether the remainder carries depends on the slope
+    // Without a branch: whether the remainder borrows depends on the slope
     // and is no pattern a predictor can learn.
-    r_ += stepR_;
-    const int64_t carry = r_ >= den_;
-    r_ -= den_ & -carry;
-    q_ += stepQ_ + carry;
+    r_ -= stepR_;
+    const int64_t borrow = r_ >> 63;  // -1 when it went below 0
+    r_ += den_ & borrow;
+    q_ += stepQ_ - borrow;
   }
   // Orders edges by their exact x on the current row.
   bool before(const EdgeStepper& o) const {
     if (q_ != o.q_) return q_ < o.q_;
-    return __int128(r_) * o.den_ < __int128(o.r_) * den_;
+    return __int128(r_) * o.den_ > __int128(o.r_) * den_;
   }
 
  private:
+  // x on the current row is q_ - r_ / den_, 0 <= r_ < den_; each row adds
+  // stepQ_ + stepR_ / den_ to it.
   int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
 };
 

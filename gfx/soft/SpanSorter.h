@@ -82,7 +82,7 @@ class SpanSorter {
   struct Side {
     EdgeStepper x;
     int32_t lastRow = -1;    // last row of the edge; -1 when the side has none
-    int32_t joinedRow = -1;  // the row the edge joined (set there, not stepped)
+    int32_t joinedRow = -1;  // the row the edge joined
   };
   // What the row sweep and the span output need of a record, the fields
   // every row reads first. A polygon steps its own two sides (a shared edge

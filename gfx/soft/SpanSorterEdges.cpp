@@ -65,8 +65,8 @@ void SpanSorter::addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t r
   (side == 0 ? r.left : r.right) = std::clamp(x.column(), left_, width_);
 }
 
-// Hands a polygon's own sides to the general edges, stepped to row y, in
-// the order they joined.
+// Hands a polygon's own sides (on the row above) to the general edges,
+// stepped to row y, in the order they joined.
 void SpanSorter::makeGeneral(int32_t record, int32_t y) {
   RowRecord& r = rows_[size_t(record)];
   r.general = true;
@@ -80,7 +80,7 @@ void SpanSorter::makeGeneral(int32_t record, int32_t y) {
       --rows_[size_t(record)].activeEdges;
       continue;
     }
-    if (s.joinedRow != y) s.x.advance();
+    s.x.advance();
     const EdgeStepper x = s.x;
     const int32_t lastRow = s.lastRow;
     s.lastRow = -1;
@@ -88,21 +88,23 @@ void SpanSorter::makeGeneral(int32_t record, int32_t y) {
   }
 }
 
-// An edge starting on row y takes its place on one side of a polygon.
+// An edge starting on row y takes its place on one side of a polygon. A
+// polygon's own side is set on the row above, as if it had been there, so
+// that the sweep steps both sides alike (one that joins the list on this row
+// is stepped in orderRecords()).
 void SpanSorter::join(int32_t record, int32_t side, const Edge& edge, int32_t y) {
-  EdgeStepper x;
-  x.set(edge.xa, edge.ya, edge.xb, edge.yb, y);
   RowRecord& r = rows_[size_t(record)];
   if (!r.general && r.sides[side].lastRow >= y) makeGeneral(record, y);  // two edges on one side
   if (rows_[size_t(record)].general) {
+    EdgeStepper x;
+    x.set(edge.xa, edge.ya, edge.xb, edge.yb, y);
     addGeneralEdge(x, edge.lastRow, record, side);
   } else {
     Side& s = r.sides[side];
     if (s.lastRow >= 0) --r.activeEdges;  // the edge before it ended on the row above
-    s.x = x;
+    s.x.set(edge.xa, edge.ya, edge.xb, edge.yb, y - 1);
     s.lastRow = edge.lastRow;
     s.joinedRow = y;
-    (side == 0 ? r.left : r.right) = std::clamp(x.column(), left_, width_);
   }
   countEdge(record, 1);
 }

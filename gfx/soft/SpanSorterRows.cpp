@@ -36,13 +36,13 @@ void insertionSort(std::vector<T>& list, Less less) {
 
 }  // namespace
 
-// Steps one of a listed polygon's own sides to row y (an edge that joined
-// on this row is already there) and sets it; true when its edge ended.
+// Steps one of a listed polygon's own sides to row y and sets it; true when
+// its edge ended.
 // `lo` and `hi` are the clip box's columns, passed in: read from the sorter
 // they would be read again after every store to a record.
 inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi) {
   if (s.lastRow >= y) {  // the edge goes on: by far the most common case, tested first
-    if (s.joinedRow != y) s.x.advance();
+    s.x.advance();
     value = std::clamp(s.x.column(), lo, hi);
     return false;
   }
@@ -69,7 +69,8 @@ void SpanSorter::orderRecords(int32_t y) {
   freshOpaque_.clear();
   freshTranslucent_.clear();
   for (const int32_t id : joined_) {
-    const RowRecord& r = rows_[size_t(id)];
+    RowRecord& r = rows_[size_t(id)];
+    stepRecord(r, y, left_, width_);  // its sides joined on the row above
     if (r.afterOpaque)
       freshTranslucent_.push_back(orderKey(r.left, id));
     else
