@@ -88,7 +88,7 @@ void SpanSorter::orderRecords(int32_t y) {
 // change the rest. The list is written anew into the spare nodes, with the
 // polygons that joined on this row merged in on the way (moving the list
 // to make room for them would cost more), leaving room for the row's
-// pieces behind it; an insertion sort then puts it in order.
+// pieces behind it.
 void SpanSorter::keepOpaque(int32_t y) {
   std::sort(freshOpaque_.begin(), freshOpaque_.end(), before);
   const int32_t count = listedOpaque_, fresh = int32_t(freshOpaque_.size());
@@ -102,36 +102,47 @@ void SpanSorter::keepOpaque(int32_t y) {
   RowRecord* const rows = rows_.data();
   const int32_t lo = left_, hi = width_;
   int32_t kept = 0;
+  // The list is kept in order as it is written: a node that comes before
+  // the last one written moves back to its place (the last stays the
+  // greatest, so one compare against a register tells).
+  uint64_t last = 0;
+  auto place = [nodes, &kept, &last](uint64_t order) {
+    Node* to = nodes + kept++;
+    if (order >= last) {
+      last = order;
+      return;
+    }
+    const Node moving = *to;
+    do {
+      *to = to[-1];
+      --to;
+    } while (to > nodes && order < orderOf(to[-1]));
+    *to = moving;
+  };
   for (int32_t i = 0; i < count; ++i) {
     const int32_t id = from[i].record;
     RowRecord& r = rows[id];
     if (!stepRecord(r, y, lo, hi)) continue;
     const uint64_t order = uint64_t(uint32_t(r.left)) << 32 | uint32_t(id);
     while (nextJoined < order) {
-      nodes[kept++] = *joined++;
+      nodes[kept] = *joined++;
+      place(nextJoined);
       nextJoined = joined < joinedEnd ? orderOf(*joined) : UINT64_MAX;
     }
-    Node& n = nodes[kept++];
+    Node& n = nodes[kept];
     n.left = r.left;
     n.right = r.right;
     n.record = id;
     n.a = r.depthA;
     n.c = r.depthB * y + r.depthC;
     n.behindAll = r.behindAll;
+    place(order);
   }
-  while (joined < joinedEnd) nodes[kept++] = *joined++;
+  for (; joined < joinedEnd; ++joined) {
+    nodes[kept] = *joined;
+    place(orderOf(*joined));
+  }
   listedOpaque_ = kept;
-  Node* const end = nodes + kept;
-  for (Node* at = nodes + 1; at < end; ++at) {
-    if (!before(*at, at[-1])) continue;
-    const Node moving = *at;
-    Node* to = at;
-    do {
-      *to = to[-1];
-      --to;
-    } while (to > nodes && before(moving, to[-1]));
-    *to = moving;
-  }
   nodes_.swap(spareNodes_);
 }
 
