@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+class GFXBitmap;
+
 namespace NetMsg {
 
 // A slot of the message layer, seen as a message; its payload is zeroed.
@@ -262,6 +264,9 @@ struct RequestBitmap {
 struct BitmapAttached {
   static int build(uint8_t* payload, uint8_t index, uint8_t count, uint8_t info1, uint8_t info2,
                    uint8_t playerId, const uint8_t* bytes, int length);
+  // The picture's rows run-length coded, in chunks (net/messages/BitmapChunks.h):
+  // false for a picture the chunks cannot carry, or when a chunk finds no slot.
+  static bool sendIt(uint8_t playerId, const GFXBitmap* bitmap);
   // The compressed image in chunks of 111 bytes; more than 255 chunks are
   // refused, and a chunk without a slot ends the sending with false.
   static bool sendChunks(uint8_t playerId, const uint8_t* data, int length, uint8_t info1,
