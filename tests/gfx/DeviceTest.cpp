@@ -167,7 +167,14 @@ TEST_F(DisplayTest, TheManagerListsTheSoftwareRendererAndBindsOnce) {
   EXPECT_EQ(list[0].maxWindowWidth, 1280);
   ASSERT_GE(list[0].modeCount, 3);
   EXPECT_EQ(list[0].modes[0].width, 640);
-  for (uint32_t type : {1u, 2u}) EXPECT_EQ(manager->createDevice(type, 0, window, window), nullptr);
+  // The Glide board makes a device only where it was listed (its library
+  // beside the program); a type no renderer has makes none.
+  bool glideListed = false;
+  for (int32_t i = 0; i < count; ++i) glideListed |= list[i].type == gfxtypes::kGlideDevice;
+  GFXDevice* glide = manager->createDevice(gfxtypes::kGlideDevice, 0, window, window);
+  EXPECT_EQ(glide != nullptr, glideListed);
+  manager->destroyDevice(glide);
+  EXPECT_EQ(manager->createDevice(2, 0, window, window), nullptr);
   EXPECT_EQ(GFXDeviceManager::acquire(window), manager);
   GFXDeviceManager::release();
   EXPECT_TRUE(GFXFullScreenSurface::displayBound());
