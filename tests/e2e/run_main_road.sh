@@ -189,8 +189,10 @@ await_screen graphics-800.png graphics-800.png "800 x 600 chosen"
 click $save_x $save_y
 await_screen flynow-applied.png flynow.png "Fly Now after Apply"
 
-# Controls, paged through.
+# Controls, paged through, once its first page is up (a click before the
+# screen has come would land on the Fly Now screen).
 click $controls_x $settings_y
+await_screen controls-first.png controls-0.png "the Controls screen"
 for page in 0 1 2 3 4; do
   click "${controls_tab_x[page]}" $controls_tab_y
   await_screen "controls-$page.png" "controls-$page.png" "controls page $page"
