@@ -24,11 +24,12 @@ struct DoublePair {
   DoublePair(double lo, double hi) : p(_mm_set_pd(hi, lo)) {}
   explicit DoublePair(double both) : p(_mm_set1_pd(both)) {}
   explicit DoublePair(__m128d packed) : p(packed) {}
-  explicit DoublePair(IntPair i) : p(_mm_cvtepi32_pd(_mm_set_epi32(0, 0, i.hi, i.lo))) {}
   // Two neighbouring ints, converted.
   static DoublePair fromInts(const int32_t* two) {
     return DoublePair(_mm_cvtepi32_pd(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(two))));
   }
+  double lo() const { return _mm_cvtsd_f64(p); }
+  double hi() const { return _mm_cvtsd_f64(_mm_unpackhi_pd(p, p)); }
   DoublePair bothLo() const { return DoublePair(_mm_unpacklo_pd(p, p)); }
   DoublePair bothHi() const { return DoublePair(_mm_unpackhi_pd(p, p)); }
 };
@@ -53,19 +54,15 @@ inline IntLanes truncLanes(DoublePair a) {
   return {_mm_cvttpd_epi32(v)};
 }
 
-inline IntPair truncPair(DoublePair a) {
-  const __m128i i = truncLanes(a).i;
-  return {_mm_cvtsi128_si32(i), _mm_cvtsi128_si32(_mm_shuffle_epi32(i, 1))};
-}
-
 #else
 
 struct DoublePair {
   double l, h;
   DoublePair(double lo, double hi) : l(lo), h(hi) {}
   explicit DoublePair(double both) : l(both), h(both) {}
-  explicit DoublePair(IntPair i) : l(i.lo), h(i.hi) {}
   static DoublePair fromInts(const int32_t* two) { return {double(two[0]), double(two[1])}; }
+  double lo() const { return l; }
+  double hi() const { return h; }
   DoublePair bothLo() const { return DoublePair(l); }
   DoublePair bothHi() const { return DoublePair(h); }
 };
@@ -80,9 +77,8 @@ struct IntLanes {
   void store(int32_t* two) const { two[0] = i.lo, two[1] = i.hi; }
 };
 
-inline DoublePair toDoubles(IntLanes a) { return DoublePair(a.i); }
-inline IntPair truncPair(DoublePair a) { return {truncToInt(a.l), truncToInt(a.h)}; }
-inline IntLanes truncLanes(DoublePair a) { return {truncPair(a)}; }
+inline DoublePair toDoubles(IntLanes a) { return {double(a.i.lo), double(a.i.hi)}; }
+inline IntLanes truncLanes(DoublePair a) { return {{truncToInt(a.l), truncToInt(a.h)}}; }
 
 #endif
 

@@ -246,37 +246,35 @@ inline int32_t firstSegmentLength(int32_t x, int32_t n) {
 // except that a one-pixel last segment looks one pixel on.
 inline int32_t endOffset(int32_t m, bool last) { return last ? std::max(m - 1, 1) : m; }
 
-inline IntPair stepsBetween(IntPair from, IntPair to, int32_t k) {
-  return truncPair((DoublePair(to) - DoublePair(from)) *
-                   DoublePair(double(kReciprocals[size_t(k)])));
-}
-
 // Where a segment ends and the next starts: q, u * q and v * q there, the
 // texture point and whether it lies inside the texture.
 struct SegmentEnd {
-  double q;
-  DoublePair uvq;
-  IntPair uv;
+  double q, uq, vq;
+  int32_t u, v;
   bool inside;
 };
 
 // The segments after the first of a span longer than it, from the first's
-// end: `left` pixels from `d`, `s` the shade there.
+// end: `left` pixels from `d`, `s` the shade there. One division at a time:
+// each end follows from the one before.
 template <Rule R, bool Transparent, bool Wrap>
 [[gnu::always_inline]] inline void restOfSpan(const Sampler& c, const PerspectivePlanes& p,
                                               SegmentEnd from, int32_t left, uint8_t* d, int32_t s,
                                               int32_t ds) {
   constexpr int32_t L = kPerspectiveSegment;
+  const double uA = p.uvA.lo(), vA = p.uvA.hi();
   for (;;) {
     const bool last = L >= left;
     const int32_t m = last ? left : L, k = endOffset(m, last);
-    const double q = from.q + k * p.qA;
-    const DoublePair uvq = from.uvq + DoublePair(double(k)) * p.uvA;
-    const IntPair uv = truncPair(uvq * DoublePair(1.0 / q));
-    const SegmentEnd to{q, uvq, uv, Wrap || p.inside(uv)};
-    const IntPair duv = stepsBetween(from.uv, to.uv, k);
-    s = perspectiveRun<R, Transparent, Wrap>(c, from.inside && to.inside, d, m, from.uv.lo,
-                                             from.uv.hi, duv.lo, duv.hi, s, ds);
+    SegmentEnd to;
+    to.q = from.q + k * p.qA, to.uq = from.uq + k * uA, to.vq = from.vq + k * vA;
+    const double z = 1.0 / to.q;
+    to.u = truncToInt(to.uq * z), to.v = truncToInt(to.vq * z);
+    to.inside = Wrap || p.inside({to.u, to.v});
+    const int32_t du = truncToInt(double(int64_t(to.u) - from.u) * kReciprocals[size_t(k)]);
+    const int32_t dv = truncToInt(double(int64_t(to.v) - from.v) * kReciprocals[size_t(k)]);
+    s = perspectiveRun<R, Transparent, Wrap>(c, from.inside && to.inside, d, m, from.u, from.v, du,
+                                             dv, s, ds);
     if (last) return;
     d += m;
     left -= m;
@@ -290,7 +288,9 @@ template <Rule R, bool Transparent, bool Wrap>
 [[gnu::always_inline]] inline void spanPerspective(const FillContext& c, int32_t y, int32_t x,
                                                    int32_t n, uint8_t* row) {
   const Sampler sampler(c);
-  const PerspectivePlanes p(c);
+  auto inside = [&c](IntPair uv) {
+    return Wrap || ((uint32_t(uv.lo) < c.limitU) & (uint32_t(uv.hi) < c.limitV));
+  };
   int32_t s = 0, ds = 0;
   if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, s, ds);
   const double q = c.g.depth.at(x, y), U = c.g.u.at(x, y), V = c.g.v.at(x, y);
@@ -298,8 +298,7 @@ template <Rule R, bool Transparent, bool Wrap>
   const IntPair uv{truncToInt(U * z), truncToInt(V * z)};
   uint8_t* d = row + x;
   if (n == 1) {  // a quarter of a scene's spans: the segment's end would go unused
-    perspectiveRun<R, Transparent, Wrap>(sampler, Wrap || p.inside(uv), d, 1, uv.lo, uv.hi, 0, 0, s,
-                                         ds);
+    perspectiveRun<R, Transparent, Wrap>(sampler, inside(uv), d, 1, uv.lo, uv.hi, 0, 0, s, ds);
     return;
   }
   const int32_t m = firstSegmentLength(x, n), k = endOffset(m, m == n);
@@ -308,12 +307,13 @@ template <Rule R, bool Transparent, bool Wrap>
   const IntPair uvEnd{truncToInt(ue * ze), truncToInt(ve * ze)};
   const int32_t du = truncToInt(double(int64_t(uvEnd.lo) - uv.lo) * kReciprocals[size_t(k)]);
   const int32_t dv = truncToInt(double(int64_t(uvEnd.hi) - uv.hi) * kReciprocals[size_t(k)]);
-  const bool endInside = Wrap || p.inside(uvEnd);
-  s = perspectiveRun<R, Transparent, Wrap>(sampler, (Wrap || p.inside(uv)) && endInside, d, m,
-                                           uv.lo, uv.hi, du, dv, s, ds);
+  const bool endInside = inside(uvEnd);
+  s = perspectiveRun<R, Transparent, Wrap>(sampler, inside(uv) && endInside, d, m, uv.lo, uv.hi, du,
+                                           dv, s, ds);
   if (m < n)
-    restOfSpan<R, Transparent, Wrap>(sampler, p, {qe, DoublePair(ue, ve), uvEnd, endInside}, n - m,
-                                     d + m, s, ds);
+    restOfSpan<R, Transparent, Wrap>(sampler, PerspectivePlanes(c),
+                                     {qe, ue, ve, uvEnd.lo, uvEnd.hi, endInside}, n - m, d + m, s,
+                                     ds);
 }
 
 // Most spans of a scene are a few pixels, so a span's time is its set-up:
@@ -387,10 +387,13 @@ void perspectiveList(const FillContext& context, const uint32_t* words, int32_t 
           c, inside, d, m, b.u[i], b.v[i], b.du[i], b.dv[i], R == Rule::Shaded ? b.s[i] : 0, ds);
       if (m < b.n[i]) {  // the first segment's end again, as the set-up found it
         const double x = b.x[i], y = b.y[i];
-        const IntPair uv{b.uEnd[i], b.vEnd[i]};
+        const DoublePair uvq = p.uvAt(x, y) + DoublePair(double(m)) * p.uvA;
         const SegmentEnd end{p.depthAt(x, y) + m * p.qA,
-                             p.uvAt(x, y) + DoublePair(double(m)) * p.uvA, uv,
-                             Wrap || p.inside(uv)};
+                             uvq.lo(),
+                             uvq.hi(),
+                             b.uEnd[i],
+                             b.vEnd[i],
+                             Wrap || p.inside({b.uEnd[i], b.vEnd[i]})};
         restOfSpan<R, Transparent, Wrap>(c, p, end, b.n[i] - m, d + m, s, ds);
       }
     }
