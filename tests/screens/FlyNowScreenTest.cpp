@@ -176,6 +176,45 @@ TEST_F(FlyNowScreen, APageOpensOverThreeStepsAndItsTabClosesIt) {
   EXPECT_EQ(KVToggleGet(20005), 1);
 }
 
+// The dogfight's labels stand beside its fields and go with them: none
+// while Missions is chosen, the minutes' only with timed spawns.
+TEST_F(FlyNowScreen, TheDogfightsLabelsGoWithItsFields) {
+  open();
+  using namespace shell::fly_now;
+  struct Band {
+    int top, bottom;
+  };
+  const Band labels{166, 318}, altitude{180, 200}, minutes{252, 272};
+  auto picture = [&](Band band) {
+    TBHotspot::DrawAll(0, 0);
+    std::vector<uint16_t> pixels;
+    for (int y = band.top; y < band.bottom; ++y) {
+      const auto* row = reinterpret_cast<const uint16_t*>(screen->pixels() + y * screen->stride());
+      pixels.insert(pixels.end(), row + 460, row + 605);
+    }
+    return pixels;
+  };
+  use(20002);
+  finishPageChange();
+  use(kMissions);
+  const auto bare = picture(labels), bareAltitude = picture(altitude),
+             bareMinutes = picture(minutes);
+
+  use(kDogfight);
+  KVToggleSet(kTimedSpawns, 1);
+  use(kTimedSpawns);
+  EXPECT_NE(picture(altitude), bareAltitude) << "the altitude's label comes with its field";
+  EXPECT_NE(picture(minutes), bareMinutes) << "and the minutes' with theirs";
+
+  KVToggleSet(kTimedSpawns, 0);
+  use(kTimedSpawns);
+  EXPECT_EQ(picture(minutes), bareMinutes) << "no timed spawns, no minutes' label";
+  EXPECT_NE(picture(altitude), bareAltitude);
+
+  use(kMissions);
+  EXPECT_EQ(picture(labels), bare) << "Missions leaves none of the dogfight's labels";
+}
+
 TEST_F(FlyNowScreen, TheListsChooseTheBlocksValuesAndCoverWhatIsBelow) {
   open();
   // The pilot list opens over the pilot's figures and gives them back.
