@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/prefs/Preferences.h"
 #include "net/game/GameData.h"
 #include "records/TransData.h"
 #include "shell/controls/buttons/KVRollovers.h"
@@ -111,6 +112,13 @@ struct Screen final : KVShell::GameFinderView {
     return line;
   }
   void JoinedGame(const char* gameText) override { joinedGame = gameText; }
+  // As the index the player will have when the players are read again.
+  void KeepChosenPlayer() override {
+    if (!campaign()) return;
+    roster::PlayerMgr& players = campaign()->Players();
+    setPreferenceUInt32(PREF_MULTIPLAYER_PLAYER, players.IndexOnReload(players.GetCurrentIndex()));
+    savePreferences();
+  }
   void ShutdownCampaign() override {
     if (campaign()) campaign()->Shutdown();
   }

@@ -290,6 +290,7 @@ void GameFinder::StepJoin() {
       }
     }
     session->createUpdateLayer();
+    view_.KeepChosenPlayer();
     char gameText[kReadyRoomGameSize];
     copyCut(gameText, sizeof gameText, joinedRow_ >= 0 ? GameText(joinedRow_).c_str() : "");
     view_.JoinedGame(gameText);

@@ -35,6 +35,8 @@ class GameFinderView {
   // The pilot who will fly: "first last (call sign)" of the info text.
   virtual std::string PlayerLine() const = 0;
   virtual void JoinedGame(const char* gameText) = 0;  // the Ready Room's game text
+  // Stores the chosen player as the one the next multiplayer visit opens with.
+  virtual void KeepChosenPlayer() = 0;
   virtual void ShutdownCampaign() = 0;
 };
 

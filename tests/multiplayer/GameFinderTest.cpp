@@ -37,6 +37,7 @@ class RecordingFinderView : public KVShell::GameFinderView {
   void ShowJoin(bool on) override { joinShown = on; }
   std::string PlayerLine() const override { return "Hans Berg (Falke)"; }
   void JoinedGame(const char* text) override { joinedGame = text; }
+  void KeepChosenPlayer() override { log("player kept"); }
   void ShutdownCampaign() override { log("shutdown"); }
 
   std::string take() {
@@ -275,7 +276,7 @@ TEST_F(GameFinderTest, AJoinMakesTheSessionsLayersAndOpensTheReadyRoom) {
   mptest::FakeSession session;
   browser.session = &session;
   finder.Step();
-  EXPECT_EQ(view.take(), "screen 3");
+  EXPECT_EQ(view.take(), "player kept; screen 3");
   EXPECT_EQ(network.session, &session);
   EXPECT_EQ(network.browser, nullptr);
   EXPECT_EQ(browser.releases, 1);
