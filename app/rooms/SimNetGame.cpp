@@ -92,6 +92,16 @@ void sendTargetDamage(const TargetDamageReport& report) {
                                report.fraction, report.destroyed ? 1 : 0, landmark);
 }
 
+// The players met in the Ready Room are the transfer block's, with the names
+// their joins gave; the flight's list takes one when its aircraft first comes.
+KVShell::Pilot* remotePilot(uint16_t pilotId) {
+  if (KVShell::Pilot* known = gamePilotList.FindPilot(pilotId)) return known;
+  KVShell::Pilot* met = pilotId != 0 ? TransData::current()->pilots.FindPilot(pilotId) : nullptr;
+  if (!met || met->player || gamePilotList.AddPilot(met) == KVShell::PilotManager::kNoPilotIndex)
+    return nullptr;
+  return met;
+}
+
 void receiveHook() { receiveNetFrame(); }
 uint32_t silenceHook() { return msSinceServerHeard(); }
 
@@ -133,8 +143,9 @@ void SimNetGame::showOverlayMessage(uint32_t text) { showSimMessageNow(text); }
 void SimNetGame::createRemoteAircraft(const uint8_t* p, int length) {
   if (length < kObjectEnd) return;
   const uint16_t pilotId = getU16(p + 4);
-  KVShell::Pilot* pilot = gamePilotList.FindPilot(pilotId);
-  if (!pilot || isLocalPilotId(pilotId) || aircraft::Aircraft::findByPilotId(pilotId)) return;
+  if (isLocalPilotId(pilotId) || aircraft::Aircraft::findByPilotId(pilotId)) return;
+  KVShell::Pilot* pilot = remotePilot(pilotId);
+  if (!pilot) return;
   if (isSimulationFlying()) addChatText(kTextJoinedFlight, static_cast<const char*>(pilot->name));
   // The creation carries the place in feet, as the player's own announcement does.
   Point3F feet;

@@ -141,6 +141,36 @@ TEST_F(NetFlightParts, APlayerWhoLeavesIsAnnouncedAndTakenOutOfTheFlight) {
   EXPECT_EQ(Chat::logSize, lines);
 }
 
+TEST_F(NetFlightParts, APlayerMetInTheReadyRoomJoinsTheFlightUnderTheNameOfHisJoin) {
+  // The room filed Bob from his join into the transfer block, not the flight's list.
+  KVShell::PilotManager& pilots = TransData::current()->pilots;
+  KVShell::Pilot* bob = pilots.NewPilot("Bob");
+  bob->id = 12;
+  bob->aircraftType = 27;
+  pilots.AddPilot(bob);
+  setPreSimState(kPreSimFlying);
+  uint8_t creation[31] = {};
+  struct Case {
+    uint16_t pilotId;
+    const char* line;  // nullptr: no line, nobody added
+  };
+  const Case cases[] = {
+      {77, nullptr}, {7, nullptr}, {0, nullptr}, {12, "Bob has joined the flight."}};
+  for (const Case& c : cases) {
+    putU16(creation + 4, c.pilotId);
+    const int lines = Chat::logSize;
+    simNetGame().createRemoteAircraft(creation, int(sizeof creation));
+    if (!c.line) {
+      EXPECT_EQ(Chat::logSize, lines) << c.pilotId;
+      EXPECT_EQ(gamePilotList.FindPilot(c.pilotId), nullptr) << c.pilotId;
+      continue;
+    }
+    ASSERT_EQ(Chat::logSize, lines + 1);
+    EXPECT_STREQ(Chat::log[Chat::logSize - 1], c.line);
+    EXPECT_EQ(gamePilotList.FindPilot(c.pilotId), bob);
+  }
+}
+
 TEST_F(NetFlightParts, TheServerDroppingThisPlayerShowsABox) {
   gamePilotList.AddPilot(me);
   simNetGame().handlePlayerLeft(7, 0);
