@@ -48,7 +48,11 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
            (out.renderer == 0 || out.renderer == 1 || out.renderer == 4 || out.renderer == 5);
     else if (key == "difficulty")
       ok = bool(words >> out.difficulty) && out.difficulty >= 0 && out.difficulty <= 2;
-    else if (key == "crossing") {
+    else if (key == "hands") {
+      std::string off;
+      ok = bool(words >> off) && off == "off" && words.eof();
+      out.handsOff = ok;
+    } else if (key == "crossing") {
       FlightFixture::Crossing c;
       ok = bool(words >> c.side >> c.type >> c.count >> c.fromX >> c.fromY >> c.toX >> c.toY >>
                 c.height) &&

@@ -37,6 +37,10 @@ struct FlightFixture {
     std::vector<uint32_t> codes;
   };
   std::vector<Expectation> expected;
+  // The player's aircraft flies with its controls left centred and no
+  // autopilot, as a user's first seconds are; else the combat autopilot
+  // flies it.
+  bool handsOff = false;
   // The game's difficulty (0 to 2) for the flight; -1 leaves it as it stands.
   int32_t difficulty = -1;
   // Flights of the computer's, made in the air at the start and flying

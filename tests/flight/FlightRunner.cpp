@@ -68,6 +68,9 @@ namespace fs = std::filesystem;
 constexpr uint32_t kFrameMs = 33;
 constexpr uint32_t kEscapeCommand = 0xFF10000B, kHelpCommand = 0xFF100018;
 constexpr int kSampleSeconds = 5;
+// How far from its start height a player's aircraft left alone in the air
+// may wander (the start height is the ground's at the start point too).
+constexpr float kHandsOffHeightMargin = 150.0f;
 
 uint32_t clockMs = 1000;
 uint32_t fixedClock() { return clockMs; }
@@ -310,7 +313,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
   if (!rmInRoom(kRoomSim) || !player) {
     fail("the flight has no player's aircraft");
-  } else {
+  } else if (!fixture.handsOff) {
     player->setAutopilot(aircraft::kCombat);
   }
   if (fixture.base >= 0) checkGroundStart(world, fixture.base);
@@ -344,8 +347,16 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
     fewestGround = std::min(fewestGround, groundObjects(world));
     mostGround = std::max(mostGround, groundObjects(world));
-    if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft())
+    if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft()) {
       highest = std::max(highest, p->getAltitudeAboveGround());
+      if (fixture.handsOff && fixture.base < 0 &&
+          std::fabs(p->getAltitudeAboveGround() - fixture.start.z) > kHandsOffHeightMargin) {
+        fail("frame " + std::to_string(frames) + ": left alone, the player's aircraft is " +
+             std::to_string(int(p->getAltitudeAboveGround())) + " m above ground, not about " +
+             std::to_string(int(fixture.start.z)));
+        break;
+      }
+    }
     if (!worldIsFinite(world, frames) || !viewIsFinite(frames) ||
         !gunsSpareTheirOwnSide(world, frames))
       break;

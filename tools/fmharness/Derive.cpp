@@ -142,6 +142,27 @@ void deriveEngines(const TypeFigures& t, TypeModel* m) {
   }
 }
 
+// The zero-lift angle of attack, which sets the wing on the body: with the
+// elevator centred the pitch moments balance at three fifths of it as lift
+// angle (the slipstream of the start's throttle counted at 1), and that
+// lift angle carries the loaded weight at the air-start speed at Fly Now's
+// height, so a start in the air with hands off the stick flies on level.
+// Slow, heavily loaded types would need more than a wing is ever set at:
+// they stop at the limit and sink gently instead.
+float wingIncidence(const TypeFigures& t, const TypeModel& m) {
+  constexpr float kStartHeightFeet = 5000.0f;
+  constexpr float kLeastIncidence = -1.5f, kMostIncidence = -8.0f;
+  constexpr float kLiftAngleAtCentredElevator = 0.6f;
+  const float aspect = t.span.middle() * t.span.middle() / t.wing.middle();
+  const float liftSlope = 2.0f * kPi * aspect / (aspect + 2.0f);
+  const float speed = m.specs.airStartSpeedMph * kMphToFps;
+  float mach = 0.0f;
+  const float rho = atmosphere(&mach, speed, kStartHeightFeet);
+  const float lift = t.loaded.middle() / (0.5f * rho * speed * speed * t.wing.middle());
+  const float angle = std::asin(std::min(lift / liftSlope, 0.5f)) * 180.0f / kPi;
+  return std::clamp(-angle / kLiftAngleAtCentredElevator, kMostIncidence, kLeastIncidence);
+}
+
 }  // namespace
 
 TypeModel deriveModel(const TypeFigures& t) {
@@ -172,7 +193,7 @@ TypeModel deriveModel(const TypeFigures& t) {
   aircraft::FMCTable& c = m.coefficients;
   const float aspect = span * span / t.wing.middle();
   c.set(aircraft::kLiftAmplitude, 2.0f * kPi * aspect / (aspect + 2.0f));
-  c.set(aircraft::kZeroLiftAlpha, -1.5f);
+  c.set(aircraft::kZeroLiftAlpha, wingIncidence(t, m));
   c.set(aircraft::kInducedDrag, 1.0f / (kPi * 0.8f * aspect));
   c.set(aircraft::kZeroLiftDrag, 0.025f);
   c.set(aircraft::kDragFromGear, 0.02f);
