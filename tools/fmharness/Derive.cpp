@@ -17,6 +17,8 @@ constexpr const char* kCockpitShape = "cockpit.qzs";  // every type's cockpit
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kMphToFps = 5280.0f / 3600.0f;
 constexpr float kGravity = 32.174f;
+// The wing's share of the pitch stiffness; the tail holds the rest.
+constexpr float kWingShareOfPitchStiffness = 0.25f;
 constexpr float kPoundsPerLitre = 1.5873f;  // aviation spirit at 0.72 kg/l
 constexpr float kPoundsPerUsGallon = 6.0f;
 constexpr float kPoundsPerImperialGallon = 7.2f;
@@ -142,17 +144,16 @@ void deriveEngines(const TypeFigures& t, TypeModel* m) {
   }
 }
 
-// The zero-lift angle of attack, which sets the wing on the body: with the
-// elevator centred the pitch moments balance at three fifths of it as lift
-// angle (the slipstream of the start's throttle counted at 1), and that
-// lift angle carries the loaded weight at the air-start speed at Fly Now's
-// height, so a start in the air with hands off the stick flies on level.
+// The zero-lift angle of attack, which sets the wing on the body. With the
+// elevator centred the pitch moments balance where the body's axis lies a
+// quarter of the lift angle below the airflow, and that lift angle carries
+// the loaded weight at the air-start speed at Fly Now's height: a start in
+// the air with hands off the stick flies on level, its nose a little down.
 // Slow, heavily loaded types would need more than a wing is ever set at:
 // they stop at the limit and sink gently instead.
 float wingIncidence(const TypeFigures& t, const TypeModel& m) {
   constexpr float kStartHeightFeet = 5000.0f;
   constexpr float kLeastIncidence = -1.5f, kMostIncidence = -8.0f;
-  constexpr float kLiftAngleAtCentredElevator = 0.6f;
   const float aspect = t.span.middle() * t.span.middle() / t.wing.middle();
   const float liftSlope = 2.0f * kPi * aspect / (aspect + 2.0f);
   const float speed = m.specs.airStartSpeedMph * kMphToFps;
@@ -160,7 +161,7 @@ float wingIncidence(const TypeFigures& t, const TypeModel& m) {
   const float rho = atmosphere(&mach, speed, kStartHeightFeet);
   const float lift = t.loaded.middle() / (0.5f * rho * speed * speed * t.wing.middle());
   const float angle = std::asin(std::min(lift / liftSlope, 0.5f)) * 180.0f / kPi;
-  return std::clamp(-angle / kLiftAngleAtCentredElevator, kMostIncidence, kLeastIncidence);
+  return std::clamp(-angle / (1.0f - kWingShareOfPitchStiffness), kMostIncidence, kLeastIncidence);
 }
 
 }  // namespace
@@ -220,12 +221,15 @@ void deriveResponse(const TypeFigures& t, TypeModel* m) {
   const float yawGain = q / mass / p.yawInertia;
   const float degPerRad = 180.0f / kPi;
   const bool fighter = t.role != 0;
-  // Pitch: a short period of 4 rad/s, damped at 0.7; the elevator trims
-  // three fifths of its angle as angle of attack, so a full pull reaches the stall.
+  // Pitch: a short period of 4 rad/s, damped at 0.7, the stiffness shared
+  // by the wing and the tail (the elevator's term, 60 times its coefficient
+  // with the slipstream counted at 1): the elevator trims the tail's share of
+  // its angle as angle of attack, so a full pull reaches the stall.
   const float omega = 4.0f;
-  c.set(aircraft::kPitchFromAlpha, -omega * omega * degPerRad / pitchGain);
+  const float stiffness = omega * omega * degPerRad / pitchGain;
+  c.set(aircraft::kPitchFromAlpha, -kWingShareOfPitchStiffness * stiffness);
   c.set(aircraft::kPitchDamping, -2.0f * 0.7f * omega / pitchGain);
-  c.set(aircraft::kPitchFromElevator, -c.at(aircraft::kPitchFromAlpha) * 1.5f / 60.0f);
+  c.set(aircraft::kPitchFromElevator, (1.0f - kWingShareOfPitchStiffness) * stiffness / 60.0f);
   // Roll: a time constant of 0.25 s; full aileron rolls at 100 (fighters)
   // or 45 degrees per second at the top speed.
   const float rollDamping = -1.0f / (0.25f * rollGain);
