@@ -22,8 +22,8 @@ TEST(FlightHarness, ThreeTunedTypesFlyTheirRecordedFigures) {
     float topAltitude, topSpeed, topMph, climbFpm, rollRate;
   } const cases[] = {
       {17, 14600.0f, 348.0f, 348.0f, 3093.9f, 100.0f},  // Bf 109 E
-      {27, 17750.0f, 328.0f, 328.0f, 2540.4f, 143.7f},  // Hurricane Mk I
-      {40, 10000.0f, 224.0f, 224.0f, 1127.8f, 48.0f},   // C-47
+      {27, 17750.0f, 328.0f, 328.0f, 2540.4f, 147.9f},  // Hurricane Mk I
+      {40, 10000.0f, 224.0f, 224.0f, 1127.8f, 51.8f},   // C-47
   };
   for (const Case& c : cases) {
     const fmharness::Trials trials(gameAircraft, &c.type);
