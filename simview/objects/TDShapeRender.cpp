@@ -29,10 +29,12 @@ struct BulletHole {
   int32_t node = -1;
 };
 
-// Oldest first once it is full: a recycled record moves to the end.
+// Oldest first once it is full: a recycled record moves to the end. Never
+// destroyed, as display objects that static owners release at exit clear
+// their holes from it.
 std::vector<BulletHole>& holes() {
-  static std::vector<BulletHole> table;
-  return table;
+  static auto* table = new std::vector<BulletHole>;
+  return *table;
 }
 
 bool holesPreloaded = false;

@@ -8,11 +8,13 @@
 
 namespace {
 
-// Built with the first start-up and destroyed at program exit, after the
-// classes have deleted their objects.
+// Built with the first start-up and never destroyed: a program may leave
+// through exit() in mid-flight (Xlib does when its display goes), and the
+// objects still in the world must not be deleted then, after the tables and
+// shapes they release on their way out are gone. A flight's end deletes them.
 EntityWorld& programWorld() {
-  static EntityWorld world;
-  return world;
+  static EntityWorld* world = new EntityWorld;
+  return *world;
 }
 
 }  // namespace
