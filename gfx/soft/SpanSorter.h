@@ -134,6 +134,10 @@ class SpanSorter {
   // index in the low word, so that one compare orders by left, then by
   // submission.
   using OrderKey = uint64_t;
+  static OrderKey orderKey(int32_t left, int32_t record) {
+    return uint64_t(uint32_t(left)) << 32 | uint32_t(record);
+  }
+  static int32_t recordOf(OrderKey key) { return int32_t(uint32_t(key)); }
 
   int32_t newRecord(bool afterOpaque, const PolygonGradients& g, const FillInputs& fill,
                     const Filler& filler);
@@ -214,6 +218,20 @@ class SpanSorter {
   int32_t piecesLeft_ = 0;
   std::vector<Node> pending_;
 };
+
+// The record's span on row y, with its depth plane on the row. Written in
+// place, field by field: a node returned by value went through the stack
+// and stalled on reading it back whole.
+inline void SpanSorter::setNode(Node& n, int32_t record, int32_t y) const {
+  const RowRecord& r = rows_[size_t(record)];
+  n.left = r.left;
+  n.right = r.right;
+  n.record = record;
+  n.next = -1;
+  n.a = r.depthA;
+  n.c = r.depthB * y + r.depthC;
+  n.behindAll = r.behindAll;
+}
 
 // The one sorter of the software rasteriser.
 SpanSorter& spanSorter();

@@ -1,10 +1,11 @@
-// The span sorter's work on one row: ordering the row's polygons, resolving
-// their visibility span by span and appending the visible spans to each
-// polygon's chain.
+// The span sorter's resolution of one row: the row's opaque spans, in order
+// of left, compared pair by pair, the visible parts appended to each
+// polygon's chain, the translucent spans clipped against the opaque ones.
 
 #include <algorithm>
 #include <cmath>
 
+#include "gfx/soft/InsertionSort.h"
 #include "gfx/soft/SpanSorter.h"
 
 namespace soft {
@@ -13,160 +14,7 @@ namespace {
 
 constexpr int32_t kChunkWords = 16;
 
-uint64_t orderKey(int32_t left, int32_t record) {
-  return uint64_t(uint32_t(left)) << 32 | uint32_t(record);
-}
-int32_t recordOf(uint64_t key) { return int32_t(uint32_t(key)); }
-
-// Stable; cheap on a list that is nearly in order, as a row's list is after
-// the one before it.
-template <class T, class Less>
-void insertionSort(std::vector<T>& list, Less less) {
-  for (size_t i = 1; i < list.size(); ++i) {
-    if (!less(list[i], list[i - 1])) continue;
-    const T moving = list[i];
-    size_t j = i;
-    do {
-      list[j] = list[j - 1];
-      --j;
-    } while (j > 0 && less(moving, list[j - 1]));
-    list[j] = moving;
-  }
-}
-
 }  // namespace
-
-// Steps one of a listed polygon's own sides to row y and sets it; true when
-// its edge ended.
-// `lo` and `hi` are the clip box's columns, passed in: read from the sorter
-// they would be read again after every store to a record.
-inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi) {
-  if (s.lastRow >= y) {  // the edge goes on: by far the most common case, tested first
-    s.x.advance();
-    value = std::clamp(s.x.column(), lo, hi);
-    return false;
-  }
-  if (s.lastRow < 0) return false;
-  s.lastRow = -1;
-  return true;
-}
-
-// Steps a listed polygon's own sides to row y; false, and no longer listed,
-// when it has no active edge left.
-inline bool SpanSorter::stepRecord(RowRecord& r, int32_t y, int32_t lo, int32_t hi) {
-  if (!r.general)
-    r.activeEdges -=
-        int32_t(stepSide(r.sides[0], r.left, y, lo, hi)) + stepSide(r.sides[1], r.right, y, lo, hi);
-  if (r.activeEdges != 0) return true;
-  r.listed = false;
-  return false;
-}
-
-// Brings the two lists to row y: each ordered by left, then by submission.
-// A listed polygon steps its sides to the row, keeps its place and moves
-// there by insertion; one that joined on this row is merged in.
-void SpanSorter::orderRecords(int32_t y) {
-  freshOpaque_.clear();
-  freshTranslucent_.clear();
-  for (const int32_t id : joined_) {
-    RowRecord& r = rows_[size_t(id)];
-    stepRecord(r, y, left_, width_);  // its sides joined on the row above
-    if (r.afterOpaque)
-      freshTranslucent_.push_back(orderKey(r.left, id));
-    else
-      setNode(freshOpaque_.emplace_back(), id, y);
-  }
-  joined_.clear();
-  keepOpaque(y);
-  keepListed(translucent_, y);
-  addFresh(translucent_, freshTranslucent_);
-}
-
-// The opaque list is the row's nodes themselves: each listed polygon's span
-// and depth on the row, written as its sides step, in the order of left.
-// Only their records are read on the next row, so the row's resolution may
-// change the rest. The list is written anew into the spare nodes, with the
-// polygons that joined on this row merged in on the way (moving the list
-// to make room for them would cost more), leaving room for the row's
-// pieces behind it.
-void SpanSorter::keepOpaque(int32_t y) {
-  std::sort(freshOpaque_.begin(), freshOpaque_.end(), before);
-  const int32_t count = listedOpaque_, fresh = int32_t(freshOpaque_.size());
-  const size_t room = size_t(count + fresh + kPiecesPerRow);
-  if (spareNodes_.size() < room) spareNodes_.resize(room);
-  const Node* const from = nodes_.data();
-  Node* const nodes = spareNodes_.data();
-  const Node* joined = freshOpaque_.data();
-  const Node* const joinedEnd = joined + fresh;
-  uint64_t nextJoined = fresh > 0 ? orderOf(*joined) : UINT64_MAX;
-  RowRecord* const rows = rows_.data();
-  const int32_t lo = left_, hi = width_;
-  int32_t kept = 0;
-  // The list is kept in order as it is written: a node that comes before
-  // the last one written moves back to its place (the last stays the
-  // greatest, so one compare against a register tells).
-  uint64_t last = 0;
-  auto place = [nodes, &kept, &last](uint64_t order) {
-    Node* to = nodes + kept++;
-    if (order >= last) {
-      last = order;
-      return;
-    }
-    const Node moving = *to;
-    do {
-      *to = to[-1];
-      --to;
-    } while (to > nodes && order < orderOf(to[-1]));
-    *to = moving;
-  };
-  for (int32_t i = 0; i < count; ++i) {
-    const int32_t id = from[i].record;
-    RowRecord& r = rows[id];
-    if (!stepRecord(r, y, lo, hi)) continue;
-    const uint64_t order = uint64_t(uint32_t(r.left)) << 32 | uint32_t(id);
-    while (nextJoined < order) {
-      nodes[kept] = *joined++;
-      place(nextJoined);
-      nextJoined = joined < joinedEnd ? orderOf(*joined) : UINT64_MAX;
-    }
-    Node& n = nodes[kept];
-    n.left = r.left;
-    n.right = r.right;
-    n.record = id;
-    n.a = r.depthA;
-    n.c = r.depthB * y + r.depthC;
-    n.behindAll = r.behindAll;
-    place(order);
-  }
-  for (; joined < joinedEnd; ++joined) {
-    nodes[kept] = *joined;
-    place(orderOf(*joined));
-  }
-  listedOpaque_ = kept;
-  nodes_.swap(spareNodes_);
-}
-
-// Drops the polygons that have no active edge left; the others take their
-// left on this row.
-void SpanSorter::keepListed(std::vector<OrderKey>& list, int32_t y) {
-  size_t kept = 0;
-  for (const OrderKey key : list) {
-    const int32_t id = recordOf(key);
-    RowRecord& r = rows_[size_t(id)];
-    if (!stepRecord(r, y, left_, width_)) continue;
-    list[kept++] = orderKey(r.left, id);
-  }
-  list.resize(kept);
-  insertionSort(list, std::less<OrderKey>());
-}
-
-void SpanSorter::addFresh(std::vector<OrderKey>& list, std::vector<OrderKey>& fresh) {
-  if (fresh.empty()) return;
-  std::sort(fresh.begin(), fresh.end());
-  merged_.resize(list.size() + fresh.size());
-  std::merge(list.begin(), list.end(), fresh.begin(), fresh.end(), merged_.begin());
-  list.swap(merged_);
-}
 
 // Links a new chunk to a record whose chunk is full, growing the store for
 // it; false when the record has no chunk or the store is at its bound.
@@ -207,20 +55,6 @@ int32_t SpanSorter::crossing(const Node& a, const Node& b, int32_t x0, int32_t x
   while (x > x0 + 1 && reached(x - 1)) --x;
   while (x < x1 && !reached(x)) ++x;
   return x;
-}
-
-// The record's span on row y, with its depth plane on the row. Written in
-// place, field by field: a node returned by value went through the stack
-// and stalled on reading it back whole.
-inline void SpanSorter::setNode(Node& n, int32_t record, int32_t y) const {
-  const RowRecord& r = rows_[size_t(record)];
-  n.left = r.left;
-  n.right = r.right;
-  n.record = record;
-  n.next = -1;
-  n.a = r.depthA;
-  n.c = r.depthB * y + r.depthC;
-  n.behindAll = r.behindAll;
 }
 
 // A piece of the span `of`; the caller reserved room for it.
