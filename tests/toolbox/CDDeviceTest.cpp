@@ -34,6 +34,10 @@ TEST(CDDevice, TracksNamesVolumeAndPriorities) {
   testsupport::TempFolder config;
   setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
   config.write("ulmara/CDPLAYER.INI", "[12345678]\n2=Desert Air\n");
+  // The settings file goes in a folder of the test's own (CTest runs every test in a process of
+  // its own), not beside the test program, where the settings file tests would find it.
+  testsupport::ScopedCurrentFolder here(config.path());
+  config.write("ulmara/QORVEL.INI", "[test_toolbox]\nInstallPath=" + config.path() + "\n");
 
   const bool settingsExisted = plat::fileExists(TBIni::SettingsPath());
   // No folder named: the device cannot open.
