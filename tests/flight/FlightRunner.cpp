@@ -55,6 +55,8 @@
 #include "world/groundforces/Vehicle.h"
 #include "world/link/WorldLinks.h"
 #include "world/missiongen/MissionGen.h"
+#include "world/simroom/FlightClassSlots.h"
+#include "world/simroom/WorldUpdate.h"
 
 RunnerHooks& runnerHooks() {
   static RunnerHooks hooks;
@@ -117,6 +119,22 @@ void frame() {
   clockMs += kFrameMs;
   pumpMessages();
   rmFrame();
+}
+
+// Every class of a single-player flight has filled its slots of the room's
+// steps: only the observer's step is a network game's.
+void checkEverySlotIsFilled() {
+  const WorldUpdateTable& steps = worldUpdateTable();
+  for (int s = 0; s < kWorldSlotCount; ++s)
+    if (!steps.slots[s] && s != kSlotObserver)
+      fail(std::string("the world update's slot \"") + worldSlotName(s) + "\" is empty");
+  const FlightClassSlots& classes = flightClassSlots();
+  for (int s = 0; s < kFlightEnterSlotCount; ++s)
+    if (!classes.enter[s])
+      fail(std::string("the flight's enter slot \"") + flightEnterSlotName(s) + "\" is empty");
+  for (int s = 0; s < kFlightExitSlotCount; ++s)
+    if (!classes.exit[s])
+      fail(std::string("the flight's exit slot \"") + flightExitSlotName(s) + "\" is empty");
 }
 
 // Every pool slot of the world's queries and walks is free again.
@@ -317,6 +335,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     player->setAutopilot(aircraft::kCombat);
   }
   if (fixture.base >= 0) checkGroundStart(world, fixture.base);
+  checkEverySlotIsFilled();
   for (KVShell::FlightPlan* plan : crossings) {
     if (plan)
       missionGen().createFlight(*plan);

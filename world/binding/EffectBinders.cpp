@@ -44,8 +44,15 @@ void bindDebris(EntityWorld* world) {
   setFlightExitSlot(kExitDebris, ENDebris::deleteAll);
 }
 
+namespace {
+EntityWorld* gBlastRingWorld = nullptr;
+}
+
 void bindBlastRings(EntityWorld* world) {
+  gBlastRingWorld = world;
   ENFX::setWorld(world);
+  // Each flight binds the rings to the world again as it enters.
+  setFlightEnterSlot(kEnterEffectsWorld, [] { ENFX::setWorld(gBlastRingWorld); });
   setWorldSlot(kSlotEffects, ENFX::updateAll);
   setFlightExitSlot(kExitEffects, ENFX::deleteAll);
 }
