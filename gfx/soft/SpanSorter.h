@@ -23,6 +23,7 @@
 #include <cstring>
 #include <vector>
 
+#include "gfx/soft/CacheLineAllocator.h"
 #include "gfx/soft/ClipBox.h"
 #include "gfx/soft/PolySetup.h"
 #include "gfx/soft/PolySetupEdge.h"
@@ -192,7 +193,9 @@ class SpanSorter {
   std::vector<Edge> edges_;
   std::vector<int32_t> buckets_;  // first edge of each row, -1 none
 
-  std::vector<uint32_t> spans_;  // chunks of 16 words: 15 spans, then the next chunk's index
+  // Chunks of 16 words (15 spans, then the next chunk's index), each on a
+  // cache line of its own.
+  std::vector<uint32_t, CacheLineAllocator<uint32_t>> spans_;
   int32_t spanCapacity_ = 0;
   int32_t nextChunk_ = 0;
 
