@@ -187,6 +187,98 @@ inline int32_t perspectiveRun(const Sampler& c, bool inside, uint8_t* d, int32_t
   return runInside<R, Transparent>(c, d, m, u, v, du, dv, s, ds);
 }
 
+// A span of a list of up to kShortSpan pixels is drawn as one piece of that
+// width: the texel points of all its lanes in two SSE2 registers, the
+// pixels read, replaced where the span lies and written back in one store.
+// The same texels and pixels as the run, without the run's loop, whose exit
+// a scene's short spans of every length mispredict.
+constexpr int32_t kShortSpan = 8;
+
+#if defined(__SSE2__)
+
+// What the short pieces of a list share: how a texel's index follows from
+// its column and row (one multiply-add of 16-bit pairs), usable while both
+// fit in 16 bits.
+struct ShortPieces {
+  __m128i weights;  // (1, stride) pairs, (1, 1 << shiftV) when wrapped
+  __m128i masks;    // (maskU, maskV) pairs, for the wrapped fillers
+  bool usable;
+
+  template <bool Wrap>
+  static ShortPieces of(const FillContext& c) {
+    ShortPieces p;
+    const int32_t rowStep = Wrap ? int32_t(1) << c.shiftV : c.stride;
+    p.usable = Wrap ? c.shiftV <= 14 && c.maskV <= 32767u
+                    : c.stride > 0 && c.stride <= 32767 && c.height <= 32767;
+    p.weights = _mm_set1_epi32(int32_t(uint32_t(rowStep) << 16 | 1u));
+    p.masks = _mm_set_epi32(int32_t(c.maskV), int32_t(c.maskU), int32_t(c.maskV), int32_t(c.maskU));
+    return p;
+  }
+};
+
+// Lanes below m hold all ones: the 32-bit lanes of the texel indices, and
+// the bytes of a piece.
+struct PieceMasks {
+  alignas(16) int32_t lanes[kShortSpan + 1][kShortSpan];
+  uint64_t bytes[kShortSpan + 1];
+};
+
+constexpr PieceMasks kPieceMasks = [] {
+  PieceMasks masks{};
+  for (int32_t m = 0; m <= kShortSpan; ++m) {
+    for (int32_t l = 0; l < kShortSpan; ++l) masks.lanes[m][l] = l < m ? -1 : 0;
+    masks.bytes[m] = m == kShortSpan ? ~uint64_t(0) : (uint64_t(1) << (8 * m)) - 1;
+  }
+  return masks;
+}();
+
+// Draws m <= kShortSpan pixels from (u, v) stepping (du, dv), as run()
+// draws them; the ones past the span are written back as they were. The
+// texel points of lanes past it are not kept: they read the first texel.
+template <Rule R, bool Transparent, bool Wrap>
+inline void shortPiece(const Sampler& c, const ShortPieces& p, uint8_t* d, int32_t m, int32_t u,
+                       int32_t v, int32_t du, int32_t dv, int32_t s, int32_t ds) {
+  const __m128i uv = _mm_unpacklo_epi32(_mm_cvtsi32_si128(u), _mm_cvtsi32_si128(v));
+  const __m128i step = _mm_unpacklo_epi32(_mm_cvtsi32_si128(du), _mm_cvtsi32_si128(dv));
+  // Lanes (u, v) of pixels 0 and 1, 2 and 3, ...: the steps wrap at 32 bits.
+  const __m128i step2 =
+      _mm_add_epi32(_mm_unpacklo_epi64(step, step), _mm_unpacklo_epi64(step, step));
+  const __m128i step4 = _mm_add_epi32(step2, step2);
+  const __m128i at01 = _mm_add_epi32(_mm_unpacklo_epi64(uv, uv), _mm_slli_si128(step, 8));
+  const __m128i at23 = _mm_add_epi32(at01, step2);
+  const __m128i at45 = _mm_add_epi32(at01, step4), at67 = _mm_add_epi32(at23, step4);
+  auto texelPoint = [&p](__m128i at) {
+    return Wrap ? _mm_and_si128(_mm_srli_epi32(at, 16), p.masks) : _mm_srai_epi32(at, 16);
+  };
+  __m128i index0 = _mm_madd_epi16(_mm_packs_epi32(texelPoint(at01), texelPoint(at23)), p.weights);
+  __m128i index1 = _mm_madd_epi16(_mm_packs_epi32(texelPoint(at45), texelPoint(at67)), p.weights);
+  if constexpr (!Wrap) {  // past the span the points may leave the texture
+    const int32_t* lanes = kPieceMasks.lanes[m];
+    index0 = _mm_and_si128(index0, _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
+    index1 = _mm_and_si128(index1, _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 4)));
+  }
+  alignas(16) int32_t index[kShortSpan];
+  _mm_store_si128(reinterpret_cast<__m128i*>(index), index0);
+  _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), index1);
+  uint64_t old;
+  std::memcpy(&old, d, sizeof old);
+  uint64_t pixels = 0, keep = kPieceMasks.bytes[m];
+#pragma GCC unroll 8
+  for (int32_t l = 0; l < kShortSpan; ++l) {
+    const uint8_t t = c.texture[index[l]];
+    uint8_t out = uint8_t(old >> (8 * l));
+    put<R, false>(
+        c, &out, t,
+        R == Rule::Shaded && l < m ? int32_t(uint32_t(s) + uint32_t(ds) * uint32_t(l)) : s);
+    pixels |= uint64_t(out) << (8 * l);
+    if constexpr (Transparent) keep &= ~(uint64_t(t == 0 ? 0xff : 0) << (8 * l));
+  }
+  pixels = (pixels & keep) | (old & ~keep);
+  std::memcpy(d, &pixels, sizeof pixels);
+}
+
+#endif
+
 // The span routines are inlined into their span lists, as well as being
 // called one span at a time.
 template <Rule R, bool Transparent>
@@ -370,9 +462,13 @@ inline void setUpSpans(const PerspectivePlanes& p, int32_t size, PerspectiveBatc
 
 template <Rule R, bool Transparent, bool Wrap>
 void perspectiveList(const FillContext& context, const uint32_t* words, int32_t count,
-                     uint8_t* pixels, int32_t stride) {
+                     uint8_t* pixels, int32_t stride, int32_t width) {
   const PerspectivePlanes p(context);
   const Sampler c(context);
+#if defined(__SSE2__)
+  const ShortPieces pieces = ShortPieces::of<Wrap>(context);
+  const int32_t lastPiece = pieces.usable ? width - kShortSpan : -1;  // a piece's last start
+#endif
   PerspectiveBatch b;
   for (int32_t at = 0; at < count; at += PerspectiveBatch::kSize) {
     const int32_t size = std::min(count - at, PerspectiveBatch::kSize);
@@ -383,6 +479,13 @@ void perspectiveList(const FillContext& context, const uint32_t* words, int32_t 
       uint8_t* d = pixels + std::ptrdiff_t(b.y[i]) * stride + b.x[i];
       const int32_t m = b.m[i];
       const int32_t ds = R == Rule::Shaded ? b.ds[i] : 0;
+#if defined(__SSE2__)
+      if ((b.n[i] <= kShortSpan) & inside & (b.x[i] <= lastPiece)) {
+        shortPiece<R, Transparent, Wrap>(c, pieces, d, m, b.u[i], b.v[i], b.du[i], b.dv[i],
+                                         R == Rule::Shaded ? b.s[i] : 0, ds);
+        continue;
+      }
+#endif
       const int32_t s = perspectiveRun<R, Transparent, Wrap>(
           c, inside, d, m, b.u[i], b.v[i], b.du[i], b.dv[i], R == Rule::Shaded ? b.s[i] : 0, ds);
       if (m < b.n[i]) {  // the first segment's end again, as the set-up found it
@@ -402,7 +505,7 @@ void perspectiveList(const FillContext& context, const uint32_t* words, int32_t 
 
 template <SpanRoutine Span>
 void spanList(const FillContext& c, const uint32_t* words, int32_t count, uint8_t* pixels,
-              int32_t stride) {
+              int32_t stride, int32_t) {
   for (int32_t i = 0; i < count; ++i) {
     const uint32_t word = words[i];
     const int32_t y = int32_t(word >> 22), x = int32_t((word >> 11) & 2047),

@@ -44,9 +44,11 @@ using PrepareRoutine = void (*)(FillContext&, const PolygonGradients&, const Fil
 // A run of spans, each a span word: row << 22 | first x << 11 | length
 // (10, 11 and 11 bits); `pixels` is the address of pixel 0 of row 0, rows
 // `stride` bytes apart. One call draws them all, with the span routine
-// inlined.
+// inlined. Pixels 0 .. width - 1 of a span's row may be read and written
+// back as they were (a short span is drawn as a piece of fixed width), so
+// nothing else may change them while the list is drawn.
 using SpanListRoutine = void (*)(const FillContext&, const uint32_t* words, int32_t count,
-                                 uint8_t* pixels, int32_t stride);
+                                 uint8_t* pixels, int32_t stride, int32_t width);
 
 inline uint32_t spanWord(int32_t y, int32_t x, int32_t n) {
   return uint32_t(y) << 22 | uint32_t(x) << 11 | uint32_t(n);

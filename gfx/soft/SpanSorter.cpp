@@ -215,7 +215,7 @@ void SpanSorter::drawRecord(int32_t record, uint8_t* pixels, int32_t stride) {
   for (;;) {
     const int32_t n = std::min(left, kChunkWords - 1);
     if (left > n) prefetchChunk(int32_t(spans_[size_t(at + kChunkWords - 1)]));
-    f.filler->spans(context, &spans_[size_t(at)], n, pixels, stride);
+    f.filler->spans(context, &spans_[size_t(at)], n, pixels, stride, width_);
     left -= n;
     if (left == 0) break;
     at = int32_t(spans_[size_t(at + kChunkWords - 1)]);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 #include <random>
@@ -199,7 +200,7 @@ TEST(RasterFill, ASpanListDrawsWhatItsSpansDrawOneByOne) {
       const int y = int(w >> 22), x = int((w >> 11) & 2047), n = int(w & 2047);
       f.span(c, y, x, n, one.data() + y * kWidth);
     }
-    f.spans(c, words.data(), int32_t(words.size()), list.data(), kWidth);
+    f.spans(c, words.data(), int32_t(words.size()), list.data(), kWidth, kWidth);
     EXPECT_EQ(list, one) << f.name;
   }
 }
@@ -358,8 +359,46 @@ TEST(RasterFill, APerspectiveListMatchesItsSpansWhereTheirEndsLeaveTheTexture) {
         const int y = int(w >> 22), x = int((w >> 11) & 2047), n = int(w & 2047);
         f.span(c, y, x, n, one.data() + y * kWidth);
       }
-      f.spans(c, words.data(), int32_t(words.size()), list.data(), kWidth);
+      f.spans(c, words.data(), int32_t(words.size()), list.data(), kWidth, kWidth);
       EXPECT_EQ(list, one) << f.name << ", " << count << " spans";
+    }
+  }
+}
+
+TEST(RasterFill, APerspectiveListsShortSpansKeepEveryOtherPixelUpToTheRowsEnd) {
+  // Spans of 1 to 9 pixels at every column, up to the last pixel of rows
+  // whose width is and is not a whole piece, the last row ending the buffer;
+  // the pixels start as a pattern, so that any pixel a list writes back
+  // wrongly or reads from the wrong place shows, and the blending fillers
+  // blend each span over the ones before it.
+  const auto tex = texture();
+  std::mt19937 rng(56);
+  for (const int width : {1, 7, 8, 9, 13, 40}) {
+    constexpr int kRows = 3;
+    for (const Kind& k : kinds()) {
+      if (!k.perspective) continue;
+      const auto g = table(k.rule);
+      const soft::Filler& f = soft::fillerFor(k.state);
+      soft::FillInputs in{tex.data(), kTex, kTex, g.data(), 77};
+      soft::FillContext c;
+      f.prepare(c, gradients(rng, true), in);
+      std::vector<uint32_t> words;
+      for (int y = 0; y < kRows; ++y)
+        for (int x = 0; x < width; ++x)
+          for (int n = 1; n <= 9 && x + n <= width; n += 1 + (x + y) % 3)
+            words.push_back(soft::spanWord(y, x, n));
+      std::vector<uint8_t> one(size_t(width * kRows));
+      for (size_t i = 0; i < one.size(); ++i) one[i] = uint8_t(i * 37 + 11);
+      std::vector<uint8_t> list = one;
+      for (const uint32_t w : words) {
+        const int y = int(w >> 22), x = int((w >> 11) & 2047), n = int(w & 2047);
+        f.span(c, y, x, n, one.data() + y * width);
+      }
+      for (size_t at = 0; at < words.size(); at += 15) {  // in chunks, as the sorter hands them
+        const int32_t count = int32_t(std::min<size_t>(15, words.size() - at));
+        f.spans(c, words.data() + at, count, list.data(), width, width);
+      }
+      EXPECT_EQ(list, one) << f.name << ", rows of " << width;
     }
   }
 }
