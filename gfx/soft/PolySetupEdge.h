@@ -31,44 +31,51 @@ inline void floorDivMod(int64_t num, int64_t den, int64_t& q, int64_t& r) {
   }
 }
 
+// The remainder and the slope are kept in units of 1/65536 of a row's height:
+// the denominator of the 16.16 quotient (height times 65536) and the step's
+// remainder are multiples of 65536, so the remainder's part below that never
+// changes and never decides a borrow. All of it fits in 32 bits for
+// positions in 16.16 within a few thousand pixels, so a side is 20 bytes.
 class EdgeStepper {
  public:
   // Edge from (xa, ya) down to (xb, yb), ya < yb, set on row `row`.
   void set(int64_t xa, int64_t ya, int64_t xb, int64_t yb, int32_t row) {
     const int64_t dy = yb - ya, dx = xb - xa;
-    den_ = dy * 65536;
+    const int64_t den = dy * 65536;
     const int64_t num = xa * dy + (int64_t(row) * 65536 - ya) * dx;
-    int64_t r;
-    floorDivMod(num, den_, q_, r);
+    int64_t q, r;
+    floorDivMod(num, den, q, r);
     // Held as the ceiling and what it lies above the edge's x, so that
     // column() is the quotient itself.
     if (r != 0) {
-      ++q_;
-      r = den_ - r;
+      ++q;
+      r = den - r;
     }
-    r_ = r;
-    const int64_t step = dx * 65536;
-    floorDivMod(step, den_, stepQ_, stepR_);
+    q_ = uint32_t(q);
+    r_ = int32_t(r >> 16);
+    den_ = int32_t(dy);
+    int64_t stepQ, stepR;
+    floorDivMod(dx, dy, stepQ, stepR);
+    stepQ_ = uint32_t(stepQ);
+    stepR_ = int32_t(stepR);
   }
   int32_t column() const { return int32_t(q_); }
   void advance() {
     // Without a branch: whether the remainder borrows depends on the slope
     // and is no pattern a predictor can learn.
     r_ -= stepR_;
-    const int64_t borrow = r_ >> 63;  // -1 when it went below 0
+    const int32_t borrow = r_ >> 31;  // -1 when it went below 0
     r_ += den_ & borrow;
-    q_ += stepQ_ - borrow;
-  }
-  // Orders edges by their exact x on the current row.
-  bool before(const EdgeStepper& o) const {
-    if (q_ != o.q_) return q_ < o.q_;
-    return __int128(r_) * o.den_ > __int128(o.r_) * den_;
+    // Unsigned: an edge stepped past its end (into the sorter's sink) may
+    // wrap, harmlessly.
+    q_ += stepQ_ - uint32_t(borrow);
   }
 
  private:
-  // x on the current row is q_ - r_ / den_, 0 <= r_ < den_; each row adds
-  // stepQ_ + stepR_ / den_ to it.
-  int64_t q_ = 0, r_ = 0, den_ = 1, stepQ_ = 0, stepR_ = 0;
+  // x on the current row is q_ - (r_ + f) / den_ for a fixed 0 <= f < 1,
+  // 0 <= r_ < den_; each row adds stepQ_ + stepR_ / den_ to it.
+  uint32_t q_ = 0, stepQ_ = 0;
+  int32_t r_ = 0, den_ = 1, stepR_ = 0;
 };
 
 }  // namespace soft

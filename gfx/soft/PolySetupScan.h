@@ -15,6 +15,9 @@
 namespace soft {
 
 constexpr int32_t kMaxPolygonVertices = 100;
+// Taller polygons are not drawn: an edge's stepper holds its height in 16.16
+// in 32 bits.
+constexpr int32_t kMaxPolygonRows = 32766;
 
 template <class Span>
 void scanConvert(const ScreenVertex* v, int32_t n, const ClipBox& clip, Span&& span) {
@@ -29,7 +32,7 @@ void scanConvert(const ScreenVertex* v, int32_t n, const ClipBox& clip, Span&& s
     if (row[i] < row[top]) top = i;
     lastRow = std::max(lastRow, row[i]);
   }
-  if (row[top] == lastRow) return;
+  if (row[top] == lastRow || lastRow - row[top] > kMaxPolygonRows) return;
 
   struct Side {
     int32_t from, to, dir, steps;

@@ -82,26 +82,29 @@ class SpanSorter {
   // that side on the current row.
   struct Side {
     EdgeStepper x;
-    int32_t lastRow = -1;    // last row of the edge; -1 when the side has none
-    int32_t joinedRow = -1;  // the row the edge joined
+    int32_t lastRow = -1;  // last row of the edge; -1 when the side has none
   };
-  // What the row sweep and the span output need of a record, the fields
-  // every row reads first. A polygon steps its own two sides (a shared edge
-  // is stepped by both polygons, with the same result); one that ever has
-  // two edges on one side at once (a concave or odd polygon) is handed to the
-  // list of general edges, where the edge that joined last sets the side, as
-  // it always has.
-  struct RowRecord {
-    int32_t left = 0, right = 0;  // on the current row
-    int32_t activeEdges = 0;      // its edges active on the current row
+  // A record as the row sweep and the span output see it. A polygon steps
+  // its own two sides (a shared edge is stepped by both polygons, with the
+  // same result); one that ever has two edges on one side at once (a concave
+  // or odd polygon) is handed to the list of general edges, where the edge
+  // that joined last sets the side, as it always has.
+  // What every row reads and writes lies in the first cache line, the depth
+  // plane in the second, so that a row's records stay in the first level of
+  // cache while the row is swept and resolved.
+  struct alignas(64) RowRecord {
+    Side sides[2];  // the opening (left) and closing (right) edge
     int32_t writeIndex = 0, spanCount = 0;
+    int16_t left = 0, right = 0;  // on the current row (columns fit 16 bits)
+    int8_t activeEdges = 0;       // its edges active on the current row (a polygon has 100 at most)
     bool behindAll = false;
-    bool afterOpaque = false;
     bool listed = false;   // in the ordered list of its kind
     bool general = false;  // its sides are set by the general edges
     double depthA = 0.0, depthB = 0.0, depthC = 0.0;
-    Side sides[2];  // the opening (left) and closing (right) edge
+    int32_t joinedRow[2] = {-1, -1};  // the row each side's edge joined
+    bool afterOpaque = false;
   };
+  static_assert(offsetof(RowRecord, depthA) == 64 && sizeof(RowRecord) == 128);
   // What drawing needs of a record.
   struct FillRecord {
     PolygonGradients g;
@@ -112,7 +115,7 @@ class SpanSorter {
   struct Edge {
     int32_t next = -1;  // bucket list
     int32_t firstRow = 0, lastRow = 0;
-    int64_t xa = 0, ya = 0, xb = 0, yb = 0;  // 16.16, top to bottom
+    int32_t xa = 0, ya = 0, xb = 0, yb = 0;  // 16.16, top to bottom (vertices are bounded)
     int32_t key = 0;
     int32_t opens = -1, closes = -1;
   };
@@ -153,7 +156,7 @@ class SpanSorter {
   void makeGeneral(int32_t record, int32_t y);
   void addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t record, int32_t side);
   void countEdge(int32_t record, int32_t change);
-  static bool stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi);
+  static bool stepSide(Side& s, int16_t& value, int32_t y, int32_t lo, int32_t hi);
   static bool stepRecord(RowRecord& r, int32_t y, int32_t lo, int32_t hi);
   void orderRecords(int32_t y);
   void keepListed(std::vector<OrderKey>& list, int32_t y);

@@ -71,7 +71,7 @@ void SpanSorter::makeGeneral(int32_t record, int32_t y) {
   RowRecord& r = rows_[size_t(record)];
   r.general = true;
   int32_t order[2] = {0, 1};
-  if (r.sides[1].joinedRow < r.sides[0].joinedRow) std::swap(order[0], order[1]);
+  if (r.joinedRow[1] < r.joinedRow[0]) std::swap(order[0], order[1]);
   for (const int32_t side : order) {
     Side& s = rows_[size_t(record)].sides[side];
     if (s.lastRow < 0) continue;
@@ -104,7 +104,7 @@ void SpanSorter::join(int32_t record, int32_t side, const Edge& edge, int32_t y)
     if (s.lastRow >= 0) --r.activeEdges;  // the edge before it ended on the row above
     s.x.set(edge.xa, edge.ya, edge.xb, edge.yb, y - 1);
     s.lastRow = edge.lastRow;
-    s.joinedRow = y;
+    r.joinedRow[side] = y;
   }
   countEdge(record, 1);
 }

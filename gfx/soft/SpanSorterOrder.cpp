@@ -12,10 +12,10 @@ namespace soft {
 // its edge ended.
 // `lo` and `hi` are the clip box's columns, passed in: read from the sorter
 // they would be read again after every store to a record.
-inline bool SpanSorter::stepSide(Side& s, int32_t& value, int32_t y, int32_t lo, int32_t hi) {
+inline bool SpanSorter::stepSide(Side& s, int16_t& value, int32_t y, int32_t lo, int32_t hi) {
   if (s.lastRow >= y) {  // the edge goes on: by far the most common case, tested first
     s.x.advance();
-    value = std::clamp(s.x.column(), lo, hi);
+    value = int16_t(std::clamp(s.x.column(), lo, hi));
     return false;
   }
   if (s.lastRow < 0) return false;

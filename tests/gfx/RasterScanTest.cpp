@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "gfx/soft/PolySetup.h"
@@ -253,5 +255,54 @@ TEST(RasterScan, FloorDivisionIsExactForLargeAndNegativeNumerators) {
     const int64_t den = int64_t(rng() >> (20 + rng() % 40)) + 1;
     const int64_t num = int64_t(rng() >> (4 + rng() % 56)) * (rng() % 2 ? 1 : -1);
     check(num, den);
+  }
+}
+
+TEST(RasterScan, AnEdgeSteppedDownItsRowsGivesTheCeilingOfItsExactX) {
+  // Against ceil(x) in 128-bit arithmetic on every row, from the row above
+  // the edge (where the span sorter sets its sides) to its last row: tiny
+  // and full-height edges, near-vertical and near-horizontal ones, ends on
+  // and off whole pixels, starts on the clip box's rows.
+  auto exactCeil = [](int64_t xa, int64_t ya, int64_t xb, int64_t yb, int32_t row) {
+    const __int128 dy = yb - ya;
+    const __int128 num = __int128(xa) * dy + (__int128(row) * 65536 - ya) * (xb - xa);
+    const __int128 den = dy * 65536;
+    __int128 q = num / den;
+    if (num % den != 0 && num > 0) ++q;
+    return int64_t(q);
+  };
+  auto check = [&](int64_t xa, int64_t ya, int64_t xb, int64_t yb) {
+    const int32_t first = soft::ceilFixed16(ya), end = soft::ceilFixed16(yb);
+    soft::EdgeStepper x;
+    x.set(xa, ya, xb, yb, first - 1);
+    for (int32_t row = first - 1; row < end; ++row) {
+      if (row > first - 1) x.advance();
+      ASSERT_EQ(x.column(), exactCeil(xa, ya, xb, yb, row))
+          << "edge (" << xa << "," << ya << ")-(" << xb << "," << yb << ") row " << row;
+    }
+  };
+  const int64_t kMax = int64_t(4096) << 16;
+  struct Edge {
+    int64_t xa, ya, xb, yb;
+  };
+  const Edge table[] = {
+      {0, 0, 0, 65536},                     // one row, vertical, on whole pixels
+      {65536, 65535, 65536 * 3, 65537},     // two units tall across a row
+      {-65536, -65536, kMax, kMax},         // the whole range, diagonal
+      {kMax, -65536, -65536, kMax},         // the whole range, leaning left
+      {12345, 1, kMax - 7, 3 * 65536 + 1},  // near-horizontal over three rows
+      {kMax - 1, 0, kMax - 2, kMax},        // near-vertical, full height
+      {100 * 65536 + 1, 5 * 65536, 100 * 65536, 600 * 65536 - 1},
+  };
+  for (const Edge& e : table) check(e.xa, e.ya, e.xb, e.yb);
+  std::mt19937 rng(1943);
+  std::uniform_int_distribution<int64_t> coordinate(-65536, kMax);
+  for (int i = 0; i < 2000; ++i) {
+    int64_t ya = coordinate(rng), yb = coordinate(rng);
+    if (ya > yb) std::swap(ya, yb);
+    if (soft::ceilFixed16(ya) == soft::ceilFixed16(yb)) continue;
+    yb = ya + (yb - ya) % (i % 2 ? 40 * 65536 : kMax);  // short edges too
+    if (soft::ceilFixed16(ya) == soft::ceilFixed16(yb)) continue;
+    check(coordinate(rng), ya, coordinate(rng), yb);
   }
 }
