@@ -3,8 +3,10 @@
 // polygon's chain, the translucent spans clipped against the opaque ones.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
+#include "gfx/soft/DoublePair.h"
 #include "gfx/soft/InsertionSort.h"
 #include "gfx/soft/SpanSorter.h"
 
@@ -13,6 +15,37 @@ namespace soft {
 namespace {
 
 constexpr int32_t kChunkWords = 16;
+
+// Where a difference of depths is not negative (bit 0, bit 1 for the
+// second lane) and where it is not positive (bits 2, 3); NaN sets neither.
+inline int32_t signsOf(DoublePair d) {
+#if defined(__SSE2__)
+  const __m128d zero = _mm_setzero_pd();
+  return _mm_movemask_pd(_mm_cmpge_pd(d.p, zero)) | _mm_movemask_pd(_mm_cmple_pd(d.p, zero)) << 2;
+#else
+  return int32_t(d.l >= 0.0) | int32_t(d.h >= 0.0) << 1 | int32_t(d.l <= 0.0) << 2 |
+         int32_t(d.h <= 0.0) << 3;
+#endif
+}
+
+constexpr int32_t kBothNotNegative = 3, kBothNotPositive = 12;
+
+// What a step of the resolution does with the list's first span S and the
+// next, N, where they overlap.
+enum Outcome : int32_t { kSWins, kNWins, kCrossSFirst, kCrossNFirst };
+
+// The outcome of each set of signsOf() bits: S where it is nowhere behind
+// (equal depths go to S), else N where it is nowhere behind, else the one
+// in front at the start wins up to their crossing.
+constexpr std::array<uint8_t, 16> kOutcomeOfSigns = [] {
+  std::array<uint8_t, 16> outcome{};
+  for (int32_t signs = 0; signs < 16; ++signs)
+    outcome[size_t(signs)] = (signs & kBothNotNegative) == kBothNotNegative   ? kSWins
+                             : (signs & kBothNotPositive) == kBothNotPositive ? kNWins
+                             : (signs & 5) == 1                               ? kCrossSFirst
+                                                                              : kCrossNFirst;
+  return outcome;
+}();
 
 }  // namespace
 
@@ -63,16 +96,20 @@ int32_t SpanSorter::newNode(int32_t left, int32_t right, const Node& of) {
   return nodeCount_++;
 }
 
-// Puts a node into the list after `after`, in order of left.
-void SpanSorter::insertAfter(int32_t after, int32_t node) {
+// Puts a node into the list after `after`, in order of left (the list
+// ends in a node whose left is past every column, so the walk needs no
+// test for its end).
+inline void SpanSorter::insertAfter(int32_t after, int32_t node) {
+  Node* const nodes = nodes_.data();
+  const int32_t left = nodes[node].left;
   int32_t at = after;
-  for (;;) {
-    const int32_t next = nodes_[size_t(at)].next;
-    if (next < 0 || nodes_[size_t(next)].left > nodes_[size_t(node)].left) break;
+  int32_t next = nodes[at].next;
+  while (nodes[next].left <= left) {
     at = next;
+    next = nodes[at].next;
   }
-  nodes_[size_t(node)].next = nodes_[size_t(at)].next;
-  nodes_[size_t(at)].next = node;
+  nodes[node].next = next;
+  nodes[at].next = node;
 }
 
 // Clips the pending translucent spans against the opaque span s.
@@ -126,74 +163,57 @@ void SpanSorter::resolveRow(int32_t y) {
     const RowRecord& r = rows_[size_t(id)];
     if (r.right > r.left) setNode(pending_.emplace_back(), id, y);
   }
-  // The listed nodes with a span, linked in order; the pieces go behind
-  // them, in the room keepOpaque() left, so that no node moves while it
-  // is in use. A node without a span is linked over by the next (no branch).
+  // The listed nodes with a span, linked in order, ending in a node past
+  // every column; the pieces go behind it, in the room keepOpaque() left
+  // (and one more), so that no node moves while it is in use. A node
+  // without a span is linked over by the next (no branch).
+  const int32_t end = listedOpaque_;
+  const size_t room = size_t(end + 1 + kPiecesPerRow);
+  if (nodes_.size() < room) nodes_.resize(room);
   Node* const nodes = nodes_.data();
-  int32_t head = -1;
+  int32_t head = end;
   int32_t* link = &head;
-  for (int32_t i = 0; i < listedOpaque_; ++i) {
+  for (int32_t i = 0; i < end; ++i) {
     *link = i;
     link = nodes[i].right > nodes[i].left ? &nodes[i].next : link;
   }
-  *link = -1;
-  nodeCount_ = listedOpaque_;
-  if (head < 0) {
+  *link = end;
+  nodes[end].left = INT32_MAX;
+  nodes[end].next = end;
+  nodeCount_ = end + 1;
+  if (head == end) {
     for (const Node& t : pending_) emit(t.record, t.left, t.right, y);
     return;
   }
   int32_t s = head;
   if (!pending_.empty()) translucentPass(s, y);
   for (;;) {
-    Node& S = nodes_[size_t(s)];
+    Node& S = nodes[s];
     const int32_t n = S.next;
-    if (n < 0) {
+    if (n == end) {
       emit(S.record, S.left, S.right, y);
       for (const Node& t : pending_) emit(t.record, t.left, t.right, y);
       return;
     }
-    Node& N = nodes_[size_t(n)];
-    if (N.left >= S.right) {
-      emit(S.record, S.left, S.right, y);
-      s = n;
-      if (!pending_.empty()) translucentPass(s, y);
-      continue;
-    }
+    Node& N = nodes[n];
+    // The depths are compared even where N starts past S's end: that step
+    // is then the one where N wins, with all of S drawn, and one branch
+    // less to mispredict.
     const int32_t x0 = N.left, x1 = std::min(S.right, N.right) - 1;
-    const double d0 = depthAt(S, x0) - depthAt(N, x0);
-    const double d1 = depthAt(S, x1) - depthAt(N, x1);
-    enum { kS, kN, kCrossSFirst, kCrossNFirst } winner;
-    if (S.behindAll)
-      winner = kN;
-    else if (N.behindAll)
-      winner = kS;
-    else if (d0 >= 0.0 && d1 >= 0.0)
-      winner = kS;
-    else if (d0 <= 0.0 && d1 <= 0.0)
-      winner = kN;
-    else
-      winner = d0 > 0.0 ? kCrossSFirst : kCrossNFirst;
-    if (winner == kCrossSFirst && S.right > N.right && piecesLeft_ == 0) winner = kS;
-    if (winner == kCrossNFirst && N.right > S.right && piecesLeft_ == 0) winner = kN;
-
-    switch (winner) {
-      case kS:
-        S.next = N.next;
-        if (S.right < N.right) {
-          N.left = S.right;
-          insertAfter(s, n);
-        }
-        break;
-      case kN:
-        emit(S.record, S.left, N.left, y);
-        if (S.right > N.right) {
-          S.left = N.right;
-          insertAfter(n, s);
-        }
-        s = n;
-        if (!pending_.empty()) translucentPass(s, y);
-        break;
-      case kCrossSFirst: {
+    // Both ends at once; each lane is rounded as depthAt() rounds.
+    const DoublePair x(x0, x1);
+    const DoublePair d =
+        (x * DoublePair(S.a) + DoublePair(S.c)) - (x * DoublePair(N.a) + DoublePair(N.c));
+    int32_t winner = kOutcomeOfSigns[size_t(signsOf(d))];
+    if (S.behindAll | N.behindAll) [[unlikely]]
+      winner = S.behindAll ? kNWins : kSWins;
+    winner = N.left >= S.right ? int32_t(kNWins) : winner;
+    if (winner >= kCrossSFirst) [[unlikely]] {
+      // Without a piece left, a crossing that would need one goes to the
+      // span in front at its start.
+      if (winner == kCrossSFirst && S.right > N.right && piecesLeft_ == 0) winner = kSWins;
+      if (winner == kCrossNFirst && N.right > S.right && piecesLeft_ == 0) winner = kNWins;
+      if (winner == kCrossSFirst) {
         const int32_t xc = crossing(S, N, x0, x1, true);
         S.next = N.next;
         if (S.right > N.right) {
@@ -208,9 +228,9 @@ void SpanSorter::resolveRow(int32_t y) {
           N.left = xc;
           insertAfter(s, n);
         }
-        break;
+        continue;
       }
-      case kCrossNFirst: {
+      if (winner == kCrossNFirst) {
         const int32_t xc = crossing(S, N, x0, x1, false);
         emit(S.record, S.left, N.left, y);
         int32_t piece = -1;
@@ -224,9 +244,24 @@ void SpanSorter::resolveRow(int32_t y) {
         if (piece >= 0) insertAfter(n, piece);
         s = n;
         if (!pending_.empty()) translucentPass(s, y);
-        break;
+        continue;
       }
     }
+    if (winner == kSWins) {
+      S.next = N.next;
+      if (S.right < N.right) {
+        N.left = S.right;
+        insertAfter(s, n);
+      }
+      continue;
+    }
+    emit(S.record, S.left, std::min(S.right, N.left), y);
+    if (S.right > N.right) {
+      S.left = N.right;
+      insertAfter(n, s);
+    }
+    s = n;
+    if (!pending_.empty()) translucentPass(s, y);
   }
 }
 
