@@ -22,7 +22,7 @@ namespace ogl {
 namespace {
 
 constexpr uint32_t kShadeConstant = 2, kShadePerVertex = 4;
-constexpr uint32_t kFogConstant = 16, kFogPerVertex = 32;
+constexpr uint32_t kFogNone = 8, kFogConstant = 16, kFogPerVertex = 32;
 constexpr uint32_t kFillSolid = 0, kFillLit = 2, kFillLightPass = 3, kFillBasePass = 4;
 
 // Counters the software renderer's begin3D resets; the light-map counts run on.
@@ -348,7 +348,14 @@ void setShadeSource(GFXSurface* surface, uint32_t source) {
   }
 }
 
-void setFogSource(GFXSurface* s, uint32_t source) { glSurface(s)->state.fogSource = source; }
+// When fogging stops, the polygons fogged so far get their overlay at once:
+// held to the end of the frame, it would fail the depth test wherever a
+// nearer face drawn meanwhile (a see-through cockpit) covers them.
+void setFogSource(GFXSurface* surface, uint32_t source) {
+  Surface* s = glSurface(surface);
+  if (source == kFogNone) runFogPass(s);
+  s->state.fogSource = source;
+}
 
 void setAlphaSource(GFXSurface* surface, uint32_t mode) {
   Surface* s = glSurface(surface);

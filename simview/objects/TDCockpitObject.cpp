@@ -122,9 +122,17 @@ void TDCockpitObject::endPass() {
   if (!(inCockpitView_ && testFlag(kShapeLoaded) && surfaceIs3D())) return;
   // With the lock on, the cockpit is see-through: the scene shows behind
   // its frame and panel.
-  if (depthLayer_) instance_->setConstantAlpha(true, kSeeThroughAlpha);
+  if (!depthLayer_) {
+    drawCockpit();
+    return;
+  }
+  instance_->setConstantAlpha(true, kSeeThroughAlpha);
   drawCockpit();
-  if (depthLayer_) instance_->setConstantAlpha(false, kSeeThroughOffAlpha);
+  instance_->setConstantAlpha(false, kSeeThroughOffAlpha);
+  // The faces leave their constant alpha on the surface; the overlay drawn
+  // after them must be opaque again (on OpenGL a see-through glyph fails the
+  // alpha test).
+  if (GFXSurface* surface = currentDisplayView().surface()) surface->setAlphaSource(0);
 }
 
 void TDCockpitObject::setViewLock(uint32_t value) { depthLayer_ = surfaceIs3D() ? value : 0; }

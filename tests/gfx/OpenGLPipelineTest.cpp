@@ -209,6 +209,27 @@ TEST(OpenGL3D, FoggedPolygonsGoToTheBatchAndItNeverOverflows) {
   EXPECT_TRUE(fake().has("Color4fv 0.2 0.2 0.2 0.25"));
 }
 
+// The overlay lands on the polygons it copies only while nothing nearer has
+// been drawn over them: it goes out when fogging stops, not at the frame's end.
+TEST(OpenGL3D, TheFogOverlayIsDrawnWhenFoggingStops) {
+  FakeSurface f;
+  f.t()->setFogSource(f.surface.get(), 32);
+  const float colour[5] = {0.25f, 1, 1, 1, 1};
+  f.polygon(4, colour);
+  f.t()->setFogSource(f.surface.get(), 16);
+  f.polygon(3);
+  EXPECT_FALSE(f.surface->fogBatch.empty());
+  EXPECT_FALSE(fake().has("Color4fv 0.2 0.2 0.2 0.25"));
+  f.t()->setFogSource(f.surface.get(), 8);
+  EXPECT_TRUE(f.surface->fogBatch.empty());
+  EXPECT_EQ(fake().count("Color4fv 0.2 0.2 0.2 0.25"), 4);
+  // Unfogged polygons after it add nothing, and the frame's end draws no overlay again.
+  fake().clear();
+  f.polygon(4, colour);
+  f.surface->end3D();
+  EXPECT_EQ(fake().count("Color4fv 0.2 0.2 0.2 0.25"), 0);
+}
+
 TEST(OpenGL3D, ABatchOfManyPolygonsIsDrawnOnceItHoldsEnough) {
   FakeSurface f;
   f.t()->setFogSource(f.surface.get(), 32);

@@ -183,6 +183,14 @@ TEST_F(Cockpit, TheViewLockDrawsTheCockpitSeeThroughOnTheRenderersThatKeepIt) {
       const bool seeThrough = c.kept && lock;
       EXPECT_EQ(has("constant 0.400"), seeThrough) << c.kind << " lock " << lock;
       EXPECT_EQ(has("alpha 1"), seeThrough) << c.kind << " lock " << lock;
+      // What is drawn after the see-through cockpit (the overlay) is opaque.
+      const auto lastAlpha =
+          std::find_if(surface.calls.rbegin(), surface.calls.rend(),
+                       [](const std::string& call) { return call.rfind("alpha ", 0) == 0; });
+      if (seeThrough) {
+        ASSERT_NE(lastAlpha, surface.calls.rend()) << c.kind;
+        EXPECT_EQ(*lastAlpha, "alpha 0") << c.kind;
+      }
       EXPECT_FALSE(cockpit->getShapeInstance()->drawSettings().constantAlphaOn);
     }
   }
