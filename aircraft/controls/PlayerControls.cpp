@@ -40,6 +40,7 @@ enum Action : uint32_t {
   kCeaseGuns = 0xFF100023,
   kCycleSecondary = 0xFF100024,
   kFireSecondary = 0xFF100025,
+  kEject = 0xFF100026,
   kDisengageAutopilot = 0xFF100027,
   kFlyLevelAutopilot = 0xFF100028,
   kNavigateAutopilot = 0xFF100029,
@@ -262,6 +263,11 @@ bool flyingAction(Aircraft& a, const InputEvent& e) {
       if (a.isEngineRunning() && a.getThrottle() == 0.0f) a.ctlSetThrottle(100.0f);
       if (!a.isEngineRunning()) a.ctlSetThrottle(0.0f);
       return true;
+    case kEject:
+      // The key the controls screen names "Eject": the pilot leaves an
+      // aircraft that still flies, autopilot or not.
+      if (flying(a) && pilotAble(a)) a.bailOut();
+      return true;
     case kToggleGear:
       if (!able || !a.getGear()) return true;
       if (gearRefused(a.getFlightModel() ? a.getFlightModel()->getIndicatedSpeedMph() : 0.0f,
@@ -342,6 +348,7 @@ constexpr uint32_t kSingleActions[] = {
 template <typename Fn>
 void forEachAction(Fn fn) {
   for (uint32_t id : kSingleActions) fn(id);
+  fn(kEject);
   for (uint32_t id = kAileronTrimUp; id <= kRudderTrimDown; ++id) fn(id);
   for (uint32_t id = kThrottle10; id <= kIncreaseThrottle; ++id) fn(id);
 }

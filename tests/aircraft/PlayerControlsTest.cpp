@@ -23,7 +23,8 @@ constexpr uint32_t kAileronAxis = 0xFF10001B, kElevatorAxis = 0xFF10001C,
                    kThrottleAxis = 0xFF10001E, kEngineOn = 0xFF10001F, kToggleEngine = 0xFF100021,
                    kCombat = 0xFF10002A, kDisengage = 0xFF100027, kAileronsLeft = 0xFF10008D,
                    kRudderRight = 0xFF100089, kToggleGear = 0xFF10013A, kAileronTrimUp = 0xFF10013D,
-                   kRudderTrimDown = 0xFF100142, kDecreaseThrottle = 0xFF10007A;
+                   kRudderTrimDown = 0xFF100142, kDecreaseThrottle = 0xFF10007A,
+                   kEject = 0xFF100026;
 
 Aircraft* makePlayer(float mph) {
   auto* a = new Aircraft(1, 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {}, nullptr);
@@ -139,6 +140,25 @@ TEST_F(PlayerControls, AnUnablePilotMovesNothing) {
   send(kAileronsLeft, 0.0f, kFlagPressed);
   controls::rampKeyControls(*player, 0.05f);
   EXPECT_EQ(player->getAileron(), 0.0f);
+}
+
+TEST_F(PlayerControls, EjectTakesThePilotOutOfAFlyingAircraftWithItsEngineStopped) {
+  send(kEngineOn);
+  send(kCombat);  // an autopilot does not hold him in
+  send(kEject);
+  EXPECT_TRUE(player->hasBailedOut());
+  EXPECT_FALSE(player->isEngineRunning());
+  EXPECT_EQ(player->getThrottle(), 0.0f);
+}
+
+TEST_F(PlayerControls, EjectIsRefusedToAnUnablePilotAndBeforeTheFlightFlies) {
+  player->getPilotCondition()->unconscious = true;
+  send(kEject);
+  EXPECT_FALSE(player->hasBailedOut());
+  player->getPilotCondition()->unconscious = false;
+  setPreSimState(kPreSimStart);
+  send(kEject);
+  EXPECT_FALSE(player->hasBailedOut());
 }
 
 }  // namespace
