@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -60,6 +61,29 @@ TEST_F(ShellStringsTest, LookUpsByRole) {
   }
   EXPECT_EQ(GetWeatherName(3, buffer, sizeof buffer), 1);
   EXPECT_STREQ(buffer, "Generic Weather");
+}
+
+// The mission list names what each type's generator flies: the user who
+// picks an escort gets an escort, not a bombing raid of his own.
+TEST_F(ShellStringsTest, MissionTypesAreNamedByWhatTheirGeneratorsFly) {
+  const char* names[] = {"Sweep",
+                         "Offensive Patrol",
+                         "Combat Air Patrol",
+                         "Defensive Patrol",
+                         "Scramble",
+                         "Escort Light Raid",
+                         "Escort Heavy Raid",
+                         "Escort Recon",
+                         "Escort Mine Laying",
+                         "Escort Close Support",
+                         "Close Support",
+                         "Interdict Supplies",
+                         "Interdict Communications",
+                         "Interdict Infrastructure"};
+  for (int32_t type = 0; type < int32_t(std::size(names)); ++type) {
+    GetMissionTypeName(type, buffer, sizeof buffer);
+    EXPECT_STREQ(buffer, names[type]) << type;
+  }
 }
 
 TEST_F(ShellStringsTest, PluralAircraftNamesFromACountOfTwo) {
