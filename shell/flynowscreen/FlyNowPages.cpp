@@ -1,20 +1,38 @@
 // The Fly Now screen's pages: one open at a time, changed over three frames
-// (the old page's controls go, the backgrounds swap, the new page's come).
+// (the old page's controls go, the backgrounds swap, the new page's come),
+// the panel that stands for no page sliding open or closed on the way.
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/flynow/CampFlyNow.h"
 #include "shell/flynowscreen/FlyNowCampaign.h"
 #include "shell/flynowscreen/FlyNowParts.h"
 #include "toolbox/iface/TBIButton.h"
 #include "toolbox/input/TBInput.h"
+#include "toolbox/sound/TBSoundDevice.h"
 
 namespace shell::fly_now {
 
 namespace {
 
 constexpr uint32_t kHiddenDisabled = kTBHotHidden | kTBHotDisabled;
-constexpr int32_t kPageSound = 3007;
+constexpr int32_t kSlideSound = 3007;
 
 bool validPage(int32_t page) { return page >= 0 && page < kPages; }
+
+// The panel standing open (its last frame) or closed (its first).
+void showPanel(bool open) {
+  if (TBIButton* panel = TBIButton::Find(kPanel))
+    panel->currentFrame = open ? panel->lastFrame() : panel->firstFrame;
+  ShowControl(kPanel);
+}
+
+// The slide's sound starts as the panel sets off either way.
+void slidePanel(bool open) {
+  ScreenState& s = State();
+  if (s.panelOpen == open) return;
+  s.panelOpen = open;
+  s.panelSettled = false;
+  KVPlaySound(kSlideSound);
+}
 
 bool dogfightOn() {
   flynow::CampFlyNow* c = FlyNowCampaign();
@@ -87,6 +105,8 @@ void RequestPage(int32_t page) {
   s.changing = s.requestedPage != s.openPage || s.changing;
 }
 
+// From no page the panel slides open before the page's background stands;
+// to no page it stands open where the background was and slides closed.
 void PageStep() {
   ScreenState& s = State();
   if (!s.changing) return;
@@ -96,20 +116,53 @@ void PageStep() {
       HidePageControls(s.openPage);
       s.stage = 2;
       break;
-    case 2:
-      if (validPage(s.openPage) != validPage(s.requestedPage)) KVPlaySound(kPageSound);
-      HideControl(validPage(s.openPage) ? kPageTable[s.openPage].background : kPanel);
-      ShowControl(validPage(s.requestedPage) ? kPageTable[s.requestedPage].background : kPanel);
+    case 2: {
+      // The page chosen now comes in; one chosen later waits for the next change.
+      const int32_t to = s.requestedPage;
+      if (validPage(to) && !validPage(s.openPage)) {
+        slidePanel(true);
+        if (PanelSliding()) break;
+        HideControl(kPanel);
+      } else if (validPage(s.openPage)) {
+        HideControl(kPageTable[s.openPage].background);
+        if (!validPage(to)) showPanel(true);
+      }
+      if (validPage(to))
+        ShowControl(kPageTable[to].background);
+      else
+        slidePanel(false);
+      s.arriving = to;
       s.stage = 3;
       break;
+    }
     default:
-      s.openPage = s.requestedPage;
-      s.panelOpen = validPage(s.openPage);
+      if (!validPage(s.arriving) && PanelSliding()) break;
+      s.openPage = s.arriving;
       ShowPageControls(s.openPage);
       s.stage = 1;
-      s.changing = false;
+      s.changing = s.requestedPage != s.openPage;
       break;
   }
+}
+
+bool PanelSliding() { return IsShown(kPanel) && !State().panelSettled; }
+
+// The panel settles a frame after its last step, so that frame is drawn
+// before the page change goes on.
+uint32_t PanelSlideProcess(TBHotspot* hotspot, uint32_t events) {
+  ScreenState& s = State();
+  TBIButton* panel = TBIButton::Find(hotspot->id);
+  const int32_t target = panel == nullptr ? 0
+                         : s.panelOpen    ? panel->lastFrame()
+                                          : panel->firstFrame;
+  if (panel == nullptr || panel->currentFrame == target) {
+    s.panelSettled = true;
+    return events & ~kTBResLogic;
+  }
+  panel->currentFrame += panel->currentFrame < target ? 1 : -1;
+  panel->redraw = 1;
+  if (!s.panelOpen && panel->currentFrame == target) TBSound::Stop(kSlideSound);
+  return events & ~kTBResLogic;
 }
 
 void ClosePages() {
@@ -120,10 +173,12 @@ void ClosePages() {
     HideControl(kPageTable[page].background);
     KVToggleSet(kPageTable[page].tab, 0);
   }
-  s.openPage = s.requestedPage = kNoPage;
+  s.openPage = s.requestedPage = s.arriving = kNoPage;
   s.changing = false;
   s.stage = 1;
   s.panelOpen = false;
+  s.panelSettled = true;
+  if (TBIButton* panel = TBIButton::Find(kPanel)) panel->currentFrame = panel->firstFrame;
 }
 
 uint32_t PageChangeProcess(TBHotspot*, uint32_t events) {

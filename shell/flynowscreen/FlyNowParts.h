@@ -19,7 +19,10 @@ inline constexpr int32_t kDropLists = 7;
 
 struct ScreenState {
   int32_t openPage = kNoPage, requestedPage = kNoPage;
-  bool panelOpen = false, changing = false;  // the panel is open while a page is
+  int32_t arriving = kNoPage;  // the page whose background came in at the swap
+  // Where the panel slides to: open while a page is, or on its way.
+  bool panelOpen = false, changing = false;
+  bool panelSettled = true;  // the panel rests where it slid to
   int32_t stage = 1;
   KVDropList lists[kDropLists];
   std::vector<uint32_t> covered[kDropLists];  // what an open list hides
@@ -41,6 +44,10 @@ void ShowMissionControls(bool dogfight);
 void ShowSpawnControls();
 // The picture behind the screen runs a pending page change, a step a frame.
 uint32_t PageChangeProcess(TBHotspot* picture, uint32_t events);
+// The panel that stands for no page slides a frame of its art a frame
+// towards open or closed.
+uint32_t PanelSlideProcess(TBHotspot* panel, uint32_t events);
+bool PanelSliding();
 uint32_t AnimatedButtonProcess(TBHotspot* button, uint32_t events);
 void StartAnimation(uint32_t id);
 

@@ -71,7 +71,6 @@ void newPilot(flynow::CampFlyNow& campaign) {
 
 int32_t FlyNowOpenPage() { return State().openPage; }
 bool FlyNowPageChanging() { return State().changing; }
-void FlyNowPageStep() { PageStep(); }
 void SetPilotDataOpener(PilotDataOpener opener) { gPilotDataOpener = opener; }
 
 int32_t FlyNowSetup(ProgInterface*, const char*) {
@@ -86,6 +85,10 @@ int32_t FlyNowSetup(ProgInterface*, const char*) {
   if (TBHotspot* picture = TBHotspot::Find(kPicture, 0)) {
     picture->flags |= kTBHotAlways;
     picture->processFunction = PageChangeProcess;
+  }
+  if (TBHotspot* panel = TBHotspot::Find(kPanel, 0)) {
+    panel->flags |= kTBHotAlways;
+    panel->processFunction = PanelSlideProcess;
   }
   for (uint32_t id : kAnimatedButtons) {
     if (TBHotspot* button = TBHotspot::Find(id, 0)) {

@@ -23,7 +23,6 @@ void InstallFlyNowScreen();
 // pending change takes a step each frame.
 int32_t FlyNowOpenPage();
 bool FlyNowPageChanging();
-void FlyNowPageStep();
 
 // What the Pilot Data screen is opened for.
 enum class PilotDataOpening { kEdit, kNewPilot };

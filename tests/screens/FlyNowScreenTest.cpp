@@ -1,6 +1,7 @@
 // The Fly Now screen on its own interface file: the numbers held to their
 // ranges whether typed or stepped, the toggles' flags, the pages, the lists'
 // choices, and Fly building the mission or staying with a message.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -27,6 +28,7 @@
 #include "shell/text/KVTextControl.h"
 #include "tests/campaign/CampaignFixtures.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/shell/ControlTestSupport.h"
 #include "toolbox/draw/TBWinBuffer.h"
 
 namespace {
@@ -38,9 +40,19 @@ using screentest::shown;
 
 void use(uint32_t id) { FlyNowHandler(id, 0); }
 
-void finishPageChange() {
-  for (int step = 0; step < 3 && shell::FlyNowPageChanging(); ++step) shell::FlyNowPageStep();
+// Runs the frames' input passes until the page has changed; the panel's
+// art frames seen after each pass while it is shown, counted from its first.
+std::vector<int32_t> finishPageChange() {
+  std::vector<int32_t> seen;
+  for (int pass = 0; pass < 40 && shell::FlyNowPageChanging(); ++pass) {
+    TBHotspot::ProcessAll(0);
+    const TBIButton* panel = TBIButton::Find(shell::fly_now::kPanel);
+    if (panel != nullptr && shown(panel->id) &&
+        (seen.empty() || seen.back() != panel->currentFrame - panel->firstFrame))
+      seen.push_back(panel->currentFrame - panel->firstFrame);
+  }
   EXPECT_FALSE(shell::FlyNowPageChanging());
+  return seen;
 }
 
 class FlyNowScreen : public screentest::ScreenTest {
@@ -174,6 +186,60 @@ TEST_F(FlyNowScreen, APageOpensOverThreeStepsAndItsTabClosesIt) {
   finishPageChange();
   EXPECT_EQ(shell::FlyNowOpenPage(), 4);
   EXPECT_EQ(KVToggleGet(20005), 1);
+}
+
+// The panel that stands for no page slides open a frame of its art a frame
+// before the first page comes, and closed after the last page has gone,
+// with its sound from the start of each slide until it has closed.
+TEST_F(FlyNowScreen, ThePanelSlidesOpenBeforeTheFirstPageAndClosedAfterTheLast) {
+  controltest::SoundLog sounds;
+  open();
+  using namespace shell::fly_now;
+  const TBIButton* panel = TBIButton::Find(kPanel);
+  ASSERT_NE(panel, nullptr);
+  ASSERT_GE(panel->frameCount, 3) << "the slide has frames between closed and open";
+  const int32_t open = panel->frameCount - 1;
+  std::vector<int32_t> opening, closing;
+  for (int32_t f = 0; f <= open; ++f) opening.push_back(f);
+  closing.assign(opening.rbegin(), opening.rend());
+
+  use(20002);
+  EXPECT_EQ(finishPageChange(), opening);
+  EXPECT_EQ(shell::FlyNowOpenPage(), 1);
+  EXPECT_FALSE(shown(kPanel));
+  EXPECT_TRUE(shown(20036));
+  EXPECT_TRUE(shown(kMissions));
+  EXPECT_EQ(sounds.played, std::vector<uint32_t>{3007});
+  EXPECT_TRUE(sounds.stopped.empty()) << "an opened panel leaves its sound to end";
+
+  use(20004);
+  EXPECT_EQ(finishPageChange(), std::vector<int32_t>{}) << "from page to page the panel stays away";
+  EXPECT_EQ(sounds.played.size(), 1u);
+
+  // The open page's tab, clicked, closes it.
+  controltest::mouse(screen.get(), 95, 266, kTBButtonDown | kTBButtonWentDown);
+  TBHotspot::ProcessAll(0);
+  controltest::mouse(screen.get(), 95, 266, 0);
+  EXPECT_EQ(KVToggleGet(20004), 0);
+  EXPECT_EQ(finishPageChange(), closing);
+  EXPECT_EQ(shell::FlyNowOpenPage(), kNoPage);
+  EXPECT_TRUE(shown(kPanel));
+  EXPECT_FALSE(shown(20078));
+  EXPECT_EQ(std::count(sounds.played.begin(), sounds.played.end(), 3007u), 2);
+  EXPECT_EQ(sounds.stopped, std::vector<uint32_t>{3007});
+
+  // A tab used twice while the panel opens sends it back closed.
+  use(20003);
+  TBHotspot::ProcessAll(0);
+  TBHotspot::ProcessAll(0);
+  TBHotspot::ProcessAll(0);
+  use(20003);
+  const std::vector<int32_t> back = finishPageChange();
+  ASSERT_FALSE(back.empty());
+  EXPECT_EQ(back.back(), 0);
+  EXPECT_EQ(shell::FlyNowOpenPage(), kNoPage);
+  EXPECT_FALSE(shown(20058)) << "the page never came";
+  EXPECT_EQ(sounds.stopped.size(), 2u);
 }
 
 // The dogfight's labels stand beside its fields and go with them: none

@@ -33,7 +33,8 @@ class SoundLog : public TBSoundDevice {
     played.push_back(id);
     return 1;
   }
-  std::vector<uint32_t> played;
+  void Stop(uint32_t id) override { stopped.push_back(id); }
+  std::vector<uint32_t> played, stopped;
 };
 
 // The mouse at (x, y) on the buffer with the left button's frame state.
