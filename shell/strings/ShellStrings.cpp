@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/KeyCodes.h"
 #include "shell/strings/ShellStringText.h"
 
 namespace shell {
@@ -134,6 +135,25 @@ int32_t namedKeyId(uint32_t code) {
   return 0;
 }
 
+// The punctuation keys by the character they give on a US keyboard: their
+// codes read as characters are accented letters (an inverted question mark
+// for "/").
+char punctuationKey(uint32_t code) {
+  struct Key {
+    uint32_t code;
+    char character;
+  };
+  static constexpr Key kKeys[] = {
+      {plat::vk::Oem1, ';'},     {plat::vk::OemPlus, '='},   {plat::vk::OemComma, ','},
+      {plat::vk::OemMinus, '-'}, {plat::vk::OemPeriod, '.'}, {plat::vk::Oem2, '/'},
+      {plat::vk::Oem3, '`'},     {plat::vk::Oem4, '['},      {plat::vk::Oem5, '\\'},
+      {plat::vk::Oem6, ']'},     {plat::vk::Oem7, '\''},     {plat::vk::Oem102, '\\'},
+  };
+  for (const Key& key : kKeys)
+    if (key.code == code) return key.character;
+  return 0;
+}
+
 }  // namespace
 
 void InitShellStrings() {
@@ -201,6 +221,7 @@ int32_t GetKeyName(uint32_t keyCode, char* buffer, int32_t size) {
     return format(buffer, size, "%s%d", keypad, int(keyCode - 96));
   }
   if (keyCode >= 112 && keyCode <= 135) return format(buffer, size, "F%d", int(keyCode - 111));
+  if (const char c = punctuationKey(keyCode)) return format(buffer, size, "%c", c);
   return format(buffer, size, "%c", char(keyCode & 0xFF));
 }
 

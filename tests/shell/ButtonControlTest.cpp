@@ -108,6 +108,24 @@ TEST_F(ButtonControl, ARepeatButtonFiresAtOnceThenAfterTheDelayThenAtEveryInterv
   }
 }
 
+// A click let go within a frame, or before the press animation has ended,
+// still fires once, at the animation's end, and leaves the button free.
+TEST_F(ButtonControl, AShortClickOnARepeatButtonFiresOnce) {
+  plat::setTickSource(fakeTick);
+  for (uint32_t press : {kClick, kPress}) {
+    TBHotspot::ResetAll();
+    owned.clear();
+    auto* b = make<KVRollRepeat>(kKVRepeatType, 5);
+    gNow = 1000;
+    int fires = (step(b, true, press) & 0x200) ? 1 : 0;
+    for (gNow = 1010; gNow <= 1200; gNow += 10)
+      if (step(b, true, kUp) & 0x200) ++fires;
+    EXPECT_EQ(fires, 1) << "press " << press;
+    EXPECT_EQ(TBHotspot::Captured(), nullptr);
+    EXPECT_EQ(b->currentFrame, 11) << "back to the highlight";
+  }
+}
+
 TEST_F(ButtonControl, AThumbDraggedToItsLowestPointShowsTheLastTopOfEachLinkedList) {
   auto* thumb = make<KVScrollThumb>(kKVThumbType, 5);
   thumb->topY = thumb->targetY = 10;

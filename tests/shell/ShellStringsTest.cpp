@@ -129,7 +129,9 @@ TEST_F(ShellStringsTest, KeyNames) {
   };
   const Case cases[] = {{65, "A"},     {112, "F1"},      {135, "F24"},      {97, "KP1"},
                         {32, "Space"}, {40, "Down"},     {13, "Enter"},     {46, "Del"},
-                        {107, "KP+"},  {0x8001, "Left"}, {0x8005, "Up-Lt"}, {0x8009, "Middle"}};
+                        {107, "KP+"},  {0x8001, "Left"}, {0x8005, "Up-Lt"}, {0x8009, "Middle"},
+                        {0xBF, "/"},   {0xBE, "."},      {0xBC, ","},       {0xDE, "'"},
+                        {0xDC, "\\"}};
   for (const Case& c : cases) {
     GetKeyName(c.code, buffer, sizeof buffer);
     EXPECT_STREQ(buffer, c.name) << c.code;

@@ -170,9 +170,11 @@ uint32_t KVRollRepeat::Process(uint32_t input) {
     }
   }
   if (holds(this)) {
+    const bool down = KVAnyButtonDown();
     if (frame < lastFrame()) {
       ++frame;
-    } else if (KVAnyButtonDown()) {
+    } else if (down || lastFire == 0) {
+      // A click let go before the press animation ended still fires once.
       const uint32_t now = plat::tickMs();
       if (lastFire == 0) {
         result |= kTBResLogic;
@@ -188,7 +190,8 @@ uint32_t KVRollRepeat::Process(uint32_t input) {
         lastFire = now;
         KVPlaySound(repeatSound);
       }
-    } else {
+    }
+    if (frame == lastFrame() && !down && lastFire != 0) {
       frame = firstFrame;
       release(this);
       KVPlaySound(releaseSound);
