@@ -16,6 +16,7 @@
 #include "app/sound/Sound.h"
 #include "records/GameMode.h"
 #include "records/Pilot.h"
+#include "world/entity/ObjectClass.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimUnits.h"
@@ -29,6 +30,7 @@ constexpr float kHitPointLift = 0.02f;      // along the normal, out of the surf
 constexpr float kDebrisSpin = 0.34906587f;  // radians (20 degrees) on each axis at most
 constexpr float kBlastShare = 0.2f;         // of the remaining strength a blast must pass
 constexpr uint32_t kBlastSound = 4;
+constexpr int kHitObject = 5;  // the object type of a hit told to the other players
 constexpr float kDestroyedComponent = 1000.0f;  // percent: the flight model clamps it to 100
 
 }  // namespace
@@ -225,10 +227,24 @@ bool DamageableAircraft::hitByProjectile(const Point3F& startFeet, const Point3F
   Point3F local = hit.point + hit.normal * kHitPointLift, world;
   mulPointByMatrix(local, getObjectToWorld(), world);
   makeExplosionEffect(8, world, Point3F(0.0f, 0.0f, 0.0f));
+  if (records::isNetworkGame()) reportHit(world, shooter);
   damageChanged_ = true;
   if (zone == kZonePilot && SimRandom::getRange(0.0f, 1.0f) < kPilotHitIgnored) return true;
   applyZoneDamage(zone, (momentum * d->hitFactor).len());
   return true;
+}
+
+// The hit aircraft's own machine shows the hit and takes its shooter as the
+// one a loss is credited to.
+void DamageableAircraft::reportHit(const Point3F& point, const Entity* shooter) {
+  NetObjectReport report;
+  report.pilotId = getPilotId();
+  report.objectType = kHitObject;
+  if (shooter && shooter->getObjectClass() == kClassAircraft)
+    report.owner = static_cast<const DamageableAircraft*>(shooter)->getPilotId();
+  report.position = point - *getPosition();
+  report.velocity = getVelocity();
+  netSendObject(report);
 }
 
 bool DamageableAircraft::applyBlast(float energy, const Point3F& point, int weaponKind) {

@@ -115,6 +115,8 @@ class DamageableAircraft : public Entity {
   FMAircraft* flightModel_ = nullptr;
 
  private:
+  // In a network game: the hit at a world point, told to the other players.
+  void reportHit(const Point3F& point, const Entity* shooter);
   const DamageZoneDef* def(int zone) const;
   void handleLoss(int zone);
   void updateEffects(int zone, float dt);

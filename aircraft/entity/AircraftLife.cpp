@@ -21,6 +21,7 @@
 #include "platform/Clock.h"
 #include "records/GameMode.h"
 #include "records/PilotManager.h"
+#include "records/RecordLinks.h"
 #include "world/database/EntityWorld.h"
 #include "world/link/SimulationState.h"
 #include "world/link/WorldNetLink.h"
@@ -106,10 +107,15 @@ bool Aircraft::checkDestroyed(bool force) {
 
 void Aircraft::creditKill() {
   KVShell::Pilot* attacker = getLastAttacker();
-  if (!attacker) return;  // the network's own-kill message comes with the game protocol
-  const int32_t since = plat::tickDiff(plat::tickMs(), getLastAttackTime());
-  if (attacker != getPilotRecord() && since >= 0 && uint32_t(since) <= kKillCreditWindowMs &&
-      gamePilotList.Contains(attacker)) {
+  clearLastAttacker();
+  const bool network = records::isNetworkGame();
+  // Another player's aircraft: its own machine tells of the loss, and the
+  // award the server then sends counts the kill here.
+  if (network && isRemote()) return;
+  const int32_t since = attacker ? plat::tickDiff(plat::tickMs(), getLastAttackTime()) : -1;
+  const bool credited = attacker && attacker != getPilotRecord() && since >= 0 &&
+                        uint32_t(since) <= kKillCreditWindowMs && gamePilotList.Contains(attacker);
+  if (credited) {
     ++attacker->kills;
     DebriefEvent e;
     fillDebrief(e);
@@ -122,7 +128,11 @@ void Aircraft::creditKill() {
     e.damage = getMeanDamageFraction();
     gameGlobals().getRecorder().record(e);
   }
-  clearLastAttacker();
+  // The player's loss goes to the server: credited to the last attacker, or
+  // as the pilot's own when nobody shot it down in time.
+  if (!network || !isPlayerAircraft()) return;
+  if (const KVShell::Pilot* local = records::localPilot())
+    netSendKill(credited ? attacker->id : getPilotId(), local->id, 0.0f);
 }
 
 void Aircraft::bailOut() {

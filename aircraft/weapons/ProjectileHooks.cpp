@@ -3,7 +3,9 @@
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/fm/Compressibility.h"
 #include "aircraft/weapons/Gun.h"
+#include "records/GameMode.h"
 #include "world/airdefense/FlakShells.h"
+#include "world/link/WorldNetLink.h"
 #include "world/projectiles/Projectile.h"
 #include "world/projectiles/ProjectileLink.h"
 
@@ -23,6 +25,21 @@ void fireRound(const Round& round) {
   if (round.lifetime >= 0.0f) p->setLifetime(round.lifetime);
   p->setDamageScale(round.damageScale);
   if (round.sound != 0) p->setSound(round.sound);
+  // The other players' machines make the store from its start.
+  if (round.announceType != 0 && records::isNetworkGame() && round.shooter) {
+    const uint16_t pilotId = asAircraft(*round.shooter).getPilotId();
+    if (pilotId != 0 && isLocalPilotId(pilotId)) {
+      NetObjectReport report;
+      report.pilotId = pilotId;
+      report.objectType = round.announceType;
+      report.owner = pilotId;
+      report.speed = int(round.announceVelocity);
+      report.position = round.position;
+      report.rotation = *p->getRotation();
+      report.velocity = round.baseVelocity;
+      netSendObject(report);
+    }
+  }
   if (round.advance > 0.0f) p->advance(round.advance);
 }
 

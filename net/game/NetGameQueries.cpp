@@ -1,15 +1,20 @@
 #include "net/game/NetGameQueries.h"
 
+#include "Core/code/LittleEndian.h"
 #include "app/frame/GameGlobals.h"
 #include "app/frame/MainLoopHooks.h"
 #include "net/game/GameData.h"
 #include "net/game/NetGameWorld.h"
 #include "net/messages/NetMsg.h"
+#include "net/status/NetStatusEncoding.h"
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
 #include "world/link/WorldNetLink.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr uint32_t kDrainLimitMs = 10000;
@@ -81,6 +86,33 @@ bool sendZoneDamage(uint32_t pilotId, bool full, const uint8_t* zones) {
 bool sendShotsAndHits(uint32_t pilotId, uint32_t shots, uint16_t airHits, uint16_t groundHits) {
   return NetMsg::BulletDataAttached::sendIt(int16_t(pilotId), shots, airHits, groundHits);
 }
+int16_t wholeShort(float v) {
+  return std::isfinite(v) ? int16_t(std::clamp(v, -32768.0f, 32767.0f)) : int16_t(0);
+}
+// A store's record: its start, its rotation and its base velocity; a hit's:
+// the offset from the aircraft in hundredths in place of the start, no
+// rotation, and the hit aircraft's velocity.
+bool sendObjectReport(const NetObjectReport& report) {
+  NetStatusEncoding status;
+  status.SetObjectType(report.objectType);
+  status.SetOwner(report.owner);
+  status.SetVelocity(report.speed);
+  const int16_t velocity[3] = {wholeShort(report.velocity.x), wholeShort(report.velocity.y),
+                               wholeShort(report.velocity.z)};
+  uint8_t record[NetMsg::kObjectRecordSize] = {};
+  if (report.objectType == NetStatusEncoding::kHit) {
+    NetPackedCentiVector::pack(record, report.position);
+    for (int i = 0; i < 3; ++i) putU16(record + 13 + 2 * i, uint16_t(velocity[i]));
+    putU16(record + 19, status.GetUpdateBits());
+  } else {
+    NetMsg::ObjectRecord::build(record, report.position, report.rotation, velocity,
+                                status.GetUpdateBits());
+  }
+  return NetMsg::CreateObject::sendIt(int16_t(report.pilotId), record);
+}
+bool sendKillAwarded(uint32_t creditedId, uint32_t shotDownId, float points) {
+  return NetMsg::KillAwarded::sendIt(int16_t(creditedId), int16_t(shotDownId), points);
+}
 void readLaunchFiles(const std::string& commandLine) {
   gameData().checkForSpecificGame(commandLine.c_str());
 }
@@ -96,6 +128,8 @@ void installNetGameLinks() {
   link.holdsMarking = holdsGameMarking;
   link.sendPlayerDamage = sendZoneDamage;
   link.sendShotReport = sendShotsAndHits;
+  link.sendObject = sendObjectReport;
+  link.sendKill = sendKillAwarded;
   setWorldNetLink(link);
   // The lobby's offered aircraft are narrowed by the ground rules' aircraft rule.
   records::RecordLinks records;

@@ -16,6 +16,8 @@
 #include "records/TransData.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/link/WorldNetLink.h"
+#include "world/maths/SimRandom.h"
+#include "world/projectiles/Projectile.h"
 
 namespace {
 
@@ -215,6 +217,12 @@ struct PlayerReports : RemoteWorld {
   static inline std::vector<Sent> reports;
   static inline int damageSends = 0;
   static inline uint32_t gameType = 0;
+  static inline std::vector<NetObjectReport> objects;
+  struct Kill {
+    uint32_t credited, shotDown;
+    float points;
+  };
+  static inline std::vector<Kill> kills;
   Aircraft* player = nullptr;
   uint32_t savedMode = 0;
 
@@ -224,6 +232,8 @@ struct PlayerReports : RemoteWorld {
     reports.clear();
     damageSends = 0;
     gameType = 0;
+    objects.clear();
+    kills.clear();
     savedMode = TransData::current()->gameMode;
     TransData::current()->gameMode = 3;
     records::RecordLinks links;
@@ -237,6 +247,10 @@ struct PlayerReports : RemoteWorld {
       return true;
     };
     link.sendPlayerDamage = [](uint32_t, bool, const uint8_t*) { return ++damageSends, true; };
+    link.sendObject = [](const NetObjectReport& r) { return objects.push_back(r), true; };
+    link.sendKill = [](uint32_t credited, uint32_t shotDown, float points) {
+      return kills.push_back({credited, shotDown, points}), true;
+    };
     setWorldNetLink(link);
     player = make(aircraft::kLocalPlayer, 1, Point3F(0, 500, 1000));
     ASSERT_NE(player, nullptr);
@@ -284,6 +298,133 @@ TEST_F(PlayerReports, ChangedDamageIsSentOnceAndNothingOutsideANetworkGame) {
   player->setZoneDamageFraction(2, 0.6f);
   frames(0.1f);
   EXPECT_EQ(damageSends, 1);
+}
+
+TEST_F(PlayerReports, ThePlayersLossIsCreditedToARecentAttackerElseToHimself) {
+  constexpr uint32_t kWindowMs = 120000;
+  struct Case {
+    const char* what;
+    int attacker;  // pilot index, -1 none
+    uint32_t agoMs;
+    uint32_t credited;
+    int attackerKills;
+  };
+  const Case cases[] = {
+      {"nobody shot at him", -1, 0, 1, 0},
+      {"shot down just now", 1, 10, 2, 1},
+      {"at the window's end", 1, kWindowMs, 2, 1},
+      {"shot at too long ago", 1, kWindowMs + 1, 1, 0},
+      {"his own rounds", 0, 10, 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    kills.clear();
+    for (KVShell::Pilot& p : world.pilots) p.kills = 0;
+    Aircraft* me = make(aircraft::kLocalPlayer, 1, Point3F(0, 900, 1000));
+    ASSERT_NE(me, nullptr);
+    if (c.attacker >= 0) me->setLastAttacker(&world.pilots[c.attacker], flighttest::fakeNow);
+    flighttest::fakeNow += c.agoMs;
+    EXPECT_TRUE(me->checkDestroyed(true));
+    me->checkDestroyed(true);  // a second look changes nothing
+    ASSERT_EQ(kills.size(), 1u);
+    EXPECT_EQ(kills[0].credited, c.credited);
+    EXPECT_EQ(kills[0].shotDown, 1u);
+    EXPECT_EQ(kills[0].points, 0.0f);
+    EXPECT_EQ(world.pilots[1].kills, c.attackerKills);
+    EXPECT_EQ(me->getLastAttacker(), nullptr);
+    me->remove(true);
+  }
+}
+
+TEST_F(PlayerReports, AnotherPlayersLossIsLeftToHisOwnMachine) {
+  // Downed here by the player's rounds: the award the server sends counts it.
+  remote->setLastAttacker(&world.pilots[0], flighttest::fakeNow);
+  EXPECT_TRUE(remote->checkDestroyed(true));
+  EXPECT_TRUE(kills.empty());
+  EXPECT_EQ(world.pilots[0].kills, 0);
+
+  // In a single-player game the kill is counted and nothing is sent.
+  TransData::current()->gameMode = 1;
+  Aircraft* ai = make(aircraft::kComputerControl, 3, Point3F(0, -900, 1000));
+  ASSERT_NE(ai, nullptr);
+  ai->setLastAttacker(&world.pilots[0], flighttest::fakeNow);
+  EXPECT_TRUE(ai->checkDestroyed(true));
+  player->checkDestroyed(true);
+  EXPECT_EQ(world.pilots[0].kills, 1);
+  EXPECT_TRUE(kills.empty());
+}
+
+TEST_F(PlayerReports, AHitOnAnotherPlayersAircraftTellsWhereAndWhoseItWas) {
+  SimRandom::setSource([] { return 0.5f; });
+  flighttest::BoxDisplay::hitPart = aircraft::kZonePilot;
+  const Point3F at = *remote->getPosition();
+  const Point3F from = at - Point3F(0, 40, 0);
+  ASSERT_TRUE(remote->hitByProjectile(from * 3.28083f, at * 3.28083f, kStep, 0.05f, player));
+  ASSERT_EQ(objects.size(), 1u);
+  const NetObjectReport& hit = objects[0];
+  EXPECT_EQ(hit.pilotId, 2u);  // for the hit aircraft's machine
+  EXPECT_EQ(hit.objectType, 5);
+  EXPECT_EQ(hit.owner, 1);  // the player shot
+  EXPECT_LT(hit.position.len(), 10.0f) << "an offset from the aircraft, not a world point";
+  EXPECT_EQ(hit.velocity.y, remote->getVelocity().y);
+
+  // Rounds that are nobody's name no shooter; outside a network game nothing goes.
+  ASSERT_TRUE(remote->hitByProjectile(from * 3.28083f, at * 3.28083f, kStep, 0.05f, nullptr));
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[1].owner, -1);
+  TransData::current()->gameMode = 1;
+  ASSERT_TRUE(remote->hitByProjectile(from * 3.28083f, at * 3.28083f, kStep, 0.05f, player));
+  EXPECT_EQ(objects.size(), 2u);
+  SimRandom::setSource(nullptr);
+}
+
+TEST_F(PlayerReports, ThePlayersStoresAreAnnouncedSoThatTheOthersDropThemAlongTheSameLine) {
+  Projectile::setWorld(&world.world);
+  aircraft::Round bomb;
+  bomb.kind = aircraft::kBombKind;
+  bomb.shooter = player;
+  bomb.position = Point3F(10, 520, 990);
+  bomb.direction = Point3F(0.6f, 0.0f, -0.8f);
+  bomb.baseVelocity = Point3F(0, 110, -3);
+  bomb.mass = 1;
+  bomb.announceType = 2;
+  aircraft::emitRound(bomb);
+  aircraft::Round rocket = bomb;
+  rocket.kind = aircraft::kRocketKind;
+  rocket.announceType = 3;
+  rocket.announceVelocity = 500;
+  aircraft::emitRound(rocket);
+  aircraft::Round others = bomb;  // another player's store, made here from his message
+  others.shooter = remote;
+  aircraft::emitRound(others);
+  aircraft::Round bullet = bomb;
+  bullet.kind = 0;
+  bullet.announceType = 0;
+  aircraft::emitRound(bullet);
+  Projectile::deleteAll();
+  Projectile::setWorld(nullptr);
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(objects[0].objectType, 2);
+  EXPECT_EQ(objects[0].speed, 0);
+  EXPECT_EQ(objects[1].objectType, 3);
+  EXPECT_EQ(objects[1].speed, 500);
+  EXPECT_EQ(objects[0].pilotId, 1u);
+  EXPECT_EQ(objects[0].position.y, 520.0f);
+  EXPECT_EQ(objects[0].velocity.y, 110.0f);
+
+  // The receiving side turns the rotation back into the direction it left along.
+  rounds.clear();
+  aircraft::setRoundSink(keepRound);
+  aircraft::RemoteShot shot;
+  shot.objectType = objects[0].objectType;
+  shot.position = objects[0].position;
+  shot.rotation = objects[0].rotation;
+  Aircraft::createRemoteProjectile(*remote, shot);
+  aircraft::setRoundSink(nullptr);
+  ASSERT_EQ(rounds.size(), 1u);
+  EXPECT_NEAR(rounds[0].direction.x, bomb.direction.x, 0.02f);
+  EXPECT_NEAR(rounds[0].direction.y, bomb.direction.y, 0.02f);
+  EXPECT_NEAR(rounds[0].direction.z, bomb.direction.z, 0.02f);
 }
 
 }  // namespace

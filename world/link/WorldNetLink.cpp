@@ -26,6 +26,8 @@ bool no() { return false; }
 bool holdsNoMarking(uint32_t) { return false; }
 bool sendNoDamage(uint32_t, bool, const uint8_t*) { return false; }
 bool sendNoShotReport(uint32_t, uint32_t, uint16_t, uint16_t) { return false; }
+bool sendNoObject(const NetObjectReport&) { return false; }
+bool sendNoKill(uint32_t, uint32_t, float) { return false; }
 
 WorldNetLink defaults() {
   WorldNetLink link;
@@ -39,6 +41,8 @@ WorldNetLink defaults() {
   link.holdsMarking = holdsNoMarking;
   link.sendPlayerDamage = sendNoDamage;
   link.sendShotReport = sendNoShotReport;
+  link.sendObject = sendNoObject;
+  link.sendKill = sendNoKill;
   return link;
 }
 
@@ -62,6 +66,8 @@ void setWorldNetLink(const WorldNetLink& link) {
   take(current.holdsMarking, link.holdsMarking);
   take(current.sendPlayerDamage, link.sendPlayerDamage);
   take(current.sendShotReport, link.sendShotReport);
+  take(current.sendObject, link.sendObject);
+  take(current.sendKill, link.sendKill);
 }
 
 void resetWorldNetLink() { current = defaults(); }
@@ -79,6 +85,10 @@ bool netSendPlayerDamage(uint32_t pilotId, bool full, const uint8_t* zones) {
 }
 bool netSendShotReport(uint32_t pilotId, uint32_t shots, uint16_t airHits, uint16_t groundHits) {
   return current.sendShotReport(pilotId, shots, airHits, groundHits);
+}
+bool netSendObject(const NetObjectReport& report) { return current.sendObject(report); }
+bool netSendKill(uint32_t creditedId, uint32_t shotDownId, float points) {
+  return current.sendKill(creditedId, shotDownId, points);
 }
 bool isTeamGame() { return netGameType() == kTeamMelee; }
 bool isNonTeamGame() {

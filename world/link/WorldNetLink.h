@@ -5,7 +5,22 @@
 // reset game stand in: game type 0 ("Melee"), difficulty 1, friendly fire 0,
 // no arcade mode and no observer.
 
+#include "Core/code/Point.h"
+
 #include <cstdint>
+
+// An object the aircraft tell the other players of: a store that the local
+// pilot released (object type 2 a bomb, 3 a rocket) or a hit on an aircraft
+// (type 5).
+struct NetObjectReport {
+  uint32_t pilotId = 0;  // the store's shooter, or the hit aircraft's pilot
+  int objectType = 0;
+  int owner = -1;    // a hit's shooter pilot id; -1 none
+  int speed = 0;     // a store's launch speed: 500 or 0
+  Point3F position;  // a store's start (metres); a hit's offset from the aircraft
+  Point3F rotation;  // a store's (radians)
+  Point3F velocity;  // metres per second
+};
 
 struct WorldNetLink {
   bool (*isSinglePlayer)() = nullptr;  // default: the transfer block's game mode is not 3
@@ -23,6 +38,10 @@ struct WorldNetLink {
   bool (*sendPlayerDamage)(uint32_t pilotId, bool full, const uint8_t* zones) = nullptr;
   bool (*sendShotReport)(uint32_t pilotId, uint32_t shots, uint16_t airHits,
                          uint16_t groundHits) = nullptr;
+  // Stores and hits; and the local pilot's loss, credited to the pilot
+  // that shot it down (or to itself).
+  bool (*sendObject)(const NetObjectReport& report) = nullptr;
+  bool (*sendKill)(uint32_t creditedId, uint32_t shotDownId, float points) = nullptr;
 };
 
 // Installs the members given; a null member keeps that answer as it was.
@@ -39,5 +58,7 @@ bool isObserverModeOn();
 bool holdsMarking(uint32_t pilotId);
 bool netSendPlayerDamage(uint32_t pilotId, bool full, const uint8_t* zones);
 bool netSendShotReport(uint32_t pilotId, uint32_t shots, uint16_t airHits, uint16_t groundHits);
+bool netSendObject(const NetObjectReport& report);
+bool netSendKill(uint32_t creditedId, uint32_t shotDownId, float points);
 bool isTeamGame();     // game type 1
 bool isNonTeamGame();  // game type 0 or 2

@@ -27,6 +27,9 @@ constexpr size_t kLargestUpdate = 255;  // what a producer may write at most
 // An update block: a u16 count, then records of a player id and its state.
 constexpr size_t kStateRecordSize = 22;
 constexpr int kAircraftObject = 1;
+constexpr int kHitObject = 5;
+constexpr float kKillPoints = 1.0f;
+constexpr uint16_t kMostKills = 0;  // the score category the Ready Room titles "Most Kills"
 
 }  // namespace
 
@@ -159,6 +162,63 @@ void GameServer::relay(const Client& from, const uint8_t* payload, int length, b
   }
 }
 
+void GameServer::relayToFliers(const Client& from, const uint8_t* payload, int length) {
+  for (auto& other : clients_) {
+    if (other.get() != &from && other->joined && other->spigotOn && !other->leaving)
+      queue(*other, payload, length);
+  }
+}
+
+// A client tells only of its own loss; the one it names as the shooter gets
+// the point when that is another player of the game.
+void GameServer::awardKill(const Client& from, const uint8_t* p) {
+  const int credited = getU16(p + 4), shotDown = getU16(p + 6);
+  if (!from.joined || !from.flying || shotDown != from.id) return;
+  const Client* shooter = nullptr;
+  for (const auto& other : clients_) {
+    if (other->joined && other->id == credited && credited != shotDown) shooter = other.get();
+  }
+  auto counted = [this](const std::string& name) -> Tally& {
+    auto [at, added] = scores_.try_emplace(name);
+    if (added) at->second.order = scores_.size();
+    return at->second;
+  };
+  ++counted(from.name).losses;
+  if (shooter) ++counted(shooter->name).kills;
+  const float points = shooter ? kKillPoints : 0.0f;
+  uint8_t award[kPayloadSize] = {};
+  const int length =
+      KillAwarded::build(award, int16_t(shooter ? credited : shotDown), int16_t(shotDown), points);
+  relay(from, award, length);
+  if (record_) {
+    std::fprintf(record_, "%d shot down by %d\n", shotDown, shooter ? credited : shotDown);
+    std::fflush(record_);
+  }
+}
+
+// The most kills first, those counted earlier first among equals; the
+// players here now who have no tally yet follow with none.
+void GameServer::sendScores(Client& client) {
+  std::vector<std::pair<std::string, Tally>> table(scores_.begin(), scores_.end());
+  for (const auto& other : clients_) {
+    if (other->joined && !scores_.count(other->name))
+      table.push_back({other->name, Tally{0, 0, scores_.size() + table.size() + 1}});
+  }
+  std::stable_sort(table.begin(), table.end(), [](const auto& a, const auto& b) {
+    return a.second.kills != b.second.kills ? a.second.kills > b.second.kills
+                                            : a.second.order < b.second.order;
+  });
+  ScoreDataEntry entries[kMaxScoreEntries];
+  const int n = int(std::min<size_t>(table.size(), kMaxScoreEntries));
+  for (int i = 0; i < n; ++i) {
+    std::strncpy(entries[i].name, table[size_t(i)].first.c_str(), kNameSize);
+    entries[i].score = float(table[size_t(i)].second.kills);
+  }
+  queueBuilt(client, [&](uint8_t* out) {
+    return ScoreDataAttached::build(out, int16_t(n), kMostKills, 0, entries);
+  });
+}
+
 void GameServer::flush(Client& client) {
   NetMessageLayer* layer = client.session->getMessageLayer();
   while (!client.outbox.empty()) {
@@ -246,19 +306,25 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       relay(client, copy, length, true);
       break;
     }
-    case MSG_REQUEST_SCORE_DATA: {
-      ScoreDataEntry entries[kMaxScoreEntries];
-      int n = 0;
-      for (auto& other : clients_) {
-        if (!other->joined || n == kMaxScoreEntries) continue;
-        std::strncpy(entries[n].name, other->name.c_str(), kNameSize);
-        ++n;
-      }
-      queueBuilt(client, [&](uint8_t* out) {
-        return ScoreDataAttached::build(out, int16_t(n), 0, 0, entries);
-      });
+    case MSG_REQUEST_SCORE_DATA: sendScores(client); break;
+    case MSG_CREATE_OBJECT: {
+      // Stores and hits; aircraft are the server's to announce.
+      NetStatusEncoding status;
+      status.SetUpdateBits(getU16(p + 25));
+      const int type = status.GetObjectType();
+      if (client.flying && (type == 2 || type == 3 || type == kHitObject))
+        relayToFliers(client, p, length);
       break;
     }
+    case MSG_PLAYER_DAMAGE:
+    case MSG_TARGET_DAMAGE:
+    case MSG_TARGET_DESTROYED:
+      if (client.flying) relayToFliers(client, p, length);
+      break;
+    case MSG_KILL_AWARDED: awardKill(client, p); break;
+    case MSG_BECOME_OBSERVER:
+      if (client.joined && getU16(p + 4) == client.id) relay(client, p, length, true);
+      break;
     case MSG_DATA_SPIGOT_ON:
       // The objects of the game so far: the aircraft of those already up.
       queueBuilt(client, [](uint8_t* out) { return Message::build(out, MSG_SPIGOT_ON_ACK); });

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <deque>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,7 +38,9 @@ struct ServerOptions {
 // What a real server passes between its players: each join to the others
 // (the Ready Room lists them), each announced aircraft as a creation to the
 // others that fly (and the room, which says it entered the flight), every
-// flying client's state records in the others' update blocks, and each
+// flying client's state records in the others' update blocks, the stores,
+// hits and damage of the flight, each loss as a kill awarded (one point) and
+// counted in the game's scores, which the Ready Room asks for, and each
 // leaving.
 class GameServer {
  public:
@@ -84,6 +87,10 @@ class GameServer {
   // To every joined client but the sender; `room` adds those still in the
   // Ready Room.
   void relay(const Client& from, const uint8_t* payload, int length, bool room = false);
+  // To the others that fly and were sent the game's objects.
+  void relayToFliers(const Client& from, const uint8_t* payload, int length);
+  void awardKill(const Client& from, const uint8_t* payload);
+  void sendScores(Client& client);
   void flush(Client& client);
   void runScript(Client& client);
   void receiveStates(Client& client, const uint8_t* block, int length);
@@ -97,6 +104,14 @@ class GameServer {
   std::vector<std::unique_ptr<Client>> clients_;
   bool anyCame_ = false;
   int nextId_ = 1;
+  // The game's tally by pilot name: it outlives a player's leaving, so one
+  // who comes back finds his score.
+  struct Tally {
+    int kills = 0;
+    int losses = 0;
+    size_t order = 0;  // when first counted: ties keep it
+  };
+  std::map<std::string, Tally> scores_;
   uint32_t silenceFrom_ = 0;
   bool silenceStarted_ = false;
 };

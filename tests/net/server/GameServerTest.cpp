@@ -388,6 +388,138 @@ TEST_F(GameServerFlight, TwoPlayersSeeEachOthersAircraftAndStates) {
   EXPECT_EQ(server.finish(), 0);
 }
 
+// A player through the room into the air as the program goes: rules, join,
+// objects, aircraft, go. The id is the one the server gives in turn.
+void flyIn(Player& player, const char* name, int32_t guid, uint8_t id) {
+  Wrap::pNetSession = player.session;
+  ASSERT_TRUE(RequestGroundrules::sendIt(""));
+  ASSERT_FALSE(player.waitFor(MSG_GROUNDRULES_ATTACHED).empty());
+  ASSERT_TRUE(JoinGame::sendIt(guid, 0, name, name, 0, 17, 0, "", 0, 0));
+  const std::vector<uint8_t> joined = player.waitFor(MSG_JOIN_GAME_SUCCEEDED);
+  ASSERT_EQ(joined.size(), 6u);
+  ASSERT_EQ(getU16(joined.data() + 4), id);
+  ASSERT_TRUE(Message::sendIt(MSG_DATA_SPIGOT_ON));
+  ASSERT_FALSE(player.waitFor(MSG_DATA_SPIGOT_OFF).empty());
+  ASSERT_TRUE(CreatePlayerPlane::sendIt(id, Point3F(1000, 2000, 300), Point3F(0, 0, 0)));
+  ASSERT_TRUE(PlayerMessage::sendIt(MSG_ACTIVATE_PLAYER, id));
+  ASSERT_FALSE(player.waitFor(MSG_GO).empty());
+}
+
+std::vector<uint8_t> objectOf(int16_t id, int type, int owner) {
+  NetStatusEncoding status;
+  status.SetObjectType(type);
+  status.SetOwner(owner);
+  uint8_t record[kObjectRecordSize] = {};
+  putU16(record + 19, status.GetUpdateBits());
+  return built([&](uint8_t* p) { return CreateObject::build(p, id, record); });
+}
+
+// What one player does to another in the air reaches the other: his hit, his
+// bomb, his damage; a loss comes back to the shooter as a kill awarded, and
+// the room's scores count it. A player who only sits in the room hears none
+// of the flight, and nobody can tell of another's loss.
+TEST_F(GameServerFlight, HitsStoresAndKillsPassBetweenThePlayersAndTheScoresCountThem) {
+  nettest::ProcessPeer server(std::string(GAMESERVER_PATH) + " --seconds 20 --aircraft 17");
+  ASSERT_FALSE(server.address().empty()) << "the game server did not start";
+  Player ann = join(server.address());
+  Player bob = join(server.address());
+  Player cid = join(server.address());
+  ASSERT_TRUE(ann.session && bob.session && cid.session);
+  const uint8_t annId = 1, bobId = 2;
+  flyIn(ann, "Ann", 11, annId);
+  flyIn(bob, "Bob", 22, bobId);
+  Wrap::pNetSession = cid.session;
+  ASSERT_TRUE(RequestGroundrules::sendIt(""));
+  ASSERT_FALSE(cid.waitFor(MSG_GROUNDRULES_ATTACHED).empty());
+  for (Player* player : {&ann, &bob, &cid}) {  // what the way in brought
+    player->take();
+    player->inbox.clear();
+  }
+
+  Wrap::pNetSession = ann.session;
+  const std::vector<uint8_t> hit = objectOf(bobId, 5, annId);
+  const std::vector<uint8_t> bomb = objectOf(annId, 2, annId);
+  const std::vector<uint8_t> aircraft = objectOf(annId, 1, annId);  // not hers to announce
+  for (const auto* m : {&aircraft, &hit, &bomb}) {
+    NetMessageSlot* slot = ann.session->getMessageLayer()->allocMessage();
+    ASSERT_NE(slot, nullptr);
+    slot->length = uint8_t(m->size());
+    std::memcpy(slot->payload, m->data(), m->size());
+    ann.session->getMessageLayer()->send(slot, nullptr);
+  }
+  const uint8_t zones[kDamageZones] = {0, 0, 40};
+  ASSERT_TRUE(PlayerDamage::sendIt(bobId, false, zones, false));
+  EXPECT_EQ(bob.waitFor(MSG_CREATE_OBJECT), hit);
+  EXPECT_EQ(bob.waitFor(MSG_CREATE_OBJECT), bomb);
+  EXPECT_FALSE(bob.waitFor(MSG_PLAYER_DAMAGE).empty());
+
+  // Bob goes down: he tells of it, Ann is awarded the kill. Then he claims
+  // that Ann went down too, which is not his to tell.
+  Wrap::pNetSession = bob.session;
+  ASSERT_TRUE(KillAwarded::sendIt(annId, bobId, 0.0f));
+  ASSERT_TRUE(KillAwarded::sendIt(bobId, annId, 0.0f));
+  const std::vector<uint8_t> award = ann.waitFor(MSG_KILL_AWARDED);
+  ASSERT_EQ(award.size(), 12u);
+  EXPECT_EQ(getU16(award.data() + 4), annId);
+  EXPECT_EQ(getU16(award.data() + 6), bobId);
+  float points = 0;
+  std::memcpy(&points, award.data() + 8, 4);
+  EXPECT_EQ(points, 1.0f);
+  EXPECT_TRUE(ann.waitFor(MSG_KILL_AWARDED, 1500).empty());
+  // Ann flies into the ground: her own loss, no point to anybody.
+  Wrap::pNetSession = ann.session;
+  ASSERT_TRUE(KillAwarded::sendIt(annId, annId, 0.0f));
+  const std::vector<uint8_t> own = bob.waitFor(MSG_KILL_AWARDED);
+  ASSERT_EQ(own.size(), 12u);
+  EXPECT_EQ(getU16(own.data() + 4), annId);
+  std::memcpy(&points, own.data() + 8, 4);
+  EXPECT_EQ(points, 0.0f);
+
+  // The room's scores: Ann's kill first, Bob after her; Cid saw nothing of the flight.
+  Wrap::pNetSession = cid.session;
+  ASSERT_TRUE(Message::sendIt(MSG_REQUEST_SCORE_DATA));
+  const std::vector<uint8_t> scores = cid.waitFor(MSG_SCORE_DATA_ATTACHED);
+  ASSERT_GE(scores.size(), 10u + 2 * 21u);
+  EXPECT_EQ(getU16(scores.data() + 4), 2);
+  EXPECT_EQ(getU16(scores.data() + 6), 0);  // "Most Kills"
+  EXPECT_STREQ(reinterpret_cast<const char*>(scores.data() + 10), "Ann");
+  std::memcpy(&points, scores.data() + 10 + 17, 4);
+  EXPECT_EQ(points, 1.0f);
+  EXPECT_STREQ(reinterpret_cast<const char*>(scores.data() + 31), "Bob");
+  for (const auto& m : cid.inbox) {
+    const uint32_t type = getU32(m.data());
+    const bool anAircraft = type == MSG_CREATE_OBJECT && m.size() >= 27 && (m[25] >> 4) == 1;
+    EXPECT_TRUE(anAircraft || (type != MSG_CREATE_OBJECT && type != MSG_PLAYER_DAMAGE &&
+                               type != MSG_KILL_AWARDED))
+        << "the room heard " << messageName(type);
+  }
+
+  // All leave, and the server ends.
+  const std::pair<Player*, const char*> leavers[] = {{&ann, "Ann"}, {&bob, "Bob"}, {&cid, "Cid"}};
+  for (const auto& [player, name] : leavers) {
+    Wrap::pNetSession = player->session;
+    ASSERT_TRUE(PlayerMessage::sendIt(MSG_PLAYER_LEAVING, 0));
+    ASSERT_TRUE(LobbyData::sendIt(name, -1, 255, 0));
+  }
+  Wrap::pNetSession = nullptr;
+  for (Player* player : {&ann, &bob, &cid}) {
+    EXPECT_TRUE(nettest::pollUntil(player->transport, 10000, [&] {
+      for (NetTransport* other : everyTransport) other->poll();
+      return !player->session->getMessageLayer()->hasPendingOutput();
+    }));
+  }
+  nettest::pollUntil(ann.transport, 2000, [&] {
+    for (NetTransport* other : everyTransport) other->poll();
+    return false;
+  });  // the acknowledgements of the last messages go out
+  for (Player* player : {&ann, &bob, &cid}) {
+    player->session->close();
+    player->transport->release();
+  }
+  everyTransport.clear();
+  EXPECT_EQ(server.finish(), 0);
+}
+
 // Players in the Ready Room talk before anyone joins; one whose password
 // was refused hears nothing of it.
 TEST_F(GameServerFlight, TheReadyRoomsChatReachesThoseInTheRoom) {
