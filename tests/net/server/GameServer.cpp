@@ -46,16 +46,23 @@ GameServer::~GameServer() {
 
 bool GameServer::start() {
   if (transport_->createAdvertiser(&advertiser_) != NetStatus::kOk) return false;
+  if (!advertise()) return false;
+  return advertiser_->startAdvertising() == NetStatus::kOk;
+}
+
+// The game as the Game Finder lists it, with the players now in it.
+bool GameServer::advertise() {
   NetGameInfo info{};
   std::memcpy(info.gameId, GameProtocol::kGameId, 16);
   info.flags = kGameFlags | (options_.password.empty() ? 0 : kPasswordFlag);
   info.value = GameProtocol::kGameVersion;
   info.maxPlayers = kMaxPlayers;
+  for (const auto& client : clients_) info.curPlayers += client->joined ? 1 : 0;
+  info.curPlayers = std::min<uint32_t>(info.curPlayers, kMaxPlayers);
   static const char kText[] = "test game server";
   info.dataLength = sizeof kText;
   std::memcpy(info.data, kText, sizeof kText);
-  if (advertiser_->setGameInfo(&info) != NetStatus::kOk) return false;
-  return advertiser_->startAdvertising() == NetStatus::kOk;
+  return advertiser_->setGameInfo(&info) == NetStatus::kOk;
 }
 
 bool GameServer::silent() const {
@@ -293,6 +300,7 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       std::memcpy(announce, p, size_t(length));
       putU32(announce + 8, uint32_t(client.id));
       relay(client, announce, length, true);
+      advertise();
       break;
     }
     case MSG_LOBBY_DATA:
@@ -364,6 +372,7 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       client.leaving = true;
       client.joined = false;  // nothing more is relayed to it
       client.leaveTime = plat::tickMs();
+      advertise();
       break;
     default: break;
   }

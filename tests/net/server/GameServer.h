@@ -78,6 +78,7 @@ class GameServer {
   static int produceState(uint8_t* buffer, int space, NetSession*, void* client);
   int buildStates(Client& client, uint8_t* buffer, int space);
 
+  bool advertise();
   void accept();
   void receive(Client& client);
   void handle(Client& client, const uint8_t* payload, int length);

@@ -53,12 +53,13 @@ struct Player : nettest::PlayerEnd {
   }
 };
 
-Player join(const std::string& address) {
+Player join(const std::string& address, NetGameEntry* found = nullptr) {
   Player player;
   EXPECT_EQ(getNetTransportAuthority()->createTransport(&player.transport, "UDP", 0), 0);
   everyTransport.push_back(player.transport);
-  player.session = nettest::findAndJoin(player.transport, address, GameProtocol::kGameId,
-                                        GameProtocol::kConnectData, GameProtocol::kConnectDataSize);
+  player.session =
+      nettest::findAndJoin(player.transport, address, GameProtocol::kGameId,
+                           GameProtocol::kConnectData, GameProtocol::kConnectDataSize, found);
   if (player.session) {
     player.session->createMessageLayer();
     player.session->createUpdateLayer();
@@ -423,11 +424,16 @@ TEST_F(GameServerFlight, HitsStoresAndKillsPassBetweenThePlayersAndTheScoresCoun
   ASSERT_FALSE(server.address().empty()) << "the game server did not start";
   Player ann = join(server.address());
   Player bob = join(server.address());
-  Player cid = join(server.address());
-  ASSERT_TRUE(ann.session && bob.session && cid.session);
+  ASSERT_TRUE(ann.session && bob.session);
   const uint8_t annId = 1, bobId = 2;
   flyIn(ann, "Ann", 11, annId);
   flyIn(bob, "Bob", 22, bobId);
+  // Cid comes later: the game he finds has two players in it.
+  NetGameEntry found{};
+  Player cid = join(server.address(), &found);
+  ASSERT_NE(cid.session, nullptr);
+  EXPECT_EQ(found.curPlayers, 2u);
+  EXPECT_EQ(found.maxPlayers, 8u);
   Wrap::pNetSession = cid.session;
   ASSERT_TRUE(RequestGroundrules::sendIt(""));
   ASSERT_FALSE(cid.waitFor(MSG_GROUNDRULES_ATTACHED).empty());
