@@ -9,7 +9,8 @@
 # both join, the server accepts both, both flights pass the pre-flight
 # handshake and fly, each sent the other's states. Each ends its flight from
 # the flight's menu, comes back to the Game Finder and joins the game's
-# Ready Room again, then leaves it and quits. A third run, without a launch
+# Ready Room again; from there both fly together a second time under new
+# ids, end it and come back again, then leave the room and quit. A third run, without a launch
 # file, finds the same game through the test directory server. The Game
 # Finder, the password dialog, the Ready Room's team, chat and aircraft
 # pages and the flight's menu are compared with stored pictures (with
@@ -262,10 +263,9 @@ done
 await_record "^1 states of 2" "the first player sent the second's states"
 await_record "^2 states of 1" "the second player sent the first's states"
 
-# --- Each in turn ends its flight from the flight's menu, finds the game
-# again in the Game Finder and goes back into its Ready Room.
-for name in ann bob; do
-  sleep 5
+# Ends a player's flight from the flight's menu, back in the Game Finder.
+end_flight() {
+  local name=$1
   on $name xdotool key Escape
   await_picture $name flight-menu.png network-flight-menu.png "the flight's menu" $flight_menu 1
   on $name xdotool key Tab
@@ -274,16 +274,44 @@ for name in ann bob; do
   await_picture $name end-flight.png network-flight-menu-end.png "End Flight chosen" $end_flight 1 0.01
   on $name xdotool key Return
   await_picture $name finder-after.png game-finder.png "the Game Finder after the flight" $title 1
+}
+
+# From the Game Finder into the game's Ready Room again.
+rejoin_room() {
+  local name=$1
   click $name $join_x $foot_y
   await_picture $name password-again.png game-password.png "the password dialog again" $dialog
   click $name $password_x $password_y
   type_text $name "$password"
   on $name xdotool key Return
   await_picture $name room-again.png ready-room-teams.png "the Ready Room again" $title 1
+}
+
+# --- Each in turn ends its flight from the flight's menu, finds the game
+# again in the Game Finder and goes back into its Ready Room.
+for name in ann bob; do
+  sleep 5
+  end_flight $name
+  rejoin_room $name
 done
 # Each flight told the server it left.
 await_record "^1 MSG_PLAYER_LEAVING" "the first player leave"
 await_record "^2 MSG_PLAYER_LEAVING" "the second player leave"
+
+# --- Both join again with the aircraft they chose: the server gives them
+# new ids, and they fly together a second time, each sent the other's
+# states. Then both end these flights and go back into the Ready Room.
+for name in ann bob; do click $name $join_x $foot_y; done
+await_record "^3 MSG_ACTIVATE_PLAYER" "a second flight activated"
+await_record "^4 MSG_ACTIVATE_PLAYER" "the other second flight activated"
+await_record "^3 states of 4" "the states of the second flights"
+await_record "^4 states of 3" "the states of the other second flight"
+for name in ann bob; do
+  end_flight $name
+  rejoin_room $name
+done
+await_record "^3 MSG_PLAYER_LEAVING" "a second flight's leave"
+await_record "^4 MSG_PLAYER_LEAVING" "the other second flight's leave"
 
 # --- Both leave the game and quit; the server ends after its last player.
 for name in ann bob; do
