@@ -191,10 +191,11 @@ inline int32_t perspectiveRun(const Sampler& c, bool inside, uint8_t* d, int32_t
 // width: the texel points of all its lanes in two SSE2 registers, the
 // pixels read, replaced where the span lies and written back in one store.
 // The same texels and pixels as the run, without the run's loop, whose exit
-// a scene's short spans of every length mispredict.
+// a scene's short spans of every length mispredict. Shaded spans keep the
+// run: a shade row a lane costs more than the mispredict.
 constexpr int32_t kShortSpan = 8;
 
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
 
 // What the short pieces of a list share: how a texel's index follows from
 // its column and row (one multiply-add of 16-bit pairs), usable while both
@@ -232,14 +233,15 @@ constexpr PieceMasks kPieceMasks = [] {
   return masks;
 }();
 
-// Draws m <= kShortSpan pixels from (u, v) stepping (du, dv), as run()
-// draws them; the ones past the span are written back as they were. The
-// texel points of lanes past it are not kept: they read the first texel.
+// Draws m <= kShortSpan pixels from (u, v) stepping (du, dv), each pair
+// side by side, as run() draws them; the ones past the span are written
+// back as they were. The texel points of lanes past it are not kept: they
+// read the first texel.
 template <Rule R, bool Transparent, bool Wrap>
-inline void shortPiece(const Sampler& c, const ShortPieces& p, uint8_t* d, int32_t m, int32_t u,
-                       int32_t v, int32_t du, int32_t dv, int32_t s, int32_t ds) {
-  const __m128i uv = _mm_unpacklo_epi32(_mm_cvtsi32_si128(u), _mm_cvtsi32_si128(v));
-  const __m128i step = _mm_unpacklo_epi32(_mm_cvtsi32_si128(du), _mm_cvtsi32_si128(dv));
+inline void shortPiece(const Sampler& c, const ShortPieces& p, uint8_t* d, int32_t m,
+                       const int32_t* start, const int32_t* steps) {
+  const __m128i uv = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(start));
+  const __m128i step = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(steps));
   // Lanes (u, v) of pixels 0 and 1, 2 and 3, ...: the steps wrap at 32 bits.
   const __m128i step2 =
       _mm_add_epi32(_mm_unpacklo_epi64(step, step), _mm_unpacklo_epi64(step, step));
@@ -257,21 +259,28 @@ inline void shortPiece(const Sampler& c, const ShortPieces& p, uint8_t* d, int32
     index0 = _mm_and_si128(index0, _mm_load_si128(reinterpret_cast<const __m128i*>(lanes)));
     index1 = _mm_and_si128(index1, _mm_load_si128(reinterpret_cast<const __m128i*>(lanes + 4)));
   }
-  alignas(16) int32_t index[kShortSpan];
-  _mm_store_si128(reinterpret_cast<__m128i*>(index), index0);
-  _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), index1);
+  // Two indices at a time through a 64-bit register.
+  uint64_t pairs[kShortSpan / 2];
+  pairs[0] = uint64_t(_mm_cvtsi128_si64(index0));
+  pairs[1] = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index0, index0)));
+  pairs[2] = uint64_t(_mm_cvtsi128_si64(index1));
+  pairs[3] = uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(index1, index1)));
   uint64_t old;
   std::memcpy(&old, d, sizeof old);
-  uint64_t pixels = 0, keep = kPieceMasks.bytes[m];
+  uint64_t pixels = 0, texels = 0;
 #pragma GCC unroll 8
   for (int32_t l = 0; l < kShortSpan; ++l) {
-    const uint8_t t = c.texture[index[l]];
+    const uint8_t t = c.texture[l % 2 ? pairs[l / 2] >> 32 : uint32_t(pairs[l / 2])];
     uint8_t out = uint8_t(old >> (8 * l));
-    put<R, false>(
-        c, &out, t,
-        R == Rule::Shaded && l < m ? int32_t(uint32_t(s) + uint32_t(ds) * uint32_t(l)) : s);
+    put<R, false>(c, &out, t, 0);
     pixels |= uint64_t(out) << (8 * l);
-    if constexpr (Transparent) keep &= ~(uint64_t(t == 0 ? 0xff : 0) << (8 * l));
+    if constexpr (Transparent && R != Rule::Plain) texels |= uint64_t(t) << (8 * l);
+  }
+  uint64_t keep = kPieceMasks.bytes[m];
+  if constexpr (Transparent) {  // texel 0 leaves its pixel
+    const __m128i zero = _mm_cmpeq_epi8(
+        _mm_cvtsi64_si128(int64_t(R == Rule::Plain ? pixels : texels)), _mm_setzero_si128());
+    keep &= ~uint64_t(_mm_cvtsi128_si64(zero));
   }
   pixels = (pixels & keep) | (old & ~keep);
   std::memcpy(d, &pixels, sizeof pixels);
@@ -317,10 +326,6 @@ struct PerspectivePlanes {
   // and last pixels (or segment ends) do reads inside it at every pixel,
   // which lie between them.
   bool inside(IntPair uv) const { return (uint32_t(uv.lo) < limitU) & (uint32_t(uv.hi) < limitV); }
-  bool inside(IntPair a, IntPair b) const {
-    return (uint32_t(a.lo) < limitU) & (uint32_t(a.hi) < limitV) & (uint32_t(b.lo) < limitU) &
-           (uint32_t(b.hi) < limitV);
-  }
 };
 
 // A perspective span divides at its start and at each segment's end
@@ -418,19 +423,31 @@ struct PerspectiveBatch {
   // What a span is; k is the pixel its first segment's end is taken at.
   alignas(16) int32_t x[kSize], y[kSize], n[kSize], m[kSize], k[kSize];
   // Its first segment: texture points at both ends and steps, 16.16.
-  alignas(16) int32_t u[kSize], v[kSize], uEnd[kSize], vEnd[kSize], du[kSize], dv[kSize];
+  // u and v side by side, (u, v) of span i at 2i.
+  alignas(16) int32_t uv[2 * kSize], duv[2 * kSize], uEnd[kSize], vEnd[kSize];
   int32_t s[kSize], ds[kSize];
+  // All ones where both ends lie inside the texture; where the span is drawn
+  // as a short piece (short, far enough from the row's end, inside).
+  alignas(16) int32_t inside[kSize], piece[kSize];
+  std::ptrdiff_t at[kSize];  // its first pixel's offset
 };
 
+// `lastPiece`: the last column a short piece may start at.
 template <Rule R>
 [[gnu::always_inline]] inline void readSpans(const FillContext& c, const uint32_t* words,
-                                             int32_t size, PerspectiveBatch& b) {
+                                             int32_t size, uint8_t* pixels, int32_t stride,
+                                             int32_t lastPiece, PerspectiveBatch& b) {
   for (int32_t i = 0; i < size; ++i) {
     const uint32_t word = words[i];
     const int32_t y = int32_t(word >> 22), x = int32_t((word >> 11) & 2047),
                   n = int32_t(word & 2047), m = firstSegmentLength(x, n);
     b.x[i] = x, b.y[i] = y, b.n[i] = n, b.m[i] = m;
     b.k[i] = endOffset(m, m == n);
+    b.piece[i] = -int32_t((n <= kShortSpan) & (x <= lastPiece));
+    b.at[i] = std::ptrdiff_t(y) * stride + x;
+    // A piece reads its pixels: fetched while the batch is set up, they are
+    // seldom in the cache, as a list's spans lie rows apart.
+    __builtin_prefetch(pixels + b.at[i], 1);
     if constexpr (R == Rule::Shaded) shadeForSpan(c, y, x, n, b.s[i], b.ds[i]);
   }
   if (size % 2 != 0) {  // the last pair's second lane repeats its first
@@ -438,6 +455,7 @@ template <Rule R>
   }
 }
 
+template <bool Wrap>
 inline void setUpSpans(const PerspectivePlanes& p, int32_t size, PerspectiveBatch& b) {
   const DoublePair qA(p.qA), qB(p.qB), qC(p.qC);
   const DoublePair uA(p.uvA.bothLo()), uB(p.uvB.bothLo()), uC(p.uvC.bothLo());
@@ -454,9 +472,15 @@ inline void setUpSpans(const PerspectivePlanes& p, int32_t size, PerspectiveBatc
     const IntLanes uEnd = truncLanes(uqEnd * zEnd), vEnd = truncLanes(vqEnd * zEnd);
     const DoublePair r{double(kReciprocals[size_t(b.k[i])]),
                        double(kReciprocals[size_t(b.k[i + 1])])};
-    truncLanes((toDoubles(uEnd) - toDoubles(u)) * r).store(&b.du[i]);
-    truncLanes((toDoubles(vEnd) - toDoubles(v)) * r).store(&b.dv[i]);
-    u.store(&b.u[i]), v.store(&b.v[i]), uEnd.store(&b.uEnd[i]), vEnd.store(&b.vEnd[i]);
+    storeInterleaved(truncLanes((toDoubles(uEnd) - toDoubles(u)) * r),
+                     truncLanes((toDoubles(vEnd) - toDoubles(v)) * r), &b.duv[2 * i]);
+    storeInterleaved(u, v, &b.uv[2 * i]);
+    uEnd.store(&b.uEnd[i]), vEnd.store(&b.vEnd[i]);
+    if constexpr (!Wrap) {
+      const IntLanes inside = lanesInside(u, v, uEnd, vEnd, p.limitU, p.limitV);
+      inside.store(&b.inside[i]);
+      (inside & IntLanes::load(&b.piece[i])).store(&b.piece[i]);
+    }
   }
 }
 
@@ -465,29 +489,35 @@ void perspectiveList(const FillContext& context, const uint32_t* words, int32_t 
                      uint8_t* pixels, int32_t stride, int32_t width) {
   const PerspectivePlanes p(context);
   const Sampler c(context);
-#if defined(__SSE2__)
+#if defined(__SSE2__) && defined(__x86_64__)
   const ShortPieces pieces = ShortPieces::of<Wrap>(context);
-  const int32_t lastPiece = pieces.usable ? width - kShortSpan : -1;  // a piece's last start
+  // The last column a piece may start at; shaded spans keep their run.
+  const int32_t lastPiece = pieces.usable && R != Rule::Shaded ? width - kShortSpan : -1;
+#else
+  const int32_t lastPiece = -1;
+  (void)width;
 #endif
   PerspectiveBatch b;
   for (int32_t at = 0; at < count; at += PerspectiveBatch::kSize) {
     const int32_t size = std::min(count - at, PerspectiveBatch::kSize);
-    readSpans<R>(context, words + at, size, b);
-    setUpSpans(p, size, b);
+    readSpans<R>(context, words + at, size, pixels, stride, lastPiece, b);
+    setUpSpans<Wrap>(p, size, b);
     for (int32_t i = 0; i < size; ++i) {
-      const bool inside = Wrap || p.inside({b.u[i], b.v[i]}, {b.uEnd[i], b.vEnd[i]});
-      uint8_t* d = pixels + std::ptrdiff_t(b.y[i]) * stride + b.x[i];
-      const int32_t m = b.m[i];
+      uint8_t* d = pixels + b.at[i];
       const int32_t ds = R == Rule::Shaded ? b.ds[i] : 0;
-#if defined(__SSE2__)
-      if ((b.n[i] <= kShortSpan) & inside & (b.x[i] <= lastPiece)) {
-        shortPiece<R, Transparent, Wrap>(c, pieces, d, m, b.u[i], b.v[i], b.du[i], b.dv[i],
-                                         R == Rule::Shaded ? b.s[i] : 0, ds);
-        continue;
+#if defined(__SSE2__) && defined(__x86_64__)
+      if constexpr (R != Rule::Shaded) {
+        if (b.piece[i] != 0) {
+          shortPiece<R, Transparent, Wrap>(c, pieces, d, b.n[i], &b.uv[2 * i], &b.duv[2 * i]);
+          continue;
+        }
       }
 #endif
+      const bool inside = Wrap || b.inside[i] != 0;
+      const int32_t m = b.m[i];
       const int32_t s = perspectiveRun<R, Transparent, Wrap>(
-          c, inside, d, m, b.u[i], b.v[i], b.du[i], b.dv[i], R == Rule::Shaded ? b.s[i] : 0, ds);
+          c, inside, d, m, b.uv[2 * i], b.uv[2 * i + 1], b.duv[2 * i], b.duv[2 * i + 1],
+          R == Rule::Shaded ? b.s[i] : 0, ds);
       if (m < b.n[i]) {  // the first segment's end again, as the set-up found it
         const double x = b.x[i], y = b.y[i];
         const DoublePair uvq = p.uvAt(x, y) + DoublePair(double(m)) * p.uvA;

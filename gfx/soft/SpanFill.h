@@ -75,10 +75,9 @@ constexpr int32_t kPerspectiveSegment = 24;
 // the lowest value). Inline and without branches: every span calls it.
 inline int32_t truncToInt(double value) {
 #if defined(__SSE2__)
-  // maxsd keeps its second operand when the first is NaN.
-  __m128d v = _mm_max_sd(_mm_set_sd(value), _mm_set_sd(-2147483648.0));
-  v = _mm_min_sd(v, _mm_set_sd(2147483647.0));
-  return _mm_cvttsd_si32(v);
+  // minsd keeps its second operand when either is NaN, and the conversion
+  // gives the lowest value for NaN and for all below it.
+  return _mm_cvttsd_si32(_mm_min_sd(_mm_set_sd(2147483647.0), _mm_set_sd(value)));
 #else
   if (!(value > -2147483648.0)) return INT32_MIN;  // also NaN
   if (value >= 2147483647.0) return INT32_MAX;

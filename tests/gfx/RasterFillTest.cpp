@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "gfx/soft/DoublePair.h"
 #include "gfx/soft/SpanFill.h"
 
 namespace {
@@ -224,8 +225,20 @@ TEST(RasterFill, TruncationToIntSaturatesAndSendsNanToTheLowest) {
       {-3e9, INT32_MIN},
       {-INFINITY, INT32_MIN},
       {NAN, INT32_MIN},
+      {-NAN, INT32_MIN},
+      {-2147483648.5, INT32_MIN},
+      {-2147483649.0, INT32_MIN},
   };
   for (const Case& c : cases) EXPECT_EQ(soft::truncToInt(c.value), c.want) << c.value;
+  // Two at a time, each case beside each other one: the same rule lane by lane.
+  for (const Case& a : cases) {
+    for (const Case& b : cases) {
+      int32_t got[2];
+      soft::truncLanes(soft::DoublePair(a.value, b.value)).store(got);
+      EXPECT_EQ(got[0], a.want) << a.value << " beside " << b.value;
+      EXPECT_EQ(got[1], b.want) << b.value << " beside " << a.value;
+    }
+  }
 }
 
 TEST(RasterFill, OnePixelSpansDrawOnePixel) {
