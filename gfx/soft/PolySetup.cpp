@@ -2,44 +2,66 @@
 
 #include <algorithm>
 
+#include "gfx/soft/DoublePair.h"
+
 namespace soft {
 
 namespace {
 
 double clampUnit(double value) { return std::clamp(value, 0.0, 1.0); }
 
-// The triangle method over doubles; false when the triangle is not clockwise.
-bool trianglePlaneOf(const ScreenVertex* p, const double* f, Plane& out) {
+// What a triangle's three positions give each of its planes, worked out
+// once: the two lanes hold what the plane's x and y slopes are made of.
+struct TriangleFrame {
+  DoublePair first{0.0, 0.0}, second{0.0, 0.0}, area{0.0};
+  double x0 = 0.0, y0 = 0.0;
+};
+
+// False when the triangle is not clockwise.
+bool frameOf(const ScreenVertex* p, TriangleFrame& t) {
   const double dx2 = double(p[2].x) - p[1].x, dy2 = double(p[2].y) - p[1].y;
   const double dx0 = double(p[0].x) - p[1].x, dy0 = double(p[0].y) - p[1].y;
   const double area = dx2 * dy0 - dy2 * dx0;
   if (!(area > 0.0)) return false;
-  const double e0 = f[0] - f[1], e2 = f[2] - f[1];
-  out.a = (e2 * dy0 - e0 * dy2) / area;
-  out.b = (e0 * dx2 - e2 * dx0) / area;
-  out.c = f[0] - out.a * p[0].x - out.b * p[0].y;
+  t.first = DoublePair(dy0, dx2);
+  t.second = DoublePair(dy2, dx0);
+  t.area = DoublePair(area);
+  t.x0 = p[0].x;
+  t.y0 = p[0].y;
   return true;
+}
+
+// The triangle method over doubles: both slopes in one packed division,
+// which rounds as the two scalar ones do.
+void planeOf(const TriangleFrame& t, const double* f, Plane& out) {
+  const double e0 = f[0] - f[1], e2 = f[2] - f[1];
+  const DoublePair slopes = (DoublePair(e2, e0) * t.first - DoublePair(e0, e2) * t.second) / t.area;
+  out.a = slopes.lo();
+  out.b = slopes.hi();
+  out.c = f[0] - out.a * t.x0 - out.b * t.y0;
 }
 
 enum Shade { kNoShade, kLuminance, kFog };
 
 template <bool Textured, bool Perspective, Shade S>
 bool setupTriangle(const ScreenVertex* v, int32_t, PolygonGradients& g) {
+  TriangleFrame t;
+  if (!frameOf(v, t)) return false;
   double f[3];
   for (int i = 0; i < 3; ++i) f[i] = v[i].q;
-  if (!trianglePlaneOf(v, f, g.depth)) return false;
+  planeOf(t, f, g.depth);
   if constexpr (Textured) {
     for (int i = 0; i < 3; ++i)
       f[i] = double(v[i].u) * (Perspective ? double(v[i].q) : 1.0) * 65536.0;
-    trianglePlaneOf(v, f, g.u);
+    planeOf(t, f, g.u);
     for (int i = 0; i < 3; ++i)
       f[i] = double(v[i].v) * (Perspective ? double(v[i].q) : 1.0) * 65536.0;
-    trianglePlaneOf(v, f, g.v);
+    planeOf(t, f, g.v);
   }
   if constexpr (S != kNoShade) {
     for (int i = 0; i < 3; ++i)
       f[i] = (S == kLuminance ? vertexLuminance(v[i]) : vertexFog(v[i])) * double(g.maximumShade);
-    trianglePlaneOf(v, f, g.shade);
+    planeOf(t, f, g.shade);
   }
   return true;
 }
@@ -75,7 +97,10 @@ double vertexFog(const ScreenVertex& v) { return clampUnit(v.fog); }
 
 bool trianglePlane(const ScreenVertex* v, const float* values, Plane& out) {
   const double f[3] = {values[0], values[1], values[2]};
-  return trianglePlaneOf(v, f, out);
+  TriangleFrame t;
+  if (!frameOf(v, t)) return false;
+  planeOf(t, f, out);
+  return true;
 }
 
 bool polygonPlane(const ScreenVertex* v, int32_t count, const double* f, Plane& out) {

@@ -6,7 +6,12 @@
 // the top-left rule holds exactly: a pixel whose sample point (x, y) lies on
 // a left or top edge is covered, one on a right or bottom edge is not.
 
+#include <algorithm>
 #include <cstdint>
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace soft {
 
@@ -72,10 +77,82 @@ class EdgeStepper {
   }
 
  private:
+  friend class EdgePair;
   // x on the current row is q_ - (r_ + f) / den_ for a fixed 0 <= f < 1,
   // 0 <= r_ < den_; each row adds stepQ_ + stepR_ / den_ to it.
   uint32_t q_ = 0, stepQ_ = 0;
   int32_t r_ = 0, den_ = 1, stepR_ = 0;
+};
+
+// Two edges stepped side by side, a polygon's left and right, each lane just
+// as an EdgeStepper steps one (in SSE2 lanes where there are some).
+class EdgePair {
+ public:
+  // The columns both lanes are clamped to.
+  struct Bounds {
+    int16_t lo, hi;
+#if defined(__SSE2__)
+    __m128i packedLo, packedHi;
+    Bounds(int32_t low, int32_t high)
+        : lo(int16_t(low)),
+          hi(int16_t(high)),
+          packedLo(_mm_set1_epi16(lo)),
+          packedHi(_mm_set1_epi16(hi)) {}
+#else
+    Bounds(int32_t low, int32_t high) : lo(int16_t(low)), hi(int16_t(high)) {}
+#endif
+  };
+
+  void put(int32_t lane, const EdgeStepper& e) {
+    q_[lane] = e.q_, stepQ_[lane] = e.stepQ_;
+    r_[lane] = e.r_, den_[lane] = e.den_, stepR_[lane] = e.stepR_;
+  }
+  EdgeStepper get(int32_t lane) const {
+    EdgeStepper e;
+    e.q_ = q_[lane], e.stepQ_ = stepQ_[lane];
+    e.r_ = r_[lane], e.den_ = den_[lane], e.stepR_ = stepR_[lane];
+    return e;
+  }
+  // Steps both edges a row; returns their columns, clamped to the bounds
+  // (which lie within 16 bits), lane 0 in the low half.
+  uint32_t advance(const Bounds& b) {
+#if defined(__SSE2__)
+    __m128i r = _mm_sub_epi32(load(r_), load(stepR_));
+    const __m128i borrow = _mm_srai_epi32(r, 31);
+    r = _mm_add_epi32(r, _mm_and_si128(load(den_), borrow));
+    store(r_, r);
+    const __m128i q = _mm_add_epi32(load(q_), _mm_sub_epi32(load(stepQ_), borrow));
+    store(q_, q);
+    // Saturated to 16 bits first: the bounds lie inside, so the clamp is
+    // the same.
+    const __m128i columns =
+        _mm_min_epi16(_mm_max_epi16(_mm_packs_epi32(q, q), b.packedLo), b.packedHi);
+    return uint32_t(_mm_cvtsi128_si32(columns));
+#else
+    uint32_t columns = 0;
+    for (int32_t lane = 0; lane < 2; ++lane) {
+      EdgeStepper e = get(lane);
+      e.advance();
+      put(lane, e);
+      columns |= uint32_t(uint16_t(std::clamp<int32_t>(e.column(), b.lo, b.hi))) << (16 * lane);
+    }
+    return columns;
+#endif
+  }
+
+ private:
+#if defined(__SSE2__)
+  template <class T>
+  static __m128i load(const T* two) {
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(two));
+  }
+  template <class T>
+  static void store(T* two, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(two), v);
+  }
+#endif
+  uint32_t q_[2] = {0, 0}, stepQ_[2] = {0, 0};
+  int32_t r_[2] = {0, 0}, den_[2] = {1, 1}, stepR_[2] = {0, 0};
 };
 
 }  // namespace soft

@@ -78,12 +78,6 @@ class SpanSorter {
   int32_t spanCapacity() const { return spanCapacity_; }
 
  private:
-  // One side of a polygon as the row sweep steps it: the edge that sets
-  // that side on the current row.
-  struct Side {
-    EdgeStepper x;
-    int32_t lastRow = -1;  // last row of the edge; -1 when the side has none
-  };
   // A record as the row sweep and the span output see it. A polygon steps
   // its own two sides (a shared edge is stepped by both polygons, with the
   // same result); one that ever has two edges on one side at once (a concave
@@ -93,18 +87,24 @@ class SpanSorter {
   // plane in the second, so that a row's records stay in the first level of
   // cache while the row is swept and resolved.
   struct alignas(64) RowRecord {
-    Side sides[2];  // the opening (left) and closing (right) edge
+    EdgePair sides;                 // the opening (left) and closing (right) edge
+    int16_t lastRow[2] = {-1, -1};  // each side's edge's last row; -1 when it has none
+    int16_t left = 0, right = 0;    // on the current row (columns fit 16 bits)
     int32_t writeIndex = 0, spanCount = 0;
-    int16_t left = 0, right = 0;  // on the current row (columns fit 16 bits)
-    int8_t activeEdges = 0;       // its edges active on the current row (a polygon has 100 at most)
+    // Up to this row both sides step on without an edge ending (-1: a
+    // general polygon, or a side without an edge), tested once a row.
+    int16_t steadyUntil = -1;
+    int8_t activeEdges = 0;  // its edges active on the current row (a polygon has 100 at most)
     bool behindAll = false;
     bool listed = false;   // in the ordered list of its kind
     bool general = false;  // its sides are set by the general edges
+    bool afterOpaque = false;
     double depthA = 0.0, depthB = 0.0, depthC = 0.0;
     int32_t joinedRow[2] = {-1, -1};  // the row each side's edge joined
-    bool afterOpaque = false;
   };
   static_assert(offsetof(RowRecord, depthA) == 64 && sizeof(RowRecord) == 128);
+  static_assert(offsetof(RowRecord, right) == offsetof(RowRecord, left) + 2 &&
+                std::endian::native == std::endian::little);
   // What drawing needs of a record.
   struct FillRecord {
     PolygonGradients g;
@@ -156,11 +156,12 @@ class SpanSorter {
   void makeGeneral(int32_t record, int32_t y);
   void addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t record, int32_t side);
   void countEdge(int32_t record, int32_t change);
-  static bool stepSide(Side& s, int16_t& value, int32_t y, int32_t lo, int32_t hi);
-  static bool stepRecord(RowRecord& r, int32_t y, int32_t lo, int32_t hi);
+  static bool stepRecord(RowRecord& r, int32_t y, const EdgePair::Bounds& bounds);
+  static bool stepUnsteady(RowRecord& r, int32_t y, const EdgePair::Bounds& bounds);
+  static void setSteady(RowRecord& r);
   void orderRecords(int32_t y);
-  void keepListed(std::vector<OrderKey>& list, int32_t y);
-  void keepOpaque(int32_t y);
+  void keepListed(std::vector<OrderKey>& list, int32_t y, const EdgePair::Bounds& bounds);
+  void keepOpaque(int32_t y, const EdgePair::Bounds& bounds);
   // The order of a row's list: by left, then by submission, in one compare
   // (lefts and records are never negative).
   static uint64_t orderOf(const Node& n) {

@@ -38,8 +38,8 @@ void SpanSorter::stepGeneralEdges(int32_t y) {
     }
     e.x.advance();
     const int32_t column = std::clamp(e.x.column(), lo, hi);
-    rows[e.opens].left = column;
-    rows[e.closes].right = column;
+    rows[e.opens].left = int16_t(column);
+    rows[e.closes].right = int16_t(column);
   }
   if (endedEdges_ * 4 > active_.size()) {
     size_t kept = 0;  // without a branch on which edges ended, for the same reason
@@ -62,7 +62,7 @@ void SpanSorter::addGeneralEdge(const EdgeStepper& x, int32_t lastRow, int32_t r
   e.opens = side == 0 ? record : sink_;
   e.closes = side == 1 ? record : sink_;
   RowRecord& r = rows_[size_t(record)];
-  (side == 0 ? r.left : r.right) = std::clamp(x.column(), left_, width_);
+  (side == 0 ? r.left : r.right) = int16_t(std::clamp(x.column(), left_, width_));
 }
 
 // Hands a polygon's own sides (on the row above) to the general edges,
@@ -73,17 +73,16 @@ void SpanSorter::makeGeneral(int32_t record, int32_t y) {
   int32_t order[2] = {0, 1};
   if (r.joinedRow[1] < r.joinedRow[0]) std::swap(order[0], order[1]);
   for (const int32_t side : order) {
-    Side& s = rows_[size_t(record)].sides[side];
-    if (s.lastRow < 0) continue;
-    if (s.lastRow < y) {
-      s.lastRow = -1;
-      --rows_[size_t(record)].activeEdges;
+    RowRecord& current = rows_[size_t(record)];
+    const int32_t lastRow = current.lastRow[side];
+    if (lastRow < 0) continue;
+    current.lastRow[side] = -1;
+    if (lastRow < y) {
+      --current.activeEdges;
       continue;
     }
-    s.x.advance();
-    const EdgeStepper x = s.x;
-    const int32_t lastRow = s.lastRow;
-    s.lastRow = -1;
+    EdgeStepper x = current.sides.get(side);
+    x.advance();
     addGeneralEdge(x, lastRow, record, side);
   }
 }
@@ -94,18 +93,20 @@ void SpanSorter::makeGeneral(int32_t record, int32_t y) {
 // is stepped in orderRecords()).
 void SpanSorter::join(int32_t record, int32_t side, const Edge& edge, int32_t y) {
   RowRecord& r = rows_[size_t(record)];
-  if (!r.general && r.sides[side].lastRow >= y) makeGeneral(record, y);  // two edges on one side
+  if (!r.general && r.lastRow[side] >= y) makeGeneral(record, y);  // two edges on one side
   if (rows_[size_t(record)].general) {
     EdgeStepper x;
     x.set(edge.xa, edge.ya, edge.xb, edge.yb, y);
     addGeneralEdge(x, edge.lastRow, record, side);
   } else {
-    Side& s = r.sides[side];
-    if (s.lastRow >= 0) --r.activeEdges;  // the edge before it ended on the row above
-    s.x.set(edge.xa, edge.ya, edge.xb, edge.yb, y - 1);
-    s.lastRow = edge.lastRow;
+    if (r.lastRow[side] >= 0) --r.activeEdges;  // the edge before it ended on the row above
+    EdgeStepper x;
+    x.set(edge.xa, edge.ya, edge.xb, edge.yb, y - 1);
+    r.sides.put(side, x);
+    r.lastRow[side] = int16_t(edge.lastRow);
     r.joinedRow[side] = y;
   }
+  setSteady(rows_[size_t(record)]);
   countEdge(record, 1);
 }
 

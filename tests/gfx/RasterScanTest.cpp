@@ -306,3 +306,44 @@ TEST(RasterScan, AnEdgeSteppedDownItsRowsGivesTheCeilingOfItsExactX) {
     check(coordinate(rng), ya, coordinate(rng), yb);
   }
 }
+
+TEST(RasterScan, TwoEdgesSteppedAsAPairGiveEachEdgesColumnsClamped) {
+  // Each lane of the pair steps as its edge alone does; the columns come
+  // back clamped to the bounds, also where the exact ones lie far outside
+  // 16 bits (a near-horizontal edge on the row above its first).
+  const int64_t kMax = int64_t(4096) << 16;
+  struct Edge {
+    int64_t xa, ya, xb, yb;
+  };
+  const Edge table[] = {
+      {0, 0, kMax, 2},               // near-horizontal: far off the surface on the row above
+      {kMax, 65535, -65536, 65537},  // the same, leaning left
+      {-65536, -65536, kMax, kMax},  // the whole range
+      {100 * 65536 + 1, 5 * 65536, 100 * 65536, 600 * 65536 - 1},
+      {12345, 1, kMax - 7, 3 * 65536 + 1},
+      {-30000 * 65536, 0, 30000 * 65536, 10 * 65536},  // columns far outside the bounds
+  };
+  const soft::EdgePair::Bounds bounds(7, 2047);
+  for (const Edge& left : table)
+    for (const Edge& right : table) {
+      const int32_t first = std::max(soft::ceilFixed16(left.ya), soft::ceilFixed16(right.ya));
+      const int32_t end = std::min(soft::ceilFixed16(left.yb), soft::ceilFixed16(right.yb));
+      if (first >= end) continue;
+      soft::EdgeStepper alone[2];
+      alone[0].set(left.xa, left.ya, left.xb, left.yb, first - 1);
+      alone[1].set(right.xa, right.ya, right.xb, right.yb, first - 1);
+      soft::EdgePair pair;
+      pair.put(0, alone[0]);
+      pair.put(1, alone[1]);
+      for (int32_t row = first; row < end; ++row) {
+        const uint32_t columns = pair.advance(bounds);
+        for (int32_t lane = 0; lane < 2; ++lane) {
+          alone[lane].advance();
+          ASSERT_EQ(int16_t(columns >> (16 * lane)), std::clamp(alone[lane].column(), 7, 2047))
+              << "lane " << lane << " row " << row;
+          ASSERT_EQ(pair.get(lane).column(), alone[lane].column())
+              << "lane " << lane << " row " << row;
+        }
+      }
+    }
+}
