@@ -26,6 +26,12 @@ inline int32_t ceilFixed16(int64_t fixed) { return int32_t((fixed + 65535) >> 16
 inline void floorDivMod(int64_t num, int64_t den, int64_t& q, int64_t& r) {
   q = int64_t(double(num) / double(den));
   r = num - q * den;
+  // Truncated toward zero, a negative quotient is one too high: one step
+  // back without a branch (the sign of a slope is no pattern a predictor
+  // learns). The loops mend the rare estimate that rounding put further off.
+  const int64_t below = r >> 63;
+  q += below;
+  r += den & below;
   while (r < 0) {
     --q;
     r += den;
