@@ -397,6 +397,13 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     fail("the opposing flight never came (" + std::to_string(mostAircraft) + " aircraft)");
 
   report();
+  // A flight from an aerodrome climbs out whole: the ground about the field
+  // must let every aircraft of it go.
+  if (fixture.base >= 0)
+    for (aircraft::Aircraft* a : aircraft::Aircraft::all())
+      if (a->isDestroyed())
+        fail("aircraft " + std::to_string(a->getId()) + " was lost taking off from aerodrome " +
+             std::to_string(fixture.base));
   for (const ExpectedPicture& picture : keys.pictures) {
     std::string error;
     // The board's pictures come through its 5-6-5 front buffer.
