@@ -167,6 +167,7 @@ void drawQuad(GFXSurface* s, GFXBitmap* b, const RectI& source, float x, float y
   bd.guTexCombineFunction(0, kTextureDecal);
   st.fillMode = 1;
   installTexturedForms(s->functionTable);
+  clampUnit0(kClamp);  // a bitmap's edges never take texels from the opposite edge
   if (transparent) {
     bd.grTexFilterMode(0, st.transparentFilter, st.transparentFilter);
     bd.grChromakeyValue(0);

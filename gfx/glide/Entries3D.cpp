@@ -200,6 +200,10 @@ void setTexture(GFXSurface*, GFXBitmap* bitmap) {
   state.tScale = float(bitmap->height) * 256.0f / size;
   state.sOffset = state.tOffset = 0.0f;
   state.pendingTexture = bitmap;
+  // Wrapping is asked for each texture after it is set, as on the other
+  // renderers: one texture's wrap (the clouds') must not make the next one
+  // (the terrain's) bleed its far edge into its borders.
+  clampUnit0(kClamp);
 }
 
 void rewind() { state.vertexCount = 0; }
@@ -297,10 +301,7 @@ void clearZBuffer(GFXSurface*) {
   b.grDepthMask(1);
 }
 
-void setTextureWrap(GFXSurface*, uint8_t on) {
-  const int32_t mode = on ? kWrap : kClamp;
-  board().grTexClampMode(0, mode, mode);
-}
+void setTextureWrap(GFXSurface*, uint8_t on) { clampUnit0(on ? kWrap : kClamp); }
 
 void begin3D(GFXSurface*) {
   GFXRenderStats& stats = GFXDeviceManager::renderStats();
@@ -344,6 +345,12 @@ void runHooks(GrVertex* v, const float* colour) {
   v->a = state.fogHook == kFogConstant                         ? state.fogAlpha
          : state.fogHook == kFogPerVertex && colour != nullptr ? colour[0] * 255.0f
                                                                : 0.0f;
+}
+
+void clampUnit0(int32_t mode) {
+  if (mode == state.clampMode) return;
+  state.clampMode = mode;
+  board().grTexClampMode(0, mode, mode);
 }
 
 void selectConstantColour() {

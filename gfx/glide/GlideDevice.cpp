@@ -133,6 +133,9 @@ Surface* Surface::create(plat::WindowHandle window, int32_t w, int32_t h, bool f
   st.fogSource = 0;
   st.alphaMode = st.fillMode = -1;
   st.pendingTexture = nullptr;
+  // Textures start clamped, as the lit draws leave them.
+  st.clampMode = -1;
+  clampUnit0(kClamp);
   useTwoUnitFillMode(s->textureUnits >= 2);
   if (s->textureUnits >= 2) {
     b.grTexFilterMode(1, st.defaultFilter, st.defaultFilter);

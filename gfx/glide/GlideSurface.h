@@ -59,8 +59,9 @@ struct RenderState {
   float fill[3] = {0, 0, 0};  // 0..255
   float constantAlpha = 0;    // 0..255
   uint32_t fogSource = 0;
-  int32_t alphaMode = 0;  // -1: to be sent again
-  int32_t fillMode = 0;   // -1: to be sent again
+  int32_t alphaMode = 0;   // -1: to be sent again
+  int32_t fillMode = 0;    // -1: to be sent again
+  int32_t clampMode = -1;  // unit 0's in s and t; -1: to be sent again
   float sScale = 0, tScale = 0, sOffset = 0, tOffset = 0;
   GFXBitmap* pendingTexture = nullptr;
   uint32_t shadeHook = 1;  // 1 white, 2 constant, 4 per vertex
@@ -82,5 +83,7 @@ void sendConstantColour();
 void runHooks(GrVertex* v, const float* colour);
 // Colour combine of the constant colour (the 2-D entries' flat colour).
 void selectConstantColour();
+// Unit 0's texture coordinates clamped or wrapped, sent only on a change.
+void clampUnit0(int32_t mode);
 
 }  // namespace glide

@@ -197,11 +197,11 @@ void drawLitTwoUnits(GFXSurface* surface) {
     return;
   }
   const auto& b = board();
-  if (!e->exactFit) b.grTexClampMode(0, kWrap, kWrap);
+  if (!e->exactFit) clampUnit0(kWrap);
   bindLight(1, e);
   bindBase(0, e, surface->palette);
   b.grDrawPolygonVertexList(s.vertexCount, s.vertices);
-  if (!e->exactFit) b.grTexClampMode(0, kClamp, kClamp);
+  if (!e->exactFit) clampUnit0(kClamp);
   ++GFXDeviceManager::renderStats().polygonsDrawn;
   rewindVertices();
 }
@@ -227,7 +227,7 @@ void drawLitOneUnit(GFXSurface* surface) {
     return;
   }
   const auto& b = board();
-  b.grTexClampMode(0, kClamp, kClamp);
+  clampUnit0(kClamp);
   b.grFogColorValue(kWhite);
   // The light.
   bindLight(0, e);
@@ -235,7 +235,7 @@ void drawLitOneUnit(GFXSurface* surface) {
   b.grAlphaBlendFunction(kBlendOne, kBlendZero, kBlendOne, kBlendZero);
   b.grDrawPolygonVertexList(s.vertexCount, s.vertices);
   // The frame times the texture.
-  if (!e->exactFit) b.grTexClampMode(0, kWrap, kWrap);
+  if (!e->exactFit) clampUnit0(kWrap);
   bindBase(0, e, surface->palette);
   b.grAlphaTestFunction(kAlphaAlways);
   b.grColorCombine(kCombineScaleOther, kFactorOne, kLocalConstant, kOtherTexture, 0);
@@ -248,7 +248,7 @@ void drawLitOneUnit(GFXSurface* surface) {
   b.grDrawPolygonVertexList(s.vertexCount, s.vertices);
   b.grFogColorValue(s.fogColour);
   b.grAlphaBlendFunction(kBlendOne, kBlendZero, kBlendOne, kBlendZero);
-  if (!e->exactFit) b.grTexClampMode(0, kClamp, kClamp);
+  if (!e->exactFit) clampUnit0(kClamp);
   // The passes changed what the caches stand for.
   s.alphaMode = -1;
   ++GFXDeviceManager::renderStats().polygonsDrawn;

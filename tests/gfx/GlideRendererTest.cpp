@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Core/code/Point.h"
 #include "gfx/GFXBitmap.h"
@@ -208,6 +209,43 @@ TEST_F(GlideRendererTest, TexturesDownloadOnceAndTablesOnlyForANewPaletteId) {
   for (int i = 0; i < 3; ++i) t()->addVertexFull(surface.get(), &p, uv, colour, 0);
   t()->drawPoly(surface.get());
   EXPECT_EQ(fake().count("grTexDownloadTable"), 1);
+}
+
+// Wrapping belongs to the texture it is asked for after: the clouds' wrap
+// must not reach the terrain's textures or the 2-D bitmaps drawn after them.
+TEST_F(GlideRendererTest, TexturesAreClampedUnlessWrapIsAskedForAfterThem) {
+  open();
+  std::unique_ptr<GFXBitmap> clouds(GFXBitmap::create(64, 64, 8)),
+      terrain(GFXBitmap::create(64, 64, 8)), picture(GFXBitmap::create(16, 16, 8));
+  // The clamp mode in force at each polygon drawn.
+  const auto modesAtDraws = [] {
+    std::vector<std::string> modes;
+    std::string mode = "?";
+    for (const std::string& call : fake().calls) {
+      if (call.rfind("grTexClampMode 0 ", 0) == 0) mode = call.substr(17);
+      if (call.rfind("grDrawPolygonVertexList", 0) == 0) modes.push_back(mode);
+    }
+    return modes;
+  };
+  const auto polygon = [&](GFXBitmap* texture, bool wrap) {
+    t()->setTexture(surface.get(), texture);
+    if (wrap) t()->setTextureWrap(surface.get(), 1);
+    const Point3F corners[3] = {{10, 10, 1}, {100, 10, 1}, {100, 100, 1}};
+    const float uv[2] = {0, 0}, colour[5] = {0, 1, 1, 1, 1};
+    for (const Point3F& c : corners) t()->addVertexFull(surface.get(), &c, uv, colour, 0);
+    t()->drawPoly(surface.get());
+  };
+  t()->setFillMode(surface.get(), 1);
+  fake().clear();
+  polygon(terrain.get(), false);  // clamped from the window's opening: nothing sent
+  polygon(clouds.get(), true);
+  polygon(terrain.get(), false);
+  polygon(terrain.get(), false);
+  polygon(clouds.get(), true);
+  const Point2I at(0, 0);
+  t()->drawBitmap(surface.get(), picture.get(), &at, 0);
+  EXPECT_EQ(modesAtDraws(), (std::vector<std::string>{"?", "0 0", "1 1", "1 1", "0 0", "1 1"}));
+  EXPECT_EQ(fake().count("grTexClampMode"), 4);
 }
 
 TEST_F(GlideRendererTest, StateEntriesSendOnlyChanges) {
