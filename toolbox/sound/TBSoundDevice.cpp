@@ -1,5 +1,7 @@
 #include "toolbox/sound/TBSoundDevice.h"
 
+#include <cstdio>
+
 #include "toolbox/base/TBError.h"
 #include "toolbox/sound/TBSoundDevices.h"
 
@@ -39,6 +41,28 @@ int32_t TBSoundDevice::SetFrequency(uint32_t, int32_t) { return 0; }
 int32_t TBSoundDevice::Reserved12() { return 0; }
 void TBSoundDevice::Reserved13(uint32_t, int32_t) {}
 const char* TBSoundDevice::GetName(uint32_t) { return nullptr; }
+
+int32_t TBSoundDevice::SwitchEnabled(int32_t& enabled, int32_t flag) {
+  const int32_t previous = enabled;
+  if (flag == 0) Stop(First());
+  if (flag >= 0) enabled = flag;
+  return previous;
+}
+
+bool TBSoundDevice::SwitchSuspended(int32_t& suspended, int32_t flag) {
+  if (flag == -1 || (flag != 0) == (suspended != 0)) return false;
+  suspended = flag != 0;
+  return true;
+}
+
+const char* TBSoundDevice::NameOrFile(uint32_t id, char* name, size_t size, const char* device,
+                                      const char* extension) {
+  if (id == First())
+    std::snprintf(name, size, "%s", device);
+  else
+    std::snprintf(name, size, "sx_%04u%s", unsigned(id), extension);
+  return name;
+}
 
 TBSoundDevice* TBSoundDevice::FindDevice(uint32_t id) {
   for (TBSoundDevice* device = head_; device; device = device->next_)

@@ -7,6 +7,7 @@
 // Ids of the shell: MIDI 1000-1999, CD audio 2000-2199, effects 3000-3999,
 // streams 4000-4999. Play flags of every device below.
 
+#include <cstddef>
 #include <cstdint>
 
 enum TBPlayFlags : uint32_t {
@@ -54,6 +55,23 @@ class TBSoundDevice {
   TBSoundDevice* Next() const { return next_; }
   // Whether first .. first + count overlaps no device; else error 13.
   static bool RangeIsFree(uint32_t first, int32_t count);
+
+ protected:
+  // Enable on a device's switch: 0 stops its sounds first, a negative flag
+  // only asks. The state before.
+  int32_t SwitchEnabled(int32_t& enabled, int32_t flag);
+  // Suspend's switch: true when the flag (not -1) turned it; the caller
+  // then stops or restarts what it plays.
+  static bool SwitchSuspended(int32_t& suspended, int32_t flag);
+  // Whether a device of one sound at a time keeps the sound it plays at
+  // priority `held` (0 when none) against a new one at `priority`.
+  static bool KeepsHeldSound(int32_t held, int32_t priority, uint32_t flags) {
+    return priority < held || (priority == held && held != 0 && (flags & kTBPlayKeepEqualPriority));
+  }
+  // GetName of a device whose sounds are files: `device` for the device's
+  // own id, else "sx_NNNN" with the extension, written into `name`.
+  const char* NameOrFile(uint32_t id, char* name, size_t size, const char* device,
+                         const char* extension);
 
  private:
   TBSoundDevice* next_ = nullptr;

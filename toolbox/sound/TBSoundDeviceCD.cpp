@@ -19,7 +19,7 @@
 #include "toolbox/sound/TBSoundDevice.h"
 #include "toolbox/sound/TBSoundDevices.h"
 #include "toolbox/sound/TBSoundOutput.h"
-#include "toolbox/sound/TBWave.h"
+#include "toolbox/sound/TBWaveBuffer.h"
 
 uint32_t TBCDAuxLevels = 0xFFFFFFFFu;
 
@@ -115,15 +115,10 @@ bool CDDevice::StartTrack() {
   std::snprintf(file, sizeof file, "track%02d.wav", int(s.track));
   const std::string path = s.folder + "/" + file;
   uint8_t* image = output ? TBSound::ReadWave(path.c_str(), 0) : nullptr;
-  TBWaveHeader header;
   bool started = false;
-  if (image && TBReadWaveHeader(image, kTBWaveHeaderSize, &header) && header.dataSize) {
-    plat::AudioBufferDesc desc;
-    desc.format = {header.rate, header.bits, header.channels};
-    desc.size = header.dataSize;
-    s.playing = output->createBuffer(desc);
-    started = s.playing && s.playing->write(0, image + kTBWaveHeaderSize, header.dataSize);
-    if (started) {
+  if (image) {
+    s.playing = TBMakeWaveBuffer(*output, image);
+    if (s.playing) {
       applyLevels();
       started = s.playing->play(false);
     }
@@ -136,8 +131,7 @@ bool CDDevice::StartTrack() {
 intptr_t CDDevice::Play(uint32_t id, int32_t priority, uint32_t flags, int32_t, int32_t, int32_t) {
   CDState& s = state();
   plat::CriticalSectionLock hold(TBSoundOutput::Lock());
-  if (id == First() || s.suspended || !s.enabled || priority < s.priority ||
-      (priority == s.priority && s.priority != 0 && (flags & kTBPlayKeepEqualPriority)))
+  if (id == First() || s.suspended || !s.enabled || KeepsHeldSound(s.priority, priority, flags))
     return 0;
   Stop(First());
   if (readDisc() == 0) return 0;
@@ -175,17 +169,11 @@ int32_t CDDevice::IsPlaying(uint32_t id) {
   return (s.playing && s.playing->isPlaying()) || s.loop;
 }
 
-int32_t CDDevice::Enable(int32_t flag) {
-  const int32_t previous = state().enabled;
-  if (flag == 0) Stop(First());
-  if (flag >= 0) state().enabled = flag;
-  return previous;
-}
+int32_t CDDevice::Enable(int32_t flag) { return SwitchEnabled(state().enabled, flag); }
 
 int32_t CDDevice::Suspend(int32_t flag) {
   CDState& s = state();
-  if (flag == -1 || (flag != 0) == (s.suspended != 0)) return s.suspended;
-  s.suspended = flag != 0;
+  if (!SwitchSuspended(s.suspended, flag)) return s.suspended;
   if (s.suspended) {
     Stop(First());
     s.folder.clear();

@@ -3,14 +3,13 @@
 // duplicates, so a cached sound starts without reading a file.
 
 #include <algorithm>
-#include <cstdio>
 
 #include "toolbox/base/TBError.h"
 #include "toolbox/base/TBMemory.h"
 #include "toolbox/sound/TBSoundDevices.h"
 #include "toolbox/sound/TBSoundDirectState.h"
 #include "toolbox/sound/TBSoundOutput.h"
-#include "toolbox/sound/TBWave.h"
+#include "toolbox/sound/TBWaveBuffer.h"
 
 namespace tbdirect {
 
@@ -63,23 +62,9 @@ bool DirectDevice::LoadEntry(int slot) {
   if (entry.buffer) return true;
   if (!s.output) return false;
   uint8_t* image = TBSound::ReadWave(GetName(entry.id), 0);
-  TBWaveHeader header;
-  if (!image || !TBReadWaveHeader(image, kTBWaveHeaderSize, &header) || header.dataSize == 0) {
-    TBFree(image);
-    return false;
-  }
-  plat::AudioBufferDesc desc;
-  desc.format = {header.rate, header.bits, header.channels};
-  desc.size = header.dataSize;
-  entry.buffer = s.output->createBuffer(desc);
-  const bool written =
-      entry.buffer && entry.buffer->write(0, image + kTBWaveHeaderSize, header.dataSize);
+  entry.buffer = TBMakeWaveBuffer(*s.output, image, &entry.size);
   TBFree(image);
-  if (!written) {
-    entry.buffer.reset();
-    return false;
-  }
-  entry.size = header.dataSize;
+  if (!entry.buffer) return false;
   s.cachedBytes += entry.size;
   return true;
 }
@@ -295,12 +280,7 @@ int32_t DirectDevice::IsPlaying(uint32_t id) {
   return 0;
 }
 
-int32_t DirectDevice::Enable(int32_t flag) {
-  const int32_t previous = enabled_;
-  if (flag == 0) Stop(First());
-  if (flag >= 0) enabled_ = flag;
-  return previous;
-}
+int32_t DirectDevice::Enable(int32_t flag) { return SwitchEnabled(enabled_, flag); }
 
 template <typename Apply>
 void DirectDevice::ForVoices(uint32_t id, bool withStreams, Apply apply) {
@@ -351,12 +331,9 @@ int32_t DirectDevice::SetFrequency(uint32_t id, int32_t hertz) {
 }
 
 const char* DirectDevice::GetName(uint32_t id) {
-  if (id == First())
-    std::snprintf(name_, sizeof name_, "%s",
-                  streaming_ ? "DirectSound Streaming audio device" : "DirectSound audio device");
-  else
-    std::snprintf(name_, sizeof name_, "sx_%04u.wav", unsigned(id));
-  return name_;
+  return NameOrFile(id, name_, sizeof name_,
+                    streaming_ ? "DirectSound Streaming audio device" : "DirectSound audio device",
+                    ".wav");
 }
 
 namespace {

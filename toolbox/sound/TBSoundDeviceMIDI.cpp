@@ -3,7 +3,6 @@
 // output a 50 ms timer writes into a streaming buffer of the sound output.
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -111,8 +110,7 @@ intptr_t MidiDevice::Play(uint32_t id, int32_t priority, uint32_t flags, int32_t
                           int32_t) {
   MidiState& s = state();
   plat::CriticalSectionLock hold(TBSoundOutput::Lock());
-  if (id == First() || s.suspended || !s.enabled || priority < s.priority ||
-      (priority == s.priority && s.priority != 0 && (flags & kTBPlayKeepEqualPriority)))
+  if (id == First() || s.suspended || !s.enabled || KeepsHeldSound(s.priority, priority, flags))
     return 0;
   Stop(First());
   if (!readSong(GetName(id), s.song)) return 0;
@@ -161,28 +159,16 @@ int32_t MidiDevice::IsPlaying(uint32_t id) {
   return s.synth->isPlaying() || s.loop;
 }
 
-int32_t MidiDevice::Enable(int32_t flag) {
-  const int32_t previous = state().enabled;
-  if (flag == 0) Stop(First());
-  if (flag >= 0) state().enabled = flag;
-  return previous;
-}
+int32_t MidiDevice::Enable(int32_t flag) { return SwitchEnabled(state().enabled, flag); }
 
 int32_t MidiDevice::Suspend(int32_t flag) {
   MidiState& s = state();
-  if (flag == -1 || (flag != 0) == (s.suspended != 0)) return s.suspended;
-  s.suspended = flag != 0;
-  if (s.suspended) Stop(First());
+  if (SwitchSuspended(s.suspended, flag) && s.suspended) Stop(First());
   return s.suspended;
 }
 
 const char* MidiDevice::GetName(uint32_t id) {
-  char* name = state().name;
-  if (id == First())
-    std::snprintf(name, sizeof state().name, "MIDI audio device");
-  else
-    std::snprintf(name, sizeof state().name, "sx_%04u.mid", unsigned(id));
-  return name;
+  return NameOrFile(id, state().name, sizeof state().name, "MIDI audio device", ".mid");
 }
 
 void MidiDevice::Destroy() {

@@ -4,7 +4,6 @@
 // again. Every wave device shares the one voice and the one cache.
 
 #include <algorithm>
-#include <cstdio>
 #include <memory>
 
 #include "Core/code/LittleEndian.h"
@@ -14,6 +13,7 @@
 #include "toolbox/sound/TBSoundDevices.h"
 #include "toolbox/sound/TBSoundOutput.h"
 #include "toolbox/sound/TBWave.h"
+#include "toolbox/sound/TBWaveBuffer.h"
 
 namespace {
 
@@ -122,17 +122,10 @@ void WaveDevice::Reap() {
 }
 
 bool WaveDevice::StartPlayback(const uint8_t* image, bool loop) {
-  TBWaveHeader header;
   plat::AudioDevice* device = TBSoundOutput::Device();
-  if (!device || !TBReadWaveHeader(image, kTBWaveHeaderSize, &header) || header.dataSize == 0)
-    return false;
-  plat::AudioBufferDesc desc;
-  desc.format = {header.rate, header.bits, header.channels};
-  desc.size = header.dataSize;
-  std::unique_ptr<plat::AudioBuffer> buffer = device->createBuffer(desc);
-  if (!buffer || !buffer->write(0, image + kTBWaveHeaderSize, header.dataSize) ||
-      !buffer->play(loop))
-    return false;
+  if (!device) return false;
+  std::unique_ptr<plat::AudioBuffer> buffer = TBMakeWaveBuffer(*device, image);
+  if (!buffer || !buffer->play(loop)) return false;
   state().voice.playing = std::move(buffer);
   return true;
 }
@@ -219,28 +212,16 @@ int32_t WaveDevice::IsPlaying(uint32_t id) {
   return voice.loop || !endPassed(voice.endMs);
 }
 
-int32_t WaveDevice::Enable(int32_t flag) {
-  const int32_t previous = state().enabled;
-  if (flag == 0) Stop(First());
-  if (flag >= 0) state().enabled = flag;
-  return previous;
-}
+int32_t WaveDevice::Enable(int32_t flag) { return SwitchEnabled(state().enabled, flag); }
 
 int32_t WaveDevice::Suspend(int32_t flag) {
   WaveState& s = state();
-  if (flag == -1 || (flag != 0) == (s.suspended != 0)) return s.suspended;
-  s.suspended = flag != 0;
-  if (s.suspended) Stop(First());
+  if (SwitchSuspended(s.suspended, flag) && s.suspended) Stop(First());
   return s.suspended;
 }
 
 const char* WaveDevice::GetName(uint32_t id) {
-  char* name = state().name;
-  if (id == First())
-    std::snprintf(name, sizeof state().name, "WAVE audio device");
-  else
-    std::snprintf(name, sizeof state().name, "sx_%04u.wav", unsigned(id));
-  return name;
+  return NameOrFile(id, state().name, sizeof state().name, "WAVE audio device", ".wav");
 }
 
 void WaveDevice::Destroy() {
