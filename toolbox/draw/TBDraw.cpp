@@ -39,6 +39,28 @@ const char* const kNoRemap =
     "TBBuffer::Draw(Bitmap) : Drawing to 16 bit buffer with a 8 bit bitmap that has no remap "
     "table.";
 
+// The inner loop for a frame's depth on a buffer's and its mode, or null
+// when there is none; an 8-bit frame on a 16-bit buffer needs the frame's
+// remap table.
+template <class Loop>
+Loop pickLoop(const TBBitmapFrame& frame, int32_t bufferBytes, uint32_t bufferFlags,
+              const TBLoopTable<Loop>& from8To8, const TBLoopTable<Loop>& from8To16,
+              const TBLoopTable<Loop>& from16To16) {
+  const TBLoopTable<Loop>* table = nullptr;
+  if (frame.bytesPerPixel == 1 && bufferBytes == 1) {
+    table = &from8To8;
+  } else if (frame.bytesPerPixel == 1 && bufferBytes == 2) {
+    if (frame.remap == nullptr) {
+      TBDebugPrintf("%s", kNoRemap);
+      return nullptr;
+    }
+    table = &from8To16;
+  } else if (frame.bytesPerPixel == 2 && bufferBytes == 2) {
+    table = &from16To16;
+  }
+  return table != nullptr ? (*table)[TBModeIndex(bufferFlags)] : nullptr;
+}
+
 // Source offsets of nearest-neighbour sampling: destination position u of
 // `size` samples position (u * q) + carries of a 32-bit fraction, so a cut
 // part of the destination reads the same source as the uncut draw.
@@ -75,22 +97,10 @@ void TBBuffer::Draw(const TBBitmapFrame* frame, int32_t x, int32_t y, uint32_t o
   walk.width = cut.width;
   walk.height = cut.height;
   walk.phase = (x + cut.left + y + cut.top) & 1;
-  const TBLoopTable<TBWalkLoop>* table = nullptr;
-  if (b == 1 && bytesPerPixel_ == 1) {
-    table = &kTBDraw8To8;
-  } else if (b == 1 && bytesPerPixel_ == 2) {
-    if (frame->remap == nullptr) {
-      TBDebugPrintf("%s", kNoRemap);
-      return;
-    }
-    table = &kTBDraw8To16;
-    walk.remap = frame->remap;
-  } else if (b == 2 && bytesPerPixel_ == 2) {
-    table = &kTBDraw16To16;
-  }
-  if (table == nullptr || pixels_ == nullptr) return;
-  TBWalkLoop loop = (*table)[TBModeIndex(flags_)];
-  if (loop == nullptr) return;
+  walk.remap = frame->remap;  // read by the remapping loops alone
+  const TBWalkLoop loop =
+      pickLoop(*frame, bytesPerPixel_, flags_, kTBDraw8To8, kTBDraw8To16, kTBDraw16To16);
+  if (loop == nullptr || pixels_ == nullptr) return;
   walk.dst = pixels_ + ptrdiff_t(y + cut.top) * stride_ + ptrdiff_t(x + cut.left) * bytesPerPixel_;
   walk.dstStride = stride_;
   BeginDraw(0);
@@ -136,23 +146,11 @@ void TBBuffer::DrawScaled(const TBBitmapFrame* frame, int32_t x, int32_t y, int3
   Cut cut;
   if (!cutToClip(*this, x, y, width, height, &cut)) return;
   const int32_t b = frame->bytesPerPixel;
-  const TBLoopTable<TBMappedLoop>* table = nullptr;
+  const TBMappedLoop loop =
+      pickLoop(*frame, bytesPerPixel_, flags_, kTBScaled8To8, kTBScaled8To16, kTBScaled16To16);
+  if (loop == nullptr || pixels_ == nullptr) return;
   TBMapped mapped;
-  if (b == 1 && bytesPerPixel_ == 1) {
-    table = &kTBScaled8To8;
-  } else if (b == 1 && bytesPerPixel_ == 2) {
-    if (frame->remap == nullptr) {
-      TBDebugPrintf("%s", kNoRemap);
-      return;
-    }
-    table = &kTBScaled8To16;
-    mapped.remap = frame->remap;
-  } else if (b == 2 && bytesPerPixel_ == 2) {
-    table = &kTBScaled16To16;
-  }
-  if (table == nullptr || pixels_ == nullptr) return;
-  TBMappedLoop loop = (*table)[TBModeIndex(flags_)];
-  if (loop == nullptr) return;
+  mapped.remap = frame->remap;  // read by the remapping loops alone
   std::vector<ptrdiff_t> columns, rows;
   sampleOffsets(frame->width, width, cut.left, cut.width, (options & kTBMirrorLeftRight) != 0, b,
                 &columns);
