@@ -8,6 +8,7 @@
 #include "toolbox/bitmaps/TBBitmapWriter.h"
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/fonts/TBFont.h"
+#include "tools/common/SourceLines.h"
 #include "tools/common/WriteFile.h"
 
 namespace {
@@ -136,16 +137,10 @@ bool Reader::Line(const std::string& line, std::string& error) {
 bool readAnimationSource(const std::string& text, const std::string& folder,
                          AnimationSource& source, std::string& error) {
   Reader reader(folder, source);
-  std::istringstream lines(text);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    std::string why;
-    if (!reader.Line(line, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return false;
-    }
-  }
+  if (!tools::readTextLines(text, error, [&reader](const std::string& line, std::string& why) {
+        return reader.Line(line, why);
+      }))
+    return false;
   reader.EndFrame();
   if (source.animation.records.empty()) error = "the source has no frame";
   return !source.animation.records.empty();

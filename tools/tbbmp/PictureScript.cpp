@@ -6,6 +6,7 @@
 
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/fonts/TBFont.h"
+#include "tools/common/SourceLines.h"
 
 namespace {
 
@@ -187,16 +188,11 @@ bool drawPicture(const std::string& description, const std::string& folder, Pict
                  std::string& error) {
   for (int i = 0; i < 256; ++i) picture.map[i] = uint8_t(i);
   Painter painter(folder, picture);
-  std::istringstream lines(description);
-  int number = 0;
-  for (std::string line; std::getline(lines, line);) {
-    ++number;
-    std::string why;
-    if (!painter.Line(line, why)) {
-      error = "line " + std::to_string(number) + ": " + why;
-      return false;
-    }
-  }
+  if (!tools::readTextLines(description, error,
+                            [&painter](const std::string& line, std::string& why) {
+                              return painter.Line(line, why);
+                            }))
+    return false;
   painter.Finish();
   if (picture.frames.empty()) error = "the description draws no frame";
   return !picture.frames.empty();
