@@ -1,30 +1,8 @@
-// LZH decoder on arbitrary code: the first two bytes give the number of
-// bytes to decode (up to 16,383), the rest is the code. It must never read outside the code.
-
-#include <cstddef>
-#include <cstdint>
-#include <cstring>
-#include <memory>
-#include <vector>
+// LZH decoder on arbitrary code. It must never read outside the code.
 
 #include "Core/code/LZHRStream.h"
-#include "Core/code/MemRWStream.h"
+#include "fuzz/streams/DecoderFuzz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (size < 2) {
-    return 0;
-  }
-  uint32_t decoded = uint32_t(data[0]) | uint32_t(data[1] & 0x3F) << 8;
-  size_t codeSize = size - 2;
-  std::unique_ptr<uint8_t[]> code(new uint8_t[codeSize == 0 ? 1 : codeSize]);
-  std::memcpy(code.get(), data + 2, codeSize);
-  MemRWStream source(uint32_t(codeSize), code.get());
-  LZHRStream reader(&source);
-  std::vector<uint8_t> out(decoded);
-  bool ok = reader.read(decoded / 2, out.data());
-  if (ok) {
-    reader.read(decoded - decoded / 2, out.data() + decoded / 2);
-    reader.setPosition(decoded / 3);  // backwards: decodes again from the start
-  }
-  return 0;
+  return fuzzDecoder<LZHRStream>(data, size);
 }
