@@ -10,7 +10,8 @@
 # handshake and fly, each sent the other's states. Each ends its flight from
 # the flight's menu, comes back to the Game Finder and joins the game's
 # Ready Room again; from there both fly together a second time under new
-# ids, end it and come back again, then leave the room and quit. A third run, without a launch
+# ids, one becomes an observer, which the other's console tells, both end
+# that flight and come back again, then leave the room and quit. A third run, without a launch
 # file, finds the same game through the test directory server. The Game
 # Finder, the password dialog, the Ready Room's team, chat and aircraft
 # pages and the flight's menu are compared with stored pictures (with
@@ -124,6 +125,34 @@ await_picture() {
   done
 }
 
+# Polls until a region's text, its bright red pixels, is the stored
+# picture's: the cockpit behind it shades with the attitude.
+await_text() {
+  local name=$1 shot=$scratch/$1/$2 reference=$references/$3 what="$1: $4" region=$5
+  local tries=0 difference=''
+  if [[ ! -f "$reference" && -n "${ULMARA_E2E_NEW_REFERENCES:-}" ]]; then
+    sleep 4
+    on "$name" import -window "$(on "$name" xdotool search --name '^Kelvaro$' | head -n 1)" "$reference"
+    echo "new reference $reference"
+  fi
+  convert "$reference" -crop "$region" +repage -channel R -separate -threshold 45% "$shot.want.png"
+  while :; do
+    kill -0 "$(program_pid "$name")" 2>/dev/null || fail "the program ended while awaiting $what"
+    local window
+    window=$(on "$name" xdotool search --name '^Kelvaro$' 2>/dev/null | head -n 1 || true)
+    if [[ -n "$window" ]] && on "$name" import -window "$window" "$shot" 2>/dev/null &&
+      convert "$shot" -crop "$region" +repage -channel R -separate -threshold 45% "$shot.text.png"; then
+      difference=$(mean_difference "$shot.text.png" "$shot.want.png")
+      if [[ -n "$difference" ]] && awk -v d="$difference" 'BEGIN { exit !(d < 0.06) }'; then
+        echo "$what: text difference $difference"
+        return
+      fi
+    fi
+    ((tries++ < 300)) || fail "$what never came (text difference ${difference:-?} from $3)"
+    sleep 0.2
+  done
+}
+
 # The mean difference of the channels, from 0 (the same) to 1.
 mean_difference() {
   compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true
@@ -174,6 +203,8 @@ game_list=220x24+30+120 title=800x55+0+0
 aircraft_tab_x=133 aircraft_tab_y=75 choose_x=330 choose_y=129 aircraft_row_x=150
 aircraft_row_y=(159 181) aircraft_page=340x150+40+110 tally_row=320x24+40+324
 flight_menu=290x216+175+132 end_flight=136x36+319+246
+# The observer question and menu, and the console line that tells of him.
+observer_question=300x110+170+180 observer_menu=300x150+170+160 console_line=180x12+0+71
 
 # --- The servers: the game lasts until both players have left it. It offers
 # the Bf 109 E and the Hurricane Mk I.
@@ -300,16 +331,34 @@ await_record "^2 MSG_PLAYER_LEAVING" "the second player leave"
 
 # --- Both join again with the aircraft they chose: the server gives them
 # new ids, and they fly together a second time, each sent the other's
-# states. Then both end these flights and go back into the Ready Room.
-for name in ann bob; do click $name $join_x $foot_y; done
-await_record "^3 MSG_ACTIVATE_PLAYER" "a second flight activated"
-await_record "^4 MSG_ACTIVATE_PLAYER" "the other second flight activated"
+# states. Bob becomes an observer, which Ann is told; both end these flights
+# and go back into the Ready Room.
+# Ann first, so that Bob joins her in the air.
+click ann $join_x $foot_y
+await_record "^3 MSG_ACTIVATE_PLAYER" "Ann's second flight activated"
+click bob $join_x $foot_y
+await_record "^4 MSG_ACTIVATE_PLAYER" "Bob's second flight activated"
 await_record "^3 states of 4" "the states of the second flights"
 await_record "^4 states of 3" "the states of the other second flight"
-for name in ann bob; do
-  end_flight $name
-  rejoin_room $name
-done
+# Bob becomes an observer from the flight's menu: his second choice, then
+# Yes. Ann's console tells her; his menu is then the observer's, whose End
+# Flight he reaches with Tab.
+on bob xdotool key Escape
+await_picture bob flight-menu.png network-flight-menu.png "the flight's menu" $flight_menu 1
+on bob xdotool key Tab
+on bob xdotool key Return
+await_picture bob observe.png network-become-observer.png "the observer question" $observer_question 1
+on bob xdotool key Return
+await_record "^4 MSG_BECOME_OBSERVER" "the observer's message"
+await_text ann observed.png network-observer-told.png "the observer told" $console_line
+end_flight ann
+rejoin_room ann
+on bob xdotool key Escape
+await_picture bob observer-menu.png network-observer-menu.png "the observer's menu" $observer_menu 1
+on bob xdotool key Tab
+on bob xdotool key Return
+await_picture bob finder-after.png game-finder.png "the Game Finder after observing" $title 1
+rejoin_room bob
 await_record "^3 MSG_PLAYER_LEAVING" "a second flight's leave"
 await_record "^4 MSG_PLAYER_LEAVING" "the other second flight's leave"
 
