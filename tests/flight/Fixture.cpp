@@ -11,6 +11,42 @@ namespace {
 constexpr uint32_t kFlyNow = 1;
 constexpr int kSides = 4;
 constexpr int kMostPasses = 8;
+constexpr uint32_t kLastSpawnerRole = 2;
+constexpr uint32_t kFirstExtraSquadronCode = 16;
+
+struct SquadronPlan {
+  uint32_t side = 0;
+  uint32_t role = KVShell::FighterSquadron;
+  uint32_t type = 0;
+  uint32_t code = 0;
+  int32_t home = -1;
+  int pilots = 0;
+  std::string name;  // the pilots are named after it and their number
+};
+
+// An active squadron filed in the transfer block with pilots of its own;
+// null when the block has no room for it.
+KVShell::KVSquad* fileSquadron(TransData& trans, const SquadronPlan& plan) {
+  KVShell::KVSquad* s = trans.squadrons.NewSquad();
+  if (!s) return nullptr;
+  s->side = plan.side;
+  s->status = KVShell::SquadronActive;
+  s->squadronType = plan.role;
+  s->aircraftType = plan.type;
+  s->code = plan.code;
+  s->homeLandmark = plan.home;
+  s->id = int32_t(trans.squadrons.AddSquad(s));
+  for (int k = 0; k < plan.pilots && k < int(KVShell::kSquadMemberSlots); ++k) {
+    const std::string name = plan.name + std::to_string(k);
+    KVShell::Pilot* p = trans.pilots.NewPilot(name.c_str());
+    p->side = plan.side;
+    p->squadron = uint32_t(s->id);
+    p->aircraftType = plan.type;
+    p->assigned = 1;
+    s->members[s->memberCount++] = trans.pilots.AddPilot(p);
+  }
+  return s;
+}
 
 }  // namespace
 
@@ -48,6 +84,17 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
            (out.renderer == 0 || out.renderer == 1 || out.renderer == 4 || out.renderer == 5);
     else if (key == "difficulty")
       ok = bool(words >> out.difficulty) && out.difficulty >= 0 && out.difficulty <= 2;
+    else if (key == "homes")
+      ok = bool(words >> out.axisHome >> out.alliedHome) && out.axisHome >= 0 &&
+           out.axisHome < 255 && out.alliedHome >= 0 && out.alliedHome < 255;
+    else if (key == "squadron") {
+      FlightFixture::Squadron q;
+      ok = bool(words >> q.side >> q.role >> q.type >> q.pilots) && q.side < uint32_t(kSides) &&
+           q.role <= kLastSpawnerRole && q.type < 47 && q.pilots > 0 &&
+           q.pilots <= int(KVShell::kSquadMemberSlots) && words.eof();
+      out.squadrons.push_back(q);
+    } else if (key == "aircraft")
+      ok = bool(words >> out.mostAircraft) && out.mostAircraft > 0;
     else if (key == "hands") {
       std::string off;
       ok = bool(words >> off) && off == "off" && words.eof();
@@ -95,27 +142,21 @@ void fillTransData(const FlightFixture& f, int perSide, TransData& trans) {
   // One squadron a side, the player's pilot first in the Axis one.
   KVShell::KVSquad* squads[kSides] = {};
   for (int side = 0; side < kSides; ++side) {
-    KVShell::KVSquad* s = trans.squadrons.NewSquad();
-    s->side = uint32_t(side);
-    s->status = KVShell::SquadronActive;
-    s->squadronType = KVShell::FighterSquadron;
-    s->aircraftType = side < 2 ? f.axisType : f.alliedType;
-    s->code = uint32_t(side);
-    s->id = int32_t(trans.squadrons.AddSquad(s));
-    const int members = side == 0 ? perSide + 1 : perSide;
-    for (int k = 0; k < members && k < int(KVShell::kSquadMemberSlots); ++k) {
-      const std::string name = "Pilot " + std::to_string(side) + "-" + std::to_string(k);
-      KVShell::Pilot* p = trans.pilots.NewPilot(name.c_str());
-      p->side = uint32_t(side);
-      p->squadron = uint32_t(side);
-      p->aircraftType = s->aircraftType;
-      p->assigned = 1;
-      p->player = side == 0 && k == 0;
-      const uint32_t index = trans.pilots.AddPilot(p);
-      s->members[s->memberCount++] = index;
-      if (p->player) trans.pilots.SetCurrentPilot(index);
-    }
-    squads[side] = s;
+    const bool axis = side < 2;
+    squads[side] = fileSquadron(
+        trans, {uint32_t(side), KVShell::FighterSquadron, axis ? f.axisType : f.alliedType,
+                uint32_t(side), axis ? f.axisHome : f.alliedHome, side == 0 ? perSide + 1 : perSide,
+                "Pilot " + std::to_string(side) + "-"});
+  }
+  if (squads[0] && squads[0]->memberCount > 0) {
+    trans.pilots.GetPilot(squads[0]->members[0])->player = 1;
+    trans.pilots.SetCurrentPilot(squads[0]->members[0]);
+  }
+  for (size_t i = 0; i < f.squadrons.size(); ++i) {
+    const FlightFixture::Squadron& q = f.squadrons[i];
+    fileSquadron(trans, {q.side, q.role, q.type, kFirstExtraSquadronCode + uint32_t(i),
+                         q.side < 2 ? f.axisHome : f.alliedHome, q.pilots,
+                         "Squadron " + std::to_string(i) + "-"});
   }
 
   // The player's flight: out to the start and on towards the Allied side.
@@ -154,7 +195,6 @@ std::vector<KVShell::FlightPlan*> addCrossingFlights(const FlightFixture& f, Tra
   std::vector<KVShell::FlightPlan*> plans;
   for (size_t i = 0; i < f.crossings.size(); ++i) {
     const FlightFixture::Crossing& c = f.crossings[i];
-    KVShell::KVSquad* s = trans.squadrons.NewSquad();
     KVShell::FlightPlan* flight = trans.flights.NewFlight();
     const Point3F from(c.fromX, c.fromY, c.height), to(c.toX, c.toY, c.height);
     KVShell::KVWayPoint* route[kMostPasses + 1] = {};
@@ -164,29 +204,20 @@ std::vector<KVShell::FlightPlan*> addCrossingFlights(const FlightFixture& f, Tra
       route[k] = newRoutePoint(trans, k % 2 ? to : from, kFlyToOrder, kNoOrder);
       made = made && route[k];
     }
-    if (!s || !flight || !made) {
+    KVShell::KVSquad* s =
+        flight && made
+            ? fileSquadron(trans, {c.side, KVShell::FighterSquadron, c.type, uint32_t(kSides + i),
+                                   -1, c.count, "Crossing " + std::to_string(i) + "-"})
+            : nullptr;
+    if (!s) {
       plans.push_back(nullptr);
       continue;
     }
-    s->side = c.side;
-    s->status = KVShell::SquadronActive;
-    s->squadronType = KVShell::FighterSquadron;
-    s->aircraftType = c.type;
-    s->code = uint32_t(kSides + i);
-    s->id = int32_t(trans.squadrons.AddSquad(s));
     flight->missionKind = KVShell::FreeFlightMission;
     flight->aircraftType = c.type;
     flight->squadron = uint32_t(s->id);
-    for (int k = 0; k < c.count; ++k) {
-      const std::string name = "Crossing " + std::to_string(i) + "-" + std::to_string(k);
-      KVShell::Pilot* p = trans.pilots.NewPilot(name.c_str());
-      p->side = c.side;
-      p->squadron = uint32_t(s->id);
-      p->aircraftType = c.type;
-      p->assigned = 1;
-      s->members[s->memberCount++] = trans.pilots.AddPilot(p);
-      flight->pilots[flight->pilotCount++] = p;
-    }
+    for (uint32_t k = 0; k < s->memberCount; ++k)
+      flight->pilots[flight->pilotCount++] = trans.pilots.GetPilot(s->members[k]);
     chainWayPoints(route, c.passes + 1);
     flight->firstWayPoint = route[0];
     flight->lastWayPoint = route[c.passes];

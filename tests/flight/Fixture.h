@@ -55,6 +55,23 @@ struct FlightFixture {
     int passes = 1;
   };
   std::vector<Crossing> crossings;
+  // The aerodromes (their places among the theatre's) the squadrons of each
+  // camp call home, from which the aerial spawner sends its flights; -1:
+  // none, so it sends none.
+  int32_t axisHome = -1, alliedHome = -1;
+  // Squadrons beside the one a side that the flights draw on, of a role
+  // (0 bombers, 1 fighters, 2 fighter-bombers), each with pilots of its own
+  // and its camp's home.
+  struct Squadron {
+    uint32_t side = 0;
+    uint32_t role = 1;
+    uint32_t type = 0;
+    int pilots = 1;
+  };
+  std::vector<Squadron> squadrons;
+  // The most aircraft the world must have held at once at some time of the
+  // flight; 0 asks nothing.
+  size_t mostAircraft = 0;
 };
 
 // False (with the reason) for a file that cannot be read or a bad line.

@@ -393,6 +393,9 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   std::printf("flightrunner: %u to %u ground objects in the world\n", fewestGround, mostGround);
   constexpr float kClimbedOut = 100.0f;
   if (fixture.base >= 0 && highest < kClimbedOut) fail("the player's flight never took off");
+  if (mostAircraft < fixture.mostAircraft)
+    fail("at most " + std::to_string(mostAircraft) + " aircraft flew at once, not " +
+         std::to_string(fixture.mostAircraft));
   if (fixture.base < 0 && mostAircraft < size_t(2 * perSide + 1))
     fail("the opposing flight never came (" + std::to_string(mostAircraft) + " aircraft)");
 
@@ -478,15 +481,16 @@ int main(int argc, char** argv) {
     return 2;
   }
   const char* game = std::getenv("ULMARA_GAME_DIR");
-  const fs::path data = fs::path(game ? game : ULMARA_GAME_DIR) / "data";
+  const fs::path gameDir = fs::path(game ? game : ULMARA_GAME_DIR), data = gameDir / "data";
   // The flight writes its files (the debrief log) in a folder of its own,
-  // which sees the game's data.
+  // which sees the game's data and the aerial spawner's settings.
   const fs::path started = fs::current_path();
   char folder[] = "/tmp/flightrunner-XXXXXX";
   if (!mkdtemp(folder)) return 2;
   const fs::path here(folder);
   std::error_code ignored;
   linkGameData(data, here / "data");
+  fs::create_symlink(gameDir / "MissGen.ini", here / "MissGen.ini", ignored);
   fs::current_path(here);
   const int status = run(fixture, perSide, minutes, keys, started);
   fs::current_path("/");

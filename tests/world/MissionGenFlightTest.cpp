@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -353,6 +354,62 @@ TEST(MissionGenSpawner, AnEmptyCompositionSpawnsNothing) {
   m.gen.start(m.trans, 0, false);
   EXPECT_FALSE(m.gen.spawn(0, Point3F(1000, 1000, 1000)));
   EXPECT_EQ(m.maker.placed.size(), 1u);
+}
+
+// A hostile fighter sweep (composition bit 8) from the Allied squadron's home:
+// its four fighters start in the air 2000 m ahead of the player, fly over an
+// Axis aerodrome engaging and then home to hold.
+TEST(MissionGenSpawner, AFighterSweepStartsAheadOfThePlayerAndFliesOverATargetToItsHome) {
+  Mission m(1, 3);
+  CountingRandom::install(0.0f);  // the allied side 2, the axis side 0, the lowest heights
+  records::RecordLinks links;
+  links.randomInt = rotatingIndex;
+  records::setRecordLinks(links);
+  for (auto& role : m.gen.config().formationWeights) role[3] = 1;  // four aircraft
+  PlacedEntity axisField(kLandmarkClass, 10000.0f, 0), alliedField(kLandmarkClass, 90000.0f, 0);
+  axisField.setSide(0);
+  alliedField.setSide(2);
+  m.world.add(&axisField);
+  m.world.add(&alliedField);
+  m.trans.squadrons.GetSquad(2)->homeLandmark = 1;  // the second aerodrome
+  m.gen.start(m.trans, 0, false);
+  ASSERT_EQ(m.maker.placed.size(), 1u);
+  const Point3F player = *m.maker.player->getPosition();
+
+  ASSERT_TRUE(m.gen.spawn(8, player));
+  ASSERT_EQ(m.maker.placed.size(), 5u);
+  KVShell::FlightPlan* sweep = m.trans.flights.GetLastFlight();
+  ASSERT_NE(sweep, m.flight);
+  EXPECT_EQ(sweep->pilotCount, 4u);
+  EXPECT_EQ(sweep->secondMissionWord, 3u);
+  const KVShell::KVWayPoint* start = sweep->firstWayPoint;
+  ASSERT_TRUE(start && start->next && start->next->next);
+  const KVShell::KVWayPoint* over = start->next;
+  const KVShell::KVWayPoint* home = over->next;
+  const Point3F ahead = start->position - player;
+  EXPECT_NEAR(std::sqrt(ahead.x * ahead.x + ahead.y * ahead.y), 2000.0f, 1.0f);
+  EXPECT_GE(start->position.z, player.z);
+  EXPECT_EQ(over->position.x, 10000.0f);
+  EXPECT_EQ(home->position.x, 90000.0f);
+  const uint32_t actions[3][2] = {{1, 5}, {4, 5}, {4, 3}};
+  const KVShell::KVWayPoint* points[3] = {start, over, home};
+  for (int k = 0; k < 3; ++k) {
+    EXPECT_EQ(points[k]->firstAction, actions[k][0]) << k;
+    EXPECT_EQ(points[k]->secondAction, actions[k][1]) << k;
+    EXPECT_EQ(points[k]->landmark, -1) << k;
+  }
+  for (size_t i = 1; i < 5; ++i) {
+    const Placed& p = m.maker.placed[i];
+    EXPECT_EQ(p.request.side, 2u) << i;
+    EXPECT_EQ(p.request.type, 5u) << i;
+    EXPECT_EQ(p.request.controlKind, 0u) << i;
+    EXPECT_FALSE(p.onGround) << i;
+    EXPECT_EQ(p.request.firstWayPoint, start) << i;
+  }
+  links.randomInt = SimRandom::getInt;
+  records::setRecordLinks(links);
+  m.world.remove(&axisField, true);
+  m.world.remove(&alliedField, true);
 }
 
 }  // namespace
