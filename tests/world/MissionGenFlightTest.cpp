@@ -223,6 +223,36 @@ TEST(MissionGenFlight, ABaseIsTheIndexthAerodromeOrTheFirst) {
     m.world.remove(e, true);
 }
 
+// Kauai's aerodromes are landmarks 0, 1, 43 and 44: a squadron or a way
+// point naming 43 starts at that field, not at the first for want of a 43rd.
+TEST(MissionGenFlight, ABaseIsFoundByItsLandmarkNumberBeforeItsPlace) {
+  Mission m(1, 3);
+  PlacedEntity kaua(kLandmarkClass, 1000.0f, 0, 0), north(kLandmarkClass, 2000.0f, 0, 1),
+      town(kLandmarkClass, 2500.0f, 1, 2), lihu(kLandmarkClass, 3000.0f, 0, 43),
+      mana(kLandmarkClass, 4000.0f, 0, 44);
+  Entity* all[] = {&kaua, &north, &town, &lihu, &mana};
+  for (Entity* e : all) m.world.add(e);
+  const struct {
+    int32_t number;
+    Entity* base;
+  } cases[] = {{0, &kaua},
+               {1, &north},
+               {43, &lihu},
+               {44, &mana},
+               // no aerodrome has the number: its place, else the first
+               {2, &lihu},
+               {3, &mana},
+               {7, &kaua}};
+  for (const auto& c : cases) EXPECT_EQ(m.gen.findBaseLandmark(c.number), c.base) << c.number;
+
+  m.flight->firstWayPoint->landmark = 44;
+  m.gen.start(m.trans, 0, false);
+  ASSERT_EQ(m.maker.placed.size(), 1u);
+  EXPECT_EQ(m.maker.placed[0].request.base, &mana);
+  EXPECT_TRUE(m.maker.placed[0].onGround);
+  for (Entity* e : all) m.world.remove(e, true);
+}
+
 // Fly Now with timed spawns every 5 minutes, a limit of 1 + 3 aircraft and
 // one pilot per spawned flight.
 void flyNow(Mission& m) {

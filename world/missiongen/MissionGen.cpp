@@ -97,6 +97,11 @@ Entity* MissionGen::findBaseLandmark(int32_t index) {
   WorldQuery query(world_);
   query.addClass(kLandmarkClass);
   query.addType(kAerodromeType);
+  // The records name a base by its landmark number; where the numbers of a
+  // theatre's aerodromes are not their places among its aerodromes, the
+  // number alone finds the right one.
+  for (Entity* e = query.first(); e; e = query.next())
+    if (e->getId() == uint32_t(index)) return e;
   Entity* first = query.first();
   Entity* found = first;
   for (int32_t i = 0; found && i < index; ++i) found = query.next();

@@ -96,8 +96,9 @@ class MissionGen {
   Entity* createAircraft(KVShell::Pilot& pilot, uint32_t squadron, Entity* base,
                          KVShell::KVWayPoint* firstWayPoint, uint32_t type, const Point3F& rotation,
                          float speed, bool isLeader, int slot);
-  // The index-th aerodrome of the world (the first when there are fewer);
-  // null for 255 or with none.
+  // The aerodrome of that landmark number; when none has it, the index-th
+  // aerodrome of the world (the first when there are fewer); null for 255
+  // or with none.
   Entity* findBaseLandmark(int32_t index);
 
   // A remote player's aircraft from the server's create message: the place
