@@ -2,7 +2,7 @@
 # Runs the program from a copy of the game folder, started from
 # another folder, with its lock and configuration folders in the scratch
 # folder, and checks how it ends.
-#   run_program.sh GAME_DIR full-run|second-start|opengl-switch REFERENCE_DIR
+#   run_program.sh GAME_DIR full-run|second-start|opengl-switch|glide-switch REFERENCE_DIR
 # full-run: intro, start, shell and quit rooms, the shell left by its Quit
 #   button under Xvfb; exit code 0, the 280-byte preferences file written,
 #   no assertion log.
@@ -11,6 +11,8 @@
 # opengl-switch: after a first run, "-OPENGL" chooses OpenGL for the
 #   simulation display (preference 55 = 5), which stays chosen because the
 #   OpenGL device exists.
+# glide-switch: the same with "-GLIDE" (preference 55 = 4), the board's
+#   library beside the program.
 set -euo pipefail
 game=$1
 case=$2
@@ -58,18 +60,19 @@ case $case in
     [[ ! -e "$scratch/game/data/multi/mpprefs.dat" ]] || fail "the second start saved preferences"
     [[ ! -e "$scratch/game/assert.log" ]] || fail "assert.log written"
     ;;
-  opengl-switch)
+  opengl-switch | glide-switch)
+    if [[ $case == opengl-switch ]]; then switch=-OPENGL want=5; else switch=-GLIDE want=4; fi
     start_display
     start_program
     quit_from_menu
     finish_program
     [[ $code -eq 0 ]] || fail "first run: exit code $code"
-    start_program -OPENGL
+    start_program $switch
     quit_from_menu
     finish_program
     [[ $code -eq 0 ]] || fail "exit code $code"
     mode=$(od -An -tu4 -j $((55 * 4)) -N4 "$scratch/game/data/multi/mpprefs.dat" | tr -d ' ')
-    [[ $mode -eq 5 ]] || fail "simulation display mode $mode, not OpenGL"
+    [[ $mode -eq $want ]] || fail "simulation display mode $mode after $switch, not $want"
     [[ ! -e "$scratch/game/assert.log" ]] || fail "assert.log written"
     ;;
   *) fail "unknown case $case" ;;
