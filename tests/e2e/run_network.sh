@@ -30,6 +30,15 @@ pids=()
 stop_all() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  # What a stop does not end (the program answers it with its quit question)
+  # is killed after two seconds.
+  for _ in $(seq 1 20); do
+    local alive=0
+    for pid in "${pids[@]}"; do kill -0 "$pid" 2>/dev/null && alive=1; done
+    ((alive)) || return 0
+    sleep 0.1
+  done
+  for pid in "${pids[@]}"; do kill -9 "$pid" 2>/dev/null || true; done
   return 0
 }
 trap 'stop_all; rm -rf "$scratch"' EXIT
@@ -73,7 +82,7 @@ start_player() {
     DISPLAY=$(display_of "$name")
     unset SDL_VIDEODRIVER
     exec "$folder/game/ulmara" "${@:2}"
-  ) 2> "$folder/stderr.txt" &
+  ) > "$folder/stdout.txt" 2> "$folder/stderr.txt" &
   pids+=("$!")
   eval "program_$name=$!"
 }

@@ -5,9 +5,21 @@
 xvfb_pid=
 program_pid=
 
+# Ends a process: asked first, then, when it is still there after two
+# seconds (the program answers a stop with its quit question), killed.
+end_process() {
+  local pid=$1
+  kill "$pid" 2>/dev/null || return 0
+  for _ in $(seq 1 20); do
+    kill -0 "$pid" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -9 "$pid" 2>/dev/null || true
+}
+
 stop_session() {
-  [[ -n "$program_pid" ]] && kill "$program_pid" 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null || true
+  [[ -n "$program_pid" ]] && end_process "$program_pid"
+  [[ -n "$xvfb_pid" ]] && end_process "$xvfb_pid"
   return 0
 }
 
@@ -40,7 +52,10 @@ start_display() {
 
 # Starts the program from another folder, with its arguments.
 start_program() {
-  (cd "$scratch/started-here" && exec "$scratch/game/ulmara" "$@") 2> "$scratch/stderr.txt" &
+  # Its output goes to files, so that a program left running never holds the
+  # test's own output open.
+  (cd "$scratch/started-here" && exec "$scratch/game/ulmara" "$@") \
+    > "$scratch/stdout.txt" 2> "$scratch/stderr.txt" &
   program_pid=$!
 }
 
