@@ -373,6 +373,37 @@ TEST(MissionGenSpawner, ACompositionHoldsAtMostThreeGroupsAndSmallSquadronsCanno
   records::setRecordLinks(links);
 }
 
+// A friendly group from the player's own squadron is made of the members
+// still on the ground: never the player, nor a pilot of his flight.
+TEST(MissionGenSpawner, AFriendlyGroupLeavesOutThePilotsAlreadyFlying) {
+  struct Case {
+    int addedMembers;
+    int groups;
+    uint32_t firstMember;              // of the group, by member index
+  } cases[] = {{4, 1, 2}, {0, 0, 0}};  // eight members, six free: the third to the sixth
+  for (const Case& c : cases) {
+    Mission m(2, 3);                // the player and his wingman, of the axis squadron of side 0
+    CountingRandom::install(0.0f);  // the axis side 0, the player's own
+    for (auto& role : m.gen.config().formationWeights) role[3] = 1;  // four aircraft
+    KVShell::KVSquad* own = m.trans.squadrons.GetSquad(0);
+    for (int k = 0; k < c.addedMembers; ++k) {
+      KVShell::Pilot* p = m.trans.pilots.NewPilot("Q");
+      p->side = 0;
+      own->members[own->memberCount++] = m.trans.pilots.AddPilot(p);
+    }
+    m.gen.start(m.trans, 0, false);
+    m.gen.buildGroups(128);  // friendly fighters
+    ASSERT_EQ(m.gen.groupCount(), c.groups) << c.addedMembers;
+    if (c.groups == 0) continue;
+    const SpawnGroup& g = m.gen.group(0);
+    ASSERT_EQ(g.pilotCount, 4u);
+    for (uint32_t k = 0; k < 4; ++k) {
+      EXPECT_EQ(g.pilots[k], m.trans.pilots.GetPilot(own->members[c.firstMember + k])) << k;
+      EXPECT_FALSE(g.pilots[k]->player) << k;
+    }
+  }
+}
+
 TEST(MissionGenSpawner, UnloadedWeightsPickTheLastComposition) {
   Mission m(1, 3);
   for (uint8_t flags : {0, 2, 4, 8, 10, 14})

@@ -2,6 +2,7 @@
 // composition of up to three groups, taken from the active squadrons of
 // their sides and sent from their home base over a target and back.
 #include <algorithm>
+#include <vector>
 
 #include "records/TransData.h"
 #include "world/database/EntityWorld.h"
@@ -215,9 +216,19 @@ bool MissionGen::makeGroup(int role, uint32_t side, int size, SpawnGroup& out) {
     typesInAir_[typeCount_++] = uint8_t(type);
     return true;
   };
+  // A pilot who flies already, the player above all, is not sent again: a
+  // group is made of the squadron's first members still on the ground.
+  auto onTheGround = [this](const KVShell::KVSquad& s) {
+    std::vector<KVShell::Pilot*> pilots;
+    for (uint32_t k = 0; k < s.validMemberCount(); ++k) {
+      KVShell::Pilot* pilot = trans_ ? trans_->pilots.GetPilot(s.members[k]) : nullptr;
+      if (pilot && !pilot->player && !isFlying(*pilot)) pilots.push_back(pilot);
+    }
+    return pilots;
+  };
   auto usable = [&](const KVShell::KVSquad* s) {
     return s && admitted(s->aircraftType) && s->aircraftType != kNoType &&
-           s->validMemberCount() >= uint32_t(size);
+           onTheGround(*s).size() >= size_t(size);
   };
   KVShell::KVSquad* squad = pickSquadron(allied, role);
   if (!squad) return false;
@@ -233,11 +244,21 @@ bool MissionGen::makeGroup(int role, uint32_t side, int size, SpawnGroup& out) {
   out.squadronType = squad->squadronType;
   out.side = squad->side;
   out.aircraftType = squad->aircraftType;
-  for (int k = 0; k < size && k < 16; ++k) {
-    KVShell::Pilot* pilot = trans_ ? trans_->pilots.GetPilot(squad->members[k]) : nullptr;
-    if (pilot) out.pilots[out.pilotCount++] = pilot;
-  }
+  const std::vector<KVShell::Pilot*> pilots = onTheGround(*squad);
+  for (int k = 0; k < size && k < 16 && size_t(k) < pilots.size(); ++k)
+    out.pilots[out.pilotCount++] = pilots[size_t(k)];
   return out.pilotCount > 0;
+}
+
+bool MissionGen::isFlying(const KVShell::Pilot& pilot) {
+  if (!trans_) return false;
+  for (uint32_t i = 0; i < trans_->flights.GetNumFlights(); ++i) {
+    const KVShell::FlightPlan* flight = trans_->flights.GetFlight(i);
+    if (!flight) continue;
+    for (uint32_t k = 0; k < flight->validPilotCount(); ++k)
+      if (flight->pilots[k] == &pilot) return true;
+  }
+  return false;
 }
 
 KVShell::KVSquad* MissionGen::pickSquadron(bool allied, int role) {

@@ -120,6 +120,7 @@ class MissionGen {
   int buildGroups(uint32_t compositionFlags);
   bool makeGroup(int role, uint32_t side, int size, SpawnGroup& out);
   KVShell::KVSquad* pickSquadron(bool allied, int role);
+  bool isFlying(const KVShell::Pilot& pilot);  // in a flight of the block
   Entity* pickTargetLandmark(int code, bool alliedCamp, const Point3F& centre, float range);
   bool setUpRoutes(Entity* target, int code);
 
