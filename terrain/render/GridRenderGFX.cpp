@@ -1,5 +1,6 @@
 // One grid's vertices through the terrain's point array, and its leaves'
 // fans submitted as triangles.
+#include <algorithm>
 #include <cmath>
 
 #include "gfx/GFXSurface.h"
@@ -14,6 +15,23 @@
 namespace {
 
 constexpr uint32_t kShadeNone = 1, kShadePerVertex = 4;
+
+// The palette of the hour already darkens the terrain's textures for the
+// time of day, on every surface. The sky's light on top of it would darken
+// the terrain a second time (at dusk the sea went nearly black under a
+// bright sky), so a vertex keeps only its light relative to level ground
+// in the same light: the sea looks as on the software surface, and slopes
+// facing away from the sun fall into shade.
+void shadeRelief(const QZ::LightSet& lights, const Point3F& position, QZ::TransformedPoint& point) {
+  Point3F level;
+  lights.computeColorLocal(position, Point3F(0, 0, 1), level);
+  auto relative = [](float lit, float flat) {
+    return flat > 0.0f ? std::min(lit / flat, 1.0f) : 1.0f;
+  };
+  point.red = relative(point.red, level.x);
+  point.green = relative(point.green, level.y);
+  point.blue = relative(point.blue, level.z);
+}
 
 }  // namespace
 
@@ -59,8 +77,10 @@ void GridRenderGFX::transformMarked() {
       point.distance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
       point.fog = terrainFogOf(point.distance);
     }
-    if (lights && drawing.normals)
+    if (lights && drawing.normals) {
       points.lightPoint(*lights, index, vertex.position, kUnitNormalTable[drawing.normals[k]]);
+      shadeRelief(*lights, vertex.position, point);
+    }
   }
 }
 

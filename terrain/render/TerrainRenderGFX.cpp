@@ -16,7 +16,6 @@
 namespace {
 
 constexpr uint32_t kFillTextured = 1;
-constexpr uint8_t kUntexturedColour = 16;  // the solid fill of squares without a texture
 constexpr uint32_t kFogNone = 8;
 
 }  // namespace
@@ -50,7 +49,8 @@ void TerrainRenderGFX::setClipping(int flag) {
 
 void TerrainRenderGFX::beginDraw(int) {
   if (!surface_) return;
-  surface_->getFunctionTable()->setFillColorIndex(surface_, kUntexturedColour, 0xFFFFFFFFu);
+  surface_->getFunctionTable()->setFillColorIndex(surface_, TerrainTextureGFX::kUntexturedColour,
+                                                  0xFFFFFFFFu);
   surface_->setFillMode(kFillTextured);
   surface_->getFunctionTable()->setTextureOption(surface_, 1);
   surface_->setAlphaSource(0);

@@ -212,6 +212,14 @@ uint16_t TerrainTextureGFX::composeSquareTexture(GridSquare& square) {
   return uint16_t(entry);
 }
 
+// The colour goes after the fill mode: a change of fill mode may reset the
+// fill colour (the OpenGL surface makes it white).
+void TerrainTextureGFX::fillSolid() {
+  surface_->setFillMode(kFillSolid);
+  surface_->getFunctionTable()->setTextureOption(surface_, 0);
+  surface_->getFunctionTable()->setFillColorIndex(surface_, kUntexturedColour, 0xFFFFFFFFu);
+}
+
 FanRecord* TerrainTextureGFX::selectSquareTexture(const GridSquare& square) {
   const int32_t mode = database_ ? database_->textureSetMode : 0;
   const int s = square.sizeExponent();
@@ -224,13 +232,16 @@ FanRecord* TerrainTextureGFX::selectSquareTexture(const GridSquare& square) {
     if (ref.index == 0) ref = {composeSquareTexture(const_cast<GridSquare&>(holder)), 0};
     if (surface_) {
       GFXBitmap* texture = ref.index ? bitmap(ref.index) : nullptr;
-      surface_->setFillMode(texture ? kFillTextured : kFillSolid);
-      surface_->getFunctionTable()->setTextureOption(surface_, texture ? 1 : 0);
-      if (texture) surface_->setTexture(texture);
+      if (texture) {
+        surface_->setFillMode(kFillTextured);
+        surface_->getFunctionTable()->setTextureOption(surface_, 1);
+        surface_->setTexture(texture);
+      } else {
+        fillSolid();
+      }
     }
   } else if (mode == 5 && surface_) {
-    surface_->setFillMode(kFillSolid);
-    surface_->getFunctionTable()->setTextureOption(surface_, 0);
+    fillSolid();
   }
   if (s > kLargestComposite) {
     // The square's part of the grid's own texture: two texels a cell.

@@ -20,6 +20,9 @@ class GFXSurface;
 
 class TerrainTextureGFX final : public TerrainTexture {
  public:
+  // The palette colour of squares drawn without a texture.
+  static constexpr uint8_t kUntexturedColour = 16;
+
   TerrainTextureGFX();
   ~TerrainTextureGFX() override;
 
@@ -63,6 +66,8 @@ class TerrainTextureGFX final : public TerrainTexture {
   void clearEntry(int entry);
   void buildFanSets();
   bool squareKey(const GridSquare& square, std::string& key) const;
+  // Solid fill in the untextured colour for a square without a texture.
+  void fillSolid();
 
   TerrainDatabase* database_ = nullptr;
   GFXSurface* surface_ = nullptr;

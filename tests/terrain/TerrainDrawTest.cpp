@@ -132,7 +132,9 @@ TEST_F(TextureChoiceTest, TheModeDecidesTheFillAndTheOrientationTheCoordinates) 
   surface.calls.clear();
   database.textureSetMode = 5;
   textures.selectSquareTexture(leaf);
-  EXPECT_EQ(surface.calls, (std::vector<std::string>{"fill 0", "option 0"}));
+  // The colour after the fill mode, which may reset it.
+  const std::vector<std::string> solid{"fill 0", "option 0", "colour 16"};
+  EXPECT_EQ(surface.calls, solid);
 
   surface.calls.clear();
   database.textureSetMode = 2;
@@ -144,7 +146,7 @@ TEST_F(TextureChoiceTest, TheModeDecidesTheFillAndTheOrientationTheCoordinates) 
   database.textureSetMode = 9;
   setTextureRef(leaf, 1, {3, 0});
   textures.selectSquareTexture(leaf);
-  EXPECT_EQ(surface.calls, (std::vector<std::string>{"fill 0", "option 0"}));
+  EXPECT_EQ(surface.calls, solid);
   setTextureRef(leaf, 1, {2047, 0});
   EXPECT_NE(textures.selectSquareTexture(leaf), nullptr);
 }
@@ -166,7 +168,7 @@ TEST_F(TextureChoiceTest, LargeSquaresShowTheirPartOfTheGridTexture) {
   EXPECT_FLOAT_EQ(fan[5].v, 128.0f / 256);
   EXPECT_FLOAT_EQ(fan[0].u, 160.0f / 256);  // the centre
   // The grid has no texture of its own here: drawn solid.
-  EXPECT_EQ(surface.calls, (std::vector<std::string>{"fill 0", "option 0"}));
+  EXPECT_EQ(surface.calls, (std::vector<std::string>{"fill 0", "option 0", "colour 16"}));
 }
 
 TEST_F(TextureChoiceTest, EqualArrangementsShareOneCompositeUntilBothRelease) {

@@ -8,8 +8,10 @@
 namespace terraintest {
 
 uint8_t classColour(char letter) {
+  // Water in a blue of the game's palette, which the palettes of the night
+  // and of dusk darken as they do the scene.
   switch (letter) {
-    case 'w': return 10;
+    case 'w': return 66;
     case 's': return 20;
     case 'v': return 30;
     case 'r': return 40;
