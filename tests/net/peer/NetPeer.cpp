@@ -1,7 +1,8 @@
 // netpeer: a headless game host for tests. It advertises one game on the
 // loop-back address, accepts every connection, echoes each message and each
 // update back to its sender, and exits when the last client has said
-// goodbye or when its time is up.
+// goodbye or when its time is up. It exits 0 when every client left by
+// itself and no update was dropped inside the library (a full receive ring).
 //
 //   netpeer [--transport UDP|IPX] [--seconds N]
 //
@@ -117,7 +118,7 @@ int main(int argc, char** argv) {
   std::fflush(stdout);
 
   std::vector<std::unique_ptr<Client>> clients;
-  bool anyJoined = false;
+  bool anyJoined = false, droppedInside = false;
   uint32_t start = plat::tickMs();
   while (plat::tickDiff(plat::tickMs(), start) < int32_t(seconds * 1000)) {
     transport->poll();
@@ -136,6 +137,10 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < clients.size();) {
       NetMessageLayer* layer = clients[i]->session->getMessageLayer();
       if (clients[i]->saidGoodbye && !layer->hasPendingOutput()) {
+        uint32_t updateStats[6];
+        clients[i]->session->getUpdateLayer()->getStats(updateStats);
+        constexpr int kUpdatesDroppedFull = 1;
+        droppedInside = droppedInside || updateStats[kUpdatesDroppedFull] != 0;
         clients[i]->session->close();
         clients.erase(clients.begin() + long(i));
       } else {
@@ -147,5 +152,6 @@ int main(int argc, char** argv) {
   }
   advertiser->release();
   transport->release();
+  if (droppedInside) return 3;
   return anyJoined && clients.empty() ? 0 : 2;
 }

@@ -1,6 +1,9 @@
 // The library end to end across two processes: netpeer hosts a game on the
 // loop-back address, this client finds it by its address (no broadcast),
 // joins, trades 1,000 messages and 1,000 updates each way, and leaves.
+// Updates are unreliable: the socket drops them when a busy machine leaves a
+// receiver unscheduled, so the client keeps producing until 1,000 have come
+// back, and checks that none was lost or mangled inside the library.
 
 #include "net/NetInterfaces.h"
 #include "platform/Clock.h"
@@ -21,15 +24,27 @@ namespace {
 constexpr int kCount = 1000;
 
 struct UpdateState {
-  int next = 0;  // the next update to produce
+  int next = 0;         // the next update to produce
+  bool enough = false;  // set once kCount updates have come back
 };
 
 int produceNumbered(uint8_t* buffer, int space, NetSession*, void* context) {
   auto* state = static_cast<UpdateState*>(context);
-  if (state->next >= kCount || space < 8) return 0;
+  if (state->enough || space < 12) return 0;
   int length = std::snprintf(reinterpret_cast<char*>(buffer), size_t(space), "u%d", state->next);
   ++state->next;
   return length;
+}
+
+// The number of an update "u<n>", or -1 when it is not one.
+int updateNumber(const uint8_t* data, int length) {
+  if (length < 2 || length > 11 || data[0] != 'u') return -1;
+  int number = 0;
+  for (int i = 1; i < length; ++i) {
+    if (data[i] < '0' || data[i] > '9') return -1;
+    number = number * 10 + (data[i] - '0');
+  }
+  return number;
 }
 
 bool messageIs(const uint8_t* data, int length, const std::string& text) {
@@ -42,7 +57,7 @@ void playAgainstPeer(const char* transportName) {
                "[Software\\Qorvel\\Grivon 3D Multiplayer]\nbroadcast address=off\n");
   plat::setSettingsFile(folder.file("settings.ini"));
   nettest::ProcessPeer peer(std::string(NETPEER_PATH) + " --transport " + transportName +
-                            " --seconds 60");
+                            " --seconds 150");
   ASSERT_FALSE(peer.address().empty()) << "netpeer did not start";
   NetTransport* transport = nullptr;
   ASSERT_EQ(getNetTransportAuthority()->createTransport(&transport, transportName, 0), 0);
@@ -60,8 +75,8 @@ void playAgainstPeer(const char* transportName) {
   UpdateState produced;
   updates->addProducer(produceNumbered, &produced, false);
 
-  int sent = 0, echoed = 0, updatesBack = 0;
-  bool inOrder = true;
+  int sent = 0, echoed = 0, updatesBack = 0, lastUpdate = -1;
+  bool inOrder = true, updatesInOrder = true;
   auto exchangeDone = [&] {
     while (sent < kCount) {
       NetMessageSlot* slot = messages->allocMessage();
@@ -78,14 +93,30 @@ void playAgainstPeer(const char* transportName) {
       inOrder = inOrder && messageIs(data, length, "m" + std::to_string(echoed));
       ++echoed;
     }
-    while (updates->receive(&data, &length) == 0) ++updatesBack;
-    return echoed == kCount && produced.next == kCount && updatesBack >= kCount * 99 / 100;
+    while (updates->receive(&data, &length) == 0) {
+      // Each one the client sent, intact, once, in the order sent.
+      int number = updateNumber(data, length);
+      updatesInOrder = updatesInOrder && number > lastUpdate && number < produced.next;
+      lastUpdate = number;
+      ++updatesBack;
+    }
+    produced.enough = updatesBack >= kCount;
+    return echoed == kCount && produced.enough;
   };
-  EXPECT_TRUE(nettest::pollUntil(transport, 30000, exchangeDone));
+  // The limit only stops a hung exchange; a loaded machine may take long.
+  EXPECT_TRUE(nettest::pollUntil(transport, 120000, exchangeDone));
   EXPECT_TRUE(inOrder);
   EXPECT_EQ(echoed, kCount);
-  // Updates are unreliable by design; over the loop-back all but a few come back.
-  EXPECT_GE(updatesBack, kCount * 99 / 100);
+  EXPECT_GE(updatesBack, kCount);
+  EXPECT_TRUE(updatesInOrder);
+  // Every update chunk the session took from a packet reached the application.
+  uint32_t sessionStats[13], updateStats[6];
+  session->getStats(sessionStats);
+  updates->getStats(updateStats);
+  constexpr int kUpdateChunksReceived = 11, kUpdatesDroppedFull = 1, kUpdatesReceived = 4;
+  EXPECT_EQ(updateStats[kUpdatesDroppedFull], 0u);
+  EXPECT_EQ(updateStats[kUpdatesReceived], uint32_t(updatesBack));
+  EXPECT_EQ(sessionStats[kUpdateChunksReceived], uint32_t(updatesBack));
 
   NetMessageSlot* slot = messages->allocMessage();
   ASSERT_NE(slot, nullptr);
