@@ -3,7 +3,8 @@
 // enters it, and a flight against the test game server in another process:
 // the pre-flight handshake, another player's aircraft driven by scripted
 // states, scripted damage, hostile messages among the real ones, and the
-// game over that ends the flight and says goodbye to the server.
+// game over that ends the flight and says goodbye to the server; and a
+// server that goes away in the middle of a flight.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -26,16 +28,20 @@
 #include "app/input/InputHooks.h"
 #include "app/rooms/RoomSim.h"
 #include "app/rooms/RoomTable.h"
+#include "app/texts/Texts.h"
 #include "net/GameProtocol.h"
 #include "net/chat/Chat.h"
 #include "net/checksum/DataChecksum.h"
 #include "net/game/NetGameQueries.h"
 #include "net/messages/NetMsg.h"
 #include "net/status/NetStatusEncoding.h"
+#include "platform/KeyCodes.h"
 #include "platform/MessageQueue.h"
 #include "platform/Video.h"
+#include "platform/WindowSyntheticInput.h"
 #include "records/PilotManager.h"
 #include "records/TransData.h"
+#include "simview/menus/SimMenus.h"
 #include "tests/flight/Fixture.h"
 #include "tests/flight/FlightHost.h"
 #include "tests/net/NetTestSupport.h"
@@ -163,86 +169,115 @@ class NetworkFlight : public ::testing::Test {
   }
   void TearDown() override { fs::current_path(previous_); }
 
+  // The game server with these options, the program as it starts, the Ready
+  // Room's join, the shell room's hand-over and the pre-flight handshake,
+  // up to the server's go.
+  void flyAgainstServer(const std::string& serverOptions) {
+    // The server gives the first player id 1: its checksum is this folder's data's.
+    char checksum[16];
+    std::snprintf(checksum, sizeof checksum, "%08x", computeDataChecksum(1));
+    server_ = std::make_unique<nettest::ProcessPeer>(
+        std::string(GAMESERVER_PATH) + " --password secret --checksum " + checksum + " --record " +
+        folder_.file("record.txt") + serverOptions);
+    ASSERT_FALSE(server_->address().empty()) << "the game server did not start";
+
+    // The program as it starts: the links, the room table, the window, the start room.
+    ASSERT_TRUE(plat::startVideo());
+    installGameRecordLinks();
+    installWorldLinks();
+    installNetGameLinks();
+    installGfxDisplayBackend();
+    rmInitRoomTable();
+    setWindowQuitFlag(false);
+    ASSERT_TRUE(createMainWindow() && inputInit());
+    rmRequestRoom(kRoomStart);
+    rmPerformPendingSwitches();
+    frame();
+    ASSERT_EQ(rmCurrentIndex(), kRoomShell);
+
+    // The Ready Room: find the game, join with the password, and leave the
+    // session and its transport in the transfer block.
+    nettest::PlayerEnd lobby;
+    ASSERT_EQ(getNetTransportAuthority()->createTransport(&lobby.transport, "UDP", 0), 0);
+    lobby.session =
+        nettest::findAndJoin(lobby.transport, server_->address(), GameProtocol::kGameId,
+                             GameProtocol::kConnectData, GameProtocol::kConnectDataSize);
+    ASSERT_NE(lobby.session, nullptr);
+    lobby.session->createMessageLayer();
+    lobby.session->createUpdateLayer();
+    // As the Game Finder sets up the layer: a live server acknowledges its keep-alives.
+    lobby.session->getMessageLayer()->setKeepAliveInterval(1000);
+    Wrap::pNetSession = lobby.session;
+    ASSERT_TRUE(RequestGroundrules::sendIt("secret"));
+    ASSERT_FALSE(lobby.waitFor(MSG_GROUNDRULES_ATTACHED).empty());
+    ASSERT_TRUE(JoinGame::sendIt(11, 0, "Ann", "Ann", 0, 3, 0, "secret", 0.0f, 0.0f));
+    const std::vector<uint8_t> joined = lobby.waitFor(MSG_JOIN_GAME_SUCCEEDED);
+    ASSERT_EQ(joined.size(), 6u);
+    const uint16_t myId = getU16(joined.data() + 4);
+    ASSERT_EQ(myId, 1);
+
+    FlightFixture fixture;
+    trans_ = &gameGlobals().getTransData();
+    fillTransData(fixture, 0, *trans_);
+    trans_->gameMode = 3;
+    me_ = trans_->pilots.GetCurrentPilot();
+    ASSERT_NE(me_, nullptr);
+    me_->id = myId;
+    me_->guid = 11;
+    gamePilotList.AddPilot(me_);
+    trans_->networkSession = lobby.session;
+    trans_->networkTransport = lobby.transport;
+
+    // The shell room's hand-over, then the flight.
+    gameGlobals().setLocalPilot(me_);
+    setCurrentTheatre(trans_->theatre);
+    UTDateTime when;
+    when.date = trans_->missionDate;
+    when.time = trans_->missionTime;
+    gameGlobals().setDateTime(when);
+    Wrap::pNetSession = trans_->networkSession;
+    rmRequestRoom(kRoomSim);
+    rmPerformPendingSwitches();
+    ASSERT_TRUE(rmInRoom(kRoomSim));
+    player_ = aircraft::Aircraft::getPlayerAircraft();
+    ASSERT_NE(player_, nullptr);
+
+    // The handshake: nothing flies until the server's go.
+    const uint32_t start = plat::tickMs();
+    while (!isSimulationFlying() && plat::tickDiff(plat::tickMs(), start) < 10000) {
+      frame();
+      EXPECT_EQ(RMRoomSim::frameDt(), 0.0f);
+    }
+    ASSERT_TRUE(isSimulationFlying()) << "no go from the server, state " << preSimState();
+  }
+
+  // Back in the shell: the quit room and the program's end.
+  void quitProgram() {
+    rmRequestRoom(kRoomQuit);
+    rmPerformPendingSwitches();
+    frame();
+    rmShutdown();
+    inputShutdown();
+    destroyMainWindow();
+    plat::discardMessages();
+    plat::stopVideo();
+  }
+
   testsupport::TempFolder folder_;
   nettest::BroadcastOff broadcastOff_;
   fs::path previous_;
+  std::unique_ptr<nettest::ProcessPeer> server_;
+  TransData* trans_ = nullptr;
+  KVShell::Pilot* me_ = nullptr;
+  aircraft::Aircraft* player_ = nullptr;
 };
 
 TEST_F(NetworkFlight, HandshakeOtherPlayerDamageGameOverAndLeaving) {
-  // The server gives the first player id 1: its checksum is this folder's data's.
-  char checksum[16];
-  std::snprintf(checksum, sizeof checksum, "%08x", computeDataChecksum(1));
   folder_.write("script.txt", flightScript());
-  nettest::ProcessPeer server(
-      std::string(GAMESERVER_PATH) + " --seconds 90 --password secret --checksum " + checksum +
-      " --script " + folder_.file("script.txt") + " --record " + folder_.file("record.txt"));
-  ASSERT_FALSE(server.address().empty()) << "the game server did not start";
-
-  // The program as it starts: the links, the room table, the window, the start room.
-  ASSERT_TRUE(plat::startVideo());
-  installGameRecordLinks();
-  installWorldLinks();
-  installNetGameLinks();
-  installGfxDisplayBackend();
-  rmInitRoomTable();
-  setWindowQuitFlag(false);
-  ASSERT_TRUE(createMainWindow() && inputInit());
-  rmRequestRoom(kRoomStart);
-  rmPerformPendingSwitches();
-  frame();
-  ASSERT_EQ(rmCurrentIndex(), kRoomShell);
-
-  // The Ready Room: find the game, join with the password, and leave the
-  // session and its transport in the transfer block.
-  nettest::PlayerEnd lobby;
-  ASSERT_EQ(getNetTransportAuthority()->createTransport(&lobby.transport, "UDP", 0), 0);
-  lobby.session = nettest::findAndJoin(lobby.transport, server.address(), GameProtocol::kGameId,
-                                       GameProtocol::kConnectData, GameProtocol::kConnectDataSize);
-  ASSERT_NE(lobby.session, nullptr);
-  lobby.session->createMessageLayer();
-  lobby.session->createUpdateLayer();
-  Wrap::pNetSession = lobby.session;
-  ASSERT_TRUE(RequestGroundrules::sendIt("secret"));
-  ASSERT_FALSE(lobby.waitFor(MSG_GROUNDRULES_ATTACHED).empty());
-  ASSERT_TRUE(JoinGame::sendIt(11, 0, "Ann", "Ann", 0, 3, 0, "secret", 0.0f, 0.0f));
-  const std::vector<uint8_t> joined = lobby.waitFor(MSG_JOIN_GAME_SUCCEEDED);
-  ASSERT_EQ(joined.size(), 6u);
-  const uint16_t myId = getU16(joined.data() + 4);
-  ASSERT_EQ(myId, 1);
-
-  FlightFixture fixture;
-  TransData& trans = gameGlobals().getTransData();
-  fillTransData(fixture, 0, trans);
-  trans.gameMode = 3;
-  KVShell::Pilot* me = trans.pilots.GetCurrentPilot();
-  ASSERT_NE(me, nullptr);
-  me->id = myId;
-  me->guid = 11;
-  gamePilotList.AddPilot(me);
-  trans.networkSession = lobby.session;
-  trans.networkTransport = lobby.transport;
-
-  // The shell room's hand-over, then the flight.
-  gameGlobals().setLocalPilot(me);
-  setCurrentTheatre(trans.theatre);
-  UTDateTime when;
-  when.date = trans.missionDate;
-  when.time = trans.missionTime;
-  gameGlobals().setDateTime(when);
-  Wrap::pNetSession = trans.networkSession;
-  rmRequestRoom(kRoomSim);
-  rmPerformPendingSwitches();
-  ASSERT_TRUE(rmInRoom(kRoomSim));
-  aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
-  ASSERT_NE(player, nullptr);
-
-  // The handshake: nothing flies until the server's go.
-  const uint32_t start = plat::tickMs();
-  while (!isSimulationFlying() && plat::tickDiff(plat::tickMs(), start) < 10000) {
-    frame();
-    EXPECT_EQ(RMRoomSim::frameDt(), 0.0f);
-  }
-  ASSERT_TRUE(isSimulationFlying()) << "no go from the server, state " << preSimState();
+  ASSERT_NO_FATAL_FAILURE(flyAgainstServer(" --seconds 90 --script " + folder_.file("script.txt")));
+  aircraft::Aircraft* player = player_;
+  KVShell::Pilot* me = me_;
+  TransData& trans = *trans_;
   EXPECT_EQ(gameGlobals().getDateTime().date.get(), 15000u);  // the server's clock
 
   // The flight until the game over asks for the shell.
@@ -282,15 +317,8 @@ TEST_F(NetworkFlight, HandshakeOtherPlayerDamageGameOverAndLeaving) {
   // The end went through the network game's shutdown.
   EXPECT_EQ(Wrap::pNetSession, nullptr);
   EXPECT_EQ(trans.networkTransport, nullptr);
-  rmRequestRoom(kRoomQuit);
-  rmPerformPendingSwitches();
-  frame();
-  rmShutdown();
-  inputShutdown();
-  destroyMainWindow();
-  plat::discardMessages();
-  plat::stopVideo();
-  EXPECT_EQ(server.finish(), 0) << "the server did not see the player leave";
+  quitProgram();
+  EXPECT_EQ(server_->finish(), 0) << "the server did not see the player leave";
 
   const std::string record = folder_.read("record.txt");
   EXPECT_NE(record.find("1 MSG_DATA_SPIGOT_ON"), std::string::npos) << record;
@@ -298,6 +326,43 @@ TEST_F(NetworkFlight, HandshakeOtherPlayerDamageGameOverAndLeaving) {
   EXPECT_NE(record.find("1 MSG_ACTIVATE_PLAYER 6 0c0000000100"), std::string::npos) << record;
   EXPECT_NE(record.find("1 MSG_PLAYER_LEAVING 6 0f0000000100"), std::string::npos) << record;
   EXPECT_NE(record.find("ffffffffff0b000000"), std::string::npos) << "no leaving lobby data";
+}
+
+// The server goes away mid-flight without a word: the flight goes on, after
+// twenty seconds of silence a box says so, and its button ends the flight
+// through the network game's shutdown, back into the shell.
+TEST_F(NetworkFlight, AServerGoneMidFlightIsToldAndItsBoxEndsTheFlight) {
+  ASSERT_NO_FATAL_FAILURE(flyAgainstServer(" --seconds 60 --vanish 500"));
+  EXPECT_EQ(server_->finish(), 0);  // gone, its socket closed
+  const uint32_t gone = plat::tickMs();
+
+  const Point3F setOff = *player_->getPosition();
+  while (openSimMenuPage() != simmenus::kMessageBoxPage &&
+         plat::tickDiff(plat::tickMs(), gone) < 40000) {
+    frame();
+    ASSERT_TRUE(isSimulationFlying());
+    ASSERT_FALSE(rmSwitchPending()) << "the flight ended by itself";
+  }
+  ASSERT_EQ(openSimMenuPage(), simmenus::kMessageBoxPage) << "no box told of the silence";
+  EXPECT_GE(plat::tickDiff(plat::tickMs(), gone), 15000) << "the box came before a long silence";
+  uint32_t text = 0, caption = 0;
+  ASSERT_TRUE(getPendingSimMessage(&text, &caption));
+  EXPECT_EQ(text, 97u);
+  EXPECT_GT((*player_->getPosition() - setOff).len(), 1000.0f) << "the flight stood still";
+
+  // Enter presses the box's button: the flight ends; the leaving that no one
+  // acknowledges is given up after ten seconds.
+  const uint32_t pressed = plat::tickMs();
+  plat::injectKey(mainWindow(), plat::vk::Return, true);
+  plat::injectKey(mainWindow(), plat::vk::Return, false);
+  while (!rmSwitchPending() && plat::tickDiff(plat::tickMs(), pressed) < 20000) frame();
+  ASSERT_TRUE(rmSwitchPending()) << "the box's button did not end the flight";
+  EXPECT_EQ(rmCurrentIndex(), kRoomShell);
+  EXPECT_LT(plat::tickDiff(plat::tickMs(), pressed), 15000);
+  EXPECT_EQ(Wrap::pNetSession, nullptr);
+  EXPECT_EQ(trans_->networkTransport, nullptr);
+  EXPECT_FALSE(getPendingSimMessage(nullptr, nullptr));
+  quitProgram();
 }
 
 }  // namespace

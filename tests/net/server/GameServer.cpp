@@ -70,6 +70,11 @@ bool GameServer::silent() const {
          uint32_t(plat::tickDiff(plat::tickMs(), silenceFrom_)) < options_.silenceAfterGoMs;
 }
 
+bool GameServer::vanished() const {
+  return options_.vanishAfterGoMs && wentOnce_ &&
+         uint32_t(plat::tickDiff(plat::tickMs(), firstGo_)) >= options_.vanishAfterGoMs;
+}
+
 void GameServer::accept() {
   NetConnectRequest request;
   while (advertiser_->receiveConnectRequest(&request) == NetStatus::kOk) {
@@ -402,6 +407,10 @@ void GameServer::runScript(Client& client) {
       queue(client, bytes.data(), int(bytes.size()));
     }
     ++client.nextScript;
+  }
+  if (!wentOnce_) {
+    wentOnce_ = true;
+    firstGo_ = client.goTime;
   }
   if (options_.silenceAfterGoMs && !silenceStarted_) {
     silenceStarted_ = true;

@@ -30,6 +30,9 @@ struct ServerOptions {
   uint32_t expectedChecksum = 0;  // 0: not checked
   std::vector<ScriptLine> script;
   uint32_t silenceAfterGoMs = 0;  // 0: never silent; else no packets from then on
+  // 0: never; else the server goes away that long after the first go, saying
+  // nothing, as a server that crashed or lost its network.
+  uint32_t vanishAfterGoMs = 0;
   NetMsg::GroundRules rules;
   std::vector<uint8_t> targetBitmap = {0x01, 0x01};
   int targetLandmarks = 9;
@@ -49,7 +52,8 @@ class GameServer {
   bool start();  // advertises the game
   // One step; false once every client that came has left.
   bool poll();
-  bool silent() const;  // a silence of the script is running
+  bool silent() const;    // a silence of the script is running
+  bool vanished() const;  // its time to go away has come
 
  private:
   struct Client {
@@ -115,6 +119,8 @@ class GameServer {
   std::map<std::string, Tally> scores_;
   uint32_t silenceFrom_ = 0;
   bool silenceStarted_ = false;
+  uint32_t firstGo_ = 0;
+  bool wentOnce_ = false;  // a client was given its go
 };
 
 // The script file: one message a line, "<ms after go> <hex bytes>", or an

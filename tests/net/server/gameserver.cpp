@@ -5,8 +5,8 @@
 // time is up.
 //
 //   gameserver [--seconds N] [--password TEXT] [--checksum HEX] [--script FILE]
-//              [--record FILE] [--silence MS] [--slots N] [--weather N] [--game-type N]
-//              [--aircraft LIST]
+//              [--record FILE] [--silence MS] [--vanish MS] [--slots N] [--weather N]
+//              [--game-type N] [--aircraft LIST]
 //
 // Its first line of output is the game's address text.
 
@@ -31,6 +31,7 @@ void usage() {
       "                   \"<ms after go> update <hex block>\" its update layer's block\n"
       "  --record FILE    a line for every message a client sends\n"
       "  --silence MS     after the first go, answer nothing for MS\n"
+      "  --vanish MS      MS after the first go, exit without a word\n"
       "  --slots N, --weather N, --game-type N   values of the ground rules\n"
       "  --aircraft LIST  the aircraft types offered, as numbers with commas (default none)\n");
 }
@@ -81,6 +82,8 @@ int main(int argc, char** argv) {
       recordPath = value;
     } else if (option == "--silence") {
       options.silenceAfterGoMs = uint32_t(std::atoi(value));
+    } else if (option == "--vanish") {
+      options.vanishAfterGoMs = uint32_t(std::atoi(value));
     } else if (option == "--slots") {
       options.rules.slotCount = int8_t(std::atoi(value));
     } else if (option == "--weather") {
@@ -121,7 +124,7 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     const uint32_t start = plat::tickMs();
     while (plat::tickDiff(plat::tickMs(), start) < int32_t(seconds * 1000)) {
-      if (!server.poll()) {
+      if (!server.poll() || server.vanished()) {
         result = 0;
         break;
       }
