@@ -133,6 +133,7 @@ bool CampFlyNow::SquadronsSound() const {
 }
 
 bool CampFlyNow::ReadFile() {
+  blockOffset_ = 0;
   plat::File file;
   if (!file.open(kFlyNowFile, plat::FileAccess::Read, plat::FileCreate::OpenExisting)) return false;
   uint8_t word[4];
@@ -146,6 +147,7 @@ bool CampFlyNow::ReadFile() {
     data_.squadrons.Reset();
     return false;
   }
+  blockOffset_ = file.tell();
   uint8_t block[kFlyNowSettingsSize];
   if (file.read(block, sizeof block) == int64_t(sizeof block)) settings_.decode(block);
   return true;
@@ -163,17 +165,37 @@ bool CampFlyNow::WriteFile() {
       uint8_t word[4], block[kFlyNowSettingsSize];
       putU32(word, kFlyNowFileVersion);
       settings_.encode(block);
-      written = file.write(word, sizeof word) == int64_t(sizeof word) && Save(file) &&
-                file.write(block, sizeof block) == int64_t(sizeof block) && file.flush();
+      written = file.write(word, sizeof word) == int64_t(sizeof word) && Save(file);
+      const int64_t at = file.tell();
+      written = written && file.write(block, sizeof block) == int64_t(sizeof block) && file.flush();
+      if (written) blockOffset_ = at;
     }
   }
   std::string from = plat::resolvePath(kTemporaryFile);
   if (written) written = std::rename(from.c_str(), plat::resolvePath(kFlyNowFile).c_str()) == 0;
   if (!written) {
+    blockOffset_ = 0;
     plat::removeFile(kTemporaryFile);
     TBDebugPrintf("CampFlyNow -- %s could not be written.\n", kFlyNowFile);
   }
   return written;
+}
+
+bool CampFlyNow::WriteBlock() {
+  if (blockOffset_ < int64_t(sizeof(uint32_t))) return false;
+  std::vector<uint8_t> bytes;
+  {
+    plat::MappedFile old;
+    if (!old.open(kFlyNowFile, false) || old.size() < size_t(blockOffset_) ||
+        getU32(old.data()) != kFlyNowFileVersion)
+      return false;
+    bytes.assign(old.data(), old.data() + blockOffset_);
+  }
+  bytes.resize(bytes.size() + kFlyNowSettingsSize);
+  settings_.encode(bytes.data() + blockOffset_);
+  if (plat::replaceFileAtomically(kFlyNowFile, bytes.data(), bytes.size())) return true;
+  TBDebugPrintf("CampFlyNow -- the choices could not be kept in %s.\n", kFlyNowFile);
+  return false;
 }
 
 bool CampFlyNow::BuildMission() {
@@ -202,6 +224,9 @@ bool CampFlyNow::BuildMission() {
     settings_.encode(current_->flyNow);
     players_.SavePlayer(current_);
   }
+  // The next start reads the file's block over the player's: it must be
+  // these choices, not those of the day the campaign was made.
+  WriteBlock();
   Dispatch();
   if (data_.flights.GetNumFlights() == 0) return false;
   list.SaveStates(states);

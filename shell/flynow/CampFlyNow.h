@@ -43,6 +43,9 @@ class CampFlyNow : public Campaign {
   bool ReadFile();
   // Writes the file whole, replacing the old one only once written.
   bool WriteFile();
+  // Puts the block over the one of the file read or written last, the
+  // pilots and squadrons kept byte for byte; false when there is none.
+  bool WriteBlock();
 
   FlyNowSettings& Settings() { return settings_; }
   void SetFlag(uint32_t mask, bool on);
@@ -55,6 +58,7 @@ class CampFlyNow : public Campaign {
   bool SquadronsSound() const;
 
   FlyNowSettings settings_{};
+  int64_t blockOffset_ = 0;  // in the file; 0 while no file is known
   std::unique_ptr<missions::RouteMission> generators_[kFreeFlightType];
   std::unique_ptr<campaign::Dogfight> dogfight_;
 };

@@ -4,8 +4,9 @@
 # the campaign), a new pilot with a typed call sign saved on Pilot Data
 # (the picture picker opened and cancelled on the way), the five Fly Now
 # pages, theatre 2 and a generated mission flown until the in-flight menu
-# ends it, the Graphics screen's resolution changed and applied, the
-# Controls screen paged, the main menu and Quit with exit code 0. Then the
+# ends it, the mission still chosen after the flight, the Graphics screen's
+# resolution changed and applied, the Controls screen paged, the main menu
+# and Quit with exit code 0. Then the
 # player file and the applied preferences are on disk.
 # Each screen is awaited by polling pictures of the window from the X
 # server; the screens' pictures are compared with the stored ones.
@@ -178,6 +179,10 @@ keys Tab Tab
 await_screen end-flight.png flight-menu-end.png "End Flight chosen" 20 $end_flight 0.01
 keys Return
 await_screen flynow-after.png flynow.png "Fly Now after the flight" 120
+# The shell came back anew: the mission flown is still the one chosen. The
+# first mission's page differs by ~0.006: only a close match counts.
+click $tab_x "${tab_y[1]}"
+await_screen mission-after.png flynow-mission.png "the mission flown, still chosen" 20 "" 0.002
 
 # Graphics: another resolution, applied.
 click $graphics_x $settings_y

@@ -159,6 +159,58 @@ TEST(FlyNowCampaign, EveryMissionTypeGivesTheFlights) {
   EXPECT_EQ(g.targets.landmarkCount(), 58);
 }
 
+// The shell is loaded anew for each visit and the program may be closed
+// between flights: the next start must show what the user last flew.
+TEST(FlyNowCampaign, TheChoicesFlownAreThoseOfTheNextStart) {
+  struct Case {
+    const char* what;
+    bool campaignFileLost;  // before the flight
+  };
+  for (Case k : {Case{"the campaign file kept", false}, Case{"the campaign file lost", true}}) {
+    GameFolder g;
+    TBRandom::Reset();
+    auto c = std::make_unique<CampFlyNow>(*g.data);
+    c->Init();
+    std::string before = g.folder.read("Campaign/Flynow.cmp");
+    ASSERT_GT(before.size(), 24u);
+    FlyNowSettings& chosen = c->Settings();
+    chosen.theatre = 1;
+    chosen.missionType = 10;
+    chosen.playerAircraftType = 47;  // random: kept as the choice, not the draw
+    chosen.missionHour = 6;
+    chosen.dogfightAltitudeFeet = 12500;
+    c->SetFlag(FlyNowDogfight, false);
+    uint8_t flown[24];
+    chosen.encode(flown);
+    if (k.campaignFileLost) std::remove("Campaign/Flynow.cmp");
+    ASSERT_TRUE(c->BuildMission()) << k.what;
+    c->Shutdown();
+    c.reset();
+
+    // A new program: a new transfer block, the files as the flight left them.
+    g.data->flights.Reset();
+    g.data->ResetWaypoints();
+    g.data = std::make_unique<TransData>();
+    g.data->targetManager = &g.targets;
+    c = std::make_unique<CampFlyNow>(*g.data);
+    c->Init();
+    uint8_t shown[24];
+    c->Settings().encode(shown);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(shown), 24),
+              std::string(reinterpret_cast<char*>(flown), 24))
+        << k.what;
+    std::string after = g.folder.read("Campaign/Flynow.cmp");
+    ASSERT_EQ(after.size(), before.size()) << k.what;
+    EXPECT_EQ(after.substr(after.size() - 24), std::string(reinterpret_cast<char*>(flown), 24))
+        << k.what;
+    // The pilots and squadrons stay those of the campaign file.
+    if (!k.campaignFileLost) {
+      EXPECT_EQ(after.substr(0, after.size() - 24), before.substr(0, before.size() - 24));
+    }
+    c->Shutdown();
+  }
+}
+
 TEST(FlyNowCampaign, AFreeFlightOfAnyTypeDrawsEveryType) {
   GameFolder g;
   TBRandom::Reset();
