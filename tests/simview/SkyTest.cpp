@@ -2,6 +2,7 @@
 // draws between the cloud sheets, in which order.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,6 +111,30 @@ TEST(SkyPalette, BandsLevelsAndLitHazeThatStopsAtWhite) {
   skypalette::HourColours colours;
   skypalette::buildHourColours(*palette, colours);
   EXPECT_EQ(colours.litHaze[18], 20u);  // level 2: red times 2.5
+}
+
+// The 3-D renderers fog the band about the horizon into the lit haze: in
+// the game's palettes it is never one of the overlay's colours, and in the
+// dark hours' palettes it is no yellow (its blue at least 0.8 of its green).
+TEST(SkyPalette, TheGlowOfEveryHourInTheGamesPalettesIsOfTheScene) {
+  char name[32];
+  for (int h = 0; h < 24; ++h) {
+    const int band = skypalette::bandOfHour(h);
+    std::snprintf(name, sizeof name, "/data/skypal%02d.ppl", band);
+    std::unique_ptr<GFXPalette> palette(
+        GFXPalette::loadFile((testsupport::gameFolder() + name).c_str()));
+    ASSERT_NE(palette, nullptr) << name;
+    skypalette::HourColours colours;
+    skypalette::buildHourColours(*palette, colours);
+    const uint32_t glow = colours.litHaze[h];
+    EXPECT_FALSE((glow >= 10 && glow <= 28) || glow == 175 || (glow >= 223 && glow <= 228))
+        << "hour " << h << ": colour " << glow;
+    const GFXPaletteEntry& c = palette->records[0].colours[glow];
+    if (band <= 1) {
+      EXPECT_GE(c.blue * 5, c.green * 4)
+          << "hour " << h << ": " << int(c.red) << " " << int(c.green) << " " << int(c.blue);
+    }
+  }
 }
 
 TEST_F(Sky, TheScenePassDrawsBetweenTheSheetsFarthestFirst) {
