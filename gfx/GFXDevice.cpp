@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/PictureShift.h"
+
 int compareModes(const GFXModeRecord* a, const GFXModeRecord* b) {
   if (a->width != b->width) return a->width - b->width;
   return a->height - b->height;
@@ -55,6 +57,10 @@ void GFXDevice::fitWindow(const Point2I* clientSize) {
   // window above the others, so there is no separate topmost state.
   plat::moveWindow(window, 0, 0, wanted.x, wanted.y);
   windowFitted = 1;
+}
+
+void GFXDevice::setPictureShift(int32_t x, int32_t y) {
+  plat::setPictureShift(window, {int(x), int(y)});
 }
 
 void GFXDevice::restoreWindow() {

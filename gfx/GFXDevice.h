@@ -62,6 +62,9 @@ class GFXDevice {
   // device's size) at the screen origin, remembering where it was.
   void fitWindow(const Point2I* clientSize);
   void restoreWindow();
+  // Shows the picture moved by (x, y) of its own pixels, right and down,
+  // from the next flip on; (0, 0) shows it in its place again.
+  void setPictureShift(int32_t x, int32_t y);
 
   bool isOpen() const { return openMark != 0; }
   bool isFullScreen() const { return fullScreen != 0; }

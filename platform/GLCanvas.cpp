@@ -1,5 +1,6 @@
 #include "platform/GLContext.h"
 #include "platform/GLContextInternal.h"
+#include "platform/PictureShift.h"
 
 #include <SDL2/SDL.h>
 
@@ -131,10 +132,16 @@ void showCanvas(GLContext* context) {
   f.clearColor(0.0f, 0.0f, 0.0f, 1.0f);
   f.clear(GL_COLOR_BUFFER_BIT);
   f.clearColor(clearColour[0], clearColour[1], clearColour[2], clearColour[3]);
-  // Window rows count from the bottom: the picture's top goes to the top.
-  const int bottom = height - to.y - to.height;
-  f.blitFramebuffer(0, 0, c.width, c.height, to.x, bottom, to.x + to.width, bottom + to.height,
-                    GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  const ShiftedShow shown = shiftedShow(c.width, c.height, to, pictureShift(context->window));
+  if (shown.from.width > 0 && shown.from.height > 0) {
+    // Rows count from the bottom in both: the picture's top goes to the top.
+    const int fromBottom = c.height - shown.from.y - shown.from.height;
+    const int toBottom = height - shown.to.y - shown.to.height;
+    f.blitFramebuffer(shown.from.x, fromBottom, shown.from.x + shown.from.width,
+                      fromBottom + shown.from.height, shown.to.x, toBottom,
+                      shown.to.x + shown.to.width, toBottom + shown.to.height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+  }
   SDL_GL_SwapWindow(context->sdl);
   f.bindFramebuffer(GL_FRAMEBUFFER, c.framebuffer);
   if (scissor) f.enable(GL_SCISSOR_TEST);

@@ -1,4 +1,5 @@
 #include "platform/Presenter.h"
+#include "platform/PictureShift.h"
 
 #include "platform/Video.h"
 #include "platform/WindowInternal.h"
@@ -195,7 +196,14 @@ bool Presenter::show() {
   if (!windowAlive()) return false;
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  // The renderer's logical size is the canvas's, so the canvas is its own place.
+  const ShiftedShow shown =
+      shiftedShow(width_, height_, {0, 0, width_, height_}, pictureShift(window_));
+  if (shown.from.width > 0 && shown.from.height > 0) {
+    const SDL_Rect from{shown.from.x, shown.from.y, shown.from.width, shown.from.height};
+    const SDL_Rect to{shown.to.x, shown.to.y, shown.to.width, shown.to.height};
+    SDL_RenderCopy(renderer_, texture_, &from, &to);
+  }
   if (capture_) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);

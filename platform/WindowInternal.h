@@ -2,6 +2,7 @@
 // The window table as the message queue and the event translation see it.
 // Not for use outside platform/.
 
+#include "platform/PictureShift.h"
 #include "platform/Window.h"
 
 #include <map>
@@ -32,6 +33,7 @@ struct WindowRecord {
   bool hasKeyboard = false;  // the SDL window has the keyboard focus
   WindowHandle lastFocus;    // the focus inside it when it was deactivated
   std::map<std::string, intptr_t, std::less<>> properties;
+  PictureShift pictureShift;  // top-level windows: where their picture is shown
 };
 
 // A point or size as messages carry it in lParam: x | y << 16, 16 bits each.

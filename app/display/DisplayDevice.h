@@ -53,6 +53,9 @@ class DisplayDevice {
   virtual void setFullScreen(bool on) = 0;
   virtual DisplaySurface* surface() = 0;  // null while closed or when opening failed
   virtual void flip() = 0;
+  // The picture is shown moved by (x, y) of its pixels, right and down, from
+  // the next flip on; (0, 0) shows it in its place.
+  virtual void setPictureShift(int32_t x, int32_t y) = 0;
 };
 
 struct DisplayResolution {

@@ -171,6 +171,7 @@ class GfxDisplayDevice : public DisplayDevice {
     return surface_.get();
   }
   void flip() override { device_->flip(nullptr); }
+  void setPictureShift(int32_t x, int32_t y) override { device_->setPictureShift(x, y); }
 
  private:
   GFXDeviceManager* manager_;

@@ -46,6 +46,9 @@ struct DisplayState {
   uint8_t shakeCounter = 0;
   uint8_t shakeOffset = 0;
   bool (*shakeHold)() = nullptr;
+  // The shift the picture was last shown with, and on which device.
+  Point2I shownShift{0, 0};
+  DisplayDevice* shiftedDevice = nullptr;
 
   DisplayWindow* window = nullptr;  // null: the main window
 };

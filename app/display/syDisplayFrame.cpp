@@ -56,6 +56,22 @@ void updateScreenShake(DisplayState& s) {
   s.shakeOffset = s.shakeOffset == 2 ? 0 : 2;
 }
 
+// The shake moves the picture by its offset along its axes (1 x, 2 y, 3 both).
+Point2I shakeShift(const DisplayState& s) {
+  const int32_t offset = s.shakeOffset;
+  return {(s.shakeAxis & 1) ? offset : 0, (s.shakeAxis & 2) ? offset : 0};
+}
+
+void showShift(DisplayState& s, Point2I shift) {
+  if (!s.currentDevice) return;
+  // Until a shake has moved it, every picture is in its place.
+  const bool shown = s.shiftedDevice == s.currentDevice || s.shiftedDevice == nullptr;
+  if (shown && s.shownShift == shift) return;
+  s.currentDevice->setPictureShift(shift.x, shift.y);
+  s.shiftedDevice = s.currentDevice;
+  s.shownShift = shift;
+}
+
 }  // namespace
 
 void syFinishFrame() {
@@ -63,6 +79,7 @@ void syFinishFrame() {
   updateScreenShake(s);
   s.origin = {0, 0};
   if (!s.currentDevice) return;
+  showShift(s, shakeShift(s));
   s.currentDevice->flip();
   if (s.pendingPalette) {
     if (DisplaySurface* surface = s.currentDevice->surface()) surface->setPalette(s.pendingPalette);
@@ -108,6 +125,7 @@ void syStopScreenShake() {
   s.shakeAxis = 0;
   s.shakeCounter = 0;
   s.shakeOffset = 0;
+  showShift(s, {0, 0});
 }
 
 uint8_t syGetScreenShakeOffset() { return displayState().shakeOffset; }

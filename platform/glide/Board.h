@@ -11,6 +11,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/Window.h"
 #include "platform/glide/GlideApi.h"
 
 namespace plat {
@@ -59,6 +60,7 @@ struct BoardState {
   bool initialised = false;
   bool open = false;
   plat::GLContext* context = nullptr;
+  plat::WindowHandle window;  // the program's, whose picture shift the swap follows
   int32_t width = 0, height = 0;
   uint32_t framebuffers[2] = {0, 0};
   uint32_t colour[2] = {0, 0};

@@ -11,6 +11,7 @@
 #include <cmath>
 
 #include "platform/GLContext.h"
+#include "platform/PictureShift.h"
 #include "platform/glide/Board.h"
 
 namespace glidelayer {
@@ -76,6 +77,7 @@ bool openWindow(uint32_t window, int32_t resolution) {
   if (b.context == nullptr) return false;
   b.width = r->width;
   b.height = r->height;
+  b.window = plat::WindowHandle{window};
   if (!buildPrograms() || !makeTargets(b)) {
     freePrograms();
     freeTargets(b);
@@ -121,15 +123,25 @@ void swapBuffers(int32_t interval) {
   glClear(GL_COLOR_BUFFER_BIT);
   const plat::WindowRect place =
       plat::fitWithAspect(b.width, b.height, drawable.width, drawable.height);
-  glViewport(place.x, drawable.height - place.y - place.height, place.width, place.height);
-  glUseProgram(b.presentProgram);
-  glUniform1f(glGetUniformLocation(b.presentProgram, "inverseGamma"),
-              1.0f / std::max(b.gamma, 0.01f));
-  glUniform1i(glGetUniformLocation(b.presentProgram, "frame"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, b.colour[front]);
-  glBindVertexArray(b.vertexArray);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
+  // The whole frame drawn at its shifted place, cut to the part left in its place.
+  const plat::ShiftedShow shown =
+      plat::shiftedShow(b.width, b.height, place, plat::pictureShift(b.window));
+  if (shown.to.width > 0 && shown.to.height > 0) {
+    glViewport(shown.whole.x, drawable.height - shown.whole.y - shown.whole.height,
+               shown.whole.width, shown.whole.height);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(shown.to.x, drawable.height - shown.to.y - shown.to.height, shown.to.width,
+              shown.to.height);
+    glUseProgram(b.presentProgram);
+    glUniform1f(glGetUniformLocation(b.presentProgram, "inverseGamma"),
+                1.0f / std::max(b.gamma, 0.01f));
+    glUniform1i(glGetUniformLocation(b.presentProgram, "frame"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, b.colour[front]);
+    glBindVertexArray(b.vertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDisable(GL_SCISSOR_TEST);
+  }
   plat::setGLSwapInterval(interval);
   plat::swapGLBuffers(b.context);
   glBindFramebuffer(GL_FRAMEBUFFER, b.framebuffers[b.back]);

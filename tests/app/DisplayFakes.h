@@ -87,6 +87,9 @@ class FakeDevice : public DisplayDevice {
   }
   DisplaySurface* surface() override { return surface_.get(); }
   void flip() override { log_.push_back(name_ + " flip"); }
+  void setPictureShift(int32_t x, int32_t y) override {
+    log_.push_back(name_ + " shift " + std::to_string(x) + "," + std::to_string(y));
+  }
   FakeSurface* fakeSurface() { return surface_.get(); }
   const std::string& name() const { return name_; }
 

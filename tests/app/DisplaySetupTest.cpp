@@ -477,6 +477,40 @@ TEST_F(DisplaySetup, QueriesAnswerFromTheDevicesThatExist) {
   EXPECT_EQ(syGetDeviceType(2), -1);  // an unknown name
 }
 
+TEST_F(DisplaySetup, TheShakeMovesThePictureOfEachFrameAndPutsItBack) {
+  start(FakeSetup{}, 1280, 1024);
+  run(Step::Init);
+  const auto framesFrom = [&](size_t first) {
+    Log seen;
+    for (size_t i = first; i < log.size(); ++i)
+      if (log[i].find(" shift ") != std::string::npos || log[i].ends_with(" flip"))
+        seen.push_back(log[i]);
+    return seen;
+  };
+  // Up and down along y on every other frame; the last frame is in place.
+  size_t first = log.size();
+  syStartScreenShake(2, 4);
+  for (int frame = 0; frame < 5; ++frame) syFinishFrame();
+  EXPECT_EQ(framesFrom(first),
+            (Log{"soft-window shift 0,2", "soft-window flip", "soft-window shift 0,0",
+                 "soft-window flip", "soft-window shift 0,2", "soft-window flip",
+                 "soft-window shift 0,0", "soft-window flip", "soft-window flip"}));
+
+  // Along both axes until stopped; the stop puts the picture back at once.
+  first = log.size();
+  syStartScreenShake(3, 255);
+  syFinishFrame();
+  syStopScreenShake();
+  syStopScreenShake();
+  EXPECT_EQ(framesFrom(first),
+            (Log{"soft-window shift 2,2", "soft-window flip", "soft-window shift 0,0"}));
+
+  first = log.size();
+  syStartScreenShake(1, 255);
+  syFinishFrame();
+  EXPECT_EQ(framesFrom(first), (Log{"soft-window shift 2,0", "soft-window flip"}));
+}
+
 TEST(DisplayShake, CountsDownHoldsAndRunsUntilStopped) {
   resetDisplayState();
   syStartScreenShake(3, 2);

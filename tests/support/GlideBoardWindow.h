@@ -58,6 +58,7 @@ class GlideBoardWindow {
   }
 
   glide::Surface* board() const { return board_.get(); }
+  plat::WindowHandle window() const { return window_; }
 
  private:
   static void* boardEntry(void*, const char* name) { return glidelayer::findEntry(name); }

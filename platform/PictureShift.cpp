@@ -1,0 +1,62 @@
+#include "platform/PictureShift.h"
+
+#include "platform/WindowInternal.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace plat {
+
+bool setPictureShift(WindowHandle window, PictureShift shift) {
+  detail::WindowRecord* top = detail::findRecord(topLevelWindow(window));
+  if (top == nullptr) return false;
+  top->pictureShift = shift;
+  return true;
+}
+
+PictureShift pictureShift(WindowHandle window) {
+  const detail::WindowRecord* top = detail::findRecord(topLevelWindow(window));
+  return top != nullptr ? top->pictureShift : PictureShift{};
+}
+
+namespace {
+
+// One axis: the canvas's span [0, canvas) shown in the place's span, moved
+// by `shift` canvas pixels.
+struct AxisShow {
+  int from, fromLength, to, toLength, whole;
+};
+
+AxisShow shiftAxis(int canvas, int placeStart, int placeLength, int shift) {
+  // Canvas pixels to window pixels, rounded towards zero alike both ways.
+  const auto scaled = [&](int pixels) {
+    return canvas > 0 ? int(int64_t(pixels) * placeLength / canvas) : 0;
+  };
+  AxisShow a{};
+  a.whole = placeStart + scaled(shift);
+  const int moved = std::min(std::abs(shift), std::max(canvas, 0));
+  a.fromLength = std::max(canvas, 0) - moved;
+  if (a.fromLength == 0) return a;
+  a.from = shift < 0 ? moved : 0;
+  const int lead = shift > 0 ? scaled(moved) : 0;
+  const int trail = shift < 0 ? scaled(moved) : 0;
+  a.to = placeStart + lead;
+  a.toLength = placeLength - lead - trail;
+  return a;
+}
+
+}  // namespace
+
+ShiftedShow shiftedShow(int canvasWidth, int canvasHeight, const WindowRect& place,
+                        PictureShift shift) {
+  const AxisShow x = shiftAxis(canvasWidth, place.x, place.width, shift.x);
+  const AxisShow y = shiftAxis(canvasHeight, place.y, place.height, shift.y);
+  ShiftedShow s;
+  s.whole = {x.whole, y.whole, place.width, place.height};
+  if (x.fromLength == 0 || y.fromLength == 0) return s;
+  s.from = {x.from, y.from, x.fromLength, y.fromLength};
+  s.to = {x.to, y.to, x.toLength, y.toLength};
+  return s;
+}
+
+}  // namespace plat
