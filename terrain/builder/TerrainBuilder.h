@@ -12,6 +12,8 @@
 
 #include "terrain/files/GridFileFormat.h"
 
+class TerrainDatabase;
+class TerrainTextureGFX;
 class UTRandom;
 
 namespace terrain {
@@ -88,5 +90,16 @@ bool readTextureList(const std::string& path, std::vector<std::string>& names, s
 // the colours; false when it cannot be written.
 bool writeTextureBitmap(const std::string& path, const uint8_t* texels, int size,
                         const uint8_t* colourTable);
+
+// The texture-table dump: every entry from 1 up to the first without a
+// bitmap written as an 8-bit bitmap of its level 0 in the colours, named
+// "<prefix><name>-0.bmp"; a name longer than 12 characters gets
+// "<prefix><name>(2)<entry>-0.bmp" and one longer than 32 "(3)" in its
+// place. A name that would reach another folder (holding "/" or "\\")
+// is skipped and listed. False with the reason when a bitmap cannot be written.
+std::string tableTextureFileName(const std::string& prefix, const std::string& name, int entry);
+bool writeTableTextures(const TerrainTextureGFX& textures, const TerrainDatabase& database,
+                        const std::string& prefix, const uint8_t* colourTable, int& written,
+                        std::vector<std::string>& skipped, std::string& why);
 
 }  // namespace terrain

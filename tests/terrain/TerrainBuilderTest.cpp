@@ -4,6 +4,7 @@
 // classes the ground-class query reports.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <random>
 #include <string>
@@ -15,6 +16,7 @@
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/files/TrnFileIO.h"
 #include "terrain/textures/MipLevels.h"
+#include "terrain/textures/TerrainTextureGFX.h"
 #include "terrain/textures/TexelHalving.h"
 #include "terrain/textures/TileOrientation.h"
 #include "tests/support/TempFolder.h"
@@ -338,6 +340,69 @@ TEST(TerrainBuilderTest, GridTextureLeavesAreTheirTurnedTilesHalved) {
                   leaf[size_t(r) * 4 + size_t(c)])
             << "leaf " << ci << "," << cj << " code " << (entry >> 16);
   }
+}
+
+TEST(TerrainBuilderTest, TableTextureFilesAreNamedByTheNamesLength) {
+  const std::string twelve(12, 's'), thirtyTwo(32, 's');
+  EXPECT_EQ(tableTextureFileName("out/", "rrrr", 1), "out/rrrr-0.bmp");
+  EXPECT_EQ(tableTextureFileName("out/", twelve, 2), "out/" + twelve + "-0.bmp");
+  EXPECT_EQ(tableTextureFileName("out/", twelve + "w", 3), "out/" + twelve + "w(2)3-0.bmp");
+  EXPECT_EQ(tableTextureFileName("out/", thirtyTwo, 4), "out/" + thirtyTwo + "(2)4-0.bmp");
+  EXPECT_EQ(tableTextureFileName("out/", thirtyTwo + "w", 5), "out/" + thirtyTwo + "w(3)5-0.bmp");
+}
+
+TEST_F(BuiltTerrainTest, TheTextureTableIsWrittenOneBitmapAnEntryUpToTheFirstMissing) {
+  // Five tiles; the fourth has no file, so the table's dump ends before it.
+  const std::string longName = "wwss" + std::string(30, 'x');
+  const std::vector<std::string> tiles = {"rrrr", "wwssvariant01", longName, "sssw", "vvvv"};
+  writeTiles(folder.path(), {tiles[0], tiles[1], tiles[2], tiles[4]});
+  std::vector<BuilderGrid> grids =
+      gridsFromHeightField(std::vector<int16_t>(129 * 129, int16_t(300)), 1, 1);
+  std::string why;
+  ASSERT_TRUE(buildTerrain(folder.file("tiny.trn"), grids, tiles, why)) << why;
+  TerrainDatabase database;
+  load(database);
+  TerrainTextureGFX textures;
+  textures.setDatabase(&database);
+  EXPECT_FALSE(textures.loadTextures(1));
+  ASSERT_EQ(textures.lastLoadFailures(), 1);
+
+  std::filesystem::create_directory(folder.file("dump"));
+  const std::string prefix = folder.file("dump") + "/";
+  int written = 0;
+  std::vector<std::string> skipped;
+  ASSERT_TRUE(writeTableTextures(textures, database, prefix, terraintest::fixtureColourTable(),
+                                 written, skipped, why))
+      << why;
+  EXPECT_EQ(written, 3);
+  EXPECT_TRUE(skipped.empty());
+  const std::string files[] = {"rrrr-0.bmp", "wwssvariant01(2)2-0.bmp", longName + "(3)3-0.bmp"};
+  for (int k = 1; k <= 3; ++k) {
+    const std::vector<uint8_t> bytes = terraintest::readBytes(prefix + files[k - 1]);
+    MipLevels back;
+    ASSERT_TRUE(readMipLevels(bytes.data(), bytes.size(), 1, back)) << files[k - 1];
+    ASSERT_EQ(back.description.width, 128);
+    EXPECT_TRUE(
+        std::equal(back.levels[0].begin(), back.levels[0].end(), textures.levelPixels(k, 0)))
+        << files[k - 1];
+    EXPECT_TRUE(
+        std::equal(back.colourTable, back.colourTable + 1024, terraintest::fixtureColourTable()));
+  }
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.file("dump")),
+                          std::filesystem::directory_iterator()),
+            3);
+
+  // A name that reaches another folder is not written; a prefix into no
+  // folder fails with the file it could not write.
+  database.textureEntry(2).name = "../escaped";
+  ASSERT_TRUE(writeTableTextures(textures, database, prefix, terraintest::fixtureColourTable(),
+                                 written, skipped, why));
+  EXPECT_EQ(written, 2);
+  EXPECT_EQ(skipped, (std::vector<std::string>{"../escaped"}));
+  EXPECT_FALSE(std::filesystem::exists(folder.file("escaped-0.bmp")));
+  EXPECT_FALSE(writeTableTextures(textures, database, folder.file("none") + "/",
+                                  terraintest::fixtureColourTable(), written, skipped, why));
+  EXPECT_EQ(why, "cannot write " + folder.file("none") + "/rrrr-0.bmp");
 }
 
 }  // namespace
