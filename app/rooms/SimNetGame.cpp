@@ -166,13 +166,24 @@ void SimNetGame::handlePlayerLeft(uint32_t pilotId, int reason) {
     sendSimMessageBox(kTextLocalDropped, 0);
     return;
   }
+  // One who flies with us is in the flight's list; one still in the Ready
+  // Room only in the transfer block's, where the room would list him again
+  // when the player goes back: he leaves that list too.
+  KVShell::PilotManager& met = TransData::current()->pilots;
   KVShell::Pilot* pilot = gamePilotList.FindPilot(pilotId);
-  if (!pilot) return;
+  const bool flying = pilot != nullptr;
+  if (!pilot && pilotId != 0) pilot = met.FindPilot(pilotId);
+  if (!pilot || pilot->player) return;
   aircraft::Aircraft* flown = aircraft::Aircraft::findByPilotId(uint16_t(pilotId));
   if (flown) flown->bailOut();
   const uint32_t text = reason == 1 ? kTextLeft : reason == 2 ? kTextBooted : kTextDropped;
   addChatText(text, static_cast<const char*>(pilot->name));
-  removeRemotePilot(pilot);
+  if (flying) {
+    removeRemotePilot(pilot);
+  } else {
+    met.RemovePilot(pilot);
+    met.DeletePilot(pilot);
+  }
   if (flown) flown->setPilotId(0);
 }
 

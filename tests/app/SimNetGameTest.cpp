@@ -171,6 +171,28 @@ TEST_F(NetFlightParts, APlayerMetInTheReadyRoomJoinsTheFlightUnderTheNameOfHisJo
   }
 }
 
+TEST_F(NetFlightParts, APlayerStillInTheReadyRoomWhoLeavesIsAnnouncedAndForgotten) {
+  // The room filed Bob and Carl (id 0: known only by his lobby data) into
+  // the transfer block; neither flies.
+  KVShell::PilotManager& pilots = TransData::current()->pilots;
+  KVShell::Pilot* bob = pilots.NewPilot("Bob");
+  bob->id = 12;
+  pilots.AddPilot(bob);
+  KVShell::Pilot* carl = pilots.NewPilot("Carl");
+  pilots.AddPilot(carl);
+  simNetGame().handlePlayerLeft(12, 0);
+  ASSERT_GT(Chat::logSize, 0);
+  EXPECT_STREQ(Chat::log[Chat::logSize - 1], "Bob has dropped out of the game.");
+  EXPECT_EQ(pilots.FindPilot(12), nullptr) << "the room would list him again";
+  // Id 0 is nobody: Carl stays, and so does the player.
+  const int lines = Chat::logSize;
+  simNetGame().handlePlayerLeft(0, 1);
+  simNetGame().handlePlayerLeft(12, 1);  // gone already
+  EXPECT_EQ(Chat::logSize, lines);
+  EXPECT_TRUE(pilots.Contains(carl));
+  EXPECT_TRUE(pilots.Contains(me));
+}
+
 TEST_F(NetFlightParts, TheServerDroppingThisPlayerShowsABox) {
   gamePilotList.AddPilot(me);
   simNetGame().handlePlayerLeft(7, 0);
