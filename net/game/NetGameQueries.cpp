@@ -38,17 +38,34 @@ void offsetByHeadingQuadrant(float heading, int slot, float* x, float* y) {
   *y = float(across ? a : b);
 }
 
-KVShell::Pilot* addRemotePilot(const char* name, uint32_t aircraftType, uint32_t side, uint32_t id,
-                               uint32_t squadron, float adjustedKills, uint32_t guid) {
-  // The master list files the pilot too, so that it is deleted with the game's pilots.
-  KVShell::PilotManager& master = TransData::current()->pilots;
-  KVShell::Pilot* pilot = master.NewPilot(name);
-  if (!pilot) return nullptr;
+namespace {
+void takeJoin(KVShell::Pilot* pilot, uint32_t aircraftType, uint32_t side, uint32_t id,
+              uint32_t squadron, float adjustedKills) {
   pilot->aircraftType = aircraftType;
   pilot->side = side;
   pilot->id = id;
   pilot->squadron = squadron;
   pilot->adjustedKills = adjustedKills;
+}
+}  // namespace
+
+KVShell::Pilot* addRemotePilot(const char* name, uint32_t aircraftType, uint32_t side, uint32_t id,
+                               uint32_t squadron, float adjustedKills, uint32_t guid) {
+  // The master list files the pilot too, so that it is deleted with the game's pilots.
+  KVShell::PilotManager& master = TransData::current()->pilots;
+  // One met in the Ready Room, or back under a new id, is there already
+  // under his guid: he stays one record (the room would list him twice), now
+  // with what his join says.
+  KVShell::Pilot* known = guid != 0 ? master.FindPilotByGuid(guid) : nullptr;
+  if (known) {
+    if (known->player) return nullptr;
+    takeJoin(known, aircraftType, side, id, squadron, adjustedKills);
+    if (gamePilotList.Contains(known)) return known;
+    return gamePilotList.AddPilot(known) == KVShell::PilotManager::kNoPilotIndex ? nullptr : known;
+  }
+  KVShell::Pilot* pilot = master.NewPilot(name);
+  if (!pilot) return nullptr;
+  takeJoin(pilot, aircraftType, side, id, squadron, adjustedKills);
   pilot->guid = guid;
   if (master.AddPilot(pilot) == KVShell::PilotManager::kNoPilotIndex ||
       gamePilotList.AddPilot(pilot) == KVShell::PilotManager::kNoPilotIndex) {

@@ -242,6 +242,32 @@ TEST_F(Dispatch, PlayersJoinOnceWithTheirTerminatedNames) {
   EXPECT_EQ(pilot->guid, 77u);
 }
 
+TEST_F(Dispatch, AJoinOfOneMetInTheReadyRoomKeepsHimOneRecord) {
+  // The room knew Bob by his lobby data (no id yet) and the player by his own guid.
+  KVShell::PilotManager& master = TransData::current()->pilots;
+  KVShell::Pilot* me = master.NewPilot("Ann");
+  me->player = 1;
+  me->id = 1;
+  me->guid = 11;
+  master.AddPilot(me);
+  gamePilotList.AddPilot(me);
+  KVShell::Pilot* bob = master.NewPilot("Bob");
+  bob->guid = 77;
+  master.AddPilot(bob);
+  EXPECT_TRUE(dispatch(
+      [](uint8_t* p) { return JoinGame::build(p, 77, 6, "Bob", "Bob", 2, 5, 9, "", 1.5f, 0.0f); }));
+  EXPECT_EQ(master.NumPilots(), 2u);
+  EXPECT_EQ(gamePilotList.FindPilot(6), bob);
+  EXPECT_EQ(bob->aircraftType, 5u);
+  EXPECT_EQ(bob->side, 2u);
+  // The player's own guid under another id changes nothing.
+  EXPECT_TRUE(dispatch(
+      [](uint8_t* p) { return JoinGame::build(p, 11, 9, "Eve", "Eve", 1, 3, 0, "", 0.0f, 0.0f); }));
+  EXPECT_EQ(master.NumPilots(), 2u);
+  EXPECT_EQ(gamePilotList.NumPilots(), 2u);
+  EXPECT_EQ(me->id, 1u);
+}
+
 TEST_F(Dispatch, ChatTextIsBoundByItsMessage) {
   addPilot(4, "Bob");
   uint8_t payload[kPayloadSize];
