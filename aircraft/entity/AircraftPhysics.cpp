@@ -145,6 +145,9 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
   const float threshold = groundHeight_ - (s.acceleration.z * dt + s.velocity.z) * dt;
   const bool damage = allowDamage && isVulnerable();
   const Point3F bodyVelocity = s.worldToBody.apply(s.velocity);
+  // Friction works against the slide along the ground: the small rise and
+  // fall of the aircraft on its contacts is no slide.
+  const Point3F bodySlide = s.worldToBody.apply(Point3F(s.velocity.x, s.velocity.y, 0.0f));
   Point3F drag(0.0f, 0.0f, 0.0f);
   bool crash = false;
   int wheels = 0;
@@ -168,7 +171,7 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
     flightModel_->applyImpulse(arm, rub);
     // No push against the vertical acceleration: the same push at every
     // touching point turns a resting aircraft over on its longest arm.
-    Point3F direction = unit(bodyVelocity) * -1.0f;
+    Point3F direction = unit(bodySlide) * -1.0f;
     direction.y *= friction;
     drag += direction;
     if (damage) {
@@ -194,13 +197,24 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
     *rate *= std::min(1.0f - kRateDamping * dt, 1.0f);
     if (std::fabs(*rate) <= 0.1f) *rate = 0.0f;
   }
-  drag.z = kHalfGravity;
-  s.acceleration += s.bodyToWorld.apply(drag);
-  const Point3F before = s.velocity;
-  s.velocity += s.acceleration * dt;
-  s.velocity.x = keepSign(before.x, s.velocity.x);
-  s.velocity.y = keepSign(before.y, s.velocity.y);
-  if (s.velocity.z < 0.0f) s.velocity.z *= kBounce;
+  // The ground holds the aircraft up along the world's vertical, whatever
+  // its attitude: along its own up axis it would push a nose-down, banked
+  // or overturned aircraft across the ground for ever.
+  Point3F groundForce = s.bodyToWorld.apply(drag);
+  groundForce.z = kHalfGravity;
+  // Friction stops a slide but never turns it round; what the flight model
+  // pushes with (the propeller, the air) moves the aircraft off a standstill.
+  const Point3F pushed = s.velocity + s.acceleration * dt;
+  Point3F after = pushed + groundForce * dt;
+  after.x = keepSign(pushed.x, after.x);
+  after.y = keepSign(pushed.y, after.y);
+  if (after.z < 0.0f) after.z *= kBounce;
+  // The flight model's integration moves the aircraft on at that velocity
+  // and adds nothing to it: integrated a second time, the friction would
+  // overshoot the standstill and leave a wreck creeping for ever. Resting on
+  // the ground, the aircraft feels the ground's 1 g, not its bounce.
+  s.velocity = after;
+  s.acceleration = Point3F(0.0f, 0.0f, 0.0f);
   s.position = position;
   s.position.z += groundHeight_ - lowest;
   setPosition(s.position);

@@ -70,6 +70,7 @@ TEST_F(Contact, ADownwardVelocityBouncesAtHalfAndAHorizontalStandstillStays) {
   state().velocity = Point3F(0, 0, -2.0f);
   state().acceleration = Point3F(0, 0, -9.8f);
   plane->terrainContact(kStep, true);
+  plane->getFlightModel()->integrate(kStep);  // as the physics step does next
   EXPECT_FLOAT_EQ(state().velocity.z, -0.5f * (-2.0f + (-9.8f + 4.903317f) * kStep));
   EXPECT_EQ(state().velocity.x, 0.0f);
   EXPECT_EQ(state().velocity.y, 0.0f);

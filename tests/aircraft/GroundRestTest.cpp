@@ -1,0 +1,168 @@
+// An aircraft on the ground through the physics step: a wreck, whatever it
+// lies on and however fast it slides, comes to rest and stays down; a parked
+// aircraft left alone stays where it stands.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "aircraft/fm/FMAircraft.h"
+#include "tests/aircraft/AircraftFixtures.h"
+
+namespace {
+
+using aircraft::Aircraft;
+
+constexpr float kStep = 0.05f;
+constexpr float kStillMph = 1.0f;
+
+// Every part of the box fighter is a zone; the wheels roll forward; the
+// mid fuselage goes at its first scrape, and the aircraft with it.
+aircraft::DamageTable boxTable() {
+  aircraft::DamageTable t;
+  for (auto& [zone, part] : flighttest::BoxDisplay::parts) {
+    aircraft::DamageZoneDef& d = t.zones[zone];
+    d.defined = d.hittable = true;
+    d.strength = 1.0e6f;
+    d.lossFraction = 1.0f;
+    d.hitFactor = 1.0f;
+    d.frictionFactor = (zone == 11 || zone == 17 || zone == 22) ? 0.03f : 1.0f;
+    d.weightFactor = 0.1f;
+    for (float& k : d.thresholds) k = 2.0f;
+  }
+  t.zones[20].strength = 1.0f;
+  t.zones[20].crashCritical = true;
+  return t;
+}
+
+struct Ground : ::testing::Test {
+  flighttest::AircraftWorld world;
+  aircraft::DamageTable table = boxTable();
+  Aircraft* plane = nullptr;
+
+  // The player's aircraft (nothing flies it), its engine off and the stick
+  // let go, standing on its wheels.
+  void make() {
+    plane = new Aircraft(1, 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {}, nullptr);
+    ASSERT_TRUE(plane->initialize(Point3F(0.0f, 0.0f, 1.5f), Point3F(0, 0, 0), 0.0f, 1));
+    plane->initDamage(plane->getPlaneObject(), plane->getFlightModel(), &table);
+  }
+  // It hits the ground belly first and breaks up, its wheels torn off.
+  void crash() {
+    place(Point3F(0.0f, 0.0f, 0.9f), 0.0f, 0.0f, 0.0f, Point3F(0.0f, 20.0f, -3.0f));
+    plane->physicsStep(kStep);
+    ASSERT_TRUE(plane->hasCrashed());
+    for (int wheel : {11, 17, 22}) plane->destroyZone(wheel);
+  }
+  // At `at`, with the attitude and the velocity given.
+  void place(const Point3F& at, float heading, float pitch, float bank, const Point3F& velocity) {
+    aircraft::FMState& s = state();
+    s.heading = heading, s.pitch = pitch, s.bank = bank;
+    plane->getFlightModel()->refreshRotations();
+    s.velocity = velocity;
+    s.position = at;
+    plane->setPosition(at);
+  }
+  aircraft::FMState& state() { return plane->getFlightModel()->state(); }
+  float mph() const { return plane->getFlightModel()->state().velocity.len() * 2.2369363f; }
+  Point3F where() const { return Point3F(plane->getPosition()->x, plane->getPosition()->y, 0.0f); }
+};
+
+TEST_F(Ground, AWreckComesToRestWithinThreeQuartersOfAMinuteWhateverItLiesOnAndStaysDown) {
+  struct Case {
+    const char* what;
+    float z, heading, pitch, bank;
+    Point3F velocity;
+  } const cases[] = {
+      {"nose down at a standstill", 1.5f, 0.0f, -30.0f, 0.0f, {0.0f, 0.0f, 0.0f}},
+      {"on its nose, sliding", 1.5f, 0.0f, -40.0f, 5.0f, {0.0f, 20.0f, 0.0f}},
+      {"on its back", 1.0f, 30.0f, 0.0f, 180.0f, {15.0f, 26.0f, 0.0f}},
+      {"on its side", 1.0f, 0.0f, 5.0f, 90.0f, {0.0f, 25.0f, -2.0f}},
+      {"banked, sliding sideways", 1.5f, 90.0f, 0.0f, -40.0f, {0.0f, 15.0f, 0.0f}},
+      {"on its belly, falling in", 1.0f, 0.0f, 0.0f, 0.0f, {0.0f, 30.0f, -8.0f}},
+  };
+  for (const Case& c : cases) {
+    make();
+    crash();  // a wreck is never parked: its physics runs on
+    place(Point3F(0.0f, 0.0f, c.z), c.heading, c.pitch, c.bank, c.velocity);
+    float highest = 0.0f;
+    Point3F atRest;
+    for (int i = 0; i < int(60.0f / kStep); ++i) {
+      plane->physicsStep(kStep);
+      highest = std::max(highest, plane->getPosition()->z);
+      if (i + 1 == int(45.0f / kStep)) {
+        const Point3F& v = state().velocity;
+        EXPECT_LT(std::hypot(v.x, v.y), 0.05f) << c.what << ": still sliding";
+        atRest = where();
+      }
+    }
+    EXPECT_LT((where() - atRest).len(), 0.2f) << c.what << ": crept after it stopped";
+    EXPECT_LT(highest, 8.0f) << c.what << ": thrown up";
+    plane->remove(true);
+  }
+}
+
+// On its wheels it rolls: a wreck that kept them, or an aircraft let go on
+// the ground, slows down and never gathers speed by itself.
+TEST_F(Ground, OnItsWheelsItRollsOutAndNeverGathersSpeed) {
+  struct Case {
+    const char* what;
+    float pitch, bank;
+    Point3F velocity;
+  } const cases[] = {
+      {"rolling out", 0.0f, 0.0f, {0.0f, 20.0f, 0.0f}},
+      {"rolling out nose down", -8.0f, 0.0f, {0.0f, 20.0f, 0.0f}},
+      {"rolling backwards, tail down", 10.0f, 0.0f, {0.0f, -8.0f, 0.0f}},
+      {"rolling out on one wheel", 0.0f, 12.0f, {0.0f, 15.0f, 0.0f}},
+  };
+  for (const Case& c : cases) {
+    make();
+    place(Point3F(0.0f, 0.0f, 1.5f), 0.0f, c.pitch, c.bank, c.velocity);
+    const float start = mph();
+    float fastest = 0.0f, highest = 0.0f;
+    for (int i = 0; i < int(60.0f / kStep); ++i) {
+      plane->physicsStep(kStep);
+      fastest = std::max(fastest, mph());
+      highest = std::max(highest, plane->getPosition()->z);
+    }
+    EXPECT_LT(fastest, start + 0.5f) << c.what;
+    EXPECT_LT(mph(), 0.9f * start) << c.what;
+    EXPECT_LT(highest, 5.0f) << c.what << ": thrown up";
+    plane->remove(true);
+  }
+}
+
+// A parked aircraft left alone, its engine off or ticking over at the
+// throttle's lowest setting (10 %; no wheel brakes hold it), stands where it
+// was put, or creeps at a walking pace, and never leaves the ground.
+TEST_F(Ground, AParkedAircraftLeftAloneStaysWhereItStands) {
+  struct Case {
+    const char* what;
+    bool engine;
+    float throttle, pitch;
+    float furthest, fastestMph;  // in a minute
+  } const cases[] = {
+      {"engine off", false, 0.0f, 0.0f, 0.5f, 1.0f},
+      {"engine off, nose down", false, 0.0f, -6.0f, 0.5f, 1.0f},
+      {"engine ticking over", true, 10.0f, 0.0f, 50.0f, 8.0f},
+  };
+  for (const Case& c : cases) {
+    make();
+    place(Point3F(0.0f, 0.0f, 1.5f), 0.0f, c.pitch, 0.0f, Point3F(0, 0, 0));
+    plane->ctlSetEngine(c.engine);
+    plane->ctlSetThrottle(c.throttle);
+    float fastest = 0.0f, highest = 0.0f;
+    for (int i = 0; i < int(60.0f / kStep); ++i) {
+      plane->physicsStep(kStep);
+      fastest = std::max(fastest, mph());
+      highest = std::max(highest, plane->getPosition()->z);
+    }
+    EXPECT_LT(where().len(), c.furthest) << c.what;
+    EXPECT_LT(fastest, c.fastestMph) << c.what;
+    EXPECT_LT(highest, 2.0f) << c.what;
+    plane->remove(true);
+  }
+}
+
+}  // namespace
