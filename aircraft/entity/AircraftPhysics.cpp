@@ -208,7 +208,9 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
   Point3F after = pushed + groundForce * dt;
   after.x = keepSign(pushed.x, after.x);
   after.y = keepSign(pushed.y, after.y);
-  if (after.z < 0.0f) after.z *= kBounce;
+  // A wreck does not bounce: thrown back at half its speed of impact, a
+  // crash at 100 m/s would fling it a hundred metres up.
+  if (after.z < 0.0f) after.z *= (crashed_ || crash) ? 0.0f : kBounce;
   // The flight model's integration moves the aircraft on at that velocity
   // and adds nothing to it: integrated a second time, the friction would
   // overshoot the standstill and leave a wreck creeping for ever. Resting on

@@ -74,6 +74,7 @@ TEST_F(Ground, AWreckComesToRestWithinThreeQuartersOfAMinuteWhateverItLiesOnAndS
     const char* what;
     float z, heading, pitch, bank;
     Point3F velocity;
+    float highest = 8.0f;  // metres: what lying on a wing tip lifts the centre to
   } const cases[] = {
       {"nose down at a standstill", 1.5f, 0.0f, -30.0f, 0.0f, {0.0f, 0.0f, 0.0f}},
       {"on its nose, sliding", 1.5f, 0.0f, -40.0f, 5.0f, {0.0f, 20.0f, 0.0f}},
@@ -81,6 +82,7 @@ TEST_F(Ground, AWreckComesToRestWithinThreeQuartersOfAMinuteWhateverItLiesOnAndS
       {"on its side", 1.0f, 0.0f, 5.0f, 90.0f, {0.0f, 25.0f, -2.0f}},
       {"banked, sliding sideways", 1.5f, 90.0f, 0.0f, -40.0f, {0.0f, 15.0f, 0.0f}},
       {"on its belly, falling in", 1.0f, 0.0f, 0.0f, 0.0f, {0.0f, 30.0f, -8.0f}},
+      {"diving in", 4.0f, 0.0f, -45.0f, 0.0f, {0.0f, 80.0f, -80.0f}, 5.0f},
   };
   for (const Case& c : cases) {
     make();
@@ -98,7 +100,7 @@ TEST_F(Ground, AWreckComesToRestWithinThreeQuartersOfAMinuteWhateverItLiesOnAndS
       }
     }
     EXPECT_LT((where() - atRest).len(), 0.2f) << c.what << ": crept after it stopped";
-    EXPECT_LT(highest, 8.0f) << c.what << ": thrown up";
+    EXPECT_LT(highest, c.highest) << c.what << ": thrown up";
     plane->remove(true);
   }
 }
