@@ -12,6 +12,7 @@ constexpr uint32_t kFlyNow = 1;
 constexpr int kSides = 4;
 constexpr int kMostPasses = 8;
 constexpr uint32_t kLastSpawnerRole = 2;
+constexpr int32_t kLastMissionType = 13;
 constexpr uint32_t kFirstExtraSquadronCode = 16;
 
 struct SquadronPlan {
@@ -93,7 +94,9 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
            q.role <= kLastSpawnerRole && q.type < 47 && q.pilots > 0 &&
            q.pilots <= int(KVShell::kSquadMemberSlots) && words.eof();
       out.squadrons.push_back(q);
-    } else if (key == "aircraft")
+    } else if (key == "mission")
+      ok = bool(words >> out.mission) && out.mission >= 0 && out.mission <= kLastMissionType;
+    else if (key == "aircraft")
       ok = bool(words >> out.mostAircraft) && out.mostAircraft > 0;
     else if (key == "hands") {
       std::string off;
@@ -108,9 +111,15 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
       if (ok && !(words >> c.passes)) c.passes = 1;
       ok = ok && c.passes >= 1 && c.passes <= kMostPasses && words.eof();
       out.crossings.push_back(c);
-    } else if (key == "seed")
+    } else if (key == "seed") {
       ok = bool(words >> out.seed) && out.seed > 0;
-    else if (key == "expect") {
+      out.retrySeeds.clear();
+      for (int32_t more; ok && words >> more;) {
+        ok = more > 0;
+        out.retrySeeds.push_back(more);
+      }
+      ok = ok && words.eof();
+    } else if (key == "expect") {
       FlightFixture::Expectation e;
       ok = bool(words >> e.count) && e.count > 0;
       for (uint32_t code; words >> code;) e.codes.push_back(code);

@@ -24,6 +24,10 @@ struct FlightFixture {
   // The game's random numbers start from this in every run, so that a run
   // flies the same flight again.
   int32_t seed = 1;
+  // Seeds to fly the flight anew with, in turn, while its `expect` lines or
+  // its most aircraft at once are unmet: for what chance makes likely but
+  // not certain in one flight. Every flight flown must pass every other check.
+  std::vector<int32_t> retrySeeds;
   // The player's flight starts parked at this aerodrome (its place among the
   // theatre's aerodromes) on a free flight; -1: a Fly Now dogfight in the air.
   int32_t base = -1;
@@ -69,6 +73,11 @@ struct FlightFixture {
     int pilots = 1;
   };
   std::vector<Squadron> squadrons;
+  // A Fly Now mission type (0 to 13): the shell's Fly Now campaign, made in
+  // the run's folder, builds the flights for the fixture's theatre (0 to 2),
+  // hour and Axis aircraft, as its screen's Fly button does; -1: the
+  // fixture's own flights.
+  int32_t mission = -1;
   // The most aircraft the world must have held at once at some time of the
   // flight; 0 asks nothing.
   size_t mostAircraft = 0;

@@ -2,13 +2,16 @@
 // through the simulation room on the offscreen driver, with the clock in
 // fixed steps, checked as it goes and after it ends (with the debrief
 // events the fixture expects: "expect COUNT CODE...", every pool slot back,
-// the escape and help commands bound as before the flight, no "assert.log").
+// the escape and help commands bound as before the flight, no "assert.log";
+// a fixture's further seeds fly it anew while those events, or the most
+// aircraft at once, alone fall short).
 //   flightrunner FIXTURE N M [KEYS]
 // N aircraft a side (the player's flight holds the player and N wingmen),
 // M minutes of game time (a fraction too); KEYS a script of keys pressed in the window as the
 // flight goes, and of the screenshots they must have written. Exit status 0
 // when every check held.
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -41,11 +44,13 @@
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Video.h"
+#include "shell/flynow/CampFlyNow.h"
 #include "simview/scene/SimViewport.h"
 #include "tests/flight/Fixture.h"
 #include "tests/flight/FlightHost.h"
 #include "tests/flight/KeyScript.h"
 #include "tests/flight/RunnerHooks.h"
+#include "toolbox/random/TBRandom.h"
 #include "world/airdefense/AirDefense.h"
 #include "world/clouds/Cloud.h"
 #include "world/database/EntityWorld.h"
@@ -73,6 +78,10 @@ constexpr int kSampleSeconds = 5;
 // How far from its start height a player's aircraft left alone in the air
 // may wander (the start height is the ground's at the start point too).
 constexpr float kHandsOffHeightMargin = 150.0f;
+
+// How a flight ended: a shortfall of the fixture's expectations alone lets
+// another seed be tried.
+enum FlightStatus : int { kPassed = 0, kFailed = 1, kExpectationsUnmet = 3 };
 
 uint32_t clockMs = 1000;
 uint32_t fixedClock() { return clockMs; }
@@ -168,11 +177,14 @@ std::map<uint32_t, int> eventCounts() {
   return counts;
 }
 
-void checkExpectations(const FlightFixture& fixture) {
+// Whether the debrief log holds what the fixture expects; a shortfall is
+// told, and is the one failure another seed may still mend.
+bool expectationsMet(const FlightFixture& fixture) {
   const std::map<uint32_t, int> counts = eventCounts();
   std::printf("flightrunner: debrief events by code:");
   for (const auto& [code, n] : counts) std::printf(" %u x%d", code, n);
   std::printf("\n");
+  bool met = true;
   for (const FlightFixture::Expectation& e : fixture.expected) {
     int found = 0;
     std::string codes;
@@ -181,34 +193,111 @@ void checkExpectations(const FlightFixture& fixture) {
       if (at != counts.end()) found += at->second;
       codes += " " + std::to_string(code);
     }
-    if (found < e.count)
-      fail(std::to_string(found) + " debrief events of code" + codes + ", not " +
-           std::to_string(e.count) + " or more");
+    if (found < e.count) {
+      std::fprintf(stderr, "flightrunner: %d debrief events of code%s, not %d or more\n", found,
+                   codes.c_str(), e.count);
+      met = false;
+    }
   }
+  return met;
 }
 
-// A flight from an aerodrome: every aircraft made at the start stands on
-// the ground, wheels down, on the aerodrome.
-void checkGroundStart(EntityWorld& world, int base) {
+// The theatre's aerodrome of that place among them, or of that landmark
+// number; null for none.
+Entity* aerodromeAt(EntityWorld& world, int place) {
   WorldQuery aerodromes(&world);
   aerodromes.addClass(kClassLandmarks);
   aerodromes.addType(0);
   Entity* at = aerodromes.first();
-  for (int i = 0; at && i < base; ++i) at = aerodromes.next();
+  for (int i = 0; at && i < place; ++i) at = aerodromes.next();
+  return at;
+}
+
+Entity* aerodromeNumbered(EntityWorld& world, uint32_t number) {
+  WorldQuery aerodromes(&world);
+  aerodromes.addClass(kClassLandmarks);
+  aerodromes.addType(0);
+  for (Entity* at = aerodromes.first(); at; at = aerodromes.next())
+    if (at->getId() == number) return at;
+  return nullptr;
+}
+
+// The aircraft the pilots of a flight plan fly.
+std::vector<aircraft::Aircraft*> aircraftOf(const KVShell::FlightPlan& flight) {
+  std::vector<aircraft::Aircraft*> flown;
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all())
+    for (uint32_t i = 0; i < flight.validPilotCount(); ++i)
+      if (flight.pilots[i] && a->getPilotRecord() == flight.pilots[i]) flown.push_back(a);
+  return flown;
+}
+
+// A flight from an aerodrome: every aircraft of the player's flight stands
+// on the ground, wheels down, on the aerodrome.
+void checkGroundStart(const Entity* at, const std::string& what) {
   if (!at) {
-    fail("no aerodrome " + std::to_string(base) + " in the world");
+    fail("no " + what + " in the world");
     return;
   }
+  const aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
   constexpr float kAerodromeReach = 1000.0f, kOnTheGround = 3.0f;
   for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
+    if (player && a->getFlightTag() != player->getFlightTag()) continue;
     const Point3F& p = *a->getPosition();
     const float up = p.z - aircraft::groundHeight(p);
     const float off = std::hypot(p.x - at->getPosition()->x, p.y - at->getPosition()->y);
     if (off > kAerodromeReach || up > kOnTheGround || !a->getGear() || !a->getGear()->isDown())
-      fail("aircraft " + std::to_string(a->getId()) + " did not start on aerodrome " +
-           std::to_string(base) + " (" + std::to_string(int(off)) + " m off, " +
-           std::to_string(int(up)) + " m up)");
+      fail("aircraft " + std::to_string(a->getId()) + " did not start on " + what + " (" +
+           std::to_string(int(off)) + " m off, " + std::to_string(int(up)) + " m up)");
   }
+}
+
+// Every flight the aerial spawner led (the block's flights from `first` on
+// whose route ends holding, the others fly above a leader's) ends its route
+// over an aerodrome of its own camp, its home.
+void checkSpawnedFlightsGoHome(EntityWorld& world, uint32_t first) {
+  KVShell::FlightManager& flights = gameGlobals().getTransData().flights;
+  constexpr float kOverIt = 1.0f;
+  for (uint32_t i = first; i < flights.GetNumFlights(); ++i) {
+    const KVShell::FlightPlan* flight = flights.GetFlight(i);
+    if (!flight || flight->pilotCount == 0 || !flight->pilots[0]) continue;
+    const KVShell::KVWayPoint* last = flight->firstWayPoint;
+    while (last && last->next) last = last->next;
+    constexpr uint32_t kHold = 3;
+    if (!last || last->secondAction != kHold) continue;
+    const uint32_t side = flight->pilots[0]->side;
+    WorldQuery aerodromes(&world);
+    aerodromes.addClass(kClassLandmarks);
+    aerodromes.addType(0);
+    const Entity* home = nullptr;
+    for (Entity* at = aerodromes.first(); at && !home; at = aerodromes.next())
+      if (std::hypot(last->position.x - at->getPosition()->x,
+                     last->position.y - at->getPosition()->y) < kOverIt)
+        home = at;
+    if (!home || !isSameSide(home->getSide(), side))
+      fail("a flight of side " + std::to_string(side) + " the spawner sent ends its route " +
+           (home ? "over aerodrome number " + std::to_string(home->getId()) + " of side " +
+                       std::to_string(home->getSide())
+                 : std::string("over no aerodrome")));
+  }
+}
+
+// The transfer block the Fly Now screen's Fly button leaves for a mission of
+// the fixture's type: the campaign is made in the run's folder, from the
+// game's landmarks, aircraft and "Pilot.ini", and its generator builds the
+// flights.
+bool buildGeneratedMission(const FlightFixture& f, int perSide) {
+  TransData& trans = gameGlobals().getTransData();
+  TBRandom::Seed(f.seed);
+  flynow::CampFlyNow campaign(trans);
+  if (!campaign.Init()) return false;
+  FlyNowSettings& settings = campaign.Settings();
+  settings.theatre = uint8_t(f.theatre);
+  settings.missionType = uint32_t(f.mission);
+  settings.missionHour = uint32_t(f.hour);
+  settings.playerAircraftType = uint8_t(f.axisType);
+  settings.pilotsPerFlight = uint8_t(perSide + 1);
+  campaign.SetFlag(FlyNowDogfight, false);
+  return campaign.BuildMission();
 }
 
 // No gun on the ground holds an aircraft of its own side as its target.
@@ -255,7 +344,7 @@ void report() {
 }
 
 // What the shell room does with a flight the shell asked for.
-void handOver(const FlightFixture& f) {
+void handOver() {
   TransData& trans = gameGlobals().getTransData();
   gameGlobals().setLocalPilot(trans.pilots.GetCurrentPilot());
   setCurrentTheatre(trans.theatre);
@@ -263,7 +352,9 @@ void handOver(const FlightFixture& f) {
   when.date = trans.missionDate;
   when.time = trans.missionTime;
   gameGlobals().setDateTime(when);
-  GameGlobals::setSeason(GameGlobals::seasonOf(f.month, f.day));
+  int month = 1, day = 1, year = 1940;
+  trans.missionDate.get(&month, &day, &year);
+  GameGlobals::setSeason(GameGlobals::seasonOf(month, day));
 }
 
 // Where the view stands and turns.
@@ -293,7 +384,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   plat::setTickSource(fixedClock);
   if (!plat::startVideo()) {
     fail("no video driver");
-    return 1;
+    return kFailed;
   }
   installGameRecordLinks();
   installWorldLinks();
@@ -303,7 +394,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   setWindowQuitFlag(false);
   if (!createMainWindow() || !inputInit()) {
     fail("no main window");
-    return 1;
+    return kFailed;
   }
   // The start room opens the data, the display and the world's classes.
   rmRequestRoom(kRoomStart);
@@ -319,22 +410,44 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   // the rooms after it must find both as they were.
   const bool escapeBound = evHasHandler(kEscapeCommand), helpBound = evHasHandler(kHelpCommand);
 
-  fillTransData(fixture, perSide, gameGlobals().getTransData());
+  if (fixture.mission < 0) {
+    fillTransData(fixture, perSide, gameGlobals().getTransData());
+  } else if (!buildGeneratedMission(fixture, perSide)) {
+    fail("the Fly Now campaign made no flight of mission type " + std::to_string(fixture.mission));
+    return kFailed;
+  }
   const std::vector<KVShell::FlightPlan*> crossings =
       addCrossingFlights(fixture, gameGlobals().getTransData());
   if (fixture.difficulty >= 0) gameData().difficulty = uint32_t(fixture.difficulty);
-  handOver(fixture);
+  handOver();
   const int32_t menuWidth = syGetScreenWidth(), menuHeight = syGetScreenHeight();
   rmRequestRoom(kRoomSim);
   rmPerformPendingSwitches();
   EntityWorld& world = *gameGlobals().getEntityWorld();
   aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
+  // A free flight or a generated mission starts on the ground, a dogfight in the air.
+  const bool fromAnAerodrome = fixture.base >= 0 || fixture.mission >= 0;
   if (!rmInRoom(kRoomSim) || !player) {
     fail("the flight has no player's aircraft");
   } else if (!fixture.handsOff) {
     player->setAutopilot(aircraft::kCombat);
   }
-  if (fixture.base >= 0) checkGroundStart(world, fixture.base);
+  if (fixture.base >= 0) {
+    checkGroundStart(aerodromeAt(world, fixture.base), "aerodrome " + std::to_string(fixture.base));
+  } else if (fixture.mission >= 0 && player) {
+    // A generated mission starts parked on the aerodrome its first way point
+    // names by its landmark number.
+    KVShell::FlightManager& flights = gameGlobals().getTransData().flights;
+    const KVShell::FlightPlan* flight = flights.GetFirstFlight();
+    while (flight && !flight->playerFlight) flight = flights.GetNextFlight();
+    const KVShell::KVWayPoint* first = flight ? flight->firstWayPoint : nullptr;
+    const int32_t number = first ? first->landmark : -1;
+    if (number < 0)
+      fail("the generated mission's flight names no aerodrome to start from");
+    else
+      checkGroundStart(aerodromeNumbered(world, uint32_t(number)),
+                       "aerodrome number " + std::to_string(number));
+  }
   checkEverySlotIsFilled();
   for (KVShell::FlightPlan* plan : crossings) {
     if (plan)
@@ -343,6 +456,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
       fail("a crossing flight could not be filed");
   }
   if (runnerHooks().flightEntered) runnerHooks().flightEntered();
+  const uint32_t flightsAtStart = gameGlobals().getTransData().flights.GetNumFlights();
 
   int frames = 0;
   double seconds = 0.0;
@@ -367,8 +481,14 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     fewestGround = std::min(fewestGround, groundObjects(world));
     mostGround = std::max(mostGround, groundObjects(world));
     if (aircraft::Aircraft* p = aircraft::Aircraft::getPlayerAircraft()) {
+      // The player flies his own aircraft to the end: no other is ever his.
+      if (p != player) {
+        fail("frame " + std::to_string(frames) + ": the player flies aircraft " +
+             std::to_string(p->getId()) + ", not his own");
+        break;
+      }
       highest = std::max(highest, p->getAltitudeAboveGround());
-      if (fixture.handsOff && fixture.base < 0 &&
+      if (fixture.handsOff && !fromAnAerodrome &&
           std::fabs(p->getAltitudeAboveGround() - fixture.start.z) > kHandsOffHeightMargin) {
         fail("frame " + std::to_string(frames) + ": left alone, the player's aircraft is " +
              std::to_string(int(p->getAltitudeAboveGround())) + " m above ground, not about " +
@@ -392,21 +512,28 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
               seconds, mostAircraft);
   std::printf("flightrunner: %u to %u ground objects in the world\n", fewestGround, mostGround);
   constexpr float kClimbedOut = 100.0f;
-  if (fixture.base >= 0 && highest < kClimbedOut) fail("the player's flight never took off");
-  if (mostAircraft < fixture.mostAircraft)
-    fail("at most " + std::to_string(mostAircraft) + " aircraft flew at once, not " +
-         std::to_string(fixture.mostAircraft));
-  if (fixture.base < 0 && mostAircraft < size_t(2 * perSide + 1))
+  if (fromAnAerodrome && highest < kClimbedOut) fail("the player's flight never took off");
+  // How many aircraft the spawner sends when is chance, as the events are.
+  bool enoughAircraft = true;
+  if (mostAircraft < fixture.mostAircraft) {
+    std::fprintf(stderr, "flightrunner: at most %zu aircraft flew at once, not %zu\n", mostAircraft,
+                 fixture.mostAircraft);
+    enoughAircraft = false;
+  }
+  if (!fromAnAerodrome && mostAircraft < size_t(2 * perSide + 1))
     fail("the opposing flight never came (" + std::to_string(mostAircraft) + " aircraft)");
 
   report();
   // A flight from an aerodrome climbs out whole: the ground about the field
-  // must let every aircraft of it go.
-  if (fixture.base >= 0)
-    for (aircraft::Aircraft* a : aircraft::Aircraft::all())
+  // must let every aircraft of it go (others, such as the flak's targets,
+  // may fall).
+  const KVShell::FlightPlan* playerFlight = gameGlobals().getTransData().flights.GetPlayerFlight();
+  if (fixture.base >= 0 && playerFlight)
+    for (aircraft::Aircraft* a : aircraftOf(*playerFlight))
       if (a->isDestroyed())
         fail("aircraft " + std::to_string(a->getId()) + " was lost taking off from aerodrome " +
              std::to_string(fixture.base));
+  checkSpawnedFlightsGoHome(world, flightsAtStart);
   for (const ExpectedPicture& picture : keys.pictures) {
     std::string error;
     // The board's pictures come through its 5-6-5 front buffer.
@@ -444,7 +571,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     fail(std::to_string(samples) + " position samples in the debrief log, not about " +
          std::to_string(expected));
   if (fs::exists("assert.log")) fail("assert.log was written");
-  checkExpectations(fixture);
+  const bool met = expectationsMet(fixture) && enoughAircraft;
 
   frame();
   rmShutdown();
@@ -453,7 +580,58 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   plat::discardMessages();
   plat::stopVideo();
   plat::setTickSource(nullptr);
-  return failures == 0 ? 0 : 1;
+  if (failures != 0) return kFailed;
+  return met ? kPassed : kExpectationsUnmet;
+}
+
+// One flight in a folder of its own, which sees the game's data and its
+// settings (the aerial spawner's and the campaign's); the flight writes its
+// files (the debrief log) there.
+int flyInOwnFolder(const FlightFixture& fixture, int perSide, double minutes,
+                   const KeyScript& keys) {
+  const char* game = std::getenv("ULMARA_GAME_DIR");
+  const fs::path gameDir = fs::path(game ? game : ULMARA_GAME_DIR), data = gameDir / "data";
+  const fs::path started = fs::current_path();
+  char folder[] = "/tmp/flightrunner-XXXXXX";
+  if (!mkdtemp(folder)) return kFailed;
+  const fs::path here(folder);
+  std::error_code ignored;
+  linkGameData(data, here / "data");
+  for (const char* settings : {"MissGen.ini", "Pilot.ini"})
+    fs::create_symlink(gameDir / settings, here / settings, ignored);
+  fs::current_path(here);
+  const int status = run(fixture, perSide, minutes, keys, started);
+  fs::current_path(started);
+  fs::remove_all(here, ignored);
+  return status;
+}
+
+// A flight in a child process of its own, so that it starts from a fresh
+// process as the program's flights do.
+int flyInChild(const FlightFixture& fixture, int perSide, double minutes, const KeyScript& keys) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  const pid_t child = fork();
+  if (child < 0) return kFailed;
+  if (child == 0) std::exit(flyInOwnFolder(fixture, perSide, minutes, keys));
+  int how = 0;
+  if (waitpid(child, &how, 0) != child || !WIFEXITED(how)) return kFailed;
+  return WEXITSTATUS(how);
+}
+
+// The flight flown with each of the fixture's seeds in turn while it falls
+// short of its expectations alone.
+int flyWithEachSeed(FlightFixture fixture, int perSide, double minutes, const KeyScript& keys) {
+  if (fixture.retrySeeds.empty()) return flyInOwnFolder(fixture, perSide, minutes, keys);
+  int status = flyInChild(fixture, perSide, minutes, keys);
+  for (int32_t seed : fixture.retrySeeds) {
+    if (status != kExpectationsUnmet) break;
+    std::printf("flightrunner: seed %d fell short of the expectations; flying again with seed %d\n",
+                fixture.seed, seed);
+    fixture.seed = seed;
+    status = flyInChild(fixture, perSide, minutes, keys);
+  }
+  return status;
 }
 
 }  // namespace
@@ -480,21 +658,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "flightrunner: 1 to 15 aircraft a side, 0.1 to 120 minutes\n");
     return 2;
   }
-  const char* game = std::getenv("ULMARA_GAME_DIR");
-  const fs::path gameDir = fs::path(game ? game : ULMARA_GAME_DIR), data = gameDir / "data";
-  // The flight writes its files (the debrief log) in a folder of its own,
-  // which sees the game's data and the aerial spawner's settings.
-  const fs::path started = fs::current_path();
-  char folder[] = "/tmp/flightrunner-XXXXXX";
-  if (!mkdtemp(folder)) return 2;
-  const fs::path here(folder);
-  std::error_code ignored;
-  linkGameData(data, here / "data");
-  fs::create_symlink(gameDir / "MissGen.ini", here / "MissGen.ini", ignored);
-  fs::current_path(here);
-  const int status = run(fixture, perSide, minutes, keys, started);
-  fs::current_path("/");
-  fs::remove_all(here, ignored);
-  std::printf("flightrunner: %s\n", status == 0 ? "passed" : "FAILED");
-  return status;
+  const int status = flyWithEachSeed(fixture, perSide, minutes, keys);
+  std::printf("flightrunner: %s\n", status == kPassed ? "passed" : "FAILED");
+  return status == kPassed ? 0 : 1;
 }
