@@ -96,6 +96,8 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
       out.squadrons.push_back(q);
     } else if (key == "mission")
       ok = bool(words >> out.mission) && out.mission >= 0 && out.mission <= kLastMissionType;
+    else if (key == "flights")
+      ok = bool(words >> out.flightsAtStart) && out.flightsAtStart > 0 && words.eof();
     else if (key == "aircraft")
       ok = bool(words >> out.mostAircraft) && out.mostAircraft > 0;
     else if (key == "hands") {

@@ -78,6 +78,9 @@ struct FlightFixture {
   // hour and Axis aircraft, as its screen's Fly button does; -1: the
   // fixture's own flights.
   int32_t mission = -1;
+  // How many of the generated mission's flights its start makes (the
+  // player's, and in an escort mission the escorted one); 0 asks nothing.
+  int32_t flightsAtStart = 0;
   // The most aircraft the world must have held at once at some time of the
   // flight; 0 asks nothing.
   size_t mostAircraft = 0;

@@ -231,17 +231,20 @@ std::vector<aircraft::Aircraft*> aircraftOf(const KVShell::FlightPlan& flight) {
   return flown;
 }
 
-// A flight from an aerodrome: every aircraft of the player's flight stands
-// on the ground, wheels down, on the aerodrome.
-void checkGroundStart(const Entity* at, const std::string& what) {
+// A flight from an aerodrome: every aircraft of it stands on the ground,
+// wheels down, on the aerodrome.
+void checkGroundStart(const KVShell::FlightPlan& flight, const Entity* at,
+                      const std::string& what) {
   if (!at) {
     fail("no " + what + " in the world");
     return;
   }
-  const aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
+  const std::vector<aircraft::Aircraft*> flown = aircraftOf(flight);
+  if (flown.size() != flight.validPilotCount())
+    fail(std::to_string(flown.size()) + " aircraft of a flight of " +
+         std::to_string(flight.validPilotCount()) + " pilots from " + what + " were made");
   constexpr float kAerodromeReach = 1000.0f, kOnTheGround = 3.0f;
-  for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
-    if (player && a->getFlightTag() != player->getFlightTag()) continue;
+  for (aircraft::Aircraft* a : flown) {
     const Point3F& p = *a->getPosition();
     const float up = p.z - aircraft::groundHeight(p);
     const float off = std::hypot(p.x - at->getPosition()->x, p.y - at->getPosition()->y);
@@ -249,6 +252,31 @@ void checkGroundStart(const Entity* at, const std::string& what) {
       fail("aircraft " + std::to_string(a->getId()) + " did not start on " + what + " (" +
            std::to_string(int(off)) + " m off, " + std::to_string(int(up)) + " m up)");
   }
+}
+
+// Every flight of a generated mission made at the start stands on the
+// aerodrome its first way point names by its landmark number; the player's
+// is made, and so is the flight it escorts in an escort mission. How many
+// flights were made.
+size_t checkGeneratedFlightsStart(EntityWorld& world) {
+  KVShell::FlightManager& flights = gameGlobals().getTransData().flights;
+  size_t made = 0;
+  bool playerMade = false;
+  for (uint32_t i = 0; i < flights.GetNumFlights(); ++i) {
+    const KVShell::FlightPlan* flight = flights.GetFlight(i);
+    if (!flight || aircraftOf(*flight).empty()) continue;
+    ++made;
+    playerMade = playerMade || flight->playerFlight;
+    const KVShell::KVWayPoint* first = flight->firstWayPoint;
+    const int32_t number = first ? first->landmark : -1;
+    if (number < 0)
+      fail("a generated flight names no aerodrome to start from");
+    else
+      checkGroundStart(*flight, aerodromeNumbered(world, uint32_t(number)),
+                       "aerodrome number " + std::to_string(number));
+  }
+  if (!playerMade) fail("the generated mission's player flight was not made");
+  return made;
 }
 
 // Every flight the aerial spawner led (the block's flights from `first` on
@@ -333,11 +361,19 @@ uint32_t groundObjects(const EntityWorld& world) {
 
 // Where every aircraft is at the end, and what became of it.
 void report() {
+  const aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
   for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
     const aircraft::AIPilot* pilot = a->getAIPilot();
-    std::printf("  aircraft %2u side %u type %2u: %5.0f m above ground, %4.0f mph%s%s%s%s\n",
+    std::string away;
+    if (player && a != player) {
+      const Point3F d = *a->getPosition() - *player->getPosition();
+      char text[40];
+      std::snprintf(text, sizeof text, ", %.1f km off", std::hypot(d.x, d.y) / 1000.0f);
+      away = text;
+    }
+    std::printf("  aircraft %2u side %u type %2u: %5.0f m above ground, %4.0f mph%s%s%s%s%s\n",
                 a->getId(), a->getSide(), a->getType(), a->getAltitudeAboveGround(),
-                a->getSpeedMph(), a->isPlayerAircraft() ? ", the player" : "",
+                a->getSpeedMph(), a->isPlayerAircraft() ? ", the player" : "", away.c_str(),
                 pilot && pilot->inCombat() ? ", fighting" : "",
                 a->isDestroyed() ? ", destroyed" : "", a->hasCrashed() ? ", crashed" : "");
   }
@@ -433,20 +469,14 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     player->setAutopilot(aircraft::kCombat);
   }
   if (fixture.base >= 0) {
-    checkGroundStart(aerodromeAt(world, fixture.base), "aerodrome " + std::to_string(fixture.base));
-  } else if (fixture.mission >= 0 && player) {
-    // A generated mission starts parked on the aerodrome its first way point
-    // names by its landmark number.
-    KVShell::FlightManager& flights = gameGlobals().getTransData().flights;
-    const KVShell::FlightPlan* flight = flights.GetFirstFlight();
-    while (flight && !flight->playerFlight) flight = flights.GetNextFlight();
-    const KVShell::KVWayPoint* first = flight ? flight->firstWayPoint : nullptr;
-    const int32_t number = first ? first->landmark : -1;
-    if (number < 0)
-      fail("the generated mission's flight names no aerodrome to start from");
-    else
-      checkGroundStart(aerodromeNumbered(world, uint32_t(number)),
-                       "aerodrome number " + std::to_string(number));
+    if (const KVShell::FlightPlan* flight = gameGlobals().getTransData().flights.GetPlayerFlight())
+      checkGroundStart(*flight, aerodromeAt(world, fixture.base),
+                       "aerodrome " + std::to_string(fixture.base));
+  } else if (fixture.mission >= 0) {
+    const size_t made = checkGeneratedFlightsStart(world);
+    if (fixture.flightsAtStart > 0 && made != size_t(fixture.flightsAtStart))
+      fail(std::to_string(made) + " flights of the generated mission were made at the start, not " +
+           std::to_string(fixture.flightsAtStart));
   }
   checkEverySlotIsFilled();
   for (KVShell::FlightPlan* plan : crossings) {

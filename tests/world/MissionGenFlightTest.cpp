@@ -253,6 +253,50 @@ TEST(MissionGenFlight, ABaseIsFoundByItsLandmarkNumberBeforeItsPlace) {
   for (Entity* e : all) m.world.remove(e, true);
 }
 
+// An escort mission: the shell files the escorted flight (side 1's pilots,
+// parked at an aerodrome) and names it in the escort's second mission word.
+// The escort's escorted flight starts with it; no other mission, a word
+// naming no other flight, or a network game, makes it.
+TEST(MissionGenFlight, AnEscortMissionFliesTheFlightItEscorts) {
+  PlacedEntity field(kLandmarkClass, 5000.0f, 0, 0);
+  const struct {
+    int32_t kind;
+    bool namesIt;
+    bool network;
+    size_t aircraft;
+  } cases[] = {{5, true, false, 5},  {9, true, false, 5},  {4, true, false, 2},
+               {10, true, false, 2}, {5, false, false, 2}, {5, true, true, 2}};
+  for (const auto& c : cases) {
+    Mission m(2, c.kind);
+    m.world.add(&field);
+    KVShell::FlightPlan* bombers = m.trans.flights.NewFlight();
+    bombers->missionKind = c.kind;
+    bombers->aircraftType = 10;
+    bombers->squadron = 1;
+    for (int i = 0; i < 3; ++i) bombers->pilots[bombers->pilotCount++] = m.pilot(1, i);
+    KVShell::KVWayPoint* w = m.trans.NewWPoint();
+    w->landmark = 0;
+    bombers->firstWayPoint = bombers->lastWayPoint = w;
+    const uint32_t id = m.trans.flights.AddFlight(bombers);
+    m.flight->secondMissionWord = c.namesIt ? id : m.flight->id;
+    m.gen.start(m.trans, 0, c.network);
+    ASSERT_EQ(m.maker.placed.size(), c.aircraft) << c.kind;
+    for (size_t i = 2; i < c.aircraft; ++i) {
+      const Placed& p = m.maker.placed[i];
+      EXPECT_EQ(p.request.type, 10u);
+      EXPECT_EQ(p.request.side, 1u);
+      EXPECT_EQ(p.request.controlKind, 0u);
+      EXPECT_EQ(p.request.base, &field);
+      EXPECT_TRUE(p.onGround);
+      EXPECT_EQ(p.request.leader, i == 2 ? nullptr : m.maker.placed[2].aircraft);
+    }
+    // The player's flight keeps the first ids.
+    EXPECT_EQ(m.maker.placed[0].request.controlKind, 3u);
+    EXPECT_EQ(m.maker.placed[0].request.id, 0u);
+    m.world.remove(&field, true);
+  }
+}
+
 // Fly Now with timed spawns every 5 minutes, a limit of 1 + 3 aircraft and
 // one pilot per spawned flight.
 void flyNow(Mission& m) {

@@ -29,6 +29,7 @@ constexpr float kSpawnDistance = 2000.0f;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint32_t kGoalSpeed = 1;
 constexpr uint32_t kGoalEngage = 5;
+constexpr int32_t kFirstEscortMission = 5, kLastEscortMission = 9;
 
 // A route's way points, at most as many as the transfer block holds, so a
 // chain closed on itself is walked once.
@@ -37,6 +38,19 @@ void walkRoute(KVShell::KVWayPoint* first, Visit visit) {
   const uint32_t limit = records::wayPointCount();
   uint32_t n = 0;
   for (KVShell::KVWayPoint* p = first; p && n < limit; p = p->next, ++n) visit(*p);
+}
+
+// The flight an escort mission's player flight escorts: the shell files it
+// beside the escort and names it by its id. Null for any other mission.
+KVShell::FlightPlan* escortedFlight(KVShell::FlightManager& flights,
+                                    const KVShell::FlightPlan& escort) {
+  if (escort.missionKind < kFirstEscortMission || escort.missionKind > kLastEscortMission)
+    return nullptr;
+  for (uint32_t i = 0; i < flights.GetNumFlights(); ++i) {
+    KVShell::FlightPlan* f = flights.GetFlight(i);
+    if (f && f != &escort && !f->playerFlight && f->id == escort.secondMissionWord) return f;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -69,7 +83,13 @@ void MissionGen::start(TransData& trans, uint32_t timeOfDayMs, bool networkGame)
   dogfight_ = player && player->missionKind == KVShell::DogfightMission;
   flyNow_ = trans.gameMode == records::kFlyNowGameMode ? &trans.flyNow : nullptr;
   playerLastWayPoint_ = player ? player->lastWayPoint : nullptr;
-  if (player) createFlight(*player);
+  if (!player) return;
+  createFlight(*player);
+  // The escort's route follows the flight it escorts, which flies too; in a
+  // network game the server's messages make every other aircraft.
+  if (!networkGame_)
+    if (KVShell::FlightPlan* escorted = escortedFlight(trans.flights, *player))
+      createFlight(*escorted);
 }
 
 void MissionGen::stop() {

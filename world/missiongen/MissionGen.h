@@ -89,7 +89,8 @@ class MissionGen {
   SpawnerConfig& config() { return config_; }
 
   // Once at the simulation room's enter: files the squadrons, builds the
-  // grid and creates the player's flight.
+  // grid and creates the player's flight, and in an escort mission the
+  // flight it escorts.
   void start(TransData& trans, uint32_t timeOfDayMs, bool networkGame);
   void update(float dt);
   void createFlight(KVShell::FlightPlan& flight);
