@@ -1,11 +1,14 @@
 #include "app/video/VideoPlayback.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
+#include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/VideoPlayer.h"
+#include "platform/VideoSound.h"
 
 namespace {
 
@@ -28,6 +31,40 @@ void purgeEndingMessages(bool* quit, uintptr_t* exitCode) {
     }
   }
 }
+
+// The video's sound track in a sound device of its own (the sound manager
+// starts after the intro), played from one buffer beside the pictures.
+class VideoSoundPlayer {
+ public:
+  bool start(const std::string& path, bool repeat) {
+    plat::VideoSound sound;
+    if (!plat::decodeVideoSound(path, &sound)) return false;
+    device_ = plat::openAudioDevice();
+    if (!device_) return false;
+    plat::AudioBufferDesc desc;
+    desc.format = sound.format;
+    desc.size = static_cast<uint32_t>(sound.bytes.size());
+    buffer_ = device_->createBuffer(desc);
+    if (!buffer_ || !buffer_->write(0, sound.bytes.data(), desc.size) || !buffer_->play(repeat)) {
+      buffer_.reset();
+      return false;
+    }
+    return true;
+  }
+  void restart() {
+    if (buffer_) buffer_->setPlayPosition(0);
+  }
+  // The buffer goes before its device.
+  ~VideoSoundPlayer() {
+    if (buffer_) buffer_->stop();
+    buffer_.reset();
+    device_.reset();
+  }
+
+ private:
+  std::unique_ptr<plat::AudioDevice> device_;
+  std::unique_ptr<plat::AudioBuffer> buffer_;
+};
 
 }  // namespace
 
@@ -70,6 +107,8 @@ bool playVideo(plat::WindowHandle window, const std::string& path, uint32_t flag
   uintptr_t exitCode = 0;
   if (lookAtMessages) purgeEndingMessages(&quit, &exitCode);
 
+  VideoSoundPlayer sound;
+  if (!quit) out.soundPlayed = sound.start(path, (flags & VideoFlag::Repeat) != 0);
   std::vector<uint32_t> pixels;
   uint32_t start = plat::tickMs();
   bool stop = quit;
@@ -78,6 +117,7 @@ bool playVideo(plat::WindowHandle window, const std::string& path, uint32_t flag
     if (!decoder.nextFrame(pixels, &frameTime)) {
       if (!(flags & VideoFlag::Repeat) || out.framesShown == 0 || !decoder.rewind()) break;
       start = plat::tickMs();
+      sound.restart();
       continue;
     }
     // Wait for the frame's time, handling messages meanwhile.

@@ -1,7 +1,8 @@
 #pragma once
 // The intro videos: a check that a file can be played, and playback into
-// the main window in a loop of its own, until the video ends or the user
-// types a key, clicks or closes the window. No idle pass runs meanwhile.
+// the main window in a loop of its own, with the video's sound track, until
+// the video ends or the user types a key, clicks or closes the window. No
+// idle pass runs meanwhile.
 
 #include <cstdint>
 #include <string>
@@ -24,6 +25,7 @@ bool isVideoPlayable(const std::string& path);
 struct VideoPlayback {
   int framesShown = 0;
   bool stoppedByUser = false;  // a key, a click, the window's close or the program's quit
+  bool soundPlayed = false;    // the sound track started (there is one and a sound device)
 };
 
 // True when playback started. A quit message that arrives (or waits) while

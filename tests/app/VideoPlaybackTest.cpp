@@ -1,5 +1,6 @@
 // The intro videos' playback loop on the offscreen driver: where the video
-// goes, playing to the end, and the key, click and quit that end it.
+// goes, playing to the end with its sound, and the key, click and quit that
+// end it.
 
 #include <gtest/gtest.h>
 
@@ -81,6 +82,18 @@ TEST_F(VideoPlay, ATinyVideoPlaysToItsEnd) {
   EXPECT_EQ(result.framesShown, 4);
   EXPECT_FALSE(result.stoppedByUser);
   EXPECT_TRUE(playVideo(window, folder.file("short.avi"), VideoFlag::Wait, &result));
+  EXPECT_EQ(result.framesShown, 4);
+}
+
+TEST_F(VideoPlay, TheSoundTrackPlaysBesideThePictures) {
+  testsupport::TinyAviSound track{8000, 1, 16, std::string(2 * 1600, '\x20')};
+  ASSERT_TRUE(testsupport::writeTinyAvi(folder.file("talk.avi"), 16, 12, 4, 20, &track));
+  VideoPlayback result;
+  EXPECT_TRUE(playVideo(window, folder.file("talk.avi"), 0, &result));
+  EXPECT_TRUE(result.soundPlayed);
+  EXPECT_EQ(result.framesShown, 4);
+  EXPECT_TRUE(playVideo(window, folder.file("short.avi"), 0, &result));
+  EXPECT_FALSE(result.soundPlayed);  // a silent video
   EXPECT_EQ(result.framesShown, 4);
 }
 

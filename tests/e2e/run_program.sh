@@ -3,6 +3,7 @@
 # another folder, with its lock and configuration folders in the scratch
 # folder, and checks how it ends.
 #   run_program.sh GAME_DIR full-run|second-start|opengl-switch|glide-switch REFERENCE_DIR
+#   run_program.sh GAME_DIR intro-videos REFERENCE_DIR TINYAVI
 # full-run: intro, start, shell and quit rooms, the shell left by its Quit
 #   button under Xvfb; exit code 0, the 280-byte preferences file written,
 #   no assertion log.
@@ -13,10 +14,16 @@
 #   OpenGL device exists.
 # glide-switch: the same with "-GLIDE" (preference 55 = 4), the board's
 #   library beside the program.
+# intro-videos: with the two intro videos in the game folder (written by
+#   TINYAVI), the first start plays the logo at its own size, which a key
+#   that types nothing leaves playing and Escape ends; then the intro at
+#   double size, which a click ends; then the main menu. The videos are
+#   marked seen (preference 16 = 100).
 set -euo pipefail
 game=$1
 case=$2
 references=${3:-}
+tinyavi=${4:-}
 scratch=$(mktemp -d)
 source "$(dirname "$0")/xsession.sh"
 trap 'stop_session; rm -rf "$scratch"' EXIT
@@ -74,6 +81,30 @@ case $case in
     mode=$(od -An -tu4 -j $((55 * 4)) -N4 "$scratch/game/data/multi/mpprefs.dat" | tr -d ' ')
     [[ $mode -eq $want ]] || fail "simulation display mode $mode after $switch, not $want"
     [[ ! -e "$scratch/game/assert.log" ]] || fail "assert.log written"
+    ;;
+  intro-videos)
+    mkdir -p "$scratch/game/data/video"
+    "$tinyavi" "$scratch/game/data/video/qorvel.avi" 300 || fail "no logo video written"
+    "$tinyavi" "$scratch/game/data/video/intro.avi" 300 || fail "no intro video written"
+    start_display
+    start_program
+    # (The popup of the videos has no name to find it by.)
+    # The logo: 160 x 120 in the middle of the window, black about it.
+    await_video "the logo video" 330 250 300 230
+    xdotool key Left
+    sleep 1
+    await_video "the logo video after an arrow key" 330 250 300 230
+    xdotool key Escape
+    # The intro at double size: 320 x 240 in the middle (each video plays
+    # 30 s: the few seconds given here are the key's and the click's doing).
+    await_video "the intro video" 250 190 230 170 25
+    click 400 300
+    await_not_black "the click on the intro video" 230 170
+    quit_from_menu
+    finish_program
+    [[ $code -eq 0 ]] || fail "exit code $code"
+    seen=$(od -An -tu4 -j $((16 * 4)) -N4 "$scratch/game/data/multi/mpprefs.dat" | tr -d ' ')
+    [[ $seen -eq 100 ]] || fail "videos seen preference $seen, not 100"
     ;;
   *) fail "unknown case $case" ;;
 esac

@@ -101,6 +101,41 @@ await_picture() {
   done
 }
 
+# The colour of a pixel of the screen's picture, as ImageMagick names it.
+pixel_at() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
+
+is_black() { [[ $1 == *"(0,0,0)" || $1 == black ]]; }
+
+# Polls until a video's picture lies at a place: what is awaited, a point
+# inside the picture (not black), one outside it (black), and how many
+# tries (100 unless given).
+await_video() {
+  local what=$1 inside outside
+  for _ in $(seq 1 "${6:-100}"); do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while awaiting $what"
+    if import -window root "$scratch/video.png" 2>/dev/null; then
+      inside=$(pixel_at "$scratch/video.png" "$2" "$3")
+      outside=$(pixel_at "$scratch/video.png" "$4" "$5")
+      if [[ -n "$inside" ]] && ! is_black "$inside" && is_black "$outside"; then return; fi
+    fi
+    sleep 0.2
+  done
+  fail "$what never came (inside $inside, outside $outside)"
+}
+
+# Polls, a few seconds, until a point of the screen is no longer black.
+await_not_black() {
+  local what=$1 colour
+  for _ in $(seq 1 25); do
+    if import -window root "$scratch/video.png" 2>/dev/null; then
+      colour=$(pixel_at "$scratch/video.png" "$2" "$3")
+      if [[ -n "$colour" ]] && ! is_black "$colour"; then return; fi
+    fi
+    sleep 0.2
+  done
+  fail "$what: the screen stays black at ($2, $3)"
+}
+
 click() { xdotool mousemove "$1" "$2" click 1; }
 
 # The menu's Quit button.

@@ -1,6 +1,7 @@
 #pragma once
 // Writes a small uncompressed AVI (24-bit frames) for the video tests: frame
-// n is filled with the colour colourOf(n).
+// n is filled with the colour colourOf(n). A sound track of PCM bytes, when
+// given, is cut into one chunk a frame, beside the frames.
 
 #include <cstdint>
 #include <fstream>
@@ -13,7 +14,15 @@ inline uint32_t tinyAviColourOf(int frame) {
   return colours[frame % 6];
 }
 
-inline std::string tinyAviBytes(int width, int height, int frames, int framesPerSecond) {
+struct TinyAviSound {
+  int rate = 8000;
+  int channels = 1;
+  int bits = 16;      // 8 (unsigned) or 16
+  std::string bytes;  // whole sample blocks
+};
+
+inline std::string tinyAviBytes(int width, int height, int frames, int framesPerSecond,
+                                const TinyAviSound* sound = nullptr) {
   auto u32 = [](std::string& s, uint32_t v) {
     for (int i = 0; i < 4; ++i) s += static_cast<char>((v >> (8 * i)) & 0xFF);
   };
@@ -41,7 +50,7 @@ inline std::string tinyAviBytes(int width, int height, int frames, int framesPer
   u32(avih, 0x10);  // has an index
   u32(avih, frames);
   u32(avih, 0);
-  u32(avih, 1);
+  u32(avih, sound ? 2 : 1);
   u32(avih, frameBytes);
   u32(avih, width);
   u32(avih, height);
@@ -74,9 +83,50 @@ inline std::string tinyAviBytes(int width, int height, int frames, int framesPer
   u32(strf, frameBytes);
   for (int i = 0; i < 4; ++i) u32(strf, 0);
 
+  const uint32_t block = sound ? static_cast<uint32_t>(sound->channels * sound->bits / 8) : 1;
+  const uint32_t blocks = sound ? static_cast<uint32_t>(sound->bytes.size()) / block : 0;
+  std::string soundList;
+  if (sound) {
+    std::string ah = "auds";
+    u32(ah, 0);
+    u32(ah, 0);
+    u32(ah, 0);
+    u32(ah, 0);
+    u32(ah, block);
+    u32(ah, static_cast<uint32_t>(sound->rate) * block);
+    u32(ah, 0);
+    u32(ah, blocks);
+    u32(ah, static_cast<uint32_t>(sound->bytes.size()));
+    u32(ah, 0xFFFFFFFFu);
+    u32(ah, block);
+    for (int i = 0; i < 4; ++i) u16(ah, 0);
+    std::string af;
+    u16(af, 1);  // PCM
+    u16(af, static_cast<uint16_t>(sound->channels));
+    u32(af, static_cast<uint32_t>(sound->rate));
+    u32(af, static_cast<uint32_t>(sound->rate) * block);
+    u16(af, static_cast<uint16_t>(block));
+    u16(af, static_cast<uint16_t>(sound->bits));
+    u16(af, 0);
+    soundList = list("strl", chunk("strh", ah) + chunk("strf", af));
+  }
+
   std::string movi, index;
   uint32_t offset = 4;
   for (int f = 0; f < frames; ++f) {
+    if (sound) {
+      // This frame's share of the blocks; the last frame takes the rest.
+      uint32_t first = blocks * f / frames,
+               last = f + 1 == frames ? blocks : blocks * (f + 1) / frames;
+      std::string part = sound->bytes.substr(first * block, (last - first) * block);
+      std::string soundChunk = chunk("01wb", part);
+      index += "01wb";
+      u32(index, 0x10);
+      u32(index, offset);
+      u32(index, static_cast<uint32_t>(part.size()));
+      offset += static_cast<uint32_t>(soundChunk.size());
+      movi += soundChunk;
+    }
     uint32_t c = tinyAviColourOf(f);
     std::string pixels;
     for (int y = 0; y < height; ++y) {
@@ -96,7 +146,8 @@ inline std::string tinyAviBytes(int width, int height, int frames, int framesPer
     movi += frameChunk;
   }
   std::string hdrl =
-      list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)));
+      list("hdrl", chunk("avih", avih) + list("strl", chunk("strh", strh) + chunk("strf", strf)) +
+                       soundList);
   std::string body = "AVI " + hdrl + list("movi", movi) + chunk("idx1", index);
   std::string file = "RIFF";
   u32(file, static_cast<uint32_t>(body.size()));
@@ -104,9 +155,9 @@ inline std::string tinyAviBytes(int width, int height, int frames, int framesPer
 }
 
 inline bool writeTinyAvi(const std::string& path, int width, int height, int frames,
-                         int framesPerSecond) {
+                         int framesPerSecond, const TinyAviSound* sound = nullptr) {
   std::ofstream out(path, std::ios::binary);
-  std::string bytes = tinyAviBytes(width, height, frames, framesPerSecond);
+  std::string bytes = tinyAviBytes(width, height, frames, framesPerSecond, sound);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   return static_cast<bool>(out);
 }
