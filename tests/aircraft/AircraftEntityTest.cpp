@@ -12,28 +12,9 @@ using aircraft::Aircraft;
 
 constexpr float kStep = 0.05f;
 
-// A table where every part of the box fighter is a zone; the mid fuselage
-// (20) is crash critical and goes at the first scrape.
-aircraft::DamageTable boxTable() {
-  aircraft::DamageTable t;
-  for (auto& [zone, part] : flighttest::BoxDisplay::parts) {
-    aircraft::DamageZoneDef& d = t.zones[zone];
-    d.defined = d.hittable = true;
-    d.strength = 1000.0f;
-    d.lossFraction = 1.0f;
-    d.hitFactor = 1.0f;
-    d.frictionFactor = (zone == 11 || zone == 17 || zone == 22) ? 0.03f : 1.0f;
-    d.weightFactor = 0.1f;
-    for (float& k : d.thresholds) k = 2.0f;
-  }
-  t.zones[20].strength = 1.0f;
-  t.zones[20].crashCritical = true;
-  return t;
-}
-
 struct Contact : ::testing::Test {
   flighttest::AircraftWorld world;
-  aircraft::DamageTable table = boxTable();
+  aircraft::DamageTable table = flighttest::boxDamageTable(1000.0f);
   Aircraft* plane = nullptr;
 
   void SetUp() override {

@@ -121,6 +121,26 @@ class BoxDisplay : public aircraft::PlaneDisplay {
   std::vector<int> detached;
 };
 
+// A damage table where every part of the box fighter is a zone of the given
+// strength; the wheels roll forward; the mid fuselage (20) is crash critical
+// and goes at the first scrape.
+inline aircraft::DamageTable boxDamageTable(float strength) {
+  aircraft::DamageTable t;
+  for (auto& [zone, part] : BoxDisplay::parts) {
+    aircraft::DamageZoneDef& d = t.zones[zone];
+    d.defined = d.hittable = true;
+    d.strength = strength;
+    d.lossFraction = 1.0f;
+    d.hitFactor = 1.0f;
+    d.frictionFactor = (zone == 11 || zone == 17 || zone == 22) ? 0.03f : 1.0f;
+    d.weightFactor = 0.1f;
+    for (float& k : d.thresholds) k = 2.0f;
+  }
+  t.zones[20].strength = 1.0f;
+  t.zones[20].crashCritical = true;
+  return t;
+}
+
 inline float flatHeight(const Point3F&) { return 0.0f; }
 inline int32_t landType(const Point3F&) { return 5; }
 inline RectF wideBounds() { return RectF(-200000.0f, -200000.0f, 200000.0f, 200000.0f); }

@@ -15,30 +15,11 @@ namespace {
 using aircraft::Aircraft;
 
 constexpr float kStep = 0.05f;
-constexpr float kStillMph = 1.0f;
-
-// Every part of the box fighter is a zone; the wheels roll forward; the
-// mid fuselage goes at its first scrape, and the aircraft with it.
-aircraft::DamageTable boxTable() {
-  aircraft::DamageTable t;
-  for (auto& [zone, part] : flighttest::BoxDisplay::parts) {
-    aircraft::DamageZoneDef& d = t.zones[zone];
-    d.defined = d.hittable = true;
-    d.strength = 1.0e6f;
-    d.lossFraction = 1.0f;
-    d.hitFactor = 1.0f;
-    d.frictionFactor = (zone == 11 || zone == 17 || zone == 22) ? 0.03f : 1.0f;
-    d.weightFactor = 0.1f;
-    for (float& k : d.thresholds) k = 2.0f;
-  }
-  t.zones[20].strength = 1.0f;
-  t.zones[20].crashCritical = true;
-  return t;
-}
 
 struct Ground : ::testing::Test {
   flighttest::AircraftWorld world;
-  aircraft::DamageTable table = boxTable();
+  // Strong parts: a wreck keeps what it slides on.
+  aircraft::DamageTable table = flighttest::boxDamageTable(1.0e6f);
   Aircraft* plane = nullptr;
 
   // The player's aircraft (nothing flies it), its engine off and the stick
