@@ -245,6 +245,7 @@ TEST(ReliefSource, FaultsNameTheirLine) {
       {head + "output tiff\n", "line 5: expected \"output png\" or \"output quadrants\""},
       {head + "sea 36 10 4\n", "line 5: unexpected \"4\""},
       {head + "lake 1\n", "line 5: unknown key \"lake\""},
+      {head + "aerodromes # none\n", "line 5: expected \"aerodromes FILE...\""},
       {"grids 2 2\ncoast c.txt\nsea 36.1 10.1\n",
        "a theatre needs its \"corner\", \"grids\", \"coast\" and at least one \"sea\" point"},
       {"corner 36 10\ngrids 3 2\ncoast c.txt\nsea 36.1 10.1\noutput quadrants\n",

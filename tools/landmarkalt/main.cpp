@@ -4,7 +4,6 @@
 // beside it) at each landmark, in feet, as the landmark file keeps it. Comment lines
 // ('#') and blank lines are copied as they are. A landmark off every grid is a fault.
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,30 +14,12 @@
 #include "platform/File.h"
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/files/TrnFileIO.h"
+#include "tools/common/CsvCells.h"
 #include "tools/common/ReadFile.h"
 
 namespace {
 
 constexpr double kFeetPerMetre = 3.28083;
-
-std::vector<std::string> cellsOf(const std::string& line) {
-  std::vector<std::string> cells;
-  std::string cell;
-  std::istringstream in(line);
-  while (std::getline(in, cell, ',')) {
-    while (!cell.empty() && (cell.front() == ' ' || cell.front() == '\t')) cell.erase(0, 1);
-    while (!cell.empty() && (cell.back() == ' ' || cell.back() == '\t' || cell.back() == '\r'))
-      cell.pop_back();
-    cells.push_back(cell);
-  }
-  return cells;
-}
-
-bool number(const std::string& text, double* out) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, *out);
-  return ec == std::errc() && ptr == end && std::isfinite(*out);
-}
 
 int fault(const std::string& source, int line, const char* what) {
   std::fprintf(stderr, "landmarkalt: %s:%d: %s\n", source.c_str(), line, what);
@@ -81,7 +62,7 @@ int main(int argc, char** argv) {
       result += line + "\n";
       continue;
     }
-    const std::vector<std::string> cells = cellsOf(line);
+    const std::vector<std::string> cells = tools::csvCells(line);
     if (header) {
       for (size_t i = 0; i < cells.size(); ++i) {
         if (cells[i] == "X") xColumn = int(i);
@@ -94,8 +75,9 @@ int main(int argc, char** argv) {
       continue;
     }
     double x, y;
-    if (int(cells.size()) <= std::max(xColumn, yColumn) || !number(cells[size_t(xColumn)], &x) ||
-        !number(cells[size_t(yColumn)], &y))
+    if (int(cells.size()) <= std::max(xColumn, yColumn) ||
+        !tools::csvNumber(cells[size_t(xColumn)], &x) ||
+        !tools::csvNumber(cells[size_t(yColumn)], &y))
       return fault(source, number_, "X or Y is not a number");
     const float metres = database.heightAt(int32_t(x), int32_t(y));
     if (metres <= kNoGroundHeight) return fault(source, number_, "the landmark is off the terrain");

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "tools/common/HashNoise.h"
+#include "tools/reliefgen/PlaneShapes.h"
 
 namespace reliefgen {
 
@@ -16,9 +17,6 @@ constexpr double kTownFlat = 600.0;        // radius of a town's level ground
 constexpr double kAirfieldFlat = 900.0;    // radius of an airfield's: 1.8 km across
 constexpr double kLevellingBand = 1200.0;  // metres over which it eases into the land around
 constexpr double kMaxHeight = 32767.0;
-// Within this much of the water the land is sand or the lower hills, never
-// green lowland or rock, so that every cell on a coast has a tile.
-constexpr double kBeachReach = 800.0;
 constexpr double kGreenLow = 50.0, kGreenHigh = 100.0, kRockLow = 500.0;
 constexpr double kLnThree = 1.0986122886681098;
 
@@ -48,19 +46,6 @@ std::vector<double> distanceToWater(const TheatreRaster& r) {
       relax(i, j, -1, 1, diagonal);
     }
   return d;
-}
-
-double distanceToSegment(double x, double y, double ax, double ay, double bx, double by) {
-  const double dx = bx - ax, dy = by - ay;
-  const double length2 = dx * dx + dy * dy;
-  double t = length2 > 0 ? ((x - ax) * dx + (y - ay) * dy) / length2 : 0.0;
-  t = std::clamp(t, 0.0, 1.0);
-  return std::hypot(x - (ax + t * dx), y - (ay + t * dy));
-}
-
-double smoothStep(double t) {
-  t = std::clamp(t, 0.0, 1.0);
-  return t * t * (3 - 2 * t);
 }
 
 struct Feature {
@@ -183,6 +168,15 @@ std::vector<PlacedPlace> levelPlaces(const ReliefSource& source, const Projectio
     });
   }
   return out;
+}
+
+std::vector<uint8_t> levelGroundOf(const std::vector<PlacedPlace>& places, TheatreRaster& raster) {
+  std::vector<uint8_t> level(raster.heights.size(), 0);
+  for (const PlacedPlace& p : places)
+    forSamplesNear(p, flatRadius(*p.place), raster, [&](size_t k, double d) {
+      if (d <= flatRadius(*p.place)) level[k] = 1;
+    });
+  return level;
 }
 
 std::string overlappingPlaces(const std::vector<PlacedPlace>& places) {

@@ -16,6 +16,10 @@ struct PlacedPlace {
   double height = 0;           // the level its ground was given
 };
 
+// Within this much of the water the land is sand or the lower hills, never
+// green lowland or rock, so that every cell on a coast has a tile.
+inline constexpr double kBeachReach = 800.0;
+
 // The class the terrain builder gives a land height in whole metres: 's' for
 // sand (below 50 m) and the lower hills (100 to 500 m), 'v' for the green
 // lowland between, 'r' for rock above.
@@ -32,6 +36,9 @@ void raiseLand(const ReliefSource& source, const Projection& projection, Theatre
 // 750 m for an airfield), then easing into the land around it over a band.
 std::vector<PlacedPlace> levelPlaces(const ReliefSource& source, const Projection& projection,
                                      TheatreRaster& raster);
+
+// 1 for each sample of the places' level ground.
+std::vector<uint8_t> levelGroundOf(const std::vector<PlacedPlace>& places, TheatreRaster& raster);
 
 // A message naming two places whose level ground overlaps, or nothing.
 std::string overlappingPlaces(const std::vector<PlacedPlace>& places);

@@ -85,6 +85,10 @@ bool parseLine(const std::string& key, std::istringstream& words, ReliefSource& 
       return true;
     }
     why = "expected \"" + key + " \\\"NAME\\\" LATITUDE LONGITUDE HEIGHT\", 1 to 4000 m";
+  } else if (key == "aerodromes") {
+    for (std::string file; words >> file;) out.aerodromeFiles.push_back(file);
+    if (!out.aerodromeFiles.empty()) return true;
+    why = "expected \"aerodromes FILE...\"";
   } else if (key == "output") {
     std::string form;
     words >> form;

@@ -14,6 +14,9 @@
 //   peak "Etna" 37.75 14.99 3300 22000   a mountain, its height and the radius of its foot
 //   town "Tunis" 36.80 10.18 10    a town, levelled at this height
 //   airfield "El Aouina" 36.85 10.23 5   an airfield, level over more than 1.5 km
+//   aerodromes ../landmarks/theatre2.csv
+//                                  landmark sources, beside the source: each aerodrome in
+//                                  them gets a level runway and a clear climb-out
 //   output png                     16-bit PNG heights per grid, or "quadrants": four
 //                                  24-bit bitmaps, the blue channel the height / 6.3
 
@@ -65,6 +68,7 @@ struct ReliefSource {
   std::vector<Ridge> ridges;
   std::vector<Peak> peaks;
   std::vector<Place> places;
+  std::vector<std::string> aerodromeFiles;  // as written, relative to the source's folder
   OutputForm output = OutputForm::Png;
 };
 
