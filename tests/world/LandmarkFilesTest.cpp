@@ -197,4 +197,36 @@ TEST(DefaultLandmarks, EveryTheatreHasItsPlacesAndTheirObjectSets) {
   ResourceStream::resetLookup();
 }
 
+// Every place the flight activates (types 0 to 9) brings objects of its set
+// into the world, but a place at sea (a sea approach), where nothing stands.
+TEST(DefaultLandmarks, EveryPlaceOnLandHasAnObjectSetAndNoneAtSea) {
+  testsupport::ScopedCurrentFolder inGame(testsupport::gameFolder());
+  ResourceStream::resetLookup();
+  constexpr uint8_t kLastActivatedType = 9;
+  int atSea = 0;
+  for (uint32_t theatre = 0; theatre < 5; ++theatre) {
+    char name[16];
+    landmarkFileName(theatre, name);
+    std::vector<LandmarkRecord> records;
+    ASSERT_TRUE(readLandmarkFile(name, records));
+    for (const LandmarkRecord& r : records) {
+      if (r.type > kLastActivatedType) continue;
+      char set[16];
+      objectSetFileName(2, r.type, r.variant, set);
+      uint32_t counter = 0;
+      std::vector<ObjectSetEntry> items;
+      const bool read = readObjectSet(set, 0.0f, counter, items);
+      if (r.altitudeFeet == 0.0f) {
+        ++atSea;
+        EXPECT_FALSE(read) << "theatre " << theatre << ", " << r.name << ": " << set;
+      } else {
+        EXPECT_TRUE(read && !items.empty())
+            << "theatre " << theatre << ", " << r.name << ": " << set;
+      }
+    }
+  }
+  EXPECT_GT(atSea, 0);  // Sicily's sea approaches
+  ResourceStream::resetLookup();
+}
+
 }  // namespace
