@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 
+#include "app/input/InputCodes.h"
 #include "app/input/PlayerInputMap.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/buttons/KVScrollers.h"
@@ -30,6 +31,9 @@ constexpr int32_t kMenuItemsShown[] = {0, 1, 3, 8, 9};  // 15033, 15034, 15036, 
 constexpr uint32_t kFirstActionCode = 0xFF10000B;
 constexpr int32_t kMouseTextId = 232, kJoyTextId = 233, kHatTextId = 234;
 constexpr uint32_t kFirstJoystickButton = 4095;
+// A button's release has a code of its own, this far above its press: both
+// name the same button.
+constexpr uint32_t kJoystickReleaseOffset = io::kJoystickButtonUp - io::kJoystickButton;
 constexpr uint32_t kFirstCharacterKey = 48, kLastCharacterKey = 90;
 constexpr char kUnbound[] = "--", kUnnamed[] = "???";
 
@@ -199,11 +203,14 @@ bool FormatBinding(char* text, size_t size, uint32_t device, uint32_t modifier, 
       }
       break;
     }
-    default:
+    default: {
       if (key <= kFirstJoystickButton) return false;
+      uint32_t button = key - kFirstJoystickButton;
+      if (button > kJoystickReleaseOffset) button -= kJoystickReleaseOffset;
       GetShellString(kJoyTextId, word, sizeof word);
-      std::snprintf(name, sizeof name, "%s%u", word, unsigned(key - kFirstJoystickButton));
+      std::snprintf(name, sizeof name, "%s%u", word, unsigned(button));
       break;
+    }
   }
   if (modifier == 0) {
     std::snprintf(text, size, "%s", name);

@@ -223,7 +223,7 @@ TEST(ControlBindings, EachKindOfInputHasItsText) {
       {shell::kKeyboardDevice, 0, 112, "F1"},     {shell::kMouseDevice, 0, 1, "LMouse"},
       {shell::kHatDevice, 0, 0x8003, "Hat Up"},   {0x03000000, 0, 4096, "Joy1"},
       {shell::kKeyboardDevice, 4, 'A', "Ctrl-A"}, {0x03000000, 0, 12, nullptr},
-      {shell::kKeyboardDevice, 2, 'A', nullptr},
+      {shell::kKeyboardDevice, 2, 'A', nullptr},  {0x03000000, 0, 8195, "Joy4"},  // its release
   };
   for (const Case& c : cases) {
     char text[64] = "unchanged";
