@@ -43,9 +43,12 @@ struct LookupState {
   Slot slots[ResourceStream::kSlotCount];
 };
 
+// Never destroyed: objects of static lifetime made before the first lookup
+// (the game's globals, whose debrief log removes its file) still resolve
+// paths while the program's statics are torn down.
 LookupState& state() {
-  static LookupState instance;
-  return instance;
+  static LookupState* const instance = new LookupState;
+  return *instance;
 }
 
 void endWithBackslash(std::string& path) {

@@ -14,12 +14,14 @@
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/entity/Ground.h"
+#include "aircraft/weapons/WeaponTables.h"
 #include "app/frame/GameGlobals.h"
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "tests/aircraft/FlightFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "world/database/EntityWorld.h"
+#include "world/maths/SimTimer.h"
 
 namespace flighttest {
 
@@ -158,6 +160,10 @@ struct AircraftWorld {
   KVShell::Pilot pilots[4];
 
   AircraftWorld() {
+    // An aircraft reads the armament table on first use, from wherever the
+    // current folder then is: a table left by an earlier test (empty, when
+    // read from that test's own folder) would leave this one's unarmed.
+    freeWeaponTables();
     ResourceStream::resetLookup();
     ResourceStream::addSearchPath((testsupport::gameFolder() + "/data").c_str());
     aircraft::setGroundQueries({flatHeight, landType, wideBounds});
@@ -170,6 +176,7 @@ struct AircraftWorld {
     BoxDisplay::firedColumns.clear();
     fakeNow = 1000;
     plat::setTickSource(fakeTick);
+    SimTimer::resetClock();  // game time far from 0 rounds the timers' seconds
     aircraft::Aircraft::setManager(&world);
     gamePilotList.Reset();
     for (uint32_t i = 0; i < 4; ++i) {
@@ -188,6 +195,11 @@ struct AircraftWorld {
     aircraft::setPlaneDisplayFactory(nullptr);
     aircraft::resetGroundQueries();
     ResourceStream::resetLookup();
+    freeWeaponTables();
+  }
+  static void freeWeaponTables() {
+    aircraft::freeArmamentTable();
+    aircraft::freeWeaponsTable();
   }
 
   // A computer aircraft of `type` flown by pilot `pilot`, placed at `at`.
