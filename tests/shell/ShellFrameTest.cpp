@@ -37,14 +37,27 @@ TEST_P(FirstScreen, TheGameModeChoosesTheScreen) {
   int32_t number = -1;
   bool menuShown = false;
   bool boxUp = false;
-  everyMs(300, {[&] {
-                  number = shell::CurrentScreenNumber();
-                  menuShown =
-                      shell::CurrentScreen() != nullptr && TBIButton::Find(10007) != nullptr;
-                  // The Game Finder with no network says so in a message box.
-                  boxUp = TBHotspot::Find(shell::kOkButtonId, 0) != nullptr;
-                  if (boxUp) pressButton(shell::kOkButtonId);
-                },
+  // Read once the screen of the mode is up; a loaded machine gets there late.
+  const auto screenUp = [&] {
+    return shell::CurrentScreen() != nullptr && shell::CurrentScreenNumber() == c.screenNumber &&
+           (!c.mainMenuShown || TBIButton::Find(10007) != nullptr);
+  };
+  const auto read = [&] {
+    number = shell::CurrentScreenNumber();
+    menuShown = shell::CurrentScreen() != nullptr && TBIButton::Find(10007) != nullptr;
+  };
+  // The Game Finder with no network says so in a message box a few frames
+  // after its screen; with a network there is none.
+  const auto boxShown = [&] { return TBHotspot::Find(shell::kOkButtonId, 0) != nullptr; };
+  const int boxTicks = c.screenNumber == shell::screen::kGameFinder ? 20 : 0;
+  everyMs(100, {shelltest::whenReady(screenUp, read, 150),
+                shelltest::whenReady(
+                    boxShown,
+                    [&] {
+                      boxUp = boxShown();
+                      if (boxUp) pressButton(shell::kOkButtonId);
+                    },
+                    boxTicks),
                 [&] {
                   if (boxUp) releaseButton();
                 },
@@ -65,18 +78,25 @@ using ShellQuit = ShellWindowTest;
 
 TEST_F(ShellQuit, CloseAnsweredNoKeepsTheMenuAndYesEndsWithTheQuitRequest) {
   bool menuAfterNo = false;
-  everyMs(300, {[&] { plat::postMessage(main, plat::msg::Close); },
-                [&] { pressButton(shell::kNoButtonId); }, [&] { releaseButton(); },
-                [&] {
-                  menuAfterNo = TBIButton::Find(10007) != nullptr && !shell::TheShellLoop().done();
-                  plat::postMessage(main, plat::msg::Close);
-                },
-                [&] { pressButton(shell::kYesButtonId); }, [&] { releaseButton(); }});
+  const auto menuUp = [] {
+    return TBIButton::Find(10007) != nullptr && TBHotspot::Find(shell::kNoButtonId, 0) == nullptr;
+  };
+  const auto boxUp = [] { return TBHotspot::Find(shell::kYesButtonId, 0) != nullptr; };
+  everyMs(100, {shelltest::whenReady(menuUp, [&] { plat::postMessage(main, plat::msg::Close); }),
+                shelltest::whenReady(boxUp, [&] { pressButton(shell::kNoButtonId); }),
+                [&] { releaseButton(); },
+                shelltest::whenReady(menuUp,
+                                     [&] {
+                                       menuAfterNo = menuUp() && !shell::TheShellLoop().done();
+                                       plat::postMessage(main, plat::msg::Close);
+                                     }),
+                shelltest::whenReady(boxUp, [&] { pressButton(shell::kYesButtonId); }),
+                [&] { releaseButton(); }});
   const uint32_t start = plat::tickMs();
   shell::ShellVisit(data);
   EXPECT_TRUE(menuAfterNo);
   EXPECT_EQ(data.quitRequested, 1);
-  EXPECT_LT(plat::tickDiff(plat::tickMs(), start), 20000);
+  EXPECT_LT(plat::tickDiff(plat::tickMs(), start), 30000);
   // The main window has its own procedure back.
   EXPECT_EQ(plat::windowProc(main), plat::defaultWindowProc);
 }
@@ -87,7 +107,9 @@ TEST_F(ShellQuit, TheMenusQuitButtonEndsWithoutAQuestion) {
     ++boxes;
     return plat::MessageBoxAnswer::Ok;
   });
-  everyMs(300, {[&] { press(400, 510); }, [&] { release(400, 510); }});
+  everyMs(100, {shelltest::whenReady([] { return TBIButton::Find(10007) != nullptr; },
+                                     [&] { press(400, 510); }),
+                [&] { release(400, 510); }});
   shell::ShellVisit(data);
   plat::setMessageBoxHandler(nullptr);
   EXPECT_EQ(data.quitRequested, 1);

@@ -2,6 +2,7 @@
 // screens, interface files in folders, modal dialogs and the message box
 // answered by clicks on its buttons.
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "shell/dialogs/MessageBox.h"
@@ -82,6 +83,12 @@ TEST(InterfaceFiles, AFailedLoadLeavesTheCurrentFolderAsItWas) {
   }
 }
 
+// A step that acts once the box's button is up.
+std::function<void()> whenShown(uint32_t button, std::function<void()> act) {
+  return shelltest::whenReady([button] { return TBHotspot::Find(button, 0) != nullptr; },
+                              std::move(act));
+}
+
 uint32_t endWithTwiceTheId(uint32_t id, uint32_t events) {
   TBHotspot* h = TBHotspot::Find(id, 0);
   TBWindow::EndDialog(TBWindowOfBuffer(h->buffer), intptr_t(id) * 2);
@@ -89,7 +96,8 @@ uint32_t endWithTwiceTheId(uint32_t id, uint32_t events) {
 }
 
 TEST_F(ShellScreens, AModalDialogEndsWithTheValueItsHandlerGives) {
-  everyMs(200, {[&] { pressButton(shell::kOkButtonId); }, [&] { releaseButton(); }});
+  everyMs(100, {whenShown(shell::kOkButtonId, [&] { pressButton(shell::kOkButtonId); }),
+                [&] { releaseButton(); }});
   // The box's own setup shows the OK layout only.
   EXPECT_EQ(shell::DoModalInterface(shell::kMessageBoxFile, endWithTwiceTheId,
                                     shell::MessageBoxSetup, nullptr),
@@ -108,9 +116,10 @@ TEST_F(ShellScreens, TheBoxAnswersByItsButtonsAndNeverRepeatsAnEarlierYes) {
                  Case{shell::kMessageYesNo, 0, shell::kAnswerNo},
                  Case{shell::kMessageYesNo, shell::kNoButtonId, shell::kAnswerNo}}) {
     if (c.button != 0) {
-      everyMs(200, {[&] { pressButton(c.button); }, [&] { releaseButton(); }});
+      everyMs(100, {whenShown(c.button, [&] { pressButton(c.button); }), [&] { releaseButton(); }});
     } else {
-      everyMs(200, {[&] { plat::postMessage(TBModalDialogWindow, plat::msg::Close); }});
+      everyMs(100, {whenShown(shell::kNoButtonId,
+                              [&] { plat::postMessage(TBModalDialogWindow, plat::msg::Close); })});
     }
     EXPECT_EQ(shell::ShowMessage(c.kind, "Save the pilot?"), c.answer) << c.button;
   }
@@ -121,10 +130,12 @@ TEST_F(ShellScreens, TheBoxAnswersByItsButtonsAndNeverRepeatsAnEarlierYes) {
 TEST_F(ShellScreens, ALongTextIsCutAndAMissingBoxAnswersMinusOne) {
   const std::string longText(1500, 'w');
   size_t shownLength = 0;
-  everyMs(200, {[&] {
-                  shownLength = std::string(shell::KVTextGetText(shell::kMessageTextId)).size();
-                  pressButton(shell::kOkButtonId);
-                },
+  everyMs(100, {whenShown(shell::kOkButtonId,
+                          [&] {
+                            shownLength =
+                                std::string(shell::KVTextGetText(shell::kMessageTextId)).size();
+                            pressButton(shell::kOkButtonId);
+                          }),
                 [&] { releaseButton(); }});
   EXPECT_EQ(shell::ShowMessage(shell::kMessageOk, longText.c_str()), shell::kAnswerOk);
   EXPECT_EQ(shownLength, size_t(shell::kMessageTextMax));
