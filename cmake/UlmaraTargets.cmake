@@ -108,6 +108,30 @@ function(ulmara_write_link_manifest file)
   file(GENERATE OUTPUT ${file} CONTENT "${content}")
 endfunction()
 
+# A line per subsystem library: its folder and the folders of the targets it
+# links directly, each relative to the source tree.
+function(ulmara_write_layer_manifest file)
+  get_property(libs GLOBAL PROPERTY ULMARA_STATIC_LIBS)
+  set(content "")
+  foreach(lib IN LISTS libs)
+    get_target_property(dir ${lib} SOURCE_DIR)
+    file(RELATIVE_PATH dir ${CMAKE_SOURCE_DIR} ${dir})
+    set(line "${lib} ${dir}")
+    get_target_property(direct ${lib} LINK_LIBRARIES)
+    if(direct)
+      foreach(dep IN LISTS direct)
+        if(TARGET ${dep})
+          get_target_property(dep_dir ${dep} SOURCE_DIR)
+          file(RELATIVE_PATH dep_dir ${CMAKE_SOURCE_DIR} ${dep_dir})
+          string(APPEND line " ${dep}:${dep_dir}")
+        endif()
+      endforeach()
+    endif()
+    string(APPEND content "${line}\n")
+  endforeach()
+  file(GENERATE OUTPUT ${file} CONTENT "${content}")
+endfunction()
+
 # Called once at the end: the program links every MAIN subsystem whole and
 # exports the shell's contract.
 function(ulmara_link_program)

@@ -1,4 +1,4 @@
-#include "shell/ProcessShellLoop.h"
+#include "records/ProcessShellLoop.h"
 
 #include "records/TransData.h"
 #include "shell/entry/ShellVisit.h"

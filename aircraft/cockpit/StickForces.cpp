@@ -1,7 +1,7 @@
 #include "aircraft/cockpit/StickForces.h"
 
 #include "aircraft/cockpit/CockpitFeel.h"
-#include "app/forcefeedback/FFFlightEffects.h"
+#include "services/forcefeedback/FFFlightEffects.h"
 
 namespace cockpit {
 namespace {

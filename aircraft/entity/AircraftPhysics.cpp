@@ -12,7 +12,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/weapons/WeaponStations.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "world/maths/SimUnits.h"
 #include "world/maths/SimVectors.h"
 

@@ -13,12 +13,12 @@
 #include "aircraft/gear/AC_Gear.h"
 #include "aircraft/weapons/Gun.h"
 #include "aircraft/weapons/WeaponStations.h"
-#include "app/sound/Sound.h"
 #include "platform/Clock.h"
 #include "records/GameMode.h"
 #include "records/Pilot.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
+#include "services/sound/Sound.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimUnits.h"
 

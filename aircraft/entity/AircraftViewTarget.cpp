@@ -9,8 +9,8 @@
 
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/pilot/PilotCondition.h"
-#include "app/frame/ViewState.h"
 #include "records/Pilot.h"
+#include "services/view/ViewState.h"
 #include "world/database/EntityWorld.h"
 #include "world/entity/ObjectClass.h"
 #include "world/entity/Sides.h"

@@ -6,7 +6,7 @@
 
 #include "aircraft/fm/FMState.h"
 #include "aircraft/fm/FlightMessages.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "world/maths/SimAngles.h"
 #include "world/maths/SimRandom.h"
 

@@ -5,7 +5,7 @@
 #include "aircraft/fm/AirDensity.h"
 #include "aircraft/fm/FMParameters.h"
 #include "aircraft/fm/FlightMessages.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "world/maths/SimRandom.h"
 
 namespace aircraft {

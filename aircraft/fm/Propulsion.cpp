@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "aircraft/fm/FMState.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "world/maths/SimAngles.h"
 
 namespace aircraft {

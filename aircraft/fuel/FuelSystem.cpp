@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 
 namespace aircraft {
 

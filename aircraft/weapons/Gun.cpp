@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/prefs/Preferences.h"
-#include "app/sound/Sound.h"
 #include "records/RecordLog.h"
+#include "services/prefs/Preferences.h"
+#include "services/sound/Sound.h"
 #include "world/maths/SimAngles.h"
 #include "world/maths/SimRandom.h"
 

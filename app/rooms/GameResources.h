@@ -5,7 +5,7 @@
 
 #include "Core/code/ResourceManager.h"
 
-#include "app/sound/SfxWave.h"
+#include "services/sound/SfxWave.h"
 
 ResourceManager& gameResources();
 

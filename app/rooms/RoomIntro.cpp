@@ -1,10 +1,10 @@
 #include "app/rooms/RoomIntro.h"
 
-#include "app/display/DisplayWindow.h"
-#include "app/frame/MainWindow.h"
-#include "app/frame/RoomManager.h"
-#include "app/prefs/Preferences.h"
-#include "app/video/VideoPlayback.h"
+#include "services/display/DisplayWindow.h"
+#include "services/frame/MainWindow.h"
+#include "services/frame/RoomManager.h"
+#include "services/prefs/Preferences.h"
+#include "services/video/VideoPlayback.h"
 
 #include "Core/code/ResourceStream.h"
 

@@ -1,7 +1,7 @@
 #include "app/rooms/RoomMenuBase.h"
 
-#include "app/frame/MainLoopHooks.h"
-#include "app/input/InputHooks.h"
+#include "services/frame/MainLoopHooks.h"
+#include "services/input/InputHooks.h"
 
 #include "Core/code/ResourceStream.h"
 #include "gfx/GFXBitmap.h"

@@ -5,8 +5,8 @@
 // one dialog showing a background bitmap, a font and controls, drawn every
 // frame.
 
-#include "app/display/MenuPalette.h"
-#include "app/frame/RoomBase.h"
+#include "services/display/MenuPalette.h"
+#include "services/frame/RoomBase.h"
 
 #include "Core/code/Rect.h"
 

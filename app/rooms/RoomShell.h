@@ -6,7 +6,7 @@
 // missing library or entry is reported and ends the run through the quit
 // room. It frees the library when it is left, so none is loaded in flight.
 
-#include "app/frame/RoomBase.h"
+#include "services/frame/RoomBase.h"
 
 #include <string>
 

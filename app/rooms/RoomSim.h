@@ -7,7 +7,7 @@
 
 #include "Core/code/Point.h"
 #include "Core/code/Rect.h"
-#include "app/frame/RoomBase.h"
+#include "services/frame/RoomBase.h"
 #include "world/simroom/FrameTime.h"
 #include "world/simroom/PlayerDown.h"
 

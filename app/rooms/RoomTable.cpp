@@ -1,11 +1,11 @@
 #include "app/rooms/RoomTable.h"
 
-#include "app/frame/RoomManager.h"
 #include "app/rooms/RoomIntro.h"
 #include "app/rooms/RoomQuit.h"
 #include "app/rooms/RoomShell.h"
 #include "app/rooms/RoomSim.h"
 #include "app/rooms/RoomStart.h"
+#include "services/frame/RoomManager.h"
 
 void rmInitRoomTable() {
   static RMIntro intro;

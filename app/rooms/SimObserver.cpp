@@ -5,13 +5,13 @@
 #include <new>
 
 #include "aircraft/entity/Aircraft.h"
-#include "app/frame/GameGlobals.h"
-#include "app/input/EventHandlers.h"
-#include "app/input/InputCodes.h"
-#include "app/input/RemapContexts.h"
 #include "net/messages/NetMsg.h"
 #include "platform/KeyCodes.h"
 #include "records/PilotManager.h"
+#include "services/frame/GameGlobals.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
+#include "services/input/RemapContexts.h"
 #include "simview/scene/SimViewport.h"
 #include "terrain/sim/SimTerrain.h"
 #include "world/database/EntityWorld.h"

@@ -1,6 +1,6 @@
 #include "app/rooms/StartProgressBar.h"
 
-#include "app/frame/MainLoopHooks.h"
+#include "services/frame/MainLoopHooks.h"
 
 ProgressBarRects startProgressBarRects(int percent) {
   ProgressBarRects rects;

@@ -12,7 +12,7 @@
 
 #include "Core/code/LittleEndian.h"
 #include "Core/code/ResourceStream.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "world/database/EntityWorld.h"
 #include "world/display/Viewer.h"
 #include "world/groundforces/GroundForce.h"

@@ -7,9 +7,9 @@
 #include <random>
 #include <string>
 
-#include "app/input/PlayerInputMap.h"
-#include "app/input/RemapContexts.h"
-#include "app/input/RemapFile.h"
+#include "services/input/PlayerInputMap.h"
+#include "services/input/RemapContexts.h"
+#include "services/input/RemapFile.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "Core/code/Utf8.h"
-#include "app/texts/TextsFormat.h"
+#include "services/texts/TextsFormat.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const TextTable held = {{1, "held"}};

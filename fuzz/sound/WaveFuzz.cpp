@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "app/sound/SfxManager.h"
+#include "services/sound/SfxManager.h"
 #include "tests/app/SfxFakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

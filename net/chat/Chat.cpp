@@ -1,14 +1,14 @@
 #include "net/chat/Chat.h"
 
-#include "app/input/EventHandlers.h"
-#include "app/input/InputCodes.h"
-#include "app/input/RemapContexts.h"
 #include "gfx/GFXFont.h"
 #include "net/game/NetGameQueries.h"
 #include "net/game/NetGameWorld.h"
 #include "net/messages/NetMsg.h"
 #include "records/PilotManager.h"
 #include "records/TransData.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
+#include "services/input/RemapContexts.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 // Lines of the game's text table added to the chat log (colour 1), with the
 // table's own format and the values it names.
 
-#include "app/texts/Texts.h"
 #include "net/chat/Chat.h"
+#include "services/texts/Texts.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #include "net/game/GameData.h"
 
-#include "app/frame/GameGlobals.h"
-#include "app/texts/Texts.h"
 #include "net/chat/ChatTexts.h"
 #include "net/game/NetGameWorld.h"
 #include "records/PilotManager.h"
+#include "services/frame/GameGlobals.h"
+#include "services/texts/Texts.h"
 
 #include <algorithm>
 

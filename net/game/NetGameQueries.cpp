@@ -1,8 +1,6 @@
 #include "net/game/NetGameQueries.h"
 
 #include "Core/code/LittleEndian.h"
-#include "app/frame/GameGlobals.h"
-#include "app/frame/MainLoopHooks.h"
 #include "net/game/GameData.h"
 #include "net/game/NetGameWorld.h"
 #include "net/messages/NetMsg.h"
@@ -11,6 +9,8 @@
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
+#include "services/frame/GameGlobals.h"
+#include "services/frame/MainLoopHooks.h"
 #include "world/link/WorldNetLink.h"
 
 #include <algorithm>

@@ -1,7 +1,6 @@
 #include "net/handlers/NetMessageHandlers.h"
 
 #include "Core/code/LittleEndian.h"
-#include "app/frame/GameGlobals.h"
 #include "net/chat/ChatTexts.h"
 #include "net/game/GameData.h"
 #include "net/game/NetGameQueries.h"
@@ -11,6 +10,7 @@
 #include "net/status/NetStatusEncoding.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/PilotManager.h"
+#include "services/frame/GameGlobals.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/prefs/Preferences.h"
 #include "net/game/GameData.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KVDropList.h"

@@ -1,12 +1,12 @@
 #include "shell/flynow/CampFlyNow.h"
 
 #include "Core/code/LittleEndian.h"
-#include "app/prefs/Preferences.h"
 #include "net/targets/MPTargetMgr.h"
 #include "platform/File.h"
 #include "platform/Path.h"
 #include "records/GameMode.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/campaign/Dogfight.h"
 #include "shell/campaign/Landmarks.h"
 #include "shell/campaign/TargetList.h"

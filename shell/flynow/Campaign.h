@@ -2,7 +2,7 @@
 // The shell's model of one game: the player roster, the pilots, squadrons
 // and flights of the transfer block, the campaign's targets and aircraft.
 
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "shell/roster/PlayerMgr.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "shell/flynowscreen/FlyNowScreen.h"
 
-#include "app/prefs/Preferences.h"
 #include "platform/Clock.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/lists/KelvaroListBox.h"
 #include "shell/dialogs/MessageBox.h"

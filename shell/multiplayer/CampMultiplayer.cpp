@@ -1,9 +1,9 @@
 #include "shell/multiplayer/CampMultiplayer.h"
 
-#include "app/prefs/Preferences.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/GameMode.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/campaign/Landmarks.h"
 #include "shell/campaign/Mission.h"
 #include "shell/campaign/TargetList.h"

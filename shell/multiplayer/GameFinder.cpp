@@ -1,11 +1,11 @@
 #include "shell/multiplayer/GameFinder.h"
 
-#include "app/prefs/Preferences.h"
 #include "net/GameProtocol.h"
 #include "net/game/GameData.h"
 #include "platform/Clock.h"
 #include "platform/Ini.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/multiplayer/ShellNetwork.h"
 #include "shell/screens/Screens.h"
 #include "shell/strings/ShellStrings.h"

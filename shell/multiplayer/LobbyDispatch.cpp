@@ -1,7 +1,6 @@
 #include "shell/multiplayer/LobbyDispatch.h"
 
 #include "Core/code/LittleEndian.h"
-#include "app/prefs/Preferences.h"
 #include "net/chat/Chat.h"
 #include "net/game/GameData.h"
 #include "net/messages/NetMsg.h"
@@ -9,6 +8,7 @@
 #include "net/status/NetStatusEncoding.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/multiplayer/LobbyRoom.h"
 #include "shell/strings/ShellStrings.h"
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <memory>
 
-#include "app/input/InputCodes.h"
-#include "app/input/PlayerInputMap.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerInputMap.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KelvaroStringList.h"

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "Core/code/Point.h"
-#include "app/display/syDisplayQueries.h"
-#include "app/prefs/Preferences.h"
+#include "services/display/syDisplayQueries.h"
+#include "services/prefs/Preferences.h"
 #include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KVDropList.h"
 #include "shell/controls/lists/KelvaroStringList.h"

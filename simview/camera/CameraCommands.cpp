@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "Core/code/Matrix.h"
-#include "app/display/syDisplay.h"
-#include "app/frame/ViewState.h"
-#include "app/input/InputCodes.h"
-#include "app/input/RemapContexts.h"
+#include "services/display/syDisplay.h"
+#include "services/input/InputCodes.h"
+#include "services/input/RemapContexts.h"
+#include "services/view/ViewState.h"
 #include "simview/camera/CameraController.h"
 #include "simview/camera/CameraLimits.h"
 #include "simview/camera/ViewActions.h"

@@ -2,10 +2,10 @@
 
 #include <new>
 
-#include "app/display/syDisplay.h"
-#include "app/input/EventHandlers.h"
-#include "app/input/InputEvent.h"
-#include "app/input/RemapContexts.h"
+#include "services/display/syDisplay.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/InputEvent.h"
+#include "services/input/RemapContexts.h"
 #include "simview/camera/ViewActions.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/scene/SimViewport.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 
 #include "Core/code/Matrix.h"
-#include "app/frame/GameGlobals.h"
-#include "app/frame/ViewState.h"
+#include "services/frame/GameGlobals.h"
+#include "services/view/ViewState.h"
 #include "simview/camera/CameraController.h"
 #include "simview/camera/CameraLimits.h"
 #include "simview/camera/ViewActions.h"

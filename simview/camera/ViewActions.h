@@ -1,12 +1,12 @@
 #pragma once
 // The camera's view actions as the game events it receives, and the remap
 // contexts it switches. The controls screen's actions keep their names of
-// app/input/PlayerActions.h; the others are named by what the camera does.
+// services/input/PlayerActions.h; the others are named by what the camera does.
 
 #include <cstdint>
 
-#include "app/input/InputCodes.h"
-#include "app/input/PlayerActions.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 
 namespace view {
 

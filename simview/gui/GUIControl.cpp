@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "Core/code/StreamIO.h"
-#include "app/display/syDisplay.h"
 #include "gfx/GFXFont.h"
 #include "gfx/GFXSurface.h"
+#include "services/display/syDisplay.h"
 #include "simview/gui/GUIDrag.h"
 
 int32_t defaultGUICallback(void*, uint32_t, GUIParam, GUIParam) { return 0; }

@@ -1,9 +1,9 @@
 // How a dialog answers the GUI messages: drawing, presses and releases,
 // pointer moves and drags, keys, focus and the hit test.
-#include "app/display/syDisplay.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXFont.h"
 #include "gfx/GFXSurface.h"
+#include "services/display/syDisplay.h"
 #include "simview/gui/GUIControl.h"
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIDrag.h"

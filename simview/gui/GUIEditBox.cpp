@@ -2,11 +2,11 @@
 
 #include <cstring>
 
-#include "app/display/syDisplay.h"
-#include "app/input/RemapContexts.h"
 #include "gfx/GFXFont.h"
 #include "gfx/GFXSurface.h"
 #include "platform/Clock.h"
+#include "services/display/syDisplay.h"
+#include "services/input/RemapContexts.h"
 #include "simview/gui/GUIBasicControls.h"
 #include "simview/gui/GUIManagerInput.h"
 

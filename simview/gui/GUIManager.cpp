@@ -1,7 +1,7 @@
 #include "simview/gui/GUIManager.h"
 
-#include "app/input/EventHandlers.h"
-#include "app/input/RemapContexts.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/RemapContexts.h"
 #include "simview/gui/GUIControl.h"
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIFactory.h"

@@ -1,6 +1,6 @@
 // How the manager routes messages and turns input actions into them.
-#include "app/display/syDisplay.h"
-#include "app/input/InputEvent.h"
+#include "services/display/syDisplay.h"
+#include "services/input/InputEvent.h"
 #include "simview/gui/GUIControl.h"
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIList.h"

@@ -1,10 +1,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/display/DisplayGfxFont.h"
-#include "app/display/syTextLayout.h"
 #include "gfx/GFXFont.h"
 #include "gfx/GFXSurface.h"
+#include "services/display/DisplayGfxFont.h"
+#include "services/display/syTextLayout.h"
 #include "simview/gui/GUIExtendedControls.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "app/input/EventHandlers.h"
+#include "services/input/EventHandlers.h"
 
 class Entity;
 class GUIDialog;

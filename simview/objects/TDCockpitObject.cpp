@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "aircraft/entity/Aircraft.h"
-#include "app/frame/ViewState.h"
 #include "gfx/GFXSurface.h"
+#include "services/view/ViewState.h"
 #include "shapes/instance/ShapeInstance.h"
 #include "simview/objects/DisplayView.h"
 #include "world/maths/SimRandom.h"

@@ -3,11 +3,11 @@
 #include <memory>
 
 #include "aircraft/fm/FlightMessages.h"
-#include "app/display/syDisplay.h"
-#include "app/frame/GameGlobals.h"
-#include "app/texts/Texts.h"
 #include "gfx/GFXFont.h"
 #include "gfx/GFXSurface.h"
+#include "services/display/syDisplay.h"
+#include "services/frame/GameGlobals.h"
+#include "services/texts/Texts.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/overlay/SimOverlayLine.h"
 #include "world/simroom/SimViewHooks.h"

@@ -1,6 +1,6 @@
 #include "simview/scene/SimViewRoom.h"
 
-#include "app/display/syDisplay.h"
+#include "services/display/syDisplay.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/objects/TDLineObject.h"
 #include "simview/objects/TDPlaneObject.h"

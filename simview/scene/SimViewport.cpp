@@ -4,8 +4,8 @@
 #include <new>
 
 #include "Core/code/Matrix.h"
-#include "app/frame/GameGlobals.h"
 #include "gfx/GFXSurface.h"
+#include "services/frame/GameGlobals.h"
 #include "shapes/camera/Camera.h"
 #include "shapes/lights/Light.h"
 #include "shapes/lights/LightSet.h"

@@ -5,11 +5,11 @@
 
 #include "Core/code/ResourceManager.h"
 #include "Core/code/UTTime.h"
-#include "app/frame/GameGlobals.h"
-#include "app/prefs/Preferences.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXFunctionTable.h"
 #include "gfx/GFXSurface.h"
+#include "services/frame/GameGlobals.h"
+#include "services/prefs/Preferences.h"
 #include "shapes/camera/Camera.h"
 #include "shapes/points/PointArray.h"
 #include "shapes/render/RenderContext.h"

@@ -4,7 +4,7 @@
 
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/fm/FMParameters.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "world/maths/SimRandom.h"
 
 namespace flighttest {

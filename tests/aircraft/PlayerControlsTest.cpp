@@ -7,9 +7,9 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/gear/AC_Gear.h"
 #include "aircraft/pilot/PilotCondition.h"
-#include "app/input/EventHandlers.h"
-#include "app/input/InputCodes.h"
-#include "app/input/InputEvent.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
+#include "services/input/InputEvent.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/link/SimulationState.h"
 

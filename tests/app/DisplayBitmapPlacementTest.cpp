@@ -1,7 +1,7 @@
 #include "DisplayFakes.h"
 
-#include "app/display/DisplayState.h"
-#include "app/display/syBitmapPlacement.h"
+#include "services/display/DisplayState.h"
+#include "services/display/syBitmapPlacement.h"
 
 #include "gfx/GFXBitmap.h"
 

@@ -4,9 +4,9 @@
 
 #include "DisplaySoftware.h"
 
-#include "app/display/DisplayGfxFont.h"
-#include "app/display/syBitmapPlacement.h"
-#include "app/display/syTextLayout.h"
+#include "services/display/DisplayGfxFont.h"
+#include "services/display/syBitmapPlacement.h"
+#include "services/display/syTextLayout.h"
 
 #include "gfx/GFXFont.h"
 #include "gfx/soft/SpanSorter.h"

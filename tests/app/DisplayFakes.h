@@ -1,9 +1,9 @@
 #pragma once
 // A recording graphics device manager and main window for the display tests.
 
-#include "app/display/DisplayDevice.h"
-#include "app/display/DisplayTextFont.h"
-#include "app/display/DisplayWindow.h"
+#include "services/display/DisplayDevice.h"
+#include "services/display/DisplayTextFont.h"
+#include "services/display/DisplayWindow.h"
 
 #include <memory>
 #include <string>

@@ -1,10 +1,10 @@
 #include "DisplayFakes.h"
 
-#include "app/display/DisplayState.h"
-#include "app/display/syDisplay.h"
-#include "app/display/syDisplayQueries.h"
-#include "app/frame/MainLoopHooks.h"
-#include "app/prefs/Preferences.h"
+#include "services/display/DisplayState.h"
+#include "services/display/syDisplay.h"
+#include "services/display/syDisplayQueries.h"
+#include "services/frame/MainLoopHooks.h"
+#include "services/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,13 +3,13 @@
 // main window (headless: the offscreen driver), with a palette whose red
 // component is the colour index, so that the picture reads back as indexes.
 
-#include "app/display/DisplayDevice.h"
-#include "app/display/DisplayGfxBackend.h"
-#include "app/display/DisplayState.h"
-#include "app/display/syDisplay.h"
-#include "app/frame/MainLoopHooks.h"
-#include "app/frame/MainWindow.h"
 #include "app/rooms/RoomMenuBase.h"
+#include "services/display/DisplayDevice.h"
+#include "services/display/DisplayGfxBackend.h"
+#include "services/display/DisplayState.h"
+#include "services/display/syDisplay.h"
+#include "services/frame/MainLoopHooks.h"
+#include "services/frame/MainWindow.h"
 
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXMemSurface.h"

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/forcefeedback/FFFlightEffects.h"
-#include "app/forcefeedback/FFJoystick.h"
+#include "services/forcefeedback/FFFlightEffects.h"
+#include "services/forcefeedback/FFJoystick.h"
 #include "tests/support/FakeHaptic.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "app/frame/GameGlobals.h"
+#include "services/frame/GameGlobals.h"
 
-#include "app/frame/GameRecordLinks.h"
 #include "platform/Clock.h"
 #include "records/Pilot.h"
 #include "records/RecordLinks.h"
+#include "services/frame/GameRecordLinks.h"
 
 #include <gtest/gtest.h>
 

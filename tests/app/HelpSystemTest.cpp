@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "app/frame/HelpSystem.h"
 #include "platform/DesktopOpen.h"
+#include "services/frame/HelpSystem.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
-#include "app/input/EventHandlers.h"
-#include "app/input/EventQueue.h"
-#include "app/input/InputCodes.h"
-#include "app/input/InputDevices.h"
-#include "app/input/RemapContexts.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowMessages.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputCodes.h"
+#include "services/input/InputDevices.h"
+#include "services/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

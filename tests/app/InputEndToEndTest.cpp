@@ -4,16 +4,16 @@
 #include <memory>
 #include <vector>
 
-#include "app/input/DVCorvaneJoystick.h"
-#include "app/input/DVKeyboard.h"
-#include "app/input/DVMouse.h"
-#include "app/input/DefaultRemaps.h"
-#include "app/input/EventHandlers.h"
-#include "app/input/EventQueue.h"
-#include "app/input/RemapContexts.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
+#include "services/input/DVCorvaneJoystick.h"
+#include "services/input/DVKeyboard.h"
+#include "services/input/DVMouse.h"
+#include "services/input/DefaultRemaps.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/EventQueue.h"
+#include "services/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

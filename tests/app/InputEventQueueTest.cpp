@@ -2,11 +2,11 @@
 
 #include <vector>
 
-#include "app/input/EventHandlers.h"
-#include "app/input/EventQueue.h"
-#include "app/input/InputCodes.h"
-#include "app/input/RemapContexts.h"
 #include "platform/Clock.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputCodes.h"
+#include "services/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "app/input/EventHandlers.h"
-#include "app/input/EventQueue.h"
-#include "app/input/InputHooks.h"
-#include "app/input/RemapContexts.h"
 #include "platform/WindowMessages.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputHooks.h"
+#include "services/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

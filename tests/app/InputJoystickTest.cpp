@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "app/input/DVCorvaneJoystick.h"
-#include "app/input/EventQueue.h"
-#include "app/input/InputCodes.h"
 #include "platform/JoystickVirtual.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
+#include "services/input/DVCorvaneJoystick.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputCodes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "app/input/DVKeyboard.h"
-#include "app/input/DVMouse.h"
-#include "app/input/EventQueue.h"
-#include "app/input/InputCodes.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
 #include "platform/WindowMessages.h"
+#include "services/input/DVKeyboard.h"
+#include "services/input/DVMouse.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputCodes.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "Core/code/ResourceCache.h"
-#include "app/frame/MainLoop.h"
-#include "app/frame/RoomManager.h"
+#include "services/frame/MainLoop.h"
+#include "services/frame/RoomManager.h"
 
 #include "platform/Clock.h"
 

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/input/InputCodes.h"
-#include "app/input/PlayerInputMap.h"
-#include "app/input/RemapContexts.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerInputMap.h"
+#include "services/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 #include "tests/support/TempFolder.h"
 

@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/prefs/PreferencesExitMenu.h"
-#include "app/prefs/PreferencesSoundMute.h"
+#include "services/prefs/PreferencesExitMenu.h"
+#include "services/prefs/PreferencesSoundMute.h"
 
 namespace {
 

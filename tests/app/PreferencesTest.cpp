@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/frame/ViewState.h"
-#include "app/prefs/Preferences.h"
-#include "app/prefs/PreferencesSoundMute.h"
+#include "services/prefs/Preferences.h"
+#include "services/prefs/PreferencesSoundMute.h"
+#include "services/view/ViewState.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

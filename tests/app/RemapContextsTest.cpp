@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "app/input/InputCodes.h"
-#include "app/input/RemapContexts.h"
+#include "services/input/InputCodes.h"
+#include "services/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

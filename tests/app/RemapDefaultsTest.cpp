@@ -4,11 +4,11 @@
 #include <map>
 #include <vector>
 
-#include "app/input/DefaultRemaps.h"
-#include "app/input/EventHandlers.h"
-#include "app/input/EventQueue.h"
-#include "app/input/InputCodes.h"
-#include "app/input/RemapContexts.h"
+#include "services/input/DefaultRemaps.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputCodes.h"
+#include "services/input/RemapContexts.h"
 #include "tests/app/InputTestReset.h"
 
 namespace {

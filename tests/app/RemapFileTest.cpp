@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "app/input/DefaultRemaps.h"
-#include "app/input/InputCodes.h"
-#include "app/input/RemapContexts.h"
-#include "app/input/RemapFile.h"
+#include "services/input/DefaultRemaps.h"
+#include "services/input/InputCodes.h"
+#include "services/input/RemapContexts.h"
+#include "services/input/RemapFile.h"
 #include "tests/app/InputTestReset.h"
 #include "tests/support/TempFolder.h"
 

@@ -1,8 +1,8 @@
-#include "app/frame/HelpSystem.h"
-#include "app/frame/MainLoop.h"
-#include "app/frame/MainLoopHooks.h"
-#include "app/frame/MainWindow.h"
-#include "app/frame/RoomManager.h"
+#include "services/frame/HelpSystem.h"
+#include "services/frame/MainLoop.h"
+#include "services/frame/MainLoopHooks.h"
+#include "services/frame/MainWindow.h"
+#include "services/frame/RoomManager.h"
 
 #include "platform/MessageQueue.h"
 

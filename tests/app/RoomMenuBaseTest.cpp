@@ -1,5 +1,5 @@
-#include "app/frame/MainLoopHooks.h"
 #include "app/rooms/RoomMenuBase.h"
+#include "services/frame/MainLoopHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "DisplayFakes.h"
 
-#include "app/display/DisplayState.h"
-#include "app/display/syDisplay.h"
-#include "app/display/syScreenshot.h"
+#include "services/display/DisplayState.h"
+#include "services/display/syDisplay.h"
+#include "services/display/syScreenshot.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -5,9 +5,9 @@
 
 #include <string>
 
-#include "app/sound/SfxVolumeSource.h"
-#include "app/sound/Sound.h"
 #include "platform/Clock.h"
+#include "services/sound/SfxVolumeSource.h"
+#include "services/sound/Sound.h"
 #include "tests/app/SfxFakes.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "app/sound/SfxWave.h"
 #include "platform/Audio.h"
+#include "services/sound/SfxWave.h"
 
 namespace sfxtest {
 

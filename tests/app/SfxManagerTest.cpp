@@ -8,9 +8,9 @@
 #include <memory>
 #include <string>
 
-#include "app/sound/SfxEntity.h"
-#include "app/sound/Sound.h"
 #include "platform/Clock.h"
+#include "services/sound/SfxEntity.h"
+#include "services/sound/Sound.h"
 #include "tests/app/SfxFakes.h"
 
 namespace {

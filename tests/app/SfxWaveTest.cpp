@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/sound/SfxWave.h"
+#include "services/sound/SfxWave.h"
 #include "tests/app/SfxFakes.h"
 
 namespace {

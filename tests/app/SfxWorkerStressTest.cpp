@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "app/sound/SfxEntity.h"
-#include "app/sound/Sound.h"
 #include "platform/Clock.h"
+#include "services/sound/SfxEntity.h"
+#include "services/sound/Sound.h"
 #include "tests/app/SfxFakes.h"
 
 namespace {

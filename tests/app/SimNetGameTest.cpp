@@ -9,14 +9,14 @@
 #include <string>
 
 #include "Core/code/LittleEndian.h"
-#include "app/frame/GameRecordLinks.h"
 #include "app/rooms/SimNetGame.h"
-#include "app/texts/Texts.h"
 #include "net/chat/Chat.h"
 #include "net/game/NetGameQueries.h"
 #include "net/messages/NetMsg.h"
 #include "net/status/NetStatusEncoding.h"
 #include "records/TransData.h"
+#include "services/frame/GameRecordLinks.h"
+#include "services/texts/Texts.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/link/SimulationState.h"
 

@@ -5,10 +5,10 @@
 
 #include <set>
 
-#include "app/input/EventHandlers.h"
-#include "app/input/EventQueue.h"
-#include "app/input/InputCodes.h"
 #include "app/rooms/SimObserver.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputCodes.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/entity/Entity.h"
 

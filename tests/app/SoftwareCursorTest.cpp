@@ -11,12 +11,12 @@
 #include <string>
 
 #include "Core/code/ResourceManager.h"
-#include "app/display/syDisplay.h"
-#include "app/display/sySoftwareCursor.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/glide/GlideSurface.h"
 #include "gfx/soft/RenderState.h"
+#include "services/display/syDisplay.h"
+#include "services/display/sySoftwareCursor.h"
 #include "tests/support/GlideBoardWindow.h"
 #include "tools/skybmp/CursorArrow.h"
 

@@ -1,6 +1,6 @@
-#include "app/frame/MainWindow.h"
 #include "app/startup/Startup.h"
 #include "app/startup/StartupSwitches.h"
+#include "services/frame/MainWindow.h"
 
 #include "platform/Path.h"
 #include "platform/ProgramFolder.h"

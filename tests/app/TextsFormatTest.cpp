@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/texts/TextsFormat.h"
-#include "app/texts/TextsSource.h"
+#include "services/texts/TextsFormat.h"
+#include "services/texts/TextsSource.h"
 
 namespace {
 

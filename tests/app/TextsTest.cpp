@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "app/texts/Texts.h"
-#include "app/texts/TextsFormat.h"
 #include "platform/MessageBox.h"
+#include "services/texts/Texts.h"
+#include "services/texts/TextsFormat.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -6,10 +6,10 @@
 
 #include <thread>
 
-#include "app/video/VideoPlayback.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
 #include "platform/Video.h"
+#include "services/video/VideoPlayback.h"
 #include "tests/support/TempFolder.h"
 #include "tests/support/TinyAvi.h"
 

@@ -1,5 +1,5 @@
-#include "app/frame/ViewState.h"
-#include "app/frame/ViewStateMonitor.h"
+#include "services/frame/ViewStateMonitor.h"
+#include "services/view/ViewState.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/display/syTextLayout.h"
+#include "services/display/syTextLayout.h"
 
 #include <gtest/gtest.h>
 

@@ -6,16 +6,16 @@
 
 #include <vector>
 
-#include "app/display/DisplayGfxBackend.h"
-#include "app/display/DisplayState.h"
-#include "app/display/syDisplay.h"
-#include "app/display/syDisplayQueries.h"
-#include "app/frame/MainLoopHooks.h"
-#include "app/frame/MainWindow.h"
-#include "app/prefs/Preferences.h"
 #include "platform/DynamicLibrary.h"
 #include "platform/Video.h"
 #include "platform/glide/GlideApi.h"
+#include "services/display/DisplayGfxBackend.h"
+#include "services/display/DisplayState.h"
+#include "services/display/syDisplay.h"
+#include "services/display/syDisplayQueries.h"
+#include "services/frame/MainLoopHooks.h"
+#include "services/frame/MainWindow.h"
+#include "services/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

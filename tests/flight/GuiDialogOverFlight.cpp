@@ -13,8 +13,8 @@
 #include <string>
 
 #include "Core/code/FileRStream.h"
-#include "app/display/syDisplay.h"
 #include "gfx/GFXBitmap.h"
+#include "services/display/syDisplay.h"
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIFactory.h"
 #include "simview/gui/GUIManager.h"

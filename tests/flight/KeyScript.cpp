@@ -11,10 +11,10 @@
 #include <utility>
 
 #include "Core/code/FileRStream.h"
-#include "app/frame/MainWindow.h"
 #include "gfx/GFXBitmap.h"
 #include "platform/KeyCodes.h"
 #include "platform/WindowSyntheticInput.h"
+#include "services/frame/MainWindow.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "GuiTestSupport.h"
-#include "app/input/InputEvent.h"
+#include "services/input/InputEvent.h"
 #include "simview/gui/GUIBasicControls.h"
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIExtendedControls.h"

@@ -2,12 +2,12 @@
 // records what it is asked.
 
 #include "Core/code/LittleEndian.h"
-#include "app/prefs/Preferences.h"
 #include "net/chat/Chat.h"
 #include "net/game/GameData.h"
 #include "net/messages/NetMsg.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/multiplayer/LobbyDispatch.h"
 #include "shell/multiplayer/LobbyRoom.h"
 #include "shell/strings/ShellStrings.h"

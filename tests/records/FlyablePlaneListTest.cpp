@@ -1,7 +1,7 @@
-#include "app/texts/Texts.h"
 #include "records/FlyablePlaneList.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
+#include "services/texts/Texts.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "app/prefs/Preferences.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/TransData.h"
+#include "services/prefs/Preferences.h"
 #include "shell/campaign/Landmarks.h"
 #include "shell/controls/lists/KelvaroListBox.h"
 #include "shell/dialogs/MessageBox.h"

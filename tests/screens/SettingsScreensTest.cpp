@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "Core/code/Point.h"
-#include "app/input/PlayerInputMap.h"
 #include "platform/Path.h"
+#include "services/input/PlayerInputMap.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KelvaroStringList.h"

@@ -1,7 +1,7 @@
 #include "platform/DynamicLibrary.h"
 #include "platform/ProgramFolder.h"
+#include "records/ProcessShellLoop.h"
 #include "records/TransData.h"
-#include "shell/ProcessShellLoop.h"
 
 #include <gtest/gtest.h>
 

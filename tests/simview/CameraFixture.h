@@ -10,13 +10,13 @@
 #include <memory>
 #include <vector>
 
-#include "app/frame/GameGlobals.h"
-#include "app/frame/ViewState.h"
-#include "app/input/EventHandlers.h"
-#include "app/input/InputCodes.h"
-#include "app/input/InputEvent.h"
-#include "app/input/RemapContexts.h"
 #include "platform/Clock.h"
+#include "services/frame/GameGlobals.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
+#include "services/input/InputEvent.h"
+#include "services/input/RemapContexts.h"
+#include "services/view/ViewState.h"
 #include "simview/camera/CameraController.h"
 #include "simview/camera/CameraSubjects.h"
 #include "simview/scene/SimViewport.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "SimviewTestSupport.h"
-#include "app/frame/ViewState.h"
+#include "services/view/ViewState.h"
 #include "shapes/render/RenderContext.h"
 #include "simview/objects/DisplayView.h"
 #include "simview/objects/TDCockpitObject.h"

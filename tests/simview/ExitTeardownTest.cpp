@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "SimviewTestSupport.h"
-#include "app/frame/GameGlobals.h"
+#include "services/frame/GameGlobals.h"
 #include "simview/objects/TDShapeObject.h"
 #include "simview/objects/WorldDisplayObjects.h"
 #include "world/database/EntityWorld.h"

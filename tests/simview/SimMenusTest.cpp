@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "Core/code/ResourceStream.h"
-#include "app/input/EventHandlers.h"
-#include "app/texts/Texts.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
+#include "services/input/EventHandlers.h"
+#include "services/texts/Texts.h"
 #include "simview/gui/GUIControl.h"
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIFactory.h"

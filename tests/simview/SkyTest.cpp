@@ -9,10 +9,10 @@
 
 #include "Core/code/ResourceStream.h"
 #include "SimviewTestSupport.h"
-#include "app/frame/GameGlobals.h"
-#include "app/frame/ViewState.h"
-#include "app/prefs/Preferences.h"
 #include "gfx/GFXPalette.h"
+#include "services/frame/GameGlobals.h"
+#include "services/prefs/Preferences.h"
+#include "services/view/ViewState.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/scene/SimViewport.h"
 #include "simview/scene/ViewController.h"

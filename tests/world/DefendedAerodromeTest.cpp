@@ -5,7 +5,7 @@
 #include <map>
 
 #include "Core/code/ResourceStream.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/world/GroundWorld.h"
 #include "world/airdefense/AirDefense.h"

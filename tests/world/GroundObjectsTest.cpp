@@ -7,8 +7,8 @@
 
 #include "Core/code/LittleEndian.h"
 #include "Core/code/ResourceStream.h"
-#include "app/prefs/Preferences.h"
 #include "records/RecordLog.h"
+#include "services/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/world/GroundWorld.h"
 #include "tests/world/ObjectSetBytes.h"

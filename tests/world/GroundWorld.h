@@ -4,7 +4,7 @@
 // deleted again after the test in the flight's order.
 
 #include "Core/code/ResourceStream.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "tests/world/WeaponsWorld.h"
 #include "world/airdefense/AirDefense.h"
 #include "world/binding/GroundBinders.h"

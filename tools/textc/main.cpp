@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "app/texts/TextsFormat.h"
-#include "app/texts/TextsSource.h"
 #include "platform/File.h"
+#include "services/texts/TextsFormat.h"
+#include "services/texts/TextsSource.h"
 #include "tools/common/ReadFile.h"
 
 namespace {

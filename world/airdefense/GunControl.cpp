@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/sound/Sound.h"
+#include "services/sound/Sound.h"
 #include "world/airdefense/FlakShells.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimUnits.h"

@@ -1,6 +1,6 @@
 #include "world/binding/GroundBinders.h"
 
-#include "app/frame/GameGlobals.h"
+#include "services/frame/GameGlobals.h"
 #include "world/airdefense/AirDefense.h"
 #include "world/airdefense/FlakProjectiles.h"
 #include "world/airdefense/FlakShells.h"

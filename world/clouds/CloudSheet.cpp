@@ -5,9 +5,9 @@
 
 #include "Core/code/Matrix.h"
 #include "Core/code/ResourceManager.h"
-#include "app/input/PlayerInputMap.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXSurface.h"
+#include "services/input/PlayerInputMap.h"
 #include "shapes/camera/Camera.h"
 #include "shapes/lights/LightSet.h"
 #include "shapes/materials/MaterialList.h"

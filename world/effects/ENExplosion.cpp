@@ -2,7 +2,7 @@
 
 #include <new>
 
-#include "app/sound/Sound.h"
+#include "services/sound/Sound.h"
 #include "world/database/EntityWorld.h"
 #include "world/effects/AnimatedShape.h"
 #include "world/effects/ENFX.h"

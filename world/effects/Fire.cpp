@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "Core/code/FixedBlockPool.h"
-#include "app/sound/Sound.h"
+#include "services/sound/Sound.h"
 #include "world/database/EntityWorld.h"
 #include "world/effects/EffectClass.h"
 

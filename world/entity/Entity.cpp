@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "app/sound/Sound.h"
+#include "services/sound/Sound.h"
 #include "world/database/EntityWorld.h"
 #include "world/entity/ObjectClass.h"
 #include "world/maths/SimAngles.h"

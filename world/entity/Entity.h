@@ -13,7 +13,7 @@
 
 #include "Core/code/Matrix.h"
 #include "Core/code/Point.h"
-#include "app/sound/SfxEntity.h"
+#include "services/sound/SfxEntity.h"
 
 class EntityWorld;
 

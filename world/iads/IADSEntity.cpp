@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/sound/Sound.h"
+#include "services/sound/Sound.h"
 #include "world/database/EntityWorld.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimRandom.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <span>
 
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "world/damage/DamageableEntity.h"
 #include "world/entity/ObjectClass.h"
 #include "world/landmarks/ObjectSetFile.h"

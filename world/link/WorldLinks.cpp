@@ -1,7 +1,7 @@
 #include "world/link/WorldLinks.h"
 
-#include "app/frame/GameGlobals.h"
 #include "records/RecordLinks.h"
+#include "services/frame/GameGlobals.h"
 #include "world/database/EntityWorld.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/TheatreProjection.h"

@@ -1,8 +1,8 @@
 #include "world/link/WorldNetLink.h"
 
-#include "app/frame/GameGlobals.h"
 #include "records/Pilot.h"
 #include "records/RecordLinks.h"
+#include "services/frame/GameGlobals.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "world/maths/SimGlobals.h"
 
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 
 namespace sim {
 namespace {

@@ -1,6 +1,6 @@
 #include "world/maths/SimRandom.h"
 
-#include "app/frame/GameGlobals.h"
+#include "services/frame/GameGlobals.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include "Core/code/Matrix.h"
 #include "Core/code/Plane.h"
-#include "app/sound/Sound.h"
 #include "records/Pilot.h"
 #include "records/RecordLog.h"
+#include "services/sound/Sound.h"
 #include "world/database/EntityWorld.h"
 #include "world/display/Viewer.h"
 #include "world/effects/ENExplosion.h"

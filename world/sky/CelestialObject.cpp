@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "app/frame/GameGlobals.h"
+#include "services/frame/GameGlobals.h"
 #include "world/database/EntityWorld.h"
 #include "world/entity/ObjectClass.h"
 #include "world/maths/SimAngles.h"

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "app/frame/GameGlobals.h"
-#include "app/prefs/Preferences.h"
+#include "services/frame/GameGlobals.h"
+#include "services/prefs/Preferences.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimUnits.h"
 

@@ -10,7 +10,7 @@
 
 #include "aircraft/weapons/WeaponStations.h"
 #include "aircraft/weapons/WeaponTables.h"
-#include "app/prefs/Preferences.h"
+#include "services/prefs/Preferences.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/effects/ENExplosion.h"
 #include "world/effects/ENSmokeBall.h"

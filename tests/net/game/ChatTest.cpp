@@ -1,10 +1,10 @@
 // The chat log, its console rows and its entry line.
 
-#include "app/frame/GameGlobals.h"
-#include "app/input/InputEvent.h"
 #include "net/chat/Chat.h"
 #include "net/game/GameData.h"
 #include "records/TransData.h"
+#include "services/frame/GameGlobals.h"
+#include "services/input/InputEvent.h"
 #include "tests/net/game/GameTestSupport.h"
 
 #include <gtest/gtest.h>

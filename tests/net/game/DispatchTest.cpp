@@ -1,6 +1,5 @@
 // The client's handling of the messages that arrive during a flight.
 
-#include "app/frame/GameGlobals.h"
 #include "net/chat/Chat.h"
 #include "net/game/GameData.h"
 #include "net/handlers/NetMessageDispatch.h"
@@ -8,6 +7,7 @@
 #include "net/status/NetStatusEncoding.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/PilotManager.h"
+#include "services/frame/GameGlobals.h"
 #include "tests/net/game/GameTestSupport.h"
 #include "tests/net/game/GoldenMessages.h"
 #include "tests/net/server/ServerMessages.h"

@@ -1,14 +1,14 @@
 #include "tests/net/game/GameTestSupport.h"
 
 #include "Core/code/ResourceStream.h"
-#include "app/frame/GameGlobals.h"
-#include "app/frame/GameRecordLinks.h"
 #include "net/chat/Chat.h"
 #include "net/game/GameData.h"
 #include "net/messages/NetMsg.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/PilotManager.h"
 #include "records/TransData.h"
+#include "services/frame/GameGlobals.h"
+#include "services/frame/GameRecordLinks.h"
 
 #include <cstdio>
 

@@ -1,9 +1,9 @@
 // Which landmarks the server lets the players attack.
 
 #include "Core/code/ResourceStream.h"
-#include "app/frame/GameRecordLinks.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/TransData.h"
+#include "services/frame/GameRecordLinks.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,6 @@
 
 #include "Core/code/LittleEndian.h"
 #include "Core/code/ResourceStream.h"
-#include "app/frame/GameGlobals.h"
-#include "app/frame/GameRecordLinks.h"
 #include "net/GameProtocol.h"
 #include "net/chat/Chat.h"
 #include "net/checksum/DataChecksum.h"
@@ -18,6 +16,8 @@
 #include "net/targets/MPTargetMgr.h"
 #include "records/PilotManager.h"
 #include "records/TransData.h"
+#include "services/frame/GameGlobals.h"
+#include "services/frame/GameRecordLinks.h"
 #include "tests/net/NetTestSupport.h"
 #include "tests/net/ProcessPeer.h"
 #include "tests/net/game/GameTestSupport.h"
