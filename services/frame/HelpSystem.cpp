@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "platform/DesktopOpen.h"
@@ -32,13 +33,26 @@ void HelpSystem::findHelpFile() {
   path_ = std::string(kDataRoot) + "data\\" + fileName();
 }
 
+// The stored topic's page beside the help file; the help file itself for
+// the contents and for a topic without a page.
+std::string HelpSystem::topicPage() const {
+  if (context_ == kContents) return path_;
+  const size_t folderEnd = path_.find_last_of('\\');
+  const std::string page =
+      path_.substr(0, folderEnd + 1) + "topic-" + std::to_string(context_) + ".html";
+  if (plat::fileExists(plat::resolvePath(page))) return page;
+  std::fprintf(stderr, "ulmara: help: no page for topic %u, showing the contents\n", context_);
+  return path_;
+}
+
 void HelpSystem::ShowHelp(uint32_t context, const char* windowName) {
   if (context != kContents) SetTopic(context, windowName);
   if (!searched_) findHelpFile();
   pending_ = false;
   lastShowSucceeded_ = false;
 
-  const std::string hostPath = plat::resolvePath(path_);
+  shownPage_ = topicPage();
+  const std::string hostPath = plat::resolvePath(shownPage_);
   if (!plat::fileExists(hostPath)) {
     std::fprintf(stderr, "ulmara: help: the help file %s is missing\n", hostPath.c_str());
     return;

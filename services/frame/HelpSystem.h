@@ -1,8 +1,9 @@
 #pragma once
 // The game's help: a request (the help command) waits for the idle pass,
-// which opens the help page in the game folder with the desktop's opener.
-// Topics are kept as the callers set them; our help is one page, so every
-// topic opens it at the top.
+// which opens the stored topic's page in the game folder with the desktop's
+// opener. The help is a folder of pages, one a topic ("topic-N.html" for
+// context N) and the contents page, which is the help file itself: a page
+// per topic rather than one page with anchors, which openers may drop.
 
 #include <cstdint>
 #include <functional>
@@ -32,17 +33,22 @@ class HelpSystem {
   uint32_t context() const { return context_; }
   const std::string& windowName() const { return windowName_; }
   bool lastShowSucceeded() const { return lastShowSucceeded_; }
-  const std::string& path() const { return path_; }  // empty until the first show
-  static const char* fileName() { return "help\\ulmara-help.html"; }
+  // The help file (the contents page), empty until the first show.
+  const std::string& path() const { return path_; }
+  // The page the last show opened, as the game names it.
+  const std::string& shownPage() const { return shownPage_; }
+  static const char* fileName() { return "help\\contents.html"; }
 
  private:
   void findHelpFile();
+  std::string topicPage() const;
 
   uint32_t context_ = 0;
   bool lastShowSucceeded_ = false;
   bool pending_ = false;
   bool searched_ = false;
   std::string path_;
+  std::string shownPage_;
   uint32_t defaultContext_ = 0;
   std::string windowName_;
   std::function<void()> deactivate_;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,7 +22,8 @@ namespace fs = std::filesystem;
 class Help : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder.write("data/help/ulmara-help.html", "<html></html>");
+    for (const char* page : {"contents", "topic-0", "topic-5"})
+      folder.write(std::string("data/help/") + page + ".html", "<html></html>");
     folder.write("bin/xdg-open", "#!/bin/sh\n");
     fs::permissions(folder.file("bin/xdg-open"), fs::perms::owner_all);
     setenv("PATH", folder.file("bin").c_str(), 1);
@@ -32,8 +35,8 @@ class Help : public ::testing::Test {
   }
   void TearDown() override { plat::setProgramLauncher({}); }
 
-  std::string helpPage() const {
-    return fs::path(folder.file("data/help/ulmara-help.html")).lexically_normal().string();
+  std::string helpPage(const std::string& page) const {
+    return fs::path(folder.file("data/help/" + page + ".html")).lexically_normal().string();
   }
 
   TempFolder folder;
@@ -56,7 +59,8 @@ TEST_F(Help, ARequestWaitsUntilHelpIsShown) {
   help.ShowHelp(HelpSystem::kContents, "");
   EXPECT_FALSE(help.isHelpPending());
   EXPECT_TRUE(help.lastShowSucceeded());
-  EXPECT_EQ(launched, (std::vector<std::string>{helpPage()}));
+  // After a room switch the stored topic is the default one.
+  EXPECT_EQ(launched, (std::vector<std::string>{helpPage("topic-0")}));
 }
 
 TEST_F(Help, TheDisplayGivesWayBeforeThePageOpens) {
@@ -92,11 +96,27 @@ TEST_F(Help, ALongWindowNameIsCutToItsBuffer) {
   EXPECT_EQ(help.windowName(), "");
 }
 
+TEST_F(Help, EachTopicOpensAPageOfItsOwn) {
+  struct Case {
+    uint32_t stored;
+    std::string page;
+  };
+  // A topic without a page of its own shows the contents.
+  for (const Case& c : {Case{0, "topic-0"}, Case{5, "topic-5"},
+                        Case{HelpSystem::kContents, "contents"}, Case{7, "contents"}}) {
+    launched.clear();
+    help.SetTopic(c.stored, "");
+    help.ShowHelp(HelpSystem::kContents, "");
+    EXPECT_EQ(launched, (std::vector<std::string>{helpPage(c.page)})) << c.stored;
+  }
+}
+
 TEST_F(Help, TwoShowsOpenTheSamePage) {
   help.ShowHelp(5, "side");
   help.ShowHelp(HelpSystem::kContents, "");
-  EXPECT_EQ(launched, (std::vector<std::string>{helpPage(), helpPage()}));
-  EXPECT_EQ(help.path(), ".\\data\\help\\ulmara-help.html");
+  EXPECT_EQ(launched, (std::vector<std::string>{helpPage("topic-5"), helpPage("topic-5")}));
+  EXPECT_EQ(help.path(), ".\\data\\help\\contents.html");
+  EXPECT_EQ(help.shownPage(), ".\\data\\help\\topic-5.html");
 }
 
 TEST_F(Help, WithoutADesktopOnlyLogs) {
@@ -110,15 +130,28 @@ TEST_F(Help, WithoutADesktopOnlyLogs) {
 }
 
 TEST_F(Help, AMissingHelpPageStartsNothing) {
-  fs::remove(folder.file("data/help/ulmara-help.html"));
+  fs::remove(folder.file("data/help/contents.html"));
+  fs::remove(folder.file("data/help/topic-0.html"));
   help.ShowHelp(HelpSystem::kContents, "");
   EXPECT_FALSE(help.lastShowSucceeded());
   EXPECT_TRUE(launched.empty());
 }
 
-TEST(HelpInGame, TheGameFolderHoldsTheHelpPage) {
+TEST(HelpInGame, TheGameFolderHoldsAPageForTheTopicsTheGameShowsAndEveryLinkLeadsToOne) {
   ScopedCurrentFolder inGame(testsupport::gameFolder());
-  EXPECT_TRUE(fs::is_regular_file("data/help/ulmara-help.html"));
+  EXPECT_TRUE(fs::is_regular_file("data/help/contents.html"));
+  EXPECT_TRUE(fs::is_regular_file("data/help/topic-0.html"));  // the default topic
+  for (const auto& entry : fs::directory_iterator("data/help")) {
+    std::ifstream in(entry.path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (size_t at = text.find("href=\""); at != std::string::npos;
+         at = text.find("href=\"", at + 1)) {
+      const size_t start = at + 6;
+      const std::string target = text.substr(start, text.find('"', start) - start);
+      EXPECT_TRUE(fs::is_regular_file(fs::path("data/help") / target))
+          << entry.path() << " links " << target;
+    }
+  }
 }
 
 }  // namespace
