@@ -65,6 +65,8 @@ TEST(ShellLoad, MissingLibraryAndMissingEntryAreReported) {
   ASSERT_NE(lib, nullptr);
   EXPECT_EQ(plat::findDynamicSymbol(lib, "NoSuchEntry"), nullptr);
   EXPECT_FALSE(plat::dynamicLibraryError().empty());
+  // The toolkit inside is the library's own: only the entry is exported.
+  EXPECT_EQ(plat::findDynamicSymbol(lib, "_ZN8TBVolume4OpenEPKcj"), nullptr);
   plat::freeDynamicLibrary(lib);
 }
 

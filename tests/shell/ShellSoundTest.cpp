@@ -1,4 +1,5 @@
-// The shell library's sound devices on the real platform output (the null
+// The shell library's sound devices (in the library's twin that exports the
+// toolkit's names) on the real platform output (the null
 // OpenAL backend under test) and the real synthesiser: the shell's own
 // sounds from its volume, a compressed stream, a CD track and a MIDI song
 // each played to its end, and no thread left once the library is gone.
@@ -60,7 +61,7 @@ TEST(ShellSound, TheLibraryPlaysItsSoundsAndAStreamAndLeavesNoThread) {
   testsupport::TempFolder dir;
   const size_t threadsBefore = threadCount();
   plat::DynamicLibrary* lib =
-      plat::loadDynamicLibrary((plat::programFolder() + "/libKVShell.so").c_str());
+      plat::loadDynamicLibrary((plat::programFolder() + "/open/libKVShell.so").c_str());
   ASSERT_NE(lib, nullptr) << plat::dynamicLibraryError();
   // Half a second of a tone at 22,050 Hz, 16 bits, packed as "TBW1" by the
   // library's own writers.

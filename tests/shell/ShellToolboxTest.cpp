@@ -1,6 +1,6 @@
-// The toolkit inside the shell library, as the program loads it: a volume
-// packed by tbvol is opened there and every member reads back through the
-// library's own TBFile.
+// The toolkit inside the shell library, as the program loads it (from the
+// library's twin that exports the toolkit's names): a volume packed by tbvol
+// is opened there and every member reads back through the library's own TBFile.
 
 #include <gtest/gtest.h>
 
@@ -50,7 +50,7 @@ TEST(ShellToolbox, VolumePackedByTbvolReadsBackThroughTheLibrary) {
   for (const auto& member : members) std::remove(dir.file(member.first).c_str());
 
   plat::DynamicLibrary* lib =
-      plat::loadDynamicLibrary((plat::programFolder() + "/libKVShell.so").c_str());
+      plat::loadDynamicLibrary((plat::programFolder() + "/open/libKVShell.so").c_str());
   ASSERT_NE(lib, nullptr) << plat::dynamicLibraryError();
   auto open = symbol<VolumeOpen>(lib, "_ZN8TBVolume4OpenEPKcj");
   auto closeAll = symbol<VolumeCloseAll>(lib, "_ZN8TBVolume8CloseAllEv");
