@@ -92,7 +92,10 @@ void Aircraft::stopControls() {
 bool Aircraft::checkDestroyed(bool force) {
   if (destroyed_) return true;
   KVShell::Pilot* record = gamePilotList.FindPilot(getPilotId());
-  destroyed_ = !record || force || crashed_ || (pilot_ && pilot_->injury >= 1.0f);
+  // An aircraft that lost a half wing falls: destroyed and credited at once,
+  // not when the wreck finds the ground.
+  const bool wrecked = flightModel_ && !flightModel_->canStillFly();
+  destroyed_ = !record || force || crashed_ || wrecked || (pilot_ && pilot_->injury >= 1.0f);
   if (record && destroyed_) {
     stopControls();
     if (isPlayerAircraft()) disengageAutopilot();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "aircraft/fm/FMState.h"
 #include "aircraft/fm/FlightMessages.h"
@@ -18,6 +19,14 @@ constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kControlDegrees = 0.3333f;  // per unit of control command
 constexpr float kOverspeedWarningSeconds = 8.0f;
 constexpr float kGearFlapLimitFps = 280.0f;
+constexpr float kSeaLevelDensity = 0.002377f;  // slugs per cubic foot
+constexpr float kWingLostDamage = 90.0f;       // percent at which a wing part comes off
+// Past the critical Mach number the drag rises as the fourth power of the
+// excess (20 (M - Mcrit)^4, so that it grows by 0.1 per unit of Mach 0.11
+// past the critical number, where the drag diverges), and the shock on the
+// wing's upper surface takes lift away.
+constexpr float kDragRiseFactor = 20.0f;
+constexpr float kLiftLossFactor = 10.0f;
 
 float random01() { return SimRandom::getRange(0.0f, 1.0f); }
 float sinDeg(float degrees) { return std::sin(degrees * kDegToRad); }
@@ -55,16 +64,36 @@ TipStall tipStall(const FMState& s, float aileronDegrees) {
   return t;
 }
 
-float wingArea(const FMState& s) {
+// A half wing whose inner part is lost takes its outer part with it.
+bool halfWingLost(const FMState& s, int inner) { return s.damage[inner] >= kWingLostDamage; }
+
+// The wing area that still lifts.
+float liftingArea(const FMState& s) {
+  const FMParameters& p = s.parameters;
   float area = 0.0f;
-  if (s.damage[kInnerWingA] < 90.0f) area += 0.5f * s.parameters.innerWingArea;
-  if (s.damage[kInnerWingB] < 90.0f) area += 0.5f * s.parameters.innerWingArea;
-  if (s.damage[kOuterWingA] < 90.0f) area += 0.5f * s.parameters.outerWingArea;
-  if (s.damage[kOuterWingB] < 90.0f) area += 0.5f * s.parameters.outerWingArea;
+  for (auto [inner, outer] : {std::pair{kInnerWingA, kOuterWingA}, {kInnerWingB, kOuterWingB}}) {
+    if (halfWingLost(s, inner)) continue;
+    area += 0.5f * p.innerWingArea;
+    if (s.damage[outer] < kWingLostDamage) area += 0.5f * p.outerWingArea;
+  }
   return area;
 }
 
 }  // namespace
+
+bool canStillFly(const FMState& s) {
+  return !halfWingLost(s, kInnerWingA) && !halfWingLost(s, kInnerWingB);
+}
+
+Compressibility compressibility(float mach, float criticalMach) {
+  Compressibility c;
+  if (criticalMach <= 0.0f || mach <= criticalMach) return c;
+  const float excess = mach - criticalMach;
+  c.control = criticalMach / mach;
+  c.extraDrag = kDragRiseFactor * excess * excess * excess * excess;
+  c.lift = 1.0f / (1.0f + kLiftLossFactor * excess * excess);
+  return c;
+}
 
 float controlStiffening(float v, float stiffSpeed, float g) {
   if (v <= stiffSpeed) return 1.0f;
@@ -77,7 +106,8 @@ float bankTerm(float phi) {
   return -0.5f * std::sin(0.02094395f * (phi - 30.0f * sign));
 }
 
-void FMUlmaraAerodynamics::overspeedDamage(FMState& s, float vl, float rho, float dt, bool player) {
+void FMUlmaraAerodynamics::overspeedDamage(FMState& s, float vl, float dt, bool player) {
+  constexpr float rho = kSeaLevelDensity;  // of the indicated speed
   const bool invulnerable = getPreferenceUInt32(PREF_INVULNERABLE) != 0;
   const bool stress = getPreferenceUInt32(PREF_G_EFFECTS) != 0;
   if (invulnerable || !stress) return;
@@ -118,8 +148,8 @@ void FMUlmaraAerodynamics::compute(FMState& s, float slip, float rho, float h, f
     s.buffetClock -= s.buffetHalfPeriod;
     s.buffetSign = -s.buffetSign;
   }
-  const float k = s.mach > p.criticalMach && p.criticalMach > 0.0f ? s.mach / p.criticalMach : 1.0f;
-  const float g = 1.0f / k;
+  const Compressibility mach = compressibility(s.mach, p.criticalMach);
+  const float g = mach.control;
   const float ground =
       h < p.wingSpan && p.wingSpan > 0.0f ? 1.0f + 0.25f * (p.wingSpan - h) / p.wingSpan : 1.0f;
   const float u = s.bodyVelocity.x, v = s.bodyVelocity.y, w = s.bodyVelocity.z;
@@ -139,7 +169,9 @@ void FMUlmaraAerodynamics::compute(FMState& s, float slip, float rho, float h, f
   const float he = 1.0f - (d[kElevatorA] + d[kElevatorB]) * 0.005f;
   const float hr = 1.0f - d[kRudder] * 0.01f;
   const float sideImbalance = (d[0] + d[2]) - (d[1] + d[3]);
-  overspeedDamage(s, std::sqrt(v * v + 4.0f * w * w), rho, dt, player);
+  // The structure and the gear and flaps feel the dynamic pressure: their
+  // limits are indicated speeds.
+  overspeedDamage(s, std::sqrt((v * v + 4.0f * w * w) * rho / kSeaLevelDensity), dt, player);
 
   const float alpha = -pitchDegrees(w, v);
   const float beta = -pitchDegrees(u, v);
@@ -153,21 +185,26 @@ void FMUlmaraAerodynamics::compute(FMState& s, float slip, float rho, float h, f
   const float cyr = c.at(kYawDamping) * g * tip.yawDamping;
   const float cq = c.at(kPitchDamping) * g;
   const float ctheta = c.at(kPitchFromAttitude) * g;
-  const float q = (u * u + v * v + w * w) * wingArea(s) * rho * 0.5f;
+  // A lost wing stops lifting but its wreck still drags; the drag, the side
+  // force and the moments keep the whole wing's reference area.
+  const float q = (u * u + v * v + w * w) * (p.innerWingArea + p.outerWingArea) * rho * 0.5f;
+  const float wholeArea = p.innerWingArea + p.outerWingArea;
+  const float liftShare = wholeArea > 0.0f ? liftingArea(s) / wholeArea : 0.0f;
 
   const float zeroLift = c.at(kZeroLiftAlpha);
   const float cls = c.at(kLiftAmplitude) *
                     std::sin(c.at(kLiftAngleFromFlaps) * flap + (alpha - zeroLift) * kDegToRad);
-  const float cl = tip.lift * (cls + c.at(kLiftOffset) * std::cos(betaRad)) * ground * liftHealth;
+  const float cl = tip.lift * (cls + c.at(kLiftOffset) * std::cos(betaRad)) * ground * liftHealth *
+                   liftShare * mach.lift;
   const float cd = (s.gearExtension * c.at(kDragFromGear) +
                     c.at(kDragFromDiveBrakes) * (1.0f - d[kDiveBrakes] * 0.01f) * brake +
                     c.at(kDragFromFlaps) * flap + c.at(kDragFromBeta) * betaRad * betaRad +
-                    c.at(kInducedDrag) * cls * cls + c.at(kZeroLiftDrag)) *
+                    c.at(kInducedDrag) * cls * cls + c.at(kZeroLiftDrag) + mach.extraDrag) *
                    tip.drag * dragHealth;
   // Lift stands square to the airflow and drag along it; both are turned
   // into body axes through the angle of attack, so a climb at a high angle
   // pays no drag for lift that the body axes would tip backwards.
-  const float lift = cl * q * k, drag = cd * q * k;
+  const float lift = cl * q, drag = cd * q;
   if (v > 0.0f) {
     const float ca = std::cos(alpha * kDegToRad), sa = std::sin(alpha * kDegToRad);
     force_.z = lift * ca + drag * sa;
@@ -178,7 +215,7 @@ void FMUlmaraAerodynamics::compute(FMState& s, float slip, float rho, float h, f
   }
   force_.x =
       (c.at(kSideFromBeta) * std::sin(betaRad) + c.at(kSideFromRudder) * hr * sinDeg(dr - beta)) *
-      q * k;
+      q;
 
   moment_.y =
       (phiTerm * cb + s.rollRate * cp + c.at(kRollFromBeta) * std::sin(betaRad) +
@@ -191,8 +228,11 @@ void FMUlmaraAerodynamics::compute(FMState& s, float slip, float rho, float h, f
                60.0f * slip * c.at(kPitchFromElevator) * sinDeg(de - alpha) * he * tip.control +
                s.pitchRate * cq * he) *
               g * q;
+  // The fin weathercocks on the sideslip alone; the rudder's deflection acts
+  // once, through its own term (counted in the fin's term too, full rudder
+  // would trim the sideslip to the rudder's whole angle).
   moment_.z = (s.rollRate * cyp + s.yawRate * cyr * hr + tip.rollBias * cd + (hr - 1.0f) * 0.5f +
-               cd * sideImbalance * 0.01f + hr * c.at(kYawFromBeta) * sinDeg(beta - dr) +
+               cd * sideImbalance * 0.01f + hr * c.at(kYawFromBeta) * std::sin(betaRad) +
                (1.0f - ha) * da * 0.1f + c.at(kYawFromAileron) * sinDeg(da) +
                60.0f * slip * tip.control * hr * c.at(kYawFromRudder) * sinDeg(dr - beta)) *
               g * q;

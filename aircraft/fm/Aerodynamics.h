@@ -58,13 +58,24 @@ class FMUlmaraAerodynamics {
   FMCTable& table() { return table_; }
 
  private:
-  void overspeedDamage(FMState& s, float loadSpeed, float density, float dt, bool player);
+  // `loadSpeed`: the indicated speed of the airflow's load, ft/s.
+  void overspeedDamage(FMState& s, float loadSpeed, float dt, bool player);
 
   FMCTable table_;
   Point3F force_{0.0f, 0.0f, 0.0f};
   Point3F moment_{0.0f, 0.0f, 0.0f};
   SimTimer warningTimer_;  // one timer for both over-speed warnings
 };
+
+// False once a half wing is gone: the aircraft can no longer fly.
+bool canStillFly(const FMState& state);
+
+// What flight past the critical Mach number does: the controls lose their
+// power (critical / flight Mach), the drag coefficient rises and the lift falls.
+struct Compressibility {
+  float control = 1.0f, extraDrag = 0.0f, lift = 1.0f;
+};
+Compressibility compressibility(float mach, float criticalMach);
 
 // The factor a control surface keeps above its stiffening speed.
 float controlStiffening(float forwardSpeed, float stiffSpeed, float compressibility);

@@ -15,7 +15,9 @@ namespace {
 
 constexpr float kDegToRad = std::numbers::pi_v<float> / 180.0f;
 constexpr float kSmallestIncrement = 0.001f;  // degrees a step; less is dropped
-constexpr float kStartedSpeed = 0.01f;        // ft/s above which the engines run
+constexpr float kStartedSpeed = 0.01f;
+constexpr float kSeaLevelSlugs =
+    0.002377f;  // the atmosphere's density at sea level        // ft/s above which the engines run
 // Below this cos(pitch) the heading is undefined: at the vertical the yaw and
 // roll rates turn the bank alone.
 constexpr float kVerticalCosine = 1e-6f;
@@ -198,14 +200,28 @@ void FMAircraft::applyTorqueRoll() {
   if (s.engineRpm != 0.0f && inertia != 0.0f) s.rollRate += s.torque / inertia;
 }
 
+bool FMAircraft::canStillFly() const { return aircraft::canStillFly(*state_); }
+
 float FMAircraft::getLoadFactor() const {
   const FMState& s = *state_;
   return std::cos(s.pitch * kDegToRad) * std::cos(s.bank * kDegToRad) +
          s.bodyAcceleration.z / kGravityFps2;
 }
 
+// The airspeed indicator reads the dynamic pressure: the true speed times the
+// square root of the density ratio of the flight's own atmosphere.
 float FMAircraft::getIndicatedSpeedMph() const {
-  return airDensityRatio(DensityUnit::Ratio, state_->altitude) * state_->knots * kMphPerKnot;
+  return indicatedFromTrue(state_->knots * kMphPerKnot, state_->altitude);
+}
+
+float indicatedFromTrue(float trueSpeed, float altitudeFeet) {
+  float mach = 0.0f;
+  return trueSpeed * std::sqrt(atmosphere(&mach, 0.0f, altitudeFeet) / kSeaLevelSlugs);
+}
+
+float trueFromIndicated(float indicatedSpeed, float altitudeFeet) {
+  float mach = 0.0f;
+  return indicatedSpeed / std::sqrt(atmosphere(&mach, 0.0f, altitudeFeet) / kSeaLevelSlugs);
 }
 
 }  // namespace aircraft

@@ -31,6 +31,8 @@ class FMAircraft {
   void applyTorqueRoll();
 
   float getLoadFactor() const;  // g
+  // False once the damage has taken so much of the wing that nothing flies.
+  bool canStillFly() const;
   float getIndicatedSpeedMph() const;
   float getTrueAirspeedMph() const { return state_->knots * kMphPerKnot; }
   float getVerticalLoad() const { return state_->bodyAcceleration.z * kSlugsPerPound; }
@@ -46,6 +48,10 @@ class FMAircraft {
 
   std::unique_ptr<FMState> state_;
 };
+
+// Indicated and true airspeed (any one unit) at a height in the flight's atmosphere.
+float indicatedFromTrue(float trueSpeed, float altitudeFeet);
+float trueFromIndicated(float indicatedSpeed, float altitudeFeet);
 
 // The rotation from world to body axes of an attitude in degrees.
 Rotation3 worldToBodyRotation(float heading, float pitch, float bank);

@@ -13,6 +13,7 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDegToRad = kPi / 180.0f;
+constexpr float kLeastAirspeedFps = 1.0f;
 
 }  // namespace
 
@@ -95,7 +96,11 @@ float FMUlmaraPropulsion::slipstreamFactor(const FMState& s, float thrust, float
   if (a1 >= cone || a2 >= cone) return 1.0f;
   const float edge = (std::cos(180.0f * a1 / cone * kDegToRad) + 1.0f) *
                      (std::cos(180.0f * a2 / cone * kDegToRad) + 1.0f) * 0.25f;
-  return (v + gain * edge) * s.parameters.tailSlipstream / v;
+  // Over the airspeed, not its forward part alone: near zero forward speed
+  // with the aircraft sinking or sliding, the tail still sees the whole
+  // airflow, and the factor stays bounded.
+  const float airspeed = std::max({v, s.trueAirspeed, kLeastAirspeedFps});
+  return (v + gain * edge) * s.parameters.tailSlipstream / airspeed;
 }
 
 }  // namespace aircraft

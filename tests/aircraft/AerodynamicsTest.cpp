@@ -59,10 +59,11 @@ TEST(Aerodynamics, GroundEffectAddsAQuarterOfTheLiftAtTheGround) {
   EXPECT_NEAR(liftAt(20.0f) / free, 1.125f, 1e-5f);
 }
 
-TEST(Aerodynamics, AboveTheCriticalMachForcesGrowWithTheMachRatio) {
+TEST(Aerodynamics, AboveTheCriticalMachTheWingLosesLift) {
   flighttest::QuietPreferences prefs;
   EXPECT_EQ(liftAt(1000.0f, 0.7f), liftAt(1000.0f, 0.3f));
-  EXPECT_NEAR(liftAt(1000.0f, 0.84f) / liftAt(1000.0f, 0.3f), 1.2f, 1e-4f);
+  EXPECT_NEAR(liftAt(1000.0f, 0.84f) / liftAt(1000.0f, 0.3f), 1.0f / (1.0f + 10.0f * 0.14f * 0.14f),
+              1e-4f);
 }
 
 TEST(Aerodynamics, TheBankTermIsContinuousAtThirtyDegrees) {

@@ -140,6 +140,15 @@ TEST_F(KillCredit, APilotKilledByHitsOnHisPartEndsTheAircraftAtItsNextFrame) {
   EXPECT_EQ(killEvents(), 1);
 }
 
+TEST_F(KillCredit, AnAircraftThatLostAHalfWingIsDestroyedAndCreditedAtItsNextFrame) {
+  victim->recordHitEvent(shooter, 0);
+  victim->getFlightModel()->addDamage(aircraft::kInnerWingB, 95.0f);
+  victim->frameStep(kStep);
+  EXPECT_TRUE(victim->isDestroyed());
+  EXPECT_EQ(world.pilots[0].kills, 1);
+  EXPECT_EQ(killEvents(), 1);
+}
+
 TEST_F(KillCredit, ATeamMatesHitIsNotStoredInATeamGame) {
   WorldNetLink link;
   link.gameType = [] { return uint32_t(1); };

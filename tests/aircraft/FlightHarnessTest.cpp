@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "Core/code/ResourceStream.h"
 #include "aircraft/fm/FMAircraft.h"
+#include "aircraft/fm/Propulsion.h"
 #include "tests/support/TempFolder.h"
 #include "tools/fmharness/Trials.h"
 #include "tools/fmharness/Tune.h"
@@ -39,6 +43,49 @@ TEST(FlightHarness, ThreeTunedTypesFlyTheirRecordedFigures) {
     fmharness::seedDraws();
     EXPECT_NEAR(trials.rollRate(0.6f * c.topSpeed).value, c.rollRate, 0.02f * c.rollRate) << c.type;
     EXPECT_FALSE(trials.sawNaN()) << c.type;
+  }
+  ResourceStream::resetLookup();
+}
+
+// A hundred seconds of random full deflections of every control, on every
+// type: no rate past what an airframe can reach, and no NaN.
+TEST(FlightHarness, RandomFullDeflectionsKeepEveryTypesRatesPhysical) {
+  testsupport::ScopedCurrentFolder inData(testsupport::gameFolder() + "/data");
+  ResourceStream::resetLookup();
+  fmharness::seedDraws();
+  uint32_t draw = 7;
+  auto full = [&draw] {
+    draw = draw * 1664525u + 1013904223u;
+    return (draw >> 30) == 0 ? -100.0f : (draw >> 30) == 1 ? 0.0f : 100.0f;
+  };
+  constexpr float kStep = 0.05f;
+  for (int type = 0; type < 47; ++type) {
+    auto fm = aircraft::FMAircraft::create(type, 0);
+    ASSERT_TRUE(fm) << type;
+    fm->initialize({0.0f, 0.0f, 15000.0f}, {0.0f, 0.0f, 0.0f}, 250.0f);
+    aircraft::FMState& s = fm->state();
+    float roll = 0.0f, pitch = 0.0f, yaw = 0.0f;
+    float aileron = 0.0f, elevator = 0.0f, rudder = 0.0f, throttle = 100.0f;
+    for (int i = 0; i < int(100.0f / kStep); ++i) {
+      if (i % 10 == 0) aileron = full(), elevator = full(), rudder = full(), throttle = full();
+      s.aileronInput = -aileron, s.aileronCommand = aileron;
+      s.elevatorInput = s.elevatorCommand = elevator;
+      s.rudderInput = s.rudderCommand = rudder;
+      s.throttle = s.throttleCommand = std::max(0.0f, throttle);
+      fm->computeForces(kStep, s.altitude, false);
+      fm->integrate(kStep);
+      ASSERT_TRUE(std::isfinite(s.rollRate + s.pitchRate + s.yawRate + s.trueAirspeed))
+          << type << " at " << i * kStep << " s";
+      roll = std::max(roll, std::fabs(s.rollRate));
+      pitch = std::max(pitch, std::fabs(s.pitchRate));
+      yaw = std::max(yaw, std::fabs(s.yawRate));
+      if (s.altitude < 1000.0f) {  // climbed away again before the ground
+        fm->initialize({0.0f, 0.0f, 15000.0f}, {0.0f, 0.0f, 0.0f}, 250.0f);
+      }
+    }
+    EXPECT_LT(roll, 400.0f) << type;
+    EXPECT_LT(pitch, 150.0f) << type;
+    EXPECT_LT(yaw, 150.0f) << type;
   }
   ResourceStream::resetLookup();
 }

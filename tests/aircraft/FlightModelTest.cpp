@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "aircraft/fm/Aerodynamics.h"
 #include "aircraft/fm/AirDensity.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/fm/Propulsion.h"
@@ -95,6 +96,81 @@ TEST(FlightModel, TheDensityRatioHoldsItsBaseAtSeaLevelAndZeroHigh) {
   EXPECT_NEAR(airDensityRatio(DensityUnit::Ratio, 81000.0f), 0.0f, 1e-6f);
   // Beyond 81,000 ft the square would rise again; it stays 0.
   EXPECT_EQ(airDensityRatio(DensityUnit::Ratio, 120000.0f), 0.0f);
+}
+
+TEST(FlightModel, TheIndicatedSpeedIsTheTrueSpeedTimesTheRootOfTheDensityRatio) {
+  auto fm = glider(0.0f);
+  struct Case {
+    float feet, indicatedMph;
+  } const cases[] = {{0.0f, 300.0f}, {20000.0f, 219.2f}, {35000.0f, 167.2f}};
+  for (const Case& c : cases) {
+    fm->initialize({0.0f, 0.0f, c.feet}, {0.0f, 0.0f, 0.0f}, 440.0f);  // 300 mph true
+    EXPECT_NEAR(fm->getIndicatedSpeedMph(), c.indicatedMph, 0.3f) << c.feet;
+    EXPECT_NEAR(aircraft::trueFromIndicated(c.indicatedMph, c.feet), 300.0f, 0.5f) << c.feet;
+  }
+}
+
+TEST(FlightModel, ALostHalfWingStopsLiftingButKeepsItsDragAndEndsTheFlight) {
+  flighttest::QuietPreferences prefs;
+  struct Forces {
+    float lift, drag;
+    bool flies;
+  };
+  auto fly = [](int lostPart) {
+    FMCTable table;
+    table.set(aircraft::kZeroLiftDrag, 0.02f);
+    table.set(aircraft::kLiftAmplitude, 4.5f);
+    auto fm = FMAircraft::createFrom(flighttest::gliderParameters(), table, 0);
+    fm->initialize({0.0f, 0.0f, 5000.0f}, {0.0f, 0.0f, 0.0f}, 300.0f);
+    fm->state().bodyVelocity = {0.0f, 300.0f * std::cos(5.0f * kDeg),
+                                -300.0f * std::sin(5.0f * kDeg)};
+    if (lostPart >= 0) fm->addDamage(lostPart, 95.0f);
+    fm->computeForces(0.05f, 5000.0f, false);
+    const Point3F f = fm->state().aerodynamics->getForce();
+    // Back into the airflow's axes: 5 degrees of angle of attack.
+    const float ca = std::cos(5.0f * kDeg), sa = std::sin(5.0f * kDeg);
+    return Forces{f.z * ca + f.y * sa, f.z * sa - f.y * ca, fm->canStillFly()};
+  };
+  const Forces whole = fly(-1), outerLost = fly(aircraft::kOuterWingA),
+               innerLost = fly(aircraft::kInnerWingA);
+  EXPECT_TRUE(whole.flies);
+  EXPECT_TRUE(outerLost.flies);
+  EXPECT_FALSE(innerLost.flies);
+  EXPECT_LT(innerLost.lift, 0.5f * whole.lift);  // the outer part goes with the inner
+  EXPECT_LT(outerLost.lift, whole.lift);
+  EXPECT_GE(innerLost.drag, whole.drag);  // the wreck drags at least as much
+}
+
+TEST(FlightModel, PastTheCriticalMachNumberDragRisesLiftFallsAndControlsWeaken) {
+  const auto below = aircraft::compressibility(0.6f, 0.65f);
+  EXPECT_EQ(below.extraDrag, 0.0f);
+  EXPECT_EQ(below.lift, 1.0f);
+  EXPECT_EQ(below.control, 1.0f);
+  const auto divergence = aircraft::compressibility(0.76f, 0.65f);
+  EXPECT_NEAR(divergence.extraDrag, 0.0029f, 2e-4f);  // 20 x 0.11^4: where the rise steepens
+  const auto past = aircraft::compressibility(0.85f, 0.65f);
+  EXPECT_NEAR(past.extraDrag, 0.032f, 1e-3f);  // more than the airframe's whole zero-lift drag
+  EXPECT_LT(past.lift, 0.75f);
+  EXPECT_NEAR(past.control, 0.65f / 0.85f, 1e-5f);
+}
+
+TEST(FlightModel, TheSlipstreamFactorStaysBoundedNearZeroForwardSpeed) {
+  flighttest::QuietPreferences prefs;
+  FMCTable table;
+  auto fm = FMAircraft::createFrom(flighttest::fighterParameters(), table, 0);
+  fm->initialize({0.0f, 0.0f, 5000.0f}, {0.0f, 0.0f, 0.0f}, 60.0f);
+  // Hanging at the top of a zoom: a fifth of a foot a second forward while
+  // sinking at 60, full power.
+  aircraft::FMState& s = fm->state();
+  for (int i = 0; i < 40; ++i) {
+    s.throttle = 100.0f;
+    s.bodyVelocity = {0.0f, 0.2f, -60.0f};
+    s.trueAirspeed = 60.0f;
+    fm->computeForces(0.05f, 5000.0f, false);
+  }
+  const float factor = s.propulsion->getSlipstreamFactor();
+  EXPECT_GT(factor, 1.0f);
+  EXPECT_LT(factor, 8.0f);
 }
 
 TEST(FlightModel, ImpulsesAndDamageFollowTheirRules) {
