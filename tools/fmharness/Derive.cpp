@@ -46,11 +46,8 @@ void deriveSpecs(const TypeFigures& t, float fuel, TypeModel* m) {
   std::snprintf(s.externalShape, sizeof s.externalShape, "%s", t.shape.c_str());
   std::snprintf(s.cockpitShape, sizeof s.cockpitShape, "%s", kCockpitShape);
   const bool fighter = t.role != 0;
-  const float heavy = t.loaded.middle() > 20000.0f   ? 3.5f
-                      : t.loaded.middle() > 10000.0f ? 5.0f
-                                                     : 7.0f;
-  s.positiveLoadLimit =
-      figureOr(t.gLimit, fighter ? 8.0f : heavy, "g limit (by role and weight)", m);
+  // The pilot's notes' structural limits: fighters 7-8 g, bombers 3.5-4.5.
+  s.positiveLoadLimit = figureOr(t.gLimit, fighter ? 7.5f : 4.0f, "g limit (by role)", m);
   s.negativeLoadLimit = -0.5f * s.positiveLoadLimit;
   s.aerobatic = t.role;
   s.rangeMiles = figureOr(t.range, 500.0f, "range", m);
@@ -110,13 +107,19 @@ void deriveEngines(const TypeFigures& t, TypeModel* m) {
   const float takeOff = t.hp.middle();
   const float rated = t.ratedHp.known ? t.ratedHp.middle() : takeOff;
   p.engineCount = int(t.engines.middle());
-  // Full throttle gives the take-off power; the rated power is the military
-  // setting's (at most the take-off power).
-  p.emergencyHp = takeOff;
-  p.militaryHp = std::min(rated, takeOff);
-  p.normalHp = 0.8f * takeOff;
-  p.criticalAltitude =
-      figureOr(t.ratedAltitude, takeOff > 500.0f ? 10000.0f : 0.0f, "rated altitude", m);
+  // Full throttle gives the rated power up to the rated height (the record
+  // holds one power below its critical altitude; the take-off power is the
+  // figure where no rated power is known); the military setting nine tenths.
+  p.emergencyHp = rated;
+  p.militaryHp = 0.9f * rated;
+  p.normalHp = 0.8f * rated;
+  // The rated height, where known, else the height of the top speed (the
+  // full-throttle height where a top speed is made); a sea-level speed of
+  // its own refits it when the type is flown.
+  p.criticalAltitude = t.ratedAltitude.known ? t.ratedAltitude.middle()
+                       : t.topAltitude.known ? t.topAltitude.middle()
+                                             : 0.0f;
+  if (!t.ratedAltitude.known) m->assumed.emplace_back("rated altitude (the top speed's height)");
   p.referenceRpm = 2000.0f;
   p.ratedRpm = 2600.0f;
   p.maximumRpm = 3000.0f;
@@ -166,6 +169,30 @@ float wingIncidence(const TypeFigures& t, const TypeModel& m) {
 
 }  // namespace
 
+float oswaldEfficiency(float aspect) {
+  // The straight, tapered wing of a propeller aircraft with its fuselage and
+  // nacelles (Raymer's estimate), held within the band such wings reach.
+  return std::clamp(1.78f * (1.0f - 0.045f * std::pow(aspect, 0.68f)) - 0.64f, 0.70f, 0.90f);
+}
+
+float maximumLift(const TypeFigures& t) {
+  // The clean wing's maximum lift coefficient: the thinner wings of the
+  // single-seat fighters 1.4, the thick wings of the others 1.5, a wing
+  // with fixed slats (the Storch) 1.6.
+  if (t.name.find("Storch") != std::string::npos) return 1.6f;
+  return t.role == 1 || (t.role == 3 && t.engines.middle() < 1.5f) ? 1.4f : 1.5f;
+}
+
+float criticalMach(const TypeFigures& t, TypeModel* m) {
+  // The drag diverges near kappa - t/c - CL/10 (0.87 for the period's
+  // sections), the critical number lies 0.1 below it. The figures give no
+  // section: single-seat fighters' wings are taken 13 % thick, the others'
+  // 16 %, at the lift coefficient of the top speed's cruise (0.2).
+  const bool thin = (t.role == 1 || t.role == 3) && t.engines.middle() < 1.5f;
+  m->assumed.emplace_back("wing thickness (13 % single-seat fighters, 16 % others)");
+  return 0.87f - (thin ? 0.13f : 0.16f) - 0.02f - 0.1f;
+}
+
 TypeModel deriveModel(const TypeFigures& t) {
   TypeModel m;
   const float fuel = fuelPounds(t, &m);
@@ -174,15 +201,14 @@ TypeModel deriveModel(const TypeFigures& t) {
   const float span = t.span.middle();
   const float top = t.topSpeed.middle() * kMphToFps;
   p.wingSpan = span;
-  p.stallAlphaPositive = 16.0f;
   p.stallAlphaNegative = -12.0f;
   p.innerWingArea = 0.6f * t.wing.middle();
   p.outerWingArea = 0.4f * t.wing.middle();
   p.rollTorqueInertia = 1.0f;
   p.tipStallArm = 0.1f * span;
   p.aileronStiffSpeed = p.elevatorStiffSpeed = p.rudderStiffSpeed = 0.9f * top;
-  p.criticalMach = 0.72f;
-  p.structuralLimitSpeed = 1.4f * top;
+  p.criticalMach = criticalMach(t, &m);
+  p.structuralLimitSpeed = 1.4f * top;  // refitted from the flown sea-level speed
   p.initialFuel = fuel;
   p.emptyWeight = t.loaded.middle() - fuel;  // loaded, less the fuel
   // Radii of gyration squared from the span.
@@ -195,7 +221,12 @@ TypeModel deriveModel(const TypeFigures& t) {
   const float aspect = span * span / t.wing.middle();
   c.set(aircraft::kLiftAmplitude, 2.0f * kPi * aspect / (aspect + 2.0f));
   c.set(aircraft::kZeroLiftAlpha, wingIncidence(t, m));
-  c.set(aircraft::kInducedDrag, 1.0f / (kPi * 0.8f * aspect));
+  c.set(aircraft::kInducedDrag, 1.0f / (kPi * oswaldEfficiency(aspect) * aspect));
+  // The clean wing's stall where its lift coefficient reaches the section's
+  // maximum.
+  p.stallAlphaPositive =
+      c.at(aircraft::kZeroLiftAlpha) +
+      std::asin(std::min(0.95f, maximumLift(t) / c.at(aircraft::kLiftAmplitude))) * 180.0f / kPi;
   c.set(aircraft::kZeroLiftDrag, 0.025f);
   c.set(aircraft::kDragFromGear, 0.02f);
   c.set(aircraft::kDragFromFlaps, 0.06f);

@@ -22,6 +22,11 @@ struct TypeModel {
 
 TypeModel deriveModel(const TypeFigures& figures);
 
+// The physical choices of the derivation, each from the type's wing.
+float oswaldEfficiency(float aspectRatio);
+float maximumLift(const TypeFigures& figures);
+float criticalMach(const TypeFigures& figures, TypeModel* model);
+
 // The coefficients of the pitch, roll and yaw response, scaled so every type
 // answers its controls alike at its top speed.
 void deriveResponse(const TypeFigures& figures, TypeModel* model);

@@ -2,16 +2,28 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 namespace fmharness {
 namespace {
 
-constexpr int kColumns = 23;
+constexpr int kColumns = 24;
+
+}  // namespace
 
 bool parseFigure(const std::string& text, Figure* out) {
   *out = Figure{};
   if (text == "?" || text.empty()) return true;
+  if (text.back() == '+') {  // "N+": N or more
+    char* end = nullptr;
+    const std::string first = text.substr(0, text.size() - 1);
+    out->low = std::strtof(first.c_str(), &end);
+    if (end == first.c_str() || *end != '\0') return false;
+    out->high = std::numeric_limits<float>::infinity();
+    out->known = true;
+    return true;
+  }
   const size_t dash = text.find('-', 1);
   char* end = nullptr;
   const std::string first = text.substr(0, dash);
@@ -27,6 +39,8 @@ bool parseFigure(const std::string& text, Figure* out) {
   return true;
 }
 
+namespace {
+
 std::vector<std::string> splitRow(const std::string& line) {
   std::vector<std::string> cells;
   std::stringstream in(line);
@@ -37,6 +51,8 @@ std::vector<std::string> splitRow(const std::string& line) {
 }
 
 }  // namespace
+
+std::vector<std::string> splitCsvRow(const std::string& line) { return splitRow(line); }
 
 float Figure::error(float value) const {
   if (value < low) return (low - value) / low;
@@ -83,6 +99,10 @@ bool readFigures(const std::string& path, std::vector<TypeFigures>* out, std::st
       }
     }
     t.fuelUnit = c[22];
+    if (!parseFigure(c[23], &t.seaLevelSpeed)) {
+      *error = where + ": column 24 \"" + c[23] + "\" is not a figure";
+      return false;
+    }
     if (t.type != int(out->size())) {
       *error = where + ": types must run 0, 1, 2, ... in order";
       return false;

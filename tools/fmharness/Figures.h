@@ -26,9 +26,14 @@ struct TypeFigures {
   Figure span, wing, empty, loaded, engines, hp, ratedHp, ratedAltitude, propDiameter;
   Figure topSpeed, topAltitude, climb, climbHeight, climbMinutes, ceiling, range, stall, gLimit;
   Figure fuel;
+  Figure seaLevelSpeed;  // the top speed at sea level, where known apart
   std::string fuelUnit;
   std::string shape;  // the airframe's shape file, from the shape list
 };
+
+// "?" (unknown), "N", "A-B" or "N+" (N or more); false when it does not read.
+bool parseFigure(const std::string& text, Figure* out);
+std::vector<std::string> splitCsvRow(const std::string& line);
 
 // False with a message naming the line when a row does not read.
 bool readFigures(const std::string& path, std::vector<TypeFigures>* out, std::string* error);

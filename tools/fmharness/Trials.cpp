@@ -2,8 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-
-#include "aircraft/fm/AirDensity.h"
+#include <limits>
 
 namespace fmharness {
 namespace {
@@ -164,11 +163,8 @@ TrialResult Trials::timeToHeight(float heightFeet, float climbMph) const {
   FMState& s = fm->state();
   SpeedHold hold{climbMph};
   for (int i = 0; i < int(3600.0f / kStep); ++i) {
-    // The climb is flown at a constant indicated speed, the true speed
-    // growing as the square root of the density falls (the gauge's own
-    // reading scales with the density itself, which would fly it too fast).
-    hold.mph =
-        climbMph / std::sqrt(std::max(0.05f, airDensityRatio(DensityUnit::Ratio, s.altitude)));
+    // The climb is flown at a constant indicated speed.
+    hold.mph = aircraft::trueFromIndicated(climbMph, s.altitude);
     setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 100.0f);
     if (!step(*fm)) return {};
     if (s.altitude >= heightFeet + kStartHeight) return {float(i + 1) * kStep / 60.0f, true};
@@ -176,7 +172,7 @@ TrialResult Trials::timeToHeight(float heightFeet, float climbMph) const {
   return {60.0f, false};
 }
 
-TrialResult Trials::stallSpeed(float topMph) const {
+TrialResult Trials::stallSpeed(float topMph, bool indicated) const {
   auto fm = start(5000.0f, 0.5f * topMph);
   if (!fm) return {};
   FMState& s = fm->state();
@@ -184,14 +180,15 @@ TrialResult Trials::stallSpeed(float topMph) const {
   for (int i = 0; i < int(300.0f / kStep); ++i) {
     setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 0.0f);
     if (!step(*fm)) return {};
-    if (s.alpha >= s.parameters.stallAlphaPositive) return {s.trueAirspeed * kFpsToMph, true};
-    if (std::fabs(s.altitude - 5000.0f) > 300.0f) return {s.trueAirspeed * kFpsToMph, true};
+    const float mph = indicated ? fm->getIndicatedSpeedMph() : s.trueAirspeed * kFpsToMph;
+    if (s.alpha >= s.parameters.stallAlphaPositive) return {mph, true};
+    if (std::fabs(s.altitude - 5000.0f) > 300.0f) return {mph, true};
   }
   return {s.trueAirspeed * kFpsToMph, false};
 }
 
-TrialResult Trials::rollRate(float mph) const {
-  auto fm = start(5000.0f, mph);
+TrialResult Trials::rollRate(float mph, float altitudeFeet) const {
+  auto fm = start(altitudeFeet, mph);
   if (!fm) return {};
   FMState& s = fm->state();
   float best = 0.0f;
@@ -212,6 +209,64 @@ TrialResult Trials::fullPull(float mph) const {
     setControls(s, levelAileron(s), 100.0f, 0.0f, 100.0f);
     if (!step(*fm)) return {};
     best = std::max(best, fm->getLoadFactor());
+  }
+  return {best, true};
+}
+
+TrialResult Trials::ceiling(float topMph) const {
+  // Bisection on the height between sea level and 50,000 ft.
+  float low = 0.0f, high = 50000.0f;
+  float mph = 0.0f;
+  if (initialClimb(topMph, &mph, 1000.0f).value < 100.0f) return {0.0f, true};
+  for (int i = 0; i < 11; ++i) {
+    const float middle = 0.5f * (low + high);
+    const TrialResult climb = initialClimb(topMph, &mph, middle);
+    if (nan_) return {};
+    (climb.ok && climb.value >= 100.0f ? low : high) = middle;
+  }
+  return {low, true};
+}
+
+TrialResult Trials::turnTime(float topMph, float altitudeFeet) const {
+  TrialResult best{std::numeric_limits<float>::infinity(), false};
+  for (float bank = 30.0f; bank <= 85.0f; bank += 2.5f) {
+    auto fm = start(altitudeFeet, 0.6f * topMph);
+    if (!fm) return {};
+    FMState& s = fm->state();
+    HeightHold hold{altitudeFeet};
+    float headingRate = 0.0f;
+    bool flown = true;
+    const int steps = int(90.0f / kStep);
+    for (int i = 0; i < steps && flown; ++i) {
+      const float aileron = std::clamp(1.5f * (bank - s.bank) - 0.6f * s.rollRate, -100.0f, 100.0f);
+      setControls(s, aileron, hold.elevator(s, kStep), ballRudder(s), 100.0f);
+      flown = step(*fm);
+      if (i >= steps - int(10.0f / kStep)) headingRate += s.eulerRates.x * kStep / 10.0f;
+    }
+    if (nan_) return {};
+    // Sustained: at the height and the bank, not stalled, the speed steady.
+    const bool held =
+        flown && std::fabs(s.altitude - altitudeFeet) < 150.0f && std::fabs(s.bank - bank) < 3.0f &&
+        s.alpha < s.parameters.stallAlphaPositive - 0.5f && std::fabs(s.bodyAcceleration.y) < 1.0f;
+    if (!held || std::fabs(headingRate) < 0.1f) continue;
+    const float seconds = 360.0f / std::fabs(headingRate);
+    if (seconds < best.value) best = {seconds, true};
+  }
+  return best;
+}
+
+TrialResult Trials::diveSpeed(float topMph) const {
+  auto fm = start(20000.0f, 0.6f * topMph);
+  if (!fm) return {};
+  FMState& s = fm->state();
+  float best = 0.0f, elevatorTrim = 0.0f;
+  for (int i = 0; i < int(120.0f / kStep) && s.altitude > 5000.0f; ++i) {
+    const float pitchError = -60.0f - s.pitch;
+    elevatorTrim = std::clamp(elevatorTrim + 2.0f * pitchError * kStep, -100.0f, 100.0f);
+    const float elevator = elevatorTrim + 4.0f * pitchError - 2.0f * s.pitchRate;
+    setControls(s, levelAileron(s), elevator, ballRudder(s), 100.0f);
+    if (!step(*fm)) return {};
+    best = std::max(best, fm->getIndicatedSpeedMph());
   }
   return {best, true};
 }

@@ -28,10 +28,20 @@ class Trials {
                            float* pitch = nullptr) const;
   // Minutes from sea level to `heightFeet` at the given indicated speed.
   TrialResult timeToHeight(float heightFeet, float climbMph) const;
-  // The speed at which level flight at idle reaches the stall angle: mph.
-  TrialResult stallSpeed(float topMph) const;
-  // The highest roll rate at full aileron: degrees per second.
-  TrialResult rollRate(float mph) const;
+  // The speed at which level flight at idle reaches the stall angle: mph
+  // true at 5,000 ft (indicated: `indicated` set).
+  TrialResult stallSpeed(float topMph, bool indicated = false) const;
+  // The highest roll rate at full aileron: degrees per second, from true mph
+  // at `altitudeFeet`.
+  TrialResult rollRate(float mph, float altitudeFeet = 5000.0f) const;
+  // The service ceiling: the height where the best climb falls to 100 ft/min.
+  TrialResult ceiling(float topMph) const;
+  // Seconds for a full circle in the tightest sustained level turn at full
+  // power at `altitudeFeet`.
+  TrialResult turnTime(float topMph, float altitudeFeet) const;
+  // The highest indicated mph of a 60-degree full-power dive from 20,000 ft
+  // to 5,000 ft.
+  TrialResult diveSpeed(float topMph) const;
   // The highest load factor of a full pull: g.
   TrialResult fullPull(float mph) const;
 

@@ -1,5 +1,6 @@
 #include "tools/fmharness/Tune.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -33,6 +34,16 @@ float searchFalling(float lo, float hi, float target, Measure measure) {
   return std::sqrt(lo * hi);
 }
 
+// The same on a linear scale.
+template <typename Measure>
+float searchLinearFalling(float lo, float hi, float target, Measure measure) {
+  for (int i = 0; i < 12; ++i) {
+    const float mid = 0.5f * (lo + hi);
+    (measure(mid) > target ? lo : hi) = mid;
+  }
+  return 0.5f * (lo + hi);
+}
+
 }  // namespace
 
 void seedDraws() {
@@ -45,46 +56,45 @@ std::unique_ptr<aircraft::FMAircraft> modelAircraft(const void* context) {
   return aircraft::FMAircraft::createFrom(model->parameters, model->coefficients, 0);
 }
 
-void tuneModel(const TypeFigures& t, TypeModel* m) {
+// The zero-lift drag that flies the top speed at its height.
+static void fitZeroLiftDrag(const TypeFigures& t, const Trials& trials, TypeModel* m) {
   aircraft::FMCTable& c = m->coefficients;
-  const Trials trials(modelAircraft, m);
   const float altitude = t.topAltitude.known ? t.topAltitude.middle() : 0.0f;
   const float top = t.topSpeed.middle();
-  const float induced = c.at(aircraft::kInducedDrag);
-  for (int round = 0; round < 3; ++round) {
-    if (t.climb.known) {
-      float bestMph = 0.0f;
-      c.set(aircraft::kInducedDrag,
-            searchFalling(0.1f * induced, 10.0f * induced, t.climb.middle(), [&](float k) {
-              c.set(aircraft::kInducedDrag, k);
-              seedDraws();
-              return trials.initialClimb(top, &bestMph).value;
-            }));
-    } else if (t.climbHeight.known && t.climbMinutes.known) {
-      // Time grows with the drag: search on its inverse. The climb speed is
-      // found again for each drag, as the trial flies it.
-      c.set(aircraft::kInducedDrag, searchFalling(0.1f * induced, 10.0f * induced,
-                                                  1.0f / t.climbMinutes.middle(), [&](float k) {
-                                                    c.set(aircraft::kInducedDrag, k);
-                                                    float bestMph = 0.0f;
-                                                    seedDraws();
-                                                    trials.initialClimb(top, &bestMph);
-                                                    seedDraws();
-                                                    // A climb that never leaves the ground counts
-                                                    // as the slowest.
-                                                    const TrialResult r = trials.timeToHeight(
-                                                        t.climbHeight.middle(), bestMph);
-                                                    return r.value > 0.0f ? 1.0f / r.value : 0.0f;
-                                                  }));
-    }
-    // The top speed last, so it is met whatever the climb could not be.
-    c.set(aircraft::kZeroLiftDrag, searchFalling(0.003f, 0.2f, top, [&](float cd0) {
-            c.set(aircraft::kZeroLiftDrag, cd0);
-            seedDraws();
-            return trials.topSpeed(altitude, top).value;
-          }));
-    if (!t.climb.known && !(t.climbHeight.known && t.climbMinutes.known)) break;
+  c.set(aircraft::kZeroLiftDrag, searchFalling(0.003f, 0.2f, top, [&](float cd0) {
+          c.set(aircraft::kZeroLiftDrag, cd0);
+          seedDraws();
+          return trials.topSpeed(altitude, top).value;
+        }));
+}
+
+void tuneModel(const TypeFigures& t, TypeModel* m) {
+  // Fitted here, and only here: the zero-lift drag to the top speed at its
+  // height and, where the sources give a sea-level speed apart, the rated
+  // height of the engine to it (a higher rated height keeps more power aloft,
+  // asks more drag of the top speed, and so flies slower at sea level). The
+  // climb, the ceiling, the turn, the roll, the stall and the dive are
+  // results.
+  aircraft::FMParameters& p = m->parameters;
+  const Trials trials(modelAircraft, m);
+  const float top = t.topSpeed.middle();
+  const float altitude = t.topAltitude.known ? t.topAltitude.middle() : 0.0f;
+  if (t.seaLevelSpeed.known && altitude > 0.0f) {
+    const float highest = std::max(altitude, p.criticalAltitude);
+    p.criticalAltitude = searchLinearFalling(0.0f, highest, t.seaLevelSpeed.middle(), [&](float h) {
+      p.criticalAltitude = h;
+      fitZeroLiftDrag(t, trials, m);
+      seedDraws();
+      return trials.topSpeed(0.0f, t.seaLevelSpeed.middle()).value;
+    });
+    m->assumed.emplace_back("rated altitude fitted to the sea-level speed");
   }
+  fitZeroLiftDrag(t, trials, m);
+  // The design dive speed, indicated: 1.4 x the level top speed at sea level.
+  seedDraws();
+  const TrialResult seaLevel = trials.topSpeed(0.0f, top);
+  constexpr float kMphToFps = 5280.0f / 3600.0f;
+  p.structuralLimitSpeed = 1.4f * (seaLevel.ok ? seaLevel.value : top) * kMphToFps;
   // What the mission planner reads of the climb: feet gained per metre flown
   // at the best climb.
   float bestMph = 0.0f;

@@ -13,9 +13,11 @@
 #include <vector>
 
 #include "Core/code/ResourceStream.h"
+#include "aircraft/fm/Aerodynamics.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "tools/fmharness/Derive.h"
 #include "tools/fmharness/Figures.h"
+#include "tools/fmharness/Handling.h"
 #include "tools/fmharness/Trials.h"
 #include "tools/fmharness/Tune.h"
 
@@ -27,38 +29,45 @@ using fmharness::TypeFigures;
 
 void printHelp() {
   std::puts(
-      "usage: fmharness --figures FIGURES.csv --data GAMEDATA (--all | --type N) [--ai-table]\n"
-      "                 [--gate-top-speed]\n"
+      "usage: fmharness --figures FIGURES.csv --data GAMEDATA (--all | --type N)\n"
+      "                 [--handling HANDLING.csv] [--ai-table] [--gate-top-speeds]\n"
       "       fmharness --figures FIGURES.csv --shapes SHAPES.txt --tune OUTFOLDER\n"
       "                 [--type N]\n"
       "\n"
       "Flies each type (or type N) from the game's tables \"FMUlmara.dat\" and\n"
       "\"CTable.dat\" in GAMEDATA through the game's flight model, over flat ground\n"
-      "without wind, at loaded weight, gear up, default preferences and seeded\n"
-      "random draws, and prints one table: type, trial, figure, measured, error %,\n"
-      "pass. Top speed is flown level at the figure's height at full throttle;\n"
-      "climb is the best initial rate, or the time to the figure's height; then\n"
-      "stall speed, roll rate at full aileron and the g of a full pull. A range\n"
-      "passes within 5 % of the range; \"?\" prints \"no figure\".\n"
+      "without wind, at loaded weight, gear up, default preferences (engine\n"
+      "management on) and seeded random draws, and prints one table: type,\n"
+      "trial, figure, measured, error %, pass. Every trial but the stall flies\n"
+      "full throttle (100 %, the rated power, the temperature management free\n"
+      "to cut it): the top speed level at the figure's height and at sea level,\n"
+      "the best initial climb near sea level and the time to the figure's\n"
+      "height at that climb's indicated speed, the service ceiling (100 ft/min),\n"
+      "the clean stall (idle, level, indicated), the sustained level turn at\n"
+      "1,000 ft, the roll rate at full aileron at 250 and 350 mph indicated at\n"
+      "10,000 ft, and the highest indicated speed of a 60-degree dive from\n"
+      "20,000 ft. The figures are those of FIGURES.csv and of HANDLING.csv\n"
+      "(the handling bands). Then the median and worst errors of the climbs and\n"
+      "ceilings and the relative orders of the handling figures.\n"
       "--ai-table prints instead, per type, the maximum speed in four height\n"
       "bands (0, 8000, 16000, 24000 ft), the stall speed and the climb pitch\n"
       "in each band.\n"
       "--tune derives the three table sources (acspecs.csv, fmparams.csv,\n"
-      "ctable.csv) from the figures, tunes the drag of every type by flying it,\n"
-      "and writes them into OUTFOLDER; the same figures give the same files.\n"
-      "Each type's shape is the airframe of its row in SHAPES.txt (the shape\n"
-      "tool's aircraft list).\n"
-      "--gate-top-speed: only the top speeds (and any NaN) decide the exit\n"
-      "status; the climbs are printed as ever.\n"
-      "Exit status: 0 all within tolerance, 1 a type out of tolerance or a NaN,\n"
-      "2 bad usage or unreadable input.");
+      "ctable.csv) from the figures, fits each type's zero-lift drag to its top\n"
+      "speed and, where a sea-level speed is known, its engine's rated height\n"
+      "to it, and writes them into OUTFOLDER; the same figures give the same\n"
+      "files. Each type's shape is the airframe of its row in SHAPES.txt.\n"
+      "Exit status: 0 when every top speed lies within 5 % of its figure, no\n"
+      "sub-step gave a NaN and the relative orders hold; 1 otherwise; 2 bad\n"
+      "usage or unreadable input. --gate-top-speeds leaves the orders out of it.");
 }
 
 struct Options {
   std::string figures, data, tuneFolder, shapes;
   int type = -1;
   bool all = false, aiTable = false;
-  bool gateTopSpeed = false;  // only top speeds and NaN decide the exit status
+  std::string handling;
+  bool gateTopSpeeds = false;  // the orders are printed but do not decide the exit status
 };
 
 bool parse(int argc, char** argv, Options* o) {
@@ -77,8 +86,10 @@ bool parse(int argc, char** argv, Options* o) {
       o->type = std::atoi(argv[++i]);
     } else if (a == "--all") {
       o->all = true;
-    } else if (a == "--gate-top-speed") {
-      o->gateTopSpeed = true;
+    } else if (a == "--gate-top-speeds") {
+      o->gateTopSpeeds = true;
+    } else if (a == "--handling" && hasValue) {
+      o->handling = argv[++i];
     } else if (a == "--ai-table") {
       o->aiTable = true;
     } else {
@@ -126,37 +137,116 @@ bool printRow(const Row& r, bool flown) {
   return pass || !r.counts;
 }
 
-bool flyType(const TypeFigures& t, bool gateTopSpeed) {
+float medianOf(std::vector<float> v) {
+  if (v.empty()) return 0.0f;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// What the whole run keeps for its summary.
+struct RunSummary {
+  std::vector<float> climbErrors, ceilingErrors;
+  std::vector<float> turn, roll, climb;  // by type, NaN where not flown
+  bool ok = true;
+};
+
+float mphFromIndicated(float indicated, float feet) {
+  return aircraft::trueFromIndicated(indicated, feet);
+}
+
+void flyType(const TypeFigures& t, const fmharness::TypeHandling* h, RunSummary* run) {
   const Trials trials(gameAircraft, &t.type);
   const float altitude = t.topAltitude.known ? t.topAltitude.middle() : 0.0f;
   const float top = t.topSpeed.middle();
-  bool ok = true;
+  const Figure none;
+  auto handling = [&](const Figure fmharness::TypeHandling::*f) -> const Figure* {
+    return h ? &(h->*f) : &none;
+  };
   fmharness::seedDraws();
   const auto speed = trials.topSpeed(altitude, top);
-  ok &= printRow({t.type, "top speed mph", &t.topSpeed, speed.value, true}, speed.ok);
+  run->ok &= printRow({t.type, "top speed mph", &t.topSpeed, speed.value, true}, speed.ok);
+  if (altitude > 0.0f) {
+    fmharness::seedDraws();
+    const auto low = trials.topSpeed(0.0f, top);
+    // Counts once the tables are derived with the rated height fitted to it.
+    const bool counts = false;
+    run->ok &= printRow({t.type, "sea level mph", &t.seaLevelSpeed, low.value, counts}, low.ok);
+  }
   float climbMph = 0.6f * top;
   fmharness::seedDraws();
   const auto climb = trials.initialClimb(top, &climbMph);
-  if (t.climb.known || !(t.climbHeight.known && t.climbMinutes.known)) {
-    ok &= printRow({t.type, "climb ft/min", &t.climb, climb.value, !gateTopSpeed}, climb.ok);
-  } else {
+  run->climb[t.type] = climb.ok ? climb.value : NAN;
+  printRow({t.type, "climb ft/min", &t.climb, climb.value, false}, climb.ok);
+  if (t.climb.known && climb.ok) run->climbErrors.push_back(t.climb.error(climb.value));
+  if (t.climbHeight.known && t.climbMinutes.known) {
     fmharness::seedDraws();
-    const auto time = trials.timeToHeight(t.climbHeight.middle(), climbMph);
-    ok &= printRow({t.type, "climb min", &t.climbMinutes, time.value, !gateTopSpeed}, time.ok);
+    const float indicated = aircraft::indicatedFromTrue(climbMph, 1000.0f);
+    const auto time = trials.timeToHeight(t.climbHeight.middle(), indicated);
+    printRow({t.type, "to height min", &t.climbMinutes, time.value, false}, time.ok);
+    if (!t.climb.known && time.ok) run->climbErrors.push_back(t.climbMinutes.error(time.value));
   }
   fmharness::seedDraws();
-  const auto stall = trials.stallSpeed(top);
-  printRow({t.type, "stall mph", &t.stall, stall.value, false}, stall.ok);
-  const Figure none;
-  const auto roll = trials.rollRate(0.6f * top);
-  printRow({t.type, "roll deg/s", &none, roll.value, false}, roll.ok);
-  const auto pull = trials.fullPull(0.6f * top);
-  printRow({t.type, "full pull g", &t.gLimit, pull.value, false}, pull.ok);
+  const auto ceiling = trials.ceiling(top);
+  printRow({t.type, "ceiling ft", &t.ceiling, ceiling.value, false}, ceiling.ok);
+  if (t.ceiling.known && ceiling.ok) run->ceilingErrors.push_back(t.ceiling.error(ceiling.value));
+  fmharness::seedDraws();
+  const auto stall = trials.stallSpeed(top, true);
+  printRow(
+      {t.type, "stall mph IAS",
+       t.stall.known ? &t.stall : handling(&fmharness::TypeHandling::stall), stall.value, false},
+      stall.ok);
+  fmharness::seedDraws();
+  const auto turn = trials.turnTime(top, 1000.0f);
+  run->turn[t.type] = turn.ok ? turn.value : NAN;
+  printRow({t.type, "turn s", handling(&fmharness::TypeHandling::turn), turn.value, false},
+           turn.ok);
+  // A roll faster than the type flies at all (1.2 x its top speed) is no trial.
+  const float rollSpeeds[] = {250.0f, 350.0f};
+  const char* rollNames[] = {"roll 250 deg/s", "roll 350 deg/s"};
+  const Figure fmharness::TypeHandling::*rollBands[] = {&fmharness::TypeHandling::roll250,
+                                                        &fmharness::TypeHandling::roll350};
+  for (int k = 0; k < 2; ++k) {
+    if (rollSpeeds[k] > 1.2f * top) continue;
+    fmharness::seedDraws();
+    const auto roll = trials.rollRate(mphFromIndicated(rollSpeeds[k], 10000.0f), 10000.0f);
+    if (k == 0) run->roll[t.type] = roll.ok ? roll.value : NAN;
+    printRow({t.type, rollNames[k], handling(rollBands[k]), roll.value, false}, roll.ok);
+  }
+  fmharness::seedDraws();
+  const auto dive = trials.diveSpeed(top);
+  printRow({t.type, "dive mph IAS", handling(&fmharness::TypeHandling::dive), dive.value, false},
+           dive.ok);
   if (trials.sawNaN()) {
     std::printf("%-4d NaN in a sub-step\n", t.type);
-    ok = false;
+    run->ok = false;
   }
-  return ok;
+}
+
+void printSummary(RunSummary* run, bool ordersCount) {
+  auto within = [](const std::vector<float>& errors, float limit) {
+    return int(std::count_if(errors.begin(), errors.end(), [&](float e) { return e <= limit; }));
+  };
+  auto worst = [](const std::vector<float>& errors) {
+    return errors.empty() ? 0.0f : *std::max_element(errors.begin(), errors.end());
+  };
+  std::printf(
+      "climb or time to height: %zu types, median error %.1f%%, worst %.1f%%, %d within 5%%\n",
+      run->climbErrors.size(), 100.0f * medianOf(run->climbErrors),
+      100.0f * worst(run->climbErrors), within(run->climbErrors, 0.05f));
+  std::printf("ceiling: %zu types, median error %.1f%%, worst %.1f%%, %d within 5%%\n",
+              run->ceilingErrors.size(), 100.0f * medianOf(run->ceilingErrors),
+              100.0f * worst(run->ceilingErrors), within(run->ceilingErrors, 0.05f));
+  for (const fmharness::RelativeOrder& order : fmharness::trialOrders()) {
+    const std::string w = order.what;
+    const std::vector<float>& values = w.rfind("turn", 0) == 0   ? run->turn
+                                       : w.rfind("roll", 0) == 0 ? run->roll
+                                                                 : run->climb;
+    const std::vector<std::string> broken = fmharness::brokenPairs(order, values);
+    std::printf("order %s: %s", order.what, broken.empty() ? "kept" : "BROKEN by");
+    for (const std::string& pair : broken) std::printf(" (%s)", pair.c_str());
+    std::printf("\n");
+    if (ordersCount) run->ok &= broken.empty();
+  }
 }
 
 void printAiRow(const TypeFigures& t) {
@@ -209,7 +299,17 @@ int main(int argc, char** argv) {
     for (const TypeFigures& t : figures) {
       models.push_back(fmharness::deriveModel(t));
       if (o.type < 0 || o.type == t.type) fmharness::tuneModel(t, &models.back());
-      std::fprintf(stderr, "tuned %d %s\n", t.type, t.name.c_str());
+      if (o.type < 0 || o.type == t.type) {
+        const fmharness::TypeModel& m = models.back();
+        const float span = t.span.middle(), aspect = span * span / t.wing.middle();
+        std::fprintf(stderr,
+                     "derived %d %s: Oswald efficiency %.3f, zero-lift drag %.4f, rated height "
+                     "%.0f ft, critical Mach %.2f, stall angle %.1f\n",
+                     t.type, t.name.c_str(),
+                     1.0f / (3.14159265f * aspect * m.coefficients.at(aircraft::kInducedDrag)),
+                     m.coefficients.at(aircraft::kZeroLiftDrag), m.parameters.criticalAltitude,
+                     m.parameters.criticalMach, m.parameters.stallAlphaPositive);
+      }
     }
     if (!fmharness::writeSources(o.tuneFolder, figures, models, &error)) {
       std::fprintf(stderr, "fmharness: %s\n", error.c_str());
@@ -222,7 +322,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   ResourceStream::resetLookup();
-  bool ok = true;
+  std::vector<fmharness::TypeHandling> handling;
+  if (!o.handling.empty() && !fmharness::readHandling(o.handling, &handling, &error)) {
+    std::fprintf(stderr, "fmharness: %s\n", error.c_str());
+    return 2;
+  }
+  RunSummary run;
+  run.turn.assign(figures.size(), NAN);
+  run.roll.assign(figures.size(), NAN);
+  run.climb.assign(figures.size(), NAN);
   if (o.aiTable) {
     std::printf("type maximum mph: 0 ft 8000ft 16000ft 24000ft  stall  climb pitch by band\n");
   } else {
@@ -233,8 +341,9 @@ int main(int argc, char** argv) {
     if (o.aiTable) {
       printAiRow(t);
     } else {
-      ok &= flyType(t, o.gateTopSpeed);
+      flyType(t, t.type < int(handling.size()) ? &handling[t.type] : nullptr, &run);
     }
   }
-  return ok ? 0 : 1;
+  if (!o.aiTable) printSummary(&run, !o.gateTopSpeeds);
+  return run.ok ? 0 : 1;
 }
