@@ -5,7 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
 scripts/check-format.sh
-jobs=$(nproc)
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, bounds the jobs of the builds and of CTest.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
 
 # The fuzz targets first, a few seconds each, so that CTest's summary comes last.
 scripts/fuzz.sh 5

@@ -1,10 +1,18 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the game and the tests need.
+# Installs the Debian packages the build, the game and the tests need: every
+# program that test.sh, play.sh, the scripts of scripts/ and the tests call
+# comes from one of these (or from a package every Debian system has).
 # Idempotent and quick when everything is already there.
 set -euo pipefail
 
 packages=(
-  g++ clang libclang-rt-14-dev cmake ninja-build pkg-config
+  # The sources' listing (the format check) and the compilers: g++ for the
+  # builds, gcc for the window closer of the end-to-end tests, clang with its
+  # fuzzer and sanitizer run-times for the fuzz build; nm, c++filt (binutils)
+  # for the link checks.
+  git g++ gcc binutils clang libclang-rt-14-dev cmake ninja-build pkg-config
+  # The formatter of the format check, Debian 12's version, the one CI has.
+  clang-format-14
   libgtest-dev libgmock-dev libbenchmark-dev
   libsdl2-dev libopenal-dev libgl-dev libgl1-mesa-dri libegl-mesa0 libegl-dev
   zlib1g-dev libpng-dev libfreetype-dev fonts-dejavu-core
@@ -12,6 +20,8 @@ packages=(
   libfluidsynth-dev
   timgm6mb-soundfont
   libenet-dev
+  # The end-to-end tests: the X server, keys and clicks, pictures taken and
+  # compared (ImageMagick's import, compare and convert), the X library.
   xvfb xdotool imagemagick libx11-dev
 )
 
