@@ -46,6 +46,7 @@
 #include "services/prefs/Preferences.h"
 #include "shell/flynow/CampFlyNow.h"
 #include "simview/scene/SimViewport.h"
+#include "tests/flight/CombatTally.h"
 #include "tests/flight/Fixture.h"
 #include "tests/flight/FlightHost.h"
 #include "tests/flight/KeyScript.h"
@@ -75,6 +76,7 @@ namespace fs = std::filesystem;
 constexpr uint32_t kFrameMs = 33;
 constexpr uint32_t kEscapeCommand = 0xFF10000B, kHelpCommand = 0xFF100018;
 constexpr int kSampleSeconds = 5;
+constexpr uint32_t kGunHitEventCode = 27;  // the debrief's hit by an aircraft's guns
 // How far from its start height a player's aircraft left alone in the air
 // may wander (the start height is the ground's at the start point too).
 constexpr float kHandsOffHeightMargin = 150.0f;
@@ -222,15 +224,6 @@ Entity* aerodromeNumbered(EntityWorld& world, uint32_t number) {
   return nullptr;
 }
 
-// The aircraft the pilots of a flight plan fly.
-std::vector<aircraft::Aircraft*> aircraftOf(const KVShell::FlightPlan& flight) {
-  std::vector<aircraft::Aircraft*> flown;
-  for (aircraft::Aircraft* a : aircraft::Aircraft::all())
-    for (uint32_t i = 0; i < flight.validPilotCount(); ++i)
-      if (flight.pilots[i] && a->getPilotRecord() == flight.pilots[i]) flown.push_back(a);
-  return flown;
-}
-
 // A flight from an aerodrome: every aircraft of it stands on the ground,
 // wheels down, on the aerodrome.
 void checkGroundStart(const KVShell::FlightPlan& flight, const Entity* at,
@@ -326,6 +319,21 @@ bool buildGeneratedMission(const FlightFixture& f, int perSide) {
   settings.pilotsPerFlight = uint8_t(perSide + 1);
   campaign.SetFlag(FlyNowDogfight, false);
   return campaign.BuildMission();
+}
+
+// An escort mission's flights: the player's escort and the flight it
+// escorts (named by its id), watched by the tally.
+void watchEscorts(CombatTally& tally) {
+  KVShell::FlightManager& flights = gameGlobals().getTransData().flights;
+  for (uint32_t i = 0; i < flights.GetNumFlights(); ++i) {
+    const KVShell::FlightPlan* escort = flights.GetFlight(i);
+    if (!escort || !escort->playerFlight) continue;
+    for (uint32_t k = 0; k < flights.GetNumFlights(); ++k) {
+      const KVShell::FlightPlan* escorted = flights.GetFlight(k);
+      if (escorted && escorted != escort && escorted->id == escort->secondMissionWord)
+        tally.watchEscort(*escort, *escorted);
+    }
+  }
 }
 
 // No gun on the ground holds an aircraft of its own side as its target.
@@ -487,6 +495,10 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   }
   if (runnerHooks().flightEntered) runnerHooks().flightEntered();
   const uint32_t flightsAtStart = gameGlobals().getTransData().flights.GetNumFlights();
+  CombatTally tally;
+  constexpr int32_t kFirstEscortMission = 5, kLastEscortMission = 9;
+  if (fixture.mission >= kFirstEscortMission && fixture.mission <= kLastEscortMission)
+    watchEscorts(tally);
 
   int frames = 0;
   double seconds = 0.0;
@@ -507,6 +519,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
       fail("the flight's display mode " + std::to_string(fixture.renderer) +
            " draws on the software device: its renderer was not made");
     seconds += RMRoomSim::frameDt();
+    tally.observe(RMRoomSim::frameDt(), seconds);
     mostAircraft = std::max(mostAircraft, aircraft::Aircraft::all().size());
     fewestGround = std::min(fewestGround, groundObjects(world));
     mostGround = std::max(mostGround, groundObjects(world));
@@ -554,6 +567,14 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     fail("the opposing flight never came (" + std::to_string(mostAircraft) + " aircraft)");
 
   report();
+  {
+    const std::map<uint32_t, int> counts = eventCounts();
+    auto count = [&counts](uint32_t code) {
+      auto at = counts.find(code);
+      return at == counts.end() ? 0 : at->second;
+    };
+    tally.print(count(kGunHitEventCode), count(aircraft::kKillEventCode));
+  }
   // A flight from an aerodrome climbs out whole: the ground about the field
   // must let every aircraft of it go (others, such as the flak's targets,
   // may fall).

@@ -1,0 +1,134 @@
+#include "tests/flight/CombatTally.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "aircraft/ai/AIPilot.h"
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
+#include "records/TransData.h"
+#include "services/frame/GameGlobals.h"
+#include "world/entity/Sides.h"
+
+namespace {
+
+float worstZonePercent(const aircraft::Aircraft& a) {
+  float worst = 0.0f;
+  for (int zone = 0; zone < aircraft::kZoneCount; ++zone)
+    worst = std::max(worst, 100.0f * a.getZoneDamageFraction(zone));
+  return worst;
+}
+
+// The middle of a flight's aircraft still flying; false when none is.
+bool middleOf(const KVShell::FlightPlan& flight, Point3F& out) {
+  Point3F sum(0, 0, 0);
+  int n = 0;
+  for (aircraft::Aircraft* a : aircraftOf(flight)) {
+    if (a->isDestroyed() || a->hasCrashed()) continue;
+    sum += *a->getPosition();
+    ++n;
+  }
+  if (n == 0) return false;
+  out = sum / float(n);
+  return true;
+}
+
+}  // namespace
+
+std::vector<aircraft::Aircraft*> aircraftOf(const KVShell::FlightPlan& flight) {
+  std::vector<aircraft::Aircraft*> flown;
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all())
+    for (uint32_t i = 0; i < flight.validPilotCount(); ++i)
+      if (flight.pilots[i] && a->getPilotRecord() == flight.pilots[i]) flown.push_back(a);
+  return flown;
+}
+
+void CombatTally::watchEscort(const KVShell::FlightPlan& escort,
+                              const KVShell::FlightPlan& escorted) {
+  EscortWatch w;
+  w.escort = &escort;
+  w.escorted = &escorted;
+  if (escorted.lastWayPoint) w.target = escorted.lastWayPoint->position;
+  const KVShell::KVSquad* squad =
+      gameGlobals().getTransData().squadrons.GetSquad(escorted.squadron);
+  w.escortedOwnType = squad && squad->aircraftType == escorted.aircraftType;
+  escorts_.push_back(w);
+}
+
+void CombatTally::observe(float dt, double seconds) {
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
+    Watched& w = watched_[a];
+    if (w.lost) continue;
+    if (a->isDestroyed() || a->hasCrashed()) {
+      w.lost = true;
+      w.lostAt = seconds;
+      w.flownIn = a->hasCrashed() && w.worstZone <= kUndamagedPercent;
+      continue;
+    }
+    w.worstZone = worstZonePercent(*a);
+    aircraft::AIPilot* pilot = a->getAIPilot();
+    const Entity* target = pilot ? pilot->sensed().target : nullptr;
+    if (!target || !pilot->inCombat()) continue;
+    const aircraft::Aircraft* enemy = static_cast<const aircraft::Aircraft*>(target);
+    if (!aircraft::Aircraft::isListed(target) || enemy->isDestroyed()) continue;
+    w.combatSeconds += dt;
+    if (aircraft::groundType(*a->getPosition()) == aircraft::kGroundWaterClass) overWater_ += dt;
+    const Point3F d = *enemy->getPosition() - *a->getPosition();
+    if (d.len() < kCloseRange) w.closeSeconds += dt;
+  }
+  for (EscortWatch& e : escorts_) observeEscort(e, seconds);
+}
+
+void CombatTally::observeEscort(EscortWatch& w, double seconds) {
+  Point3F charge(0, 0, 0), escort(0, 0, 0);
+  if (!middleOf(*w.escorted, charge)) return;
+  w.nearestTarget =
+      std::min(w.nearestTarget, std::hypot(charge.x - w.target.x, charge.y - w.target.y));
+  if (w.enemyNear) return;
+  const std::vector<aircraft::Aircraft*> charges = aircraftOf(*w.escorted);
+  for (aircraft::Aircraft* a : aircraft::Aircraft::all()) {
+    if (a->isDestroyed() || charges.empty() || !isHostileAircraft(*charges.front(), *a)) continue;
+    if ((*a->getPosition() - charge).len() < kEnemyNear) {
+      w.enemyNear = true;
+      w.enemyNearAt = seconds;
+      return;
+    }
+  }
+  if (middleOf(*w.escort, escort)) w.widest = std::max(w.widest, (escort - charge).len());
+}
+
+void CombatTally::print(int hits, int kills) const {
+  int lost = 0, flownIn = 0;
+  float combat = 0.0f, close = 0.0f;
+  for (const auto& [a, w] : watched_) {
+    combat += w.combatSeconds;
+    close += w.closeSeconds;
+    if (!w.lost) continue;
+    ++lost;
+    if (w.flownIn) ++flownIn;
+    std::printf("flightrunner: aircraft %u side %u lost at %.0f s, %s (worst zone %.0f%%)\n",
+                a->getId(), a->getSide(), w.lostAt,
+                w.flownIn ? "flown into the ground or sea" : "to weapons or damage", w.worstZone);
+  }
+  std::printf(
+      "flightrunner: combat: %d hits, %d kills, %d losses: %d to weapons or damage, %d "
+      "flown into the ground or sea\n",
+      hits, kills, lost, lost - flownIn, flownIn);
+  auto share = [combat](float part) { return combat > 0.0f ? 100.0f * part / combat : 0.0f; };
+  std::printf(
+      "flightrunner: combat: %.0f s with a target, %.1f%% of it within %.0f m, %.0f%% over "
+      "water\n",
+      combat, share(close), kCloseRange, share(overWater_));
+  for (const EscortWatch& e : escorts_) {
+    std::printf(
+        "flightrunner: escort: the escorted flight flies type %u (%s), came within %.1f km "
+        "of its target; its escort at most %.1f km from it ",
+        e.escorted->aircraftType, e.escortedOwnType ? "its squadron's" : "NOT its squadron's",
+        e.nearestTarget / 1000.0f, e.widest / 1000.0f);
+    if (e.enemyNear)
+      std::printf("until an enemy came within 5 km at %.0f s\n", e.enemyNearAt);
+    else
+      std::printf("with no enemy within 5 km\n");
+  }
+}

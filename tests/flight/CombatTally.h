@@ -1,0 +1,66 @@
+#pragma once
+// What a flight's fighting came to, watched frame by frame: every loss and
+// its cause, how near each computer pilot kept to its target while it had
+// one, and in an escort mission how near the escort kept to its charge and
+// whether the charge reached its target.
+
+#include <cstdint>
+#include <map>
+#include <vector>
+
+#include "Core/code/Point.h"
+
+namespace aircraft {
+class Aircraft;
+}
+namespace KVShell {
+struct FlightPlan;
+}
+
+// The aircraft the pilots of a flight plan fly.
+std::vector<aircraft::Aircraft*> aircraftOf(const KVShell::FlightPlan& flight);
+
+class CombatTally {
+ public:
+  // An aircraft whose zones are all this little damaged (percent of each
+  // zone's strength) when it meets the ground or the sea flew into it.
+  static constexpr float kUndamagedPercent = 10.0f;
+  // A pilot this near its target (metres) is at gun range.
+  static constexpr float kCloseRange = 400.0f;
+  // An escort's watch ends once an enemy comes this near its charge (metres).
+  static constexpr float kEnemyNear = 5000.0f;
+  // A charge this near its target way point (metres, over the ground) reached it.
+  static constexpr float kReached = 2000.0f;
+
+  // The flights of an escort mission: the escort and the flight it escorts,
+  // whose last way point is its target.
+  void watchEscort(const KVShell::FlightPlan& escort, const KVShell::FlightPlan& escorted);
+  // After each frame of `dt` seconds, `seconds` into the flight.
+  void observe(float dt, double seconds);
+  // One block of lines; `hits` and `kills` from the debrief log.
+  void print(int hits, int kills) const;
+
+ private:
+  struct Watched {
+    bool lost = false;
+    bool flownIn = false;    // into the ground or the sea, undamaged
+    float worstZone = 0.0f;  // percent, before the loss
+    double lostAt = 0.0;
+    float combatSeconds = 0.0f, closeSeconds = 0.0f;
+  };
+  struct EscortWatch {
+    const KVShell::FlightPlan* escort = nullptr;
+    const KVShell::FlightPlan* escorted = nullptr;
+    Point3F target{0, 0, 0};
+    bool escortedOwnType = true;
+    bool enemyNear = false;
+    double enemyNearAt = -1.0;
+    float widest = 0.0f;         // escort to charge until then, metres
+    float nearestTarget = 1e9f;  // the charge to its target, metres
+  };
+  void observeEscort(EscortWatch& w, double seconds);
+
+  std::map<const aircraft::Aircraft*, Watched> watched_;
+  std::vector<EscortWatch> escorts_;
+  float overWater_ = 0.0f;  // seconds of combat time
+};
