@@ -48,8 +48,13 @@ SquadInfo Mission::MakeSquadInfo(const KVShell::KVSquad& squadron) const {
   info.homeLandmark = squadron.homeLandmark;
   info.squadronType = squadron.squadronType;
   info.side = squadron.side;
-  info.aircraftType = data_.gameMode == records::kFlyNowGameMode ? data_.flyNow.playerAircraftType
-                                                                 : squadron.aircraftType;
+  // Fly Now's aircraft choice is the player's: the other squadrons a mission
+  // sends (the flight an escort guards, the bombers) fly their own type.
+  const KVShell::Pilot* player = data_.pilots.GetPlayerPilot();
+  const bool players = player && int32_t(player->squadron) == squadron.id;
+  info.aircraftType = data_.gameMode == records::kFlyNowGameMode && players
+                          ? data_.flyNow.playerAircraftType
+                          : squadron.aircraftType;
   return info;
 }
 

@@ -10,7 +10,12 @@ namespace missions {
 namespace {
 
 constexpr int kReconType = 7;
-constexpr uint32_t kGoalFollow = 8;
+// The escort flies its charge's way points as the charge does, and fights
+// what it meets there: an action the computer pilots have no order for would
+// be passed at once, leaving the charge alone.
+constexpr uint32_t kGoalFlyAndEngage = 5;
+// Above its charge, to come down on what attacks it.
+constexpr float kAboveTheCharge = 300.0f;  // metres
 constexpr uint32_t kMaxRouteSteps = 10000;
 constexpr const char kNoTarget[] =
     "EscortMission::FindTarget -- Unable to find approprate target area.";
@@ -90,7 +95,9 @@ float EscortMission::FollowEscorted(KVShell::KVWayPoint* escortFirst, KVShell::K
     campaign::Target* node = Node(v->landmark);
     KVShell::KVWayPoint* copy = node ? WayPointAt(*node) : nullptr;
     if (!copy) break;
-    copy->firstAction = copy->secondAction = kGoalFollow;
+    copy->firstAction = copy->secondAction = kGoalFlyAndEngage;
+    // Flagged, so that the route's cruise heights leave them to the charge's.
+    copy->flagByte = 1;
     copy->position.z = v->position.z;
     copy->time = v->time;
     copy->sequence = end->sequence + 1;
@@ -123,7 +130,21 @@ KVShell::FlightPlan* EscortMission::RouteEscort(campaign::SquadInfo& info,
   }
   KVShell::KVWayPoint* join = LastOf(info.firstWayPoint);
   info.routeCost = length + FollowEscorted(info.firstWayPoint, meeting, info);
-  return ClosedFlightPlan(info, type_, join, meeting->time.get());
+  KVShell::FlightPlan* flight = ClosedFlightPlan(info, type_, join, meeting->time.get());
+  if (flight) KeepAboveTheCharge(join, meeting);
+  return flight;
+}
+
+// The shaping of the escort's own climb and descent would take it away from
+// its charge: where the two fly the same way points, the escort keeps a little
+// above the charge's heights.
+void EscortMission::KeepAboveTheCharge(KVShell::KVWayPoint* join, KVShell::KVWayPoint* meeting) {
+  uint32_t steps = 0;
+  for (KVShell::KVWayPoint *e = join->next, *v = meeting->next;
+       e && v && e->flagByte && e->landmark == v->landmark && v != meeting &&
+       steps < kMaxRouteSteps;
+       e = e->next, v = v->next, ++steps)
+    e->position.z = v->position.z + kAboveTheCharge;
 }
 
 bool EscortMission::CreateFlights(campaign::SquadInfo& escorted, campaign::SquadInfo& escort) {

@@ -26,6 +26,7 @@ class EscortMission : public RouteMission {
   // Copies the escorted route after `meeting` into the escort's route, from
   // the way point after `meeting` until one at the escort's home; the
   // length of the legs added.
+  static void KeepAboveTheCharge(KVShell::KVWayPoint* join, KVShell::KVWayPoint* meeting);
   float FollowEscorted(KVShell::KVWayPoint* escortFirst, KVShell::KVWayPoint* meeting,
                        campaign::SquadInfo& info);
 };

@@ -213,6 +213,7 @@ TEST(Mission, MultiplayerFlightStartsAtAnAcceptedAerodromeOfTheSide) {
   PlannerFixture f;
   f.data->flights.SetMasterList(true);
   f.data->pilots.SetMasterList(true);
+  f.data->pilots.SetMasterList(true);
   KVShell::Pilot* player = f.data->pilots.NewPilot("Player");
   player->player = 1;
   f.data->pilots.AddPilot(player);
@@ -240,7 +241,9 @@ TEST(Mission, MultiplayerFlightStartsAtAnAcceptedAerodromeOfTheSide) {
   EXPECT_EQ(flight->lastWayPoint, w);
 }
 
-TEST(Mission, SquadInfoTakesTheFlyNowAircraftInFlyNowMode) {
+// Fly Now's aircraft is the player's squadron's; a squadron the mission
+// sends beside it (bombers an escort guards) keeps its own type.
+TEST(Mission, SquadInfoTakesTheFlyNowAircraftForThePlayersSquadronInFlyNowMode) {
   PlannerFixture f;
   KVShell::KVSquad squad;
   squad.id = 4;
@@ -248,6 +251,16 @@ TEST(Mission, SquadInfoTakesTheFlyNowAircraftInFlyNowMode) {
   squad.side = 3;
   squad.squadronType = KVShell::FighterSquadron;
   squad.aircraftType = 20;
+  KVShell::KVSquad bombers;
+  bombers.id = 5;
+  bombers.side = 3;
+  bombers.squadronType = KVShell::BomberSquadron;
+  bombers.aircraftType = 10;
+  f.data->pilots.SetMasterList(true);
+  KVShell::Pilot* player = f.data->pilots.NewPilot("Player");
+  player->player = 1;
+  player->squadron = 4;
+  f.data->pilots.AddPilot(player);
   Mission mission(*f.data, *f.list);
   EXPECT_EQ(mission.MakeSquadInfo(squad).aircraftType, 20u);
   f.data->gameMode = records::kFlyNowGameMode;
@@ -257,6 +270,7 @@ TEST(Mission, SquadInfoTakesTheFlyNowAircraftInFlyNowMode) {
   EXPECT_EQ(info.squadron, 4);
   EXPECT_EQ(info.homeLandmark, 9);
   EXPECT_EQ(info.side, 3u);
+  EXPECT_EQ(mission.MakeSquadInfo(bombers).aircraftType, 10u);
 }
 
 }  // namespace

@@ -271,6 +271,21 @@ TEST(EscortMission, TheEscortMeetsTheEscortedFlightAndFollowsIt) {
     for (auto* w : cover) covered.insert(w->landmark);
     EXPECT_TRUE(covered.count(bombers.front()->landmark));
     EXPECT_TRUE(covered.count(escorted->lastWayPoint->landmark));
+    // Past the meeting the escort flies the charge's way points, 300 m above
+    // them, as a flight that fights what it meets there.
+    size_t meeting = 0;
+    while (meeting < cover.size() && cover[meeting]->landmark != bombers.front()->landmark)
+      ++meeting;
+    size_t copies = 1;
+    while (meeting + copies < cover.size() && copies < bombers.size() &&
+           cover[meeting + copies]->landmark == bombers[copies]->landmark)
+      ++copies;
+    EXPECT_GT(copies, 2u) << type;
+    for (size_t k = 1; k < copies; ++k) {
+      EXPECT_EQ(cover[meeting + k]->firstAction, 5u) << type;
+      EXPECT_EQ(cover[meeting + k]->secondAction, 5u) << type;
+      EXPECT_FLOAT_EQ(cover[meeting + k]->position.z, bombers[k]->position.z + 300.0f) << type;
+    }
   }
 }
 

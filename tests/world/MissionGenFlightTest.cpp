@@ -417,6 +417,26 @@ TEST(MissionGenSpawner, ACompositionHoldsAtMostThreeGroupsAndSmallSquadronsCanno
   records::setRecordLinks(links);
 }
 
+// In Fly Now the hostile fighters fly the Opposition page's aircraft; the
+// friendly ones, and hostile groups of any other role, their squadron's.
+TEST(MissionGenSpawner, FlyNowsHostileFightersAreTheOppositionPagesAircraft) {
+  for (uint32_t mode : {0u, 1u}) {
+    Mission m(1, 3);
+    CountingRandom::install(0.0f);  // the allied side is 2, the axis side 0
+    for (auto& role : m.gen.config().formationWeights) role[3] = 1;  // four aircraft
+    m.trans.gameMode = mode;
+    m.trans.flyNow.spawnAircraftType = 27;
+    m.gen.start(m.trans, 0, false);
+    m.gen.buildGroups(8);  // hostile fighters
+    ASSERT_EQ(m.gen.groupCount(), 1);
+    EXPECT_EQ(m.gen.group(0).aircraftType, mode == 1 ? 27u : 5u);
+    m.trans.squadrons.GetSquad(2)->squadronType = KVShell::BomberSquadron;
+    m.gen.buildGroups(4);  // hostile bombers
+    ASSERT_EQ(m.gen.groupCount(), 1);
+    EXPECT_EQ(m.gen.group(0).aircraftType, 5u);
+  }
+}
+
 // A friendly group from the player's own squadron is made of the members
 // still on the ground: never the player, nor a pilot of his flight.
 TEST(MissionGenSpawner, AFriendlyGroupLeavesOutThePilotsAlreadyFlying) {

@@ -198,6 +198,10 @@ int MissionGen::buildGroups(uint32_t compositionFlags) {
     SpawnGroup& g = groups_[groupCount_];
     bool made = makeGroup(role, side, size, g);
     if (!made && kind.secondRole >= 0) made = makeGroup(kind.secondRole, side, size, g);
+    // In Fly Now the hostile fighters are the Opposition page's aircraft.
+    if (made && kind.hostile && g.squadronType == KVShell::FighterSquadron && flyNow_ &&
+        flyNow_->spawnAircraftType < kNoType)
+      g.aircraftType = flyNow_->spawnAircraftType;
     if (made) ++groupCount_;
     if (kind.code == -2)
       code = role;
