@@ -4,11 +4,18 @@
 // source as an OpenAL buffer of its own: a segment goes back on the queue
 // once it has been played and the caller has written it again up to its
 // last byte, so the ring plays on the way a hardware ring buffer would.
+//
+// Several devices live at once (the flight's effects, the shell's sounds,
+// a video's track, the music), each with an OpenAL context of its own.
+// Every call on a device or one of its buffers first makes that device's
+// context the calling thread's own, so that no device acts in another's
+// context and closing one leaves the others sounding.
 
 #include "platform/Audio.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <AL/alext.h>
 #include <AL/efx.h>
 
 #include <algorithm>
@@ -135,6 +142,8 @@ class OpenAlDevice final : public AudioDevice {
  public:
   ~OpenAlDevice() override;
   bool open();
+  // Makes this device's context the calling thread's current one.
+  void bind() const;
 
   bool has3D() const override { return true; }
   std::unique_ptr<AudioBuffer> createBuffer(const AudioBufferDesc& desc) override;
@@ -142,6 +151,7 @@ class OpenAlDevice final : public AudioDevice {
   bool setOutputFormat(const AudioFormat& format) override;
   AudioFormat outputFormat() const override { return output_; }
   void setMasterVolume(int32_t hundredthsDb) override {
+    bind();
     alListenerf(AL_GAIN, gainFromHundredthsDb(hundredthsDb));
   }
   void setListener(const AudioVector& position, const AudioVector& front,
@@ -155,6 +165,9 @@ class OpenAlDevice final : public AudioDevice {
  private:
   ALCdevice* device_ = nullptr;
   ALCcontext* context_ = nullptr;
+  // Contexts current per thread (an OpenAL Soft extension); null without it.
+  PFNALCSETTHREADCONTEXTPROC setThreadContext_ = nullptr;
+  PFNALCGETTHREADCONTEXTPROC getThreadContext_ = nullptr;
   Efx efx_;
   bool efxLoaded_ = false;
   ALuint effect_ = 0;
@@ -165,6 +178,7 @@ class OpenAlDevice final : public AudioDevice {
 OpenAlBuffer::OpenAlBuffer(OpenAlDevice& device, const AudioBufferDesc& desc,
                            std::shared_ptr<StaticSamples> shared)
     : device_(device), format_(desc.format), size_(desc.size), streaming_(desc.streaming) {
+  device_.bind();
   device3D_ = desc.device3D && !desc.streaming && desc.format.channels == 1;
   alGetError();
   alGenSources(1, &source_);
@@ -201,6 +215,7 @@ OpenAlBuffer::OpenAlBuffer(OpenAlDevice& device, const AudioBufferDesc& desc,
 }
 
 OpenAlBuffer::~OpenAlBuffer() {
+  device_.bind();
   if (!source_) return;
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
@@ -214,6 +229,7 @@ void OpenAlBuffer::setReverbSend(ALuint slot) {
 }
 
 bool OpenAlBuffer::write(uint32_t offset, const uint8_t* bytes, uint32_t count) {
+  device_.bind();
   if (size_ == 0 || offset >= size_ || count > size_) return false;
   std::vector<uint8_t>& target = streaming_ ? ring_ : samples_->bytes;
   uint32_t first = std::min(count, size_ - offset);
@@ -267,6 +283,7 @@ void OpenAlBuffer::pumpRing() {
 }
 
 bool OpenAlBuffer::play(bool looping) {
+  device_.bind();
   playing_ = true;
   if (streaming_) {
     pumpRing();
@@ -285,6 +302,7 @@ bool OpenAlBuffer::play(bool looping) {
 }
 
 bool OpenAlBuffer::stop() {
+  device_.bind();
   if (!playing_) return true;
   uint32_t position = 0;
   playPosition(&position);
@@ -305,6 +323,7 @@ bool OpenAlBuffer::stop() {
 }
 
 bool OpenAlBuffer::setPlayPosition(uint32_t offset) {
+  device_.bind();
   if (offset >= size_) offset = 0;
   if (streaming_) {
     if (!playing_) {
@@ -322,6 +341,7 @@ bool OpenAlBuffer::setPlayPosition(uint32_t offset) {
 }
 
 bool OpenAlBuffer::playPosition(uint32_t* offset) {
+  device_.bind();
   if (!offset) return false;
   if (streaming_) {
     if (playing_) pumpRing();
@@ -346,6 +366,7 @@ bool OpenAlBuffer::playPosition(uint32_t* offset) {
 }
 
 bool OpenAlBuffer::isPlaying() {
+  device_.bind();
   if (!playing_) return false;
   if (streaming_) {
     pumpRing();
@@ -358,11 +379,13 @@ bool OpenAlBuffer::isPlaying() {
 }
 
 bool OpenAlBuffer::setVolume(int32_t hundredthsDb) {
+  device_.bind();
   alSourcef(source_, AL_GAIN, gainFromHundredthsDb(hundredthsDb));
   return true;
 }
 
 bool OpenAlBuffer::setPan(int32_t pan) {
+  device_.bind();
   if (device3D_) return true;
   float p = std::clamp(static_cast<float>(pan) / 10000.f, -1.f, 1.f);
   alSource3f(source_, AL_POSITION, p, 0.f, -std::sqrt(1.f - p * p));
@@ -370,6 +393,7 @@ bool OpenAlBuffer::setPan(int32_t pan) {
 }
 
 bool OpenAlBuffer::setFrequency(uint32_t hz) {
+  device_.bind();
   if (hz == 0 || format_.rate == 0) return false;
   float pitch = std::clamp(static_cast<float>(hz) / static_cast<float>(format_.rate), 0.01f, 100.f);
   alSourcef(source_, AL_PITCH, pitch);
@@ -378,6 +402,7 @@ bool OpenAlBuffer::setFrequency(uint32_t hz) {
 
 bool OpenAlBuffer::set3D(const AudioVector& position, const AudioVector& velocity,
                          float minDistance, float maxDistance) {
+  device_.bind();
   if (!device3D_) return false;
   ALfloat p[3], v[3];
   toAl(position, p);
@@ -392,9 +417,12 @@ bool OpenAlBuffer::set3D(const AudioVector& position, const AudioVector& velocit
 
 OpenAlDevice::~OpenAlDevice() {
   if (context_) {
+    bind();
     if (slot_) efx_.deleteSlots(1, &slot_);
     if (effect_) efx_.deleteEffects(1, &effect_);
-    alcMakeContextCurrent(nullptr);
+    // Only this device's own context is let go: another device's stays current.
+    if (setThreadContext_) setThreadContext_(nullptr);
+    if (alcGetCurrentContext() == context_) alcMakeContextCurrent(nullptr);
     alcDestroyContext(context_);
   }
   if (device_) alcCloseDevice(device_);
@@ -407,7 +435,15 @@ bool OpenAlDevice::open() {
     return false;
   }
   context_ = alcCreateContext(device_, nullptr);
-  if (!context_ || !alcMakeContextCurrent(context_)) {
+  if (alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") == ALC_TRUE) {
+    setThreadContext_ = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(
+        alcGetProcAddress(nullptr, "alcSetThreadContext"));
+    getThreadContext_ = reinterpret_cast<PFNALCGETTHREADCONTEXTPROC>(
+        alcGetProcAddress(nullptr, "alcGetThreadContext"));
+    if (!getThreadContext_) setThreadContext_ = nullptr;
+  }
+  if (!context_ ||
+      !(setThreadContext_ ? setThreadContext_(context_) : alcMakeContextCurrent(context_))) {
     lastError = "no sound context";
     return false;
   }
@@ -418,6 +454,15 @@ bool OpenAlDevice::open() {
   if (rate > 0) output_.rate = static_cast<uint32_t>(rate);
   efxLoaded_ = alcIsExtensionPresent(device_, "ALC_EXT_EFX") && efx_.load();
   return true;
+}
+
+void OpenAlDevice::bind() const {
+  if (!context_) return;
+  if (setThreadContext_) {
+    if (getThreadContext_() != context_) setThreadContext_(context_);
+  } else if (alcGetCurrentContext() != context_) {
+    alcMakeContextCurrent(context_);
+  }
 }
 
 std::unique_ptr<AudioBuffer> OpenAlDevice::createBuffer(const AudioBufferDesc& desc) {
@@ -447,6 +492,7 @@ bool OpenAlDevice::setOutputFormat(const AudioFormat& format) {
 
 void OpenAlDevice::setListener(const AudioVector& position, const AudioVector& front,
                                const AudioVector& top) {
+  bind();
   ALfloat p[3], f[3], t[3];
   toAl(position, p);
   toAl(front, f);
@@ -457,6 +503,7 @@ void OpenAlDevice::setListener(const AudioVector& position, const AudioVector& f
 }
 
 bool OpenAlDevice::setReverb(const ReverbSetting& setting) {
+  bind();
   if (!efxLoaded_) return false;
   alGetError();
   if (!effect_) efx_.genEffects(1, &effect_);

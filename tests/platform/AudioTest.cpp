@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <thread>
 #include <vector>
 
 #include "platform/Audio.h"
@@ -138,3 +139,36 @@ TEST(Audio, ReverbWhereTheDeviceHasEffects) {
 }
 
 }  // namespace
+
+// The flight's effects, the shell's sounds and a video's track each have a
+// device of their own: one closing, or acting from another thread, must
+// leave the others sounding.
+TEST(Audio, EachDeviceSoundsWhateverAnotherDoes) {
+  auto first = plat::openAudioDevice();
+  auto second = plat::openAudioDevice();
+  ASSERT_NE(first, nullptr) << plat::audioError();
+  ASSERT_NE(second, nullptr) << plat::audioError();
+  std::vector<uint8_t> bytes(22050, 0);  // a second
+  auto make = [&](plat::AudioDevice& device) {
+    auto buffer = device.createBuffer({kMono16, static_cast<uint32_t>(bytes.size()), false, false});
+    if (buffer) buffer->write(0, bytes.data(), static_cast<uint32_t>(bytes.size()));
+    return buffer;
+  };
+  auto early = make(*second);
+  ASSERT_NE(early, nullptr);
+  auto other = make(*first);
+  ASSERT_NE(other, nullptr);
+  // Another thread plays on the first device in the meantime.
+  std::thread([&] { EXPECT_TRUE(other->play(true)); }).join();
+  EXPECT_TRUE(other->isPlaying());
+  other.reset();
+  first.reset();  // closing it once left no context current at all
+  ASSERT_TRUE(early->play(false));
+  EXPECT_TRUE(early->isPlaying());
+  uint32_t position = 0;
+  EXPECT_TRUE(waitFor([&] { return early->playPosition(&position) && position > 0; }, 3000));
+  auto late = make(*second);
+  ASSERT_NE(late, nullptr);
+  ASSERT_TRUE(late->play(false));
+  EXPECT_TRUE(late->isPlaying());
+}
