@@ -70,7 +70,7 @@ enum Action : uint32_t {
 constexpr uint32_t kCeaseGunKinds = 3;
 constexpr uint32_t kGearSound = 27;
 constexpr uint32_t kEngineStartSound = 24, kEngineStopSound = 25, kWindSound = 3;
-constexpr float kVoiceVolume = 0.75f;
+constexpr float kVoiceGain = 0.75f;  // a level of loudness, 1 full
 constexpr float kMetresToFeet = 3.2808399f;
 
 // The control state: one player's aircraft at a time.
@@ -101,11 +101,11 @@ void throttleAxis(Aircraft& a, float v) {
   const float rpm = fm ? fm->state().engineRpm : 0.0f;
   if (!state.startVoice) {
     state.startVoice = sfxPlay(kEngineStartSound);
-    sfxSetVolume(state.startVoice, kVoiceVolume);
+    sfxSetVolume(state.startVoice, sfxAttenuationOfGain(kVoiceGain));
   }
   if (!state.stopVoice) {
     state.stopVoice = sfxPlay(kEngineStopSound);
-    sfxSetVolume(state.stopVoice, kVoiceVolume);
+    sfxSetVolume(state.stopVoice, sfxAttenuationOfGain(kVoiceGain));
   }
   if (!state.windVoice) {
     state.windVoice = sfxPlay(kWindSound);
@@ -139,7 +139,8 @@ void throttleAxis(Aircraft& a, float v) {
   if (!sfxIsPlaying(engineVoice) && mph > 20.0f) {
     sfxSetFrequencyScale(state.windVoice, mph * 0.01f + 1.0f);
     const float loud = mph * 0.008333334f;
-    sfxSetVolume(state.windVoice, std::min(loud * loud, 1.0f));
+    // Louder as the air goes faster: a level of loudness, not an attenuation.
+    sfxSetVolume(state.windVoice, sfxAttenuationOfGain(std::min(loud * loud, 1.0f)));
     if (!sfxIsPlaying(state.windVoice)) sfxRestart(state.windVoice);
   } else if (sfxIsPlaying(state.windVoice)) {
     sfxStop(state.windVoice);

@@ -7,6 +7,7 @@
 #include "aircraft/controls/PlayerControls.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/entity/AircraftGuns.h"
+#include "aircraft/entity/EngineSound.h"
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/fuel/FuelSystem.h"
@@ -129,7 +130,7 @@ bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, floa
   autopilot_ = kAutopilotOff;
   flightModel_->state().engineRpm = 0.0f;
   createArmament();
-  sfxSetVolume(engineVoice_, 0.75f);
+  sfxSetVolume(engineVoice_, sfxAttenuationOfGain(kEngineVoiceGain));
   if (isPlayerAircraft()) {
     recordDebrief(DebriefPositionSample);
     sampleAccumulator_ = kSampleSeconds;
@@ -143,26 +144,29 @@ enum SoundId : uint32_t {
   kSecondEngineSound = 12,
   kPlacedSound = 18,
   kLifeSound = 19,
-  kEngineSound = 26
 };
+// The engine voices' group: 3-D with frequency control.
+constexpr uint32_t kEngineGroup = 2;
 }  // namespace
 
+// Every voice is prepared here and placed at the aircraft, none started: the
+// engine's starts with the engine (the frame's engine step, the player's
+// engine controls); the others wait for whoever restarts them.
 void Aircraft::startVoices() {
-  auto voice = [this](uint32_t id, bool looping) {
-    const uint32_t handle = sfxPlay(id);
+  auto attach = [this](uint32_t handle, bool looping) {
     sfxSetOneShot(handle, !looping);
     sfxAttachToEntity(handle, this);
     return handle;
   };
-  engineVoice_ = voice(kEngineSound, true);
-  secondVoice_ = voice(kSecondEngineSound, true);
-  sfxSetVolume(secondVoice_, 0.5f);
-  sputterVoice_ = voice(kSputterSound, false);
-  sfxSetVolume(sputterVoice_, 0.5f);
-  placedVoice_ = voice(kPlacedSound, false);
-  sfxRestart(placedVoice_);
-  lifeVoice_ = voice(kLifeSound, true);
-  for (uint32_t handle : {engineVoice_, secondVoice_, lifeVoice_}) sfxRestart(handle);
+  const int engines = flightModel_ ? flightModel_->state().parameters.engineCount : 1;
+  engineVoice_ =
+      attach(sfxPlayNamed(engineLoopFile(engineKindOf(getType(), engines)), kEngineGroup), true);
+  secondVoice_ = attach(sfxPlay(kSecondEngineSound), true);
+  sfxSetVolume(secondVoice_, sfxAttenuationOfGain(kSecondVoiceGain));
+  sputterVoice_ = attach(sfxPlay(kSputterSound), false);
+  sfxSetVolume(sputterVoice_, sfxAttenuationOfGain(kSecondVoiceGain));
+  placedVoice_ = attach(sfxPlay(kPlacedSound), false);
+  lifeVoice_ = attach(sfxPlay(kLifeSound), true);
 }
 
 void Aircraft::releaseVoices() {

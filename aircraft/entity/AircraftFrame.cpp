@@ -9,6 +9,7 @@
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/effects/SimEffects.h"
 #include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/EngineSound.h"
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/fuel/FuelSystem.h"
@@ -96,7 +97,8 @@ void Aircraft::updateEngines(float dt) {
         !(isPlayerAircraft() && !engineRunning_))
       sfxRestart(engineVoice_);
     if (rpm < 2.5f) rpm = 0.0f;
-    sfxSetFrequencyScale(engineVoice_, std::min(rpm * r + 1.3f, 5.0f));
+    sfxSetFrequencyScale(engineVoice_, engineFrequencyScale(rpm, r));
+    sfxSetVolume(engineVoice_, engineAttenuation(rpm, r));
     display_->setPropellerSpeed(isRemote() ? (engineRunning_ ? 100.0f : 0.0f) : r * 100.0f * rpm);
     if (engineRunning_ && (startedSmoking || SimRandom::getRange(0.0f, 1.0f) <= chance)) {
       sputter_ = SimRandom::getRange(1.0f, 2.0f);

@@ -328,7 +328,11 @@ uint32_t Manager::playRelative(const std::string& name, float priority, const Gr
 
 bool Manager::restart() {
   plat::CriticalSectionLock hold(lock_);
-  return current_ && current_->start();
+  if (!current_) return false;
+  // A voice that follows an entity starts where the entity is now, not where
+  // the last frame's update left it (or at the listener, before any update).
+  if (current_->entity()) followEntity(*current_);
+  return current_->start();
 }
 
 void Manager::stop() {
@@ -365,6 +369,11 @@ void Manager::setPan(float pan) {
   if (current_) current_->setPan(pan);
 }
 
+uint32_t Manager::getWaveRate() {
+  plat::CriticalSectionLock hold(lock_);
+  return current_ ? current_->waveRate() : 0;
+}
+
 void Manager::setFrequency(uint32_t hz) {
   plat::CriticalSectionLock hold(lock_);
   if (current_) current_->setFrequency(hz);
@@ -375,7 +384,16 @@ void Manager::attachEntity(SoundEntity* entity) {
   if (!current_ || current_->entity() == entity) return;
   detachEntity(*current_);
   current_->setEntity(entity);
-  if (entity) entity->addSoundReference();
+  if (!entity) return;
+  entity->addSoundReference();
+  followEntity(*current_);
+}
+
+void Manager::followEntity(Voice& voice) {
+  TMat3F at;
+  at.identity();
+  at.translation = voice.entity()->soundPosition();
+  voice.setTransform(at, voice.entity()->soundVelocity());
 }
 
 void Manager::setFlags(uint32_t bits) {
@@ -458,14 +476,8 @@ int Manager::maxVoices() {
 
 void Manager::update() {
   plat::CriticalSectionLock hold(lock_);
-  for (auto& v : voices_) {
-    if (SoundEntity* entity = v->entity()) {
-      TMat3F at;
-      at.identity();
-      at.translation = entity->soundPosition();
-      v->setTransform(at, entity->soundVelocity());
-    }
-  }
+  for (auto& v : voices_)
+    if (v->entity()) followEntity(*v);
   if (!voices_.empty()) {
     current_ = nullptr;
     std::vector<Voice*> order;

@@ -76,6 +76,7 @@ class Manager {
   void setVolume(float attenuation);
   void setPan(float pan);
   void setFrequency(uint32_t hz);
+  uint32_t getWaveRate();  // the current voice's wave's own rate; 0 without one
   void attachEntity(SoundEntity* entity);
   void setFlags(uint32_t bits);
   void clearFlags(uint32_t bits);
@@ -131,6 +132,7 @@ class Manager {
   void refreshAll();
   void releaseDevice();
   void detachEntity(Voice& voice);
+  void followEntity(Voice& voice);  // takes the place and motion of the entity it follows
 
   plat::CriticalSection lock_;
   DeviceOpener opener_;

@@ -78,6 +78,7 @@ class Voice {
   float attenuation() const { return attenuation_; }
   float pan() const { return pan_; }
   uint32_t frequency() const { return frequency_; }
+  uint32_t waveRate() const { return wave_.format.rate; }
   uint32_t startTime() const { return startTime_; }
   uint32_t bufferSize() const { return bufferSize_; }
   uint32_t readOffset() const { return readOffset_; }

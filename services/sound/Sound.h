@@ -40,9 +40,14 @@ void sfxRelease(uint32_t* handle);  // the caller's variable is left as it was
 bool sfxIsPlaying(uint32_t handle);
 void sfxSetVolume(uint32_t handle, float attenuation);  // 0 loud, 1 silent
 void sfxSetOneShot(uint32_t handle, bool oneShot);
-void sfxSetFrequencyScale(uint32_t handle, float scale);  // x 11025 Hz
+// The playback rate: scale x the wave's own rate (11025 Hz for a voice whose
+// wave gives none), in whole hertz.
+void sfxSetFrequencyScale(uint32_t handle, float scale);
 void sfxAttachToEntity(uint32_t handle, Sfx::SoundEntity* entity);
 void sfxSetPosition(uint32_t handle, const Point3F& position);
 // The entity is being released: every voice that follows it stops and goes.
 void sfxForgetEntity(Sfx::SoundEntity* entity);
 void setSoundAttenuation(float value);
+// The attenuation that plays a voice at that level of loudness (1 full,
+// 0.5 half the amplitude, -6 dB); 1 (silent) for 0 and below.
+float sfxAttenuationOfGain(float gain);

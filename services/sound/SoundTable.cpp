@@ -139,7 +139,8 @@ void sfxSetFrequencyScale(uint32_t handle, float scale) {
   Sfx::Manager& m = sfxManager();
   plat::CriticalSectionLock hold(m.lock());
   if (!m.select(handle)) return;
-  float hz = std::min(std::trunc(scale * kFrequencyBase), 1000000.0f);
+  const uint32_t rate = m.getWaveRate();
+  float hz = std::min(std::trunc(scale * (rate ? float(rate) : kFrequencyBase)), 1000000.0f);
   m.setFrequency(hz > 0 ? static_cast<uint32_t>(hz) : 0u);
 }
 
@@ -162,3 +163,9 @@ void sfxSetPosition(uint32_t handle, const Point3F& position) {
 void sfxForgetEntity(Sfx::SoundEntity* entity) { sfxManager().forgetEntity(entity); }
 
 void setSoundAttenuation(float value) { sfxManager().setMasterAttenuation(value); }
+
+float sfxAttenuationOfGain(float gain) {
+  if (!(gain > 0.0f)) return 1.0f;
+  // An attenuation a is a x -10000 hundredths of a decibel.
+  return std::clamp(-std::log10(gain) / 5.0f, 0.0f, 1.0f);
+}

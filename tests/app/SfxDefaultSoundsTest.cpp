@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "services/sound/SfxVolumeSource.h"
@@ -13,19 +18,79 @@
 
 namespace {
 
+// The sounds of the table and the engine loops of each kind of engine.
+std::vector<std::string> effectFiles() {
+  std::vector<std::string> names;
+  for (uint32_t id = 1; id < kSoundTableSize; ++id)
+    names.push_back(std::string(sfxSoundTableEntry(id).name) + ".wav");
+  names.push_back("engineRadial.wav");
+  names.push_back("engineTwin.wav");
+  return names;
+}
+
+std::vector<int16_t> samplesOf(const Sfx::Wave& wave) {
+  std::vector<int16_t> out(wave.sampleBytes / 2);
+  std::memcpy(out.data(), wave.samples, out.size() * 2);
+  return out;
+}
+
+// How alike the sound is to itself `lag` samples later (1: the same).
+double selfLikeness(const std::vector<int16_t>& s, size_t lag) {
+  double both = 0, first = 0, second = 0;
+  for (size_t i = 0; i + lag < s.size(); ++i) {
+    both += double(s[i]) * s[i + lag];
+    first += double(s[i]) * s[i];
+    second += double(s[i + lag]) * s[i + lag];
+  }
+  return both / std::sqrt(first * second);
+}
+
 TEST(SfxDefaultSounds, EveryTableSoundIsAPlayableWaveInTheVolume) {
   Sfx::SoundBytesSource source =
       Sfx::soundVolumeSource(testsupport::gameFolder() + "/data/simsound.vol");
-  for (uint32_t id = 1; id < kSoundTableSize; ++id) {
-    std::string name = std::string(sfxSoundTableEntry(id).name) + ".wav";
+  std::set<std::string> seen;
+  for (const std::string& name : effectFiles()) {
     Sfx::SoundBytes bytes = source(name);
     ASSERT_GT(bytes.size, 0u) << name;
     Sfx::Wave wave;
-    EXPECT_EQ(Sfx::parseWave(bytes.data, bytes.size, wave), Sfx::WaveStatus::Ok) << name;
-    EXPECT_EQ(wave.format.rate, 11025u) << name;
+    ASSERT_EQ(Sfx::parseWave(bytes.data, bytes.size, wave), Sfx::WaveStatus::Ok) << name;
+    EXPECT_GE(wave.format.rate, 22050u) << name;
+    ASSERT_EQ(wave.format.bits, 16u) << name;
+    const std::vector<int16_t> samples = samplesOf(wave);
+    int peak = 0;
+    for (int16_t v : samples) peak = std::max(peak, std::abs(int(v)));
+    EXPECT_LT(peak, 32767 * 9 / 10) << name << " comes too near full scale";
+    EXPECT_GT(peak, 32767 / 10) << name << " is all but silent";
+    EXPECT_TRUE(seen.insert(std::string(bytes.data, bytes.data + bytes.size)).second)
+        << name << " is another sound's copy";
   }
   EXPECT_EQ(source("nosuch.wav").size, 0u);
   EXPECT_EQ(Sfx::soundVolumeSource("no/such.vol")("GIRL.wav").size, 0u);
+}
+
+// An engine is heard by its firing: each kind's loop repeats itself at its
+// own firing interval (a V-12 fires six times a turn at 26 turns a second,
+// a fourteen-cylinder radial seven times at 23, the twin's nine-cylinder
+// radials four and a half times at 22), and not half-way between firings.
+TEST(SfxDefaultSounds, EachKindOfEngineFiresAtItsOwnRate) {
+  Sfx::SoundBytesSource source =
+      Sfx::soundVolumeSource(testsupport::gameFolder() + "/data/simsound.vol");
+  struct Kind {
+    const char* file;
+    double firingsPerSecond;
+  };
+  for (const Kind& k : {Kind{"p51_flying_int.wav", 26 * 6.0}, Kind{"engineRadial.wav", 23 * 7.0},
+                        Kind{"engineTwin.wav", 22 * 4.5}}) {
+    Sfx::SoundBytes bytes = source(k.file);
+    Sfx::Wave wave;
+    ASSERT_EQ(Sfx::parseWave(bytes.data, bytes.size, wave), Sfx::WaveStatus::Ok) << k.file;
+    const std::vector<int16_t> samples = samplesOf(wave);
+    const size_t interval = size_t(std::lround(wave.format.rate / k.firingsPerSecond));
+    const double at = selfLikeness(samples, interval),
+                 between = selfLikeness(samples, interval / 2);
+    EXPECT_GT(at, 0.5) << k.file;
+    EXPECT_GT(at, between + 0.3) << k.file;
+  }
 }
 
 TEST(SfxDefaultSounds, TheEngineLoopPlaysFromTheVolume) {

@@ -326,12 +326,49 @@ TEST_F(SfxTest, AVolumeAskedForOutlastsTheVoicesMovement) {
   EXPECT_EQ(bufferOf(h).volume, -5000);
 }
 
-TEST_F(SfxTest, FrequencyScaleIsWholeHertzOf11025) {
+TEST_F(SfxTest, FrequencyScaleIsWholeHertzOfTheWavesOwnRate) {
   uint32_t h = sfxPlay(26);
   sfxRestart(h);
   sfxSetFrequencyScale(h, 1.5f);
   m().update();
   EXPECT_EQ(bufferOf(h).frequency, 16537u);
+  // A finer wave keeps its pitch at a scale of 1.
+  shelf.put("fine.wav", makeWave(22050, 16, 1, 0.3));
+  uint32_t fine = sfxPlayNamed("fine.wav", 2);
+  sfxRestart(fine);
+  sfxSetFrequencyScale(fine, 1.5f);
+  m().update();
+  EXPECT_EQ(bufferOf(fine).frequency, 33075u);
+}
+
+TEST_F(SfxTest, ALevelOfLoudnessIsGivenAsTheAttenuationThatPlaysIt) {
+  EXPECT_FLOAT_EQ(sfxAttenuationOfGain(1.0f), 0.0f);
+  EXPECT_NEAR(sfxAttenuationOfGain(0.5f), 0.0602f, 1e-4f);  // -6 dB
+  EXPECT_NEAR(sfxAttenuationOfGain(0.75f), 0.0250f, 1e-4f);
+  EXPECT_FLOAT_EQ(sfxAttenuationOfGain(0.0f), 1.0f);
+  EXPECT_FLOAT_EQ(sfxAttenuationOfGain(2.0f), 0.0f);
+  uint32_t h = sfxPlay(26);
+  sfxRestart(h);
+  sfxSetVolume(h, sfxAttenuationOfGain(0.1f));
+  m().update();
+  EXPECT_EQ(bufferOf(h).volume, -2000);  // -20 dB
+}
+
+TEST_F(SfxTest, AVoiceThatFollowsAnEntityStartsWhereTheEntityIs) {
+  struct Far : Sfx::SoundEntity {
+    Point3F soundPosition() const override { return {0, 2000, 0}; }
+    Point3F soundVelocity() const override { return {0, 0, 0}; }
+    void addSoundReference() override {}
+    void releaseSoundReference() override {}
+  } far;
+  // Prepared at the listener, it is placed as it is attached: out of range,
+  // it never sounds there, not even for the first frame.
+  uint32_t h = sfxPlay(19);
+  sfxSetOneShot(h, false);
+  sfxAttachToEntity(h, &far);
+  sfxRestart(h);
+  EXPECT_FALSE(bufferOf(h).playing);
+  sfxForgetEntity(&far);
 }
 
 TEST_F(SfxTest, AShortOneShotGetsAStaticBufferOfItsDataAndNoRefill) {

@@ -1,0 +1,30 @@
+#pragma once
+// The engine's voice: which loop an aircraft's engines play, by the kind of
+// engine it has, and how the loop's pitch and loudness follow the engine's
+// speed.
+
+#include <cstdint>
+
+namespace aircraft {
+
+enum class EngineKind { InLine, Radial, Twin };
+
+// A type with two or more engines sounds as a twin, whatever they are.
+EngineKind engineKindOf(uint32_t aircraftType, int engineCount);
+// The loop's wave file among the game's effects.
+const char* engineLoopFile(EngineKind kind);
+
+// The loop's playback speed, a multiple of its own rate: the engine's speed
+// over twice its rated speed, above a floor, so that rated speed plays it
+// at 1.8.
+float engineFrequencyScale(float rpm, float inverseTwiceRatedRpm);
+// The engine voice's attenuation (0 loud, 1 silent): a real engine is much
+// louder at full power than ticking over.
+float engineAttenuation(float rpm, float inverseTwiceRatedRpm);
+
+// The aircraft's engine voices are given as levels of loudness (1 full);
+// the sound manager counts attenuations.
+inline constexpr float kEngineVoiceGain = 0.75f;
+inline constexpr float kSecondVoiceGain = 0.5f;
+
+}  // namespace aircraft
