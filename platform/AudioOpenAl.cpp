@@ -12,6 +12,7 @@
 // context and closing one leaves the others sounding.
 
 #include "platform/Audio.h"
+#include "platform/AudioThread.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -447,8 +448,10 @@ bool OpenAlDevice::open() {
     lastError = "no sound context";
     return false;
   }
-  // Full loudness up to the voice's minimum distance, silence at its maximum.
-  alDistanceModel(AL_LINEAR_DISTANCE_CLAMPED);
+  // A placed voice as a 3-D sound buffer hears it: full loudness up to its
+  // minimum distance, then falling as that over the distance (6 dB each
+  // time the distance doubles), no further beyond its maximum.
+  alDistanceModel(AL_INVERSE_DISTANCE_CLAMPED);
   ALCint rate = 0;
   alcGetIntegerv(device_, ALC_FREQUENCY, 1, &rate);
   if (rate > 0) output_.rate = static_cast<uint32_t>(rate);
@@ -538,5 +541,14 @@ std::unique_ptr<AudioDevice> openAudioDevice() {
 }
 
 std::string audioError() { return lastError; }
+
+void releaseAudioContext() {
+  if (alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") != ALC_TRUE) return;
+  auto getThread = reinterpret_cast<PFNALCGETTHREADCONTEXTPROC>(
+      alcGetProcAddress(nullptr, "alcGetThreadContext"));
+  auto setThread = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(
+      alcGetProcAddress(nullptr, "alcSetThreadContext"));
+  if (getThread && setThread && getThread()) setThread(nullptr);
+}
 
 }  // namespace plat

@@ -2,9 +2,12 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+
 #include <chrono>
 #include <future>
 #include <system_error>
+
+#include "platform/AudioThread.h"
 
 namespace plat {
 
@@ -26,6 +29,7 @@ bool Thread::start(std::function<int()> body) {
     worker_ = std::thread([this, body = std::move(body), started = std::move(started)]() mutable {
       started.set_value(currentThreadId());
       result_ = body();
+      releaseAudioContext();
     });
   } catch (const std::system_error&) {
     return false;
@@ -71,7 +75,10 @@ bool PeriodicTimer::start(uint32_t periodMs, std::function<void()> callback) {
   stopping_ = false;
   running_ = true;
   try {
-    worker_ = std::thread([this, periodMs] { run(periodMs); });
+    worker_ = std::thread([this, periodMs] {
+      run(periodMs);
+      releaseAudioContext();
+    });
   } catch (const std::system_error&) {
     running_ = false;
     return false;

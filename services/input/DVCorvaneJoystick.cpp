@@ -73,6 +73,8 @@ void DVCorvaneJoystick::reset() {
 
 uint32_t DVCorvaneJoystick::read() {
   buttons_ = 0;
+  // A stick plugged in after the flight started is taken up at once.
+  if (count_ == 0 && reader_->count() > 0) reset();
   if (count_ == 0) return lastMask_;
   plat::JoystickReading reading;
   if (!reader_->read(0, reading)) {

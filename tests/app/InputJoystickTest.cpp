@@ -226,6 +226,16 @@ TEST_F(InputJoystickTest, NoJoystickPostsNothing) {
   EXPECT_EQ(queue.size(), 0u);
 }
 
+TEST_F(InputJoystickTest, AJoystickPluggedInLaterIsTakenUpAtOnce) {
+  script.count = 0;
+  auto joystick = make();
+  joystick->Poll();
+  EXPECT_EQ(queue.size(), 0u);
+  script.count = 1;
+  joystick->Poll();
+  EXPECT_GT(queue.size(), 0u);
+}
+
 // The device on the platform's joysticks, with a joystick that exists only in software.
 TEST(InputJoystickPlatformTest, AVirtualJoysticksButtonAndHatReachTheQueue) {
   const int handle = plat::attachVirtualJoystick(2, 8, 1);

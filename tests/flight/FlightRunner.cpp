@@ -631,6 +631,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   plat::discardMessages();
   plat::stopVideo();
   plat::setTickSource(nullptr);
+  if (runnerHooks().flightDone && !runnerHooks().flightDone(hookError)) fail(hookError);
   if (failures != 0) return kFailed;
   return met ? kPassed : kExpectationsUnmet;
 }

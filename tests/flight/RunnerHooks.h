@@ -11,5 +11,8 @@ struct RunnerHooks {
   // The last call before the flight ends: false, with a line in `error`,
   // fails the run.
   bool (*flightEnding)(std::string& error) = nullptr;
+  // After the run has taken everything down (the sound device closed too):
+  // false, with a line in `error`, fails it.
+  bool (*flightDone)(std::string& error) = nullptr;
 };
 RunnerHooks& runnerHooks();

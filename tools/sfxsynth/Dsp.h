@@ -82,6 +82,15 @@ inline void fadeEnds(Samples& s, double inSeconds, double outSeconds) {
   for (int i = 0; i < out && i < n; ++i) s[n - 1 - i] *= static_cast<double>(i) / out;
 }
 
+// Rounds off the loudest moments, as a recording of them would (by
+// `drive`; 1 barely): a blast's first crack no longer sets its whole level.
+inline void saturate(Samples& s, double drive) {
+  double most = 0;
+  for (double v : s) most = std::max(most, std::fabs(v));
+  if (most <= 0) return;
+  for (double& v : s) v = std::tanh(drive * v / most);
+}
+
 // Scales the sound so that its largest sample is `peak` of full scale.
 inline void normalise(Samples& s, double peak) {
   double most = 0;

@@ -42,6 +42,7 @@ Samples gunLoop(const GunSpec& g) {
     const int start = samplesFor(r / g.perSecond + jitter + 0.0005) % static_cast<int>(out.size());
     addRound(out, start, g, noise, 1.0 + 0.12 * noise.next());
   }
+  saturate(out, 2.5);
   return out;
 }
 
@@ -70,16 +71,16 @@ Samples blast(const BlastSpec& b) {
     const double t = static_cast<double>(i) / kRate, after = t - delay;
     double v = 0;
     // The shock: a few milliseconds of everything, loudest at once.
-    if (t < 0.05) v += b.crack * crackBand(noise.next()) * std::exp(-t / 0.004) * 3.0;
+    if (t < 0.05) v += b.crack * crackBand(noise.next()) * std::exp(-t / 0.004) * 1.5;
     if (after > 0) {
       // The boom: a falling low note under a burst of low noise.
       sweep += 2 * kPi * b.boomHz * (1.0 + 0.8 * std::exp(-after / 0.05)) / kRate;
-      const double boomEnv = std::exp(-after / 0.18) * std::min(1.0, after / 0.004);
+      const double boomEnv = std::exp(-after / 0.3) * std::min(1.0, after / 0.004);
       v += b.boom * (std::sin(sweep) + 1.5 * boomBand(noise.next())) * boomEnv;
       // The rumble rolls on, swelling and fading unevenly.
       swell += (noise.next() * 0.5 - swell) * 0.0005;
       const double rumbleEnv = std::exp(-after / b.rumbleSeconds) * std::min(1.0, after / 0.08);
-      v += b.rumble * rumbleBand2(rumbleBand(noise.next())) * 4.0 * rumbleEnv * (1 + swell * 3);
+      v += b.rumble * rumbleBand2(rumbleBand(noise.next())) * 8.0 * rumbleEnv * (1 + swell * 3);
       // Debris: pieces falling back, each a short rattle.
       if (clicks.unit() < 0.003 * std::exp(-after / 0.6)) piece = 0.5 + 0.5 * clicks.unit();
       piece *= pieceDecay;
@@ -88,6 +89,7 @@ Samples blast(const BlastSpec& b) {
     out[i] = v;
   }
   fadeEnds(out, 0.0, 0.1);
+  saturate(out, 4.0);
   return out;
 }
 
