@@ -16,6 +16,17 @@ class GFXBitmap;
 class GFXFont;
 struct LightMap;
 
+// The render state's modes: the values of setShadeSource, setFogSource and
+// setFillMode. The shade and fog sources are distinct bits, so one pair of
+// them is one number (their sum).
+namespace gfxmode {
+inline constexpr uint32_t kShadeNone = 1, kShadeConstant = 2, kShadePerVertex = 4;
+inline constexpr uint32_t kFogNone = 8, kFogConstant = 16, kFogPerVertex = 32;
+inline constexpr uint32_t kFillSolid = 0, kFillTextured = 1;
+// A generated lit texture, drawn at once or as its light pass and its base pass.
+inline constexpr uint32_t kFillLit = 2, kFillLightPass = 3, kFillBasePass = 4;
+}  // namespace gfxmode
+
 // Draws the base picture of a generated lit texture into a bitmap.
 using GFXTextureGenerator = void (*)(GFXBitmap* target, uint32_t key1, uint32_t key2);
 
@@ -49,8 +60,8 @@ struct GFXFunctionTable {
   void (*drawPoly)(GFXSurface*);        // 17
 
   // Render state.
-  void (*setShadeSource)(GFXSurface*, uint32_t source);  // 18: 1 none, 2 constant, 4 per vertex
-  void (*setFogSource)(GFXSurface*, uint32_t source);    // 19: 8 none, 16 constant, 32 per vertex
+  void (*setShadeSource)(GFXSurface*, uint32_t source);  // 18: gfxmode::kShade*
+  void (*setFogSource)(GFXSurface*, uint32_t source);    // 19: gfxmode::kFog*
   void (*setAlphaSource)(GFXSurface*, uint32_t mode);    // 20: 0 opaque .. 6
   void (*setFillColor)(GFXSurface*, const float* rgb);   // 21
   void (*setFillColorIndex)(GFXSurface*, uint8_t index, uint32_t paletteId);  // 22
@@ -62,8 +73,8 @@ struct GFXFunctionTable {
   void (*setConstantAlpha)(GFXSurface*, float alpha);                         // 28
   void (*setTransparency)(GFXSurface*, uint8_t on);                           // 29
   void (*setTexture)(GFXSurface*, GFXBitmap*);                                // 30
-  void (*setFillMode)(GFXSurface*, uint32_t mode);        // 31: 0 solid, 1 textured, 2 lit
-  void (*setTextureOption)(GFXSurface*, uint8_t option);  // 32
+  void (*setFillMode)(GFXSurface*, uint32_t mode);                            // 31: gfxmode::kFill*
+  void (*setTextureOption)(GFXSurface*, uint8_t option);                      // 32
 
   // Lit textures and light maps.
   void (*createLitTexture)(GFXSurface*, int32_t fullWidth, uint32_t key1, uint32_t key2,

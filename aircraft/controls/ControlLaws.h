@@ -6,6 +6,8 @@
 // refuse to go down.
 
 #include <cstdint>
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 
 namespace controls {
 
@@ -36,10 +38,11 @@ bool throttleAxisMoves(float v, float& last);
 float throttleFromAxis(float v);  // (1 - v) x 100, at least 10
 
 enum ThrottleKey : uint32_t {
-  kThrottle10 = 0xFF100070,  // up to kFullThrottle in steps of 10 percent
-  kFullThrottle = 0xFF100079,
-  kDecreaseThrottle = 0xFF10007A,
-  kIncreaseThrottle = 0xFF10007B,
+  kThrottle10 =
+      io::gameEvent(act::kThrottle10Percent),  // up to kFullThrottle in steps of 10 percent
+  kFullThrottle = io::gameEvent(act::kFullThrottle),
+  kDecreaseThrottle = io::gameEvent(act::kDecreaseThrottle),
+  kIncreaseThrottle = io::gameEvent(act::kIncreaseThrottle),
 };
 // The throttle fraction a key asks for, from the throttle (0..100) now.
 float throttleKeyFraction(uint32_t action, float throttle);

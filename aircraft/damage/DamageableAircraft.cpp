@@ -14,7 +14,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "records/GameMode.h"
 #include "records/Pilot.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "services/sound/Sound.h"
 #include "world/entity/ObjectClass.h"
 #include "world/link/WorldNetLink.h"
@@ -43,8 +43,8 @@ DamageableAircraft::DamageableAircraft(uint8_t type, uint8_t variant, uint32_t i
 
 void DamageableAircraft::makePlayer() {
   player_ = true;
-  vulnerable_ = getPreferenceUInt32(PREF_INVULNERABLE) == 0;
-  gEffects_ = getPreferenceUInt32(PREF_G_EFFECTS) != 0;
+  vulnerable_ = !prefs::invulnerable();
+  gEffects_ = prefs::gEffectsOn();
 }
 
 void DamageableAircraft::initDamage(PlaneDisplay* display, FMAircraft* flightModel) {

@@ -39,8 +39,8 @@ class DamageableAircraft : public Entity {
  public:
   DamageableAircraft(uint8_t type, uint8_t variant, uint32_t id);
 
-  // The local player's aircraft; reads preferences 27 (invulnerable) and 30
-  // (g effects) into the program-wide flags.
+  // The local player's aircraft; reads the invulnerable and g-effects preferences
+  // into the program-wide flags.
   void makePlayer();
   bool isPlayer() const { return player_; }
   static bool isVulnerable() { return vulnerable_; }

@@ -18,7 +18,7 @@
 #include "aircraft/weapons/WeaponStations.h"
 #include "records/PilotManager.h"
 #include "services/frame/GameGlobals.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "services/sound/Sound.h"
 #include "world/database/EntityWorld.h"
 #include "world/database/WorldQuery.h"
@@ -76,8 +76,7 @@ Aircraft::~Aircraft() {
 }
 
 void Aircraft::createFlightModel(uint32_t type, float) {
-  ownFlightModel_ =
-      FMAircraft::create(int32_t(type), int32_t(getPreferenceUInt32(PREF_FLIGHT_MODEL_MODE)));
+  ownFlightModel_ = FMAircraft::create(int32_t(type), int32_t(prefs::flightModelMode()));
   flightModel_ = ownFlightModel_.get();
 }
 

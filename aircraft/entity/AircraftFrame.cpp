@@ -19,7 +19,7 @@
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "services/frame/GameGlobals.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "services/sound/Sound.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimUnits.h"
@@ -124,7 +124,7 @@ Point3F Aircraft::exhaustPoint() const {
 }
 
 void Aircraft::burnFuel(float elapsed) {
-  if (isPlayerAircraft() && getPreferenceUInt32(PREF_NO_FUEL_BURN) != 0) return;
+  if (isPlayerAircraft() && prefs::noFuelBurn()) return;
   if (fuelFlag_ <= 0.0f || !fuel_ || !flightModel_) return;
   FMState& s = flightModel_->state();
   fuel_->consume(elapsed, s.fuelFlow * (1.0f / 3600.0f) * elapsed);

@@ -12,7 +12,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/weapons/WeaponStations.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "world/maths/SimUnits.h"
 #include "world/maths/SimVectors.h"
 
@@ -53,8 +53,7 @@ void Aircraft::physicsStep(float dt) {
   if (physicsCountdown_ > 0.0f) {
     physicsCountdown_ -= dt;
     const bool assisted = isPlayerAircraft() && autopilot_ == kAutopilotOff &&
-                          getPreferenceUInt32(PREF_FLIGHT_MODEL_MODE) == 0 &&
-                          getPreferenceUInt32(PREF_ASSISTED_FLIGHT) != 0;
+                          prefs::flightModelMode() == 0 && prefs::assistedFlightOn();
     const bool remotelyFlown = isRemote() && getPilotId() != 0;
     if (assisted) {
       flightModel_->computeForces(dt, heightFeet, true);

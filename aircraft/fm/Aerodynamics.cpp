@@ -7,7 +7,7 @@
 
 #include "aircraft/fm/FMState.h"
 #include "aircraft/fm/FlightMessages.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "world/maths/SimAngles.h"
 #include "world/maths/SimRandom.h"
 
@@ -40,7 +40,7 @@ struct TipStall {
 
 TipStall tipStall(const FMState& s, float aileronDegrees) {
   TipStall t;
-  if (getPreferenceUInt32(PREF_TIP_STALL) == 0) return t;
+  if (!prefs::tipStallOn()) return t;
   const FMParameters& p = s.parameters;
   const float hi = p.stallAlphaPositive - aileronDegrees * 0.033333335f;
   const float lo = p.stallAlphaNegative + aileronDegrees * 0.033333335f;
@@ -108,12 +108,12 @@ float bankTerm(float phi) {
 
 void FMUlmaraAerodynamics::overspeedDamage(FMState& s, float vl, float dt, bool player) {
   constexpr float rho = kSeaLevelDensity;  // of the indicated speed
-  const bool invulnerable = getPreferenceUInt32(PREF_INVULNERABLE) != 0;
-  const bool stress = getPreferenceUInt32(PREF_G_EFFECTS) != 0;
+  const bool invulnerable = prefs::invulnerable();
+  const bool stress = prefs::gEffectsOn();
   if (invulnerable || !stress) return;
   const float* d = s.damage;
   float* pending = s.pendingDamage;
-  if (getPreferenceUInt32(PREF_OVERSPEED_RULE) == 0 && vl > kGearFlapLimitFps) {
+  if (prefs::gearFlapOverspeedChecked() && vl > kGearFlapLimitFps) {
     const float energy = (vl - kGearFlapLimitFps) * (vl - kGearFlapLimitFps) * dt * rho * 0.5f;
     if (s.gearExtension > 0.0f) {
       warnPlayer(player, warningTimer_, kOverspeedWarningSeconds, kMessageGearFlapOverspeed);

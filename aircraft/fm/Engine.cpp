@@ -5,7 +5,7 @@
 #include "aircraft/fm/AirDensity.h"
 #include "aircraft/fm/FMParameters.h"
 #include "aircraft/fm/FlightMessages.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "world/maths/SimRandom.h"
 
 namespace aircraft {
@@ -40,7 +40,7 @@ FMEngine::FMEngine(const FMParameters& p)
 // The temperature management lowers the throttle limit when the engine runs
 // hot and raises it again as it cools; damage takes its share off the limit.
 float FMEngine::usableThrottle(bool player) {
-  if (getPreferenceUInt32(PREF_ENGINE_MANAGEMENT) == 0) return throttle;
+  if (!prefs::engineManagementOn()) return throttle;
   if (throttleLimit > 80.0f && temperature >= kOverheat) {
     warnPlayer(player, warningTimer, kWarningSeconds, kMessageEngineHot);
     throttleLimit = 80.0f;
@@ -98,7 +98,7 @@ float FMEngine::step(float dt, float propellerPower, float altitudeFeet, bool pl
   }
   if (inertia > 0.0f) rpm = std::max(floor, rpm + (power - propellerPower) / inertia * dt);
   const float overRev = damageLoss(damage) * maximumRpm;
-  if (getPreferenceUInt32(PREF_ENGINE_MANAGEMENT) != 0) {
+  if (prefs::engineManagementOn()) {
     rpm = std::min(rpm, overRev);
   } else if (rpm > overRev) {
     warnPlayer(player, warningTimer, kWarningSeconds, kMessageEngineOverRev);

@@ -11,7 +11,7 @@ namespace aircraft {
 class FMAircraft {
  public:
   // The model of flight-model index `index` (the aircraft type) in
-  // preference 57's mode; null when a record is missing or refused.
+  // the flight model preference's mode; null when a record is missing or refused.
   static std::unique_ptr<FMAircraft> create(int32_t index, int32_t mode);
   // A model of parameters and coefficients given whole (the harness, tests).
   static std::unique_ptr<FMAircraft> createFrom(const FMParameters& parameters,

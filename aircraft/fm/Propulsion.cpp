@@ -5,7 +5,7 @@
 #include <numbers>
 
 #include "aircraft/fm/FMState.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "world/maths/SimAngles.h"
 
 namespace aircraft {
@@ -50,7 +50,7 @@ void FMUlmaraPropulsion::step(FMState& s, float rho, float dt, bool player) {
   s.fuelFlow = 0.0f;
   slipstream_ = 1.0f;
   const bool fed = s.engineRunning == 1 && s.engineCut == 0;
-  const bool torqueEffects = getPreferenceUInt32(PREF_ASSISTED_FLIGHT) != 0;
+  const bool torqueEffects = prefs::assistedFlightOn();
   const float torqueFactor = s.parameters.torqueFactor;
   for (int i = 0; i < engineCount_; ++i) {
     FMEngine& engine = *engines_[i];

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 
 namespace aircraft {
 
 void FuelTank::leak(float dt) {
-  if (getPreferenceUInt32(PREF_NO_FUEL_BURN) != 0 || getPreferenceUInt32(PREF_INVULNERABLE) != 0)
-    return;
+  if (prefs::noFuelBurn() || prefs::invulnerable()) return;
   fuel = std::max(0.0f, fuel - leakRate * dt);
 }
 
 float FuelTank::draw(float amount) {
-  if (getPreferenceUInt32(PREF_NO_FUEL_BURN) != 0) return 0.0f;
+  if (prefs::noFuelBurn()) return 0.0f;
   if (amount < fuel) {
     fuel -= amount;
     return 0.0f;

@@ -3,7 +3,7 @@
 #include "services/display/DisplayWindow.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "services/video/VideoPlayback.h"
 
 #include "Core/code/ResourceStream.h"
@@ -49,14 +49,14 @@ void RMIntro::Enter() {
 void RMIntro::Frame() {
   // The 201st frame after entry goes on.
   if (countdown_-- != 0) return;
-  if (getPreferenceUInt32(PREF_INTRO_SEEN) == 0) {
+  if (prefs::introSeen() == 0) {
     plat::WindowHandle window = mainWindow();
     makeWindowPopup();
     playIntroVideo(kLogoVideo, 0);
     plat::clearWindowBlack(window);
     playIntroVideo(kIntroVideo, VideoFlag::DoubleSize);
     plat::clearWindowBlack(window);
-    setPreferenceUInt32(PREF_INTRO_SEEN, kVideosSeen);
+    prefs::setIntroSeen(kVideosSeen);
   }
   rmRequestRoom(kRoomStart);
 }

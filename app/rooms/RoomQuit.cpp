@@ -6,7 +6,7 @@
 #include "services/frame/GameGlobals.h"
 #include "services/frame/MainLoopHooks.h"
 #include "services/input/EventHandlers.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "services/sound/Sound.h"
 
 #include "Core/code/ResourceCache.h"
@@ -37,7 +37,7 @@ void tearDownRest() {
   Fire::releasePool();
   simViewHolder().deleteViewports();
   simTerrainShutdown();
-  if (getPreferenceUInt32(PREF_FORCE_FEEDBACK) && ffJoystick()) ffReleaseFlightEffects();
+  if (prefs::forceFeedbackOn() && ffJoystick()) ffReleaseFlightEffects();
   // The joystick lives until the program ends.
   ffShutdown();
   ObjectTypeTable::free();

@@ -28,10 +28,12 @@
 #include "services/frame/GameGlobals.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
 #include "services/input/InputDevices.h"
 #include "services/input/InputHooks.h"
+#include "services/input/PlayerActions.h"
 #include "services/input/RemapContexts.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "services/prefs/PreferencesExitMenu.h"
 #include "services/sound/Sound.h"
 #include "simview/camera/CameraController.h"
@@ -74,18 +76,18 @@ constexpr uint32_t kFlightRemaps = 2;
 constexpr uint32_t kOtherRemaps[] = {1, 5, 6, 8, 9, 10, 11};
 
 enum RoomAction : uint32_t {
-  kActionEscape = 0xFF10000B,
-  kActionPause = 0xFF10000C,
-  kActionSound = 0xFF10000D,
-  kActionViewLock = 0xFF10002C,
-  kActionCockpitRedraw = 0xFF10002E,
-  kActionFrameRate = 0xFF100010,
-  kActionSecondFlag = 0xFF100139,
-  kActionScreenshot = 0xFF10001A,
-  kActionDamageDialog = 0xFF100019,
-  kActionWindowSwitch = 0xFF100502,
-  kActionMultiplayerA = 0xFF10002A,
-  kActionMultiplayerB = 0xFF100029,
+  kActionEscape = io::gameEvent(act::kQuit),
+  kActionPause = io::gameEvent(act::kPause),
+  kActionSound = io::gameEvent(act::kToggleSound),
+  kActionViewLock = io::gameEvent(act::kToggleTransparentCockpit),
+  kActionCockpitRedraw = io::gameEvent(act::kRedrawCockpit),
+  kActionFrameRate = io::gameEvent(act::kToggleFrameRateCounter),
+  kActionSecondFlag = io::gameEvent(act::kSecondOverlay),
+  kActionScreenshot = io::gameEvent(act::kTakeScreenshot),
+  kActionDamageDialog = io::gameEvent(act::kDamageDialog),
+  kActionWindowSwitch = io::gameEvent(act::kToggleWindowed),
+  kActionMultiplayerA = io::gameEvent(act::kCombatAutopilot),
+  kActionMultiplayerB = io::gameEvent(act::kNavigateAutopilot),
 };
 
 struct RoomState {
@@ -131,14 +133,14 @@ int onEscape(const InputEvent&) {
 
 int onPause(const InputEvent&) {
   game().toggleFlags(kPausedFlag);
-  applyMute(paused() ? true : getPreferenceUInt32(PREF_SOUND_OFF) != 0);
+  applyMute(paused() ? true : prefs::soundOff());
   return 1;
 }
 
 int onSound(const InputEvent&) {
-  const bool off = getPreferenceUInt32(PREF_SOUND_OFF) != 0;
+  const bool off = prefs::soundOff();
   if (!paused()) applyMute(!off);
-  setPreferenceUInt32(PREF_SOUND_OFF, off ? 0 : 1);
+  prefs::setSoundOff(!off);
   return 1;
 }
 
@@ -348,14 +350,13 @@ void RMRoomSim::Enter() {
   ioResetJoystick();
   if (sim::isForceFeedbackEnabled() && ffCreateFlightEffects()) cockpit::stickActuatorsOn();
   // The preference is the player's sound level; the manager takes attenuations.
-  cockpit::startCockpitSound(getPreferenceFloat(PREF_SOUND_LEVEL));
-  sfxManager().setMasterAttenuation(
-      cockpit::masterAttenuationFor(getPreferenceFloat(PREF_SOUND_LEVEL)));
-  applyMute(getPreferenceUInt32(PREF_SOUND_OFF) != 0);
+  cockpit::startCockpitSound(prefs::soundLevel());
+  sfxManager().setMasterAttenuation(cockpit::masterAttenuationFor(prefs::soundLevel()));
+  applyMute(prefs::soundOff());
   syEnterSimulationDisplay();
   startSoftwareCursor();
   if (view.createViewport)
-    view.createViewport(float(getPreferenceUInt32(PREF_FIELD_OF_VIEW)) * kDegreesToRadians);
+    view.createViewport(float(prefs::fieldOfViewDegrees()) * kDegreesToRadians);
 
   syLockScreen();
   startTheSky();

@@ -12,7 +12,7 @@
 #include "services/input/DefaultRemaps.h"
 #include "services/input/EventHandlers.h"
 #include "services/input/RemapContexts.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "services/sound/Sound.h"
 
 #include "Core/code/ResourceStream.h"
@@ -40,7 +40,7 @@ constexpr uint32_t kPrimaryLanguageMask = 0x3FF;
 bool screenShakeHeld() { return simGuiIsOpen() || RMRoomSim::framePaused(); }
 
 int toggleUnusedPreference(const InputEvent&) {
-  setPreferenceUInt32(PREF_UNUSED_TOGGLE, getPreferenceUInt32(PREF_UNUSED_TOGGLE) ? 0 : 1);
+  prefs::flipUnusedToggle();
   return 1;
 }
 

@@ -7,6 +7,8 @@
 // bar meanwhile.
 
 #include "app/rooms/RoomMenuBase.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 
 struct InputEvent;
 
@@ -21,9 +23,9 @@ class RMStart : public RMMenuRoomBase {
 };
 
 // The game events the start room binds.
-inline constexpr uint32_t kHelpEvent = 0xFF100018;
-// Alt+M or Alt+keypad minus (0xFF10012C): flips PREF_UNUSED_TOGGLE.
-inline constexpr uint32_t kUnusedToggleEvent = 0xFF10012C;
+inline constexpr uint32_t kHelpEvent = io::gameEvent(act::kHelp);
+// Alt+M or Alt+keypad minus: flips PREF_UNUSED_TOGGLE.
+inline constexpr uint32_t kUnusedToggleEvent = io::gameEvent(act::kUnusedToggle);
 
 // The help command's handler: the start room binds it, and the flight's
 // menus bind it again when a page closes.

@@ -16,6 +16,8 @@
 #include "services/display/syDisplay.h"
 #include "services/frame/GameGlobals.h"
 #include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 #include "simview/objects/TDShapeObject.h"
 #include "world/link/WorldNetLink.h"
 #include "world/sky/SkyLighting.h"
@@ -23,8 +25,8 @@
 namespace {
 
 constexpr char kConsoleFont[] = "console.pft";
-constexpr uint32_t kNameLabelToggle = 0xFF100108;  // default Shift and N
-constexpr uint32_t kConsoleToggle = 0xFF100105;    // default Shift and C
+constexpr uint32_t kNameLabelToggle = io::gameEvent(act::kToggleNameLabels);  // default Shift and N
+constexpr uint32_t kConsoleToggle = io::gameEvent(act::kToggleChatConsole);   // default Shift and C
 constexpr uint8_t kFirstColour = 12;
 constexpr uint8_t kDayColour = 16, kNightColour = 127;
 constexpr int32_t kLabelSpacing = 20;
@@ -187,9 +189,9 @@ void drawChatConsole() {
   sySetSceneDrawMode(false);
   // Plain text: no blending, solid fill, no fog, no shading, opaque.
   surface->setAlphaSource(0);
-  surface->setFillMode(0);
-  surface->setFogSource(8);
-  surface->setShadeSource(1);
+  surface->setFillMode(gfxmode::kFillSolid);
+  surface->setFogSource(gfxmode::kFogNone);
+  surface->setShadeSource(gfxmode::kShadeNone);
   surface->setTransparency(0);
   const int red = nearestColour(*surface, 255, 0, 0);
   drawRows(*surface, *chat.font, width, red);

@@ -11,6 +11,7 @@
 #include "services/frame/GameGlobals.h"
 #include "services/input/EventHandlers.h"
 #include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 #include "services/input/RemapContexts.h"
 #include "simview/scene/SimViewport.h"
 #include "terrain/sim/SimTerrain.h"
@@ -34,17 +35,17 @@ constexpr float kDegreesToRadians = 0.017453292f;
 constexpr int kHighestPilotId = 255;
 
 enum ObserverAction : uint32_t {
-  kAxisX = 0xFF10010F,
-  kAxisY = 0xFF100110,
-  kAxisWheel = 0xFF100111,
-  kLeftDown = 0xFF100113,
-  kLeftUp = 0xFF100114,
-  kRightDown = 0xFF100115,
-  kRightUp = 0xFF100116,
-  kCockpitSwap = 0xFF100126,
-  kReattach = 0xFF100127,
-  kWatchCurrent = 0xFF10012A,
-  kWatchNext = 0xFF10012B,
+  kAxisX = io::gameEvent(act::kObserverAxisX),
+  kAxisY = io::gameEvent(act::kObserverAxisY),
+  kAxisWheel = io::gameEvent(act::kObserverWheel),
+  kLeftDown = io::gameEvent(act::kObserverLeftDown),
+  kLeftUp = io::gameEvent(act::kObserverLeftUp),
+  kRightDown = io::gameEvent(act::kObserverRightDown),
+  kRightUp = io::gameEvent(act::kObserverRightUp),
+  kCockpitSwap = io::gameEvent(act::kObserverCockpitSwap),
+  kReattach = io::gameEvent(act::kObserverReattach),
+  kWatchCurrent = io::gameEvent(act::kObserverWatchCurrent),
+  kWatchNext = io::gameEvent(act::kObserverWatchNext),
 };
 
 struct Observer {

@@ -25,7 +25,7 @@ const RectI kNothingDrawn(9999, 9999, -1, -1);
 // shade, then the gamma, with the constant alpha.
 bool flatColour(Surface* s, uint8_t index, float rgba[4]) {
   if (!paletteColour(s, index, rgba)) return false;
-  if (s->state.shadeSource == 2)
+  if (s->state.shadeSource == gfxmode::kShadeConstant)
     for (int c = 0; c < 3; ++c) rgba[c] *= s->state.shade[c];
   applyGamma(s->textures().gamma(), rgba);
   rgba[3] = s->state.constantAlpha;
@@ -104,7 +104,8 @@ void fillRect(GFXSurface* surface, const RectI* rect, float depth, uint8_t colou
                                {float(r.x1 + 1), float(r.y1 + 1)},
                                {float(r.x0), float(r.y1 + 1)}};
   flatState(s);
-  const bool blended = s->state.fillMode == 4 || s->state.constantAlpha != 1.0f;
+  const bool blended =
+      s->state.fillMode == gfxmode::kFillBasePass || s->state.constantAlpha != 1.0f;
   blended ? s->textures().state().blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA)
           : s->textures().state().blend(GL_ONE, GL_ZERO);
   gl().Begin(GL_TRIANGLE_FAN);

@@ -21,9 +21,15 @@ namespace ogl {
 
 namespace {
 
-constexpr uint32_t kShadeConstant = 2, kShadePerVertex = 4;
-constexpr uint32_t kFogNone = 8, kFogConstant = 16, kFogPerVertex = 32;
-constexpr uint32_t kFillSolid = 0, kFillLit = 2, kFillLightPass = 3, kFillBasePass = 4;
+using gfxmode::kFillBasePass;
+using gfxmode::kFillLightPass;
+using gfxmode::kFillLit;
+using gfxmode::kFillSolid;
+using gfxmode::kFogConstant;
+using gfxmode::kFogNone;
+using gfxmode::kFogPerVertex;
+using gfxmode::kShadeConstant;
+using gfxmode::kShadePerVertex;
 
 // Counters the software renderer's begin3D resets; the light-map counts run on.
 void resetFrameCounters() {

@@ -64,12 +64,12 @@ bool Surface::initialise(int32_t w, int32_t h) {
   textures_ = std::make_unique<TextureManager>(extensions());
   lit_ = std::make_unique<LitTextureCache>(*textures_, lightMapAllocator());
   GFXFunctionTable* t = functionTable;
-  t->setFillMode(this, 0);
+  t->setFillMode(this, gfxmode::kFillSolid);
   const float black[3] = {0, 0, 0};
   t->setFillColor(this, black);
   t->setAlphaSource(this, 0);
-  t->setShadeSource(this, 1);
-  t->setFogSource(this, 8);
+  t->setShadeSource(this, gfxmode::kShadeNone);
+  t->setFogSource(this, gfxmode::kFogNone);
   t->setTextureWrap(this, 1);
   t->setTransparency(this, 0);
   gl().PixelStorei(GL_UNPACK_ALIGNMENT, 1);

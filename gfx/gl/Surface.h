@@ -46,9 +46,9 @@ struct DrawState {
   float constantAlpha = 1.0f;
   float nearTerm = 0.1f;
   float farTerm = 10000.0f;
-  uint32_t fillMode = 0;
-  uint32_t shadeSource = 1;  // 1 none, 2 constant, 4 per vertex
-  uint32_t fogSource = 8;    // 8 none, 16 constant, 32 per vertex
+  uint32_t fillMode = gfxmode::kFillSolid;
+  uint32_t shadeSource = gfxmode::kShadeNone;
+  uint32_t fogSource = gfxmode::kFogNone;
   uint32_t alphaSource = 0;
   int32_t depthMode = 0;
   bool perVertexShading = false;

@@ -165,7 +165,7 @@ void drawQuad(GFXSurface* s, GFXBitmap* b, const RectI& source, float x, float y
   RenderState& st = renderState();
   bd.grColorCombine(kCombineScaleOther, kFactorOne, kLocalConstant, kOtherTexture, 0);
   bd.guTexCombineFunction(0, kTextureDecal);
-  st.fillMode = 1;
+  st.fillMode = int32_t(gfxmode::kFillTextured);
   installTexturedForms(s->functionTable);
   clampUnit0(kClamp);  // a bitmap's edges never take texels from the opposite edge
   if (transparent) {

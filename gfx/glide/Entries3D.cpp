@@ -85,7 +85,8 @@ void addVertexTextured(GFXSurface*, const Point3F* p, const float* uv, const flo
 }
 
 void setShadeSource(GFXSurface*, uint32_t source) {
-  if (source == 1 || source == 2 || source == 4) state.shadeHook = source;
+  if (source == kShadeNone || source == kShadeConstant || source == kShadePerVertex)
+    state.shadeHook = source;
 }
 
 void setFogSource(GFXSurface*, uint32_t source) {
@@ -233,17 +234,17 @@ void setFillModeOneUnit(GFXSurface*, uint32_t mode) {
   GFXFunctionTable* t = glideFunctionTable();
   const auto& b = board();
   switch (mode) {
-    case 0:
+    case kFillSolid:
       t->drawPoly = drawPlain;
       solidFill();
       break;
-    case 1:
+    case kFillTextured:
       t->addVertexFull = addVertexTextured;
       t->drawPoly = drawPlain;
       b.grColorCombine(kCombineScaleOther, kFactorLocal, kLocalIterated, kOtherTexture, 0);
       b.guTexCombineFunction(0, kTextureDecal);
       break;
-    case 2:
+    case kFillLit:
       installLitForms(t, 1);
       b.grColorCombine(kCombineScaleOther, kFactorLocal, kLocalIterated, kOtherTexture, 0);
       b.guTexCombineFunction(0, kTextureDecal);
@@ -260,13 +261,13 @@ void setFillModeTwoUnits(GFXSurface*, uint32_t mode) {
   t->drawPoly = drawPlain;
   b.grHints(kHintStw, 0);
   switch (mode) {
-    case 0: solidFill(); break;
-    case 1:
+    case kFillSolid: solidFill(); break;
+    case kFillTextured:
       t->addVertexFull = addVertexTextured;
       b.grColorCombine(kCombineScaleOther, kFactorLocal, kLocalIterated, kOtherTexture, 0);
       b.grTexCombine(0, kCombineLocal, kFactorZero, kCombineLocal, kFactorZero, 0, 0);
       break;
-    case 2:
+    case kFillLit:
       installLitForms(t, 2);
       b.grFogColorValue(state.fogColour);
       b.grHints(kHintStw, kHintStwUnit1);
@@ -318,7 +319,7 @@ RenderState& renderState() { return state; }
 
 void initGlideVertexState() {
   rewind();
-  state.shadeHook = 1;
+  state.shadeHook = kShadeNone;
   state.fogHook = 0;
 }
 
@@ -330,12 +331,12 @@ void sendConstantColour() {
 
 void runHooks(GrVertex* v, const float* colour) {
   switch (state.shadeHook) {
-    case 2:
+    case kShadeConstant:
       v->r = state.shade[0];
       v->g = state.shade[1];
       v->b = state.shade[2];
       break;
-    case 4:
+    case kShadePerVertex:
       v->r = colour != nullptr ? colour[1] * 255.0f : 255.0f;
       v->g = colour != nullptr ? colour[2] * 255.0f : 255.0f;
       v->b = colour != nullptr ? colour[3] * 255.0f : 255.0f;

@@ -22,7 +22,9 @@ inline constexpr int32_t kOtherIterated = 0, kOtherTexture = 1, kOtherConstant =
 inline constexpr int32_t kBlendZero = 0, kBlendSourceAlpha = 1, kBlendColour = 2, kBlendOne = 4,
                          kBlendOneMinusSourceAlpha = 5, kBlendOneMinusColour = 6;
 inline constexpr int32_t kFogOff = 0, kFogIteratedAlpha = 1;
-inline constexpr uint32_t kFogNone = 8, kFogConstant = 16, kFogPerVertex = 32;
+using gfxmode::kFillSolid, gfxmode::kFillTextured, gfxmode::kFillLit;
+using gfxmode::kFogNone, gfxmode::kFogConstant, gfxmode::kFogPerVertex;
+using gfxmode::kShadeNone, gfxmode::kShadeConstant, gfxmode::kShadePerVertex;
 inline constexpr int32_t kTextureDecal = 1;
 inline constexpr int32_t kHintStw = 0;
 inline constexpr uint32_t kHintStwUnit1 = 16;  // unit 1 has s and t of its own
@@ -38,7 +40,7 @@ inline constexpr uint32_t kTransparentFlag = 1, kTranslucentFlag = 4;
 void install2DEntries(GFXFunctionTable* t);
 void install3DEntries(GFXFunctionTable* t);
 void installLitEntries(GFXFunctionTable* t);
-// setFillMode(2)'s vertex and polygon forms for one or two units.
+// The lit fill mode's vertex and polygon forms for one or two units.
 void installLitForms(GFXFunctionTable* t, int32_t units);
 void rewindVertices();
 // The next vertex of a lit polygon (biased), its u, v and 1/w kept for the

@@ -61,8 +61,8 @@ void Surface::present() {
     GFXFunctionTable* t = functionTable;
     t->setAlphaSource(this, 1);
     t->setFogSource(this, kFogNone);
-    t->setShadeSource(this, 1);
-    t->setFillMode(this, 0);
+    t->setShadeSource(this, gfxmode::kShadeNone);
+    t->setFillMode(this, gfxmode::kFillSolid);
     t->setConstantAlpha(this, tintAmount);
     t->setFillColor(this, tintColour);
     const float w = float(width), h = float(height);

@@ -59,13 +59,13 @@ struct RenderState {
   float fill[3] = {0, 0, 0};  // 0..255
   float constantAlpha = 0;    // 0..255
   uint32_t fogSource = 0;
-  int32_t alphaMode = 0;   // -1: to be sent again
-  int32_t fillMode = 0;    // -1: to be sent again
-  int32_t clampMode = -1;  // unit 0's in s and t; -1: to be sent again
+  int32_t alphaMode = 0;                            // -1: to be sent again
+  int32_t fillMode = int32_t(gfxmode::kFillSolid);  // -1: to be sent again
+  int32_t clampMode = -1;                           // unit 0's in s and t; -1: to be sent again
   float sScale = 0, tScale = 0, sOffset = 0, tOffset = 0;
   GFXBitmap* pendingTexture = nullptr;
-  uint32_t shadeHook = 1;  // 1 white, 2 constant, 4 per vertex
-  uint32_t fogHook = 0;    // 0 none, 16 constant, 32 per vertex
+  uint32_t shadeHook = gfxmode::kShadeNone;  // the shade source: white, constant or per vertex
+  uint32_t fogHook = 0;                      // 0 none, else the fog source (constant or per vertex)
   int32_t defaultFilter = 1;
   int32_t transparentFilter = 0;
   int32_t vertexCount = 0;

@@ -1,4 +1,4 @@
-// The lit-texture entries of the Glide table and setFillMode(2)'s forms: a
+// The lit-texture entries of the Glide table and the lit fill mode's forms: a
 // lit polygon is its source texture times its light map, in one pass with
 // two texture units or in two passes (light, then the frame times the
 // texture) with one.

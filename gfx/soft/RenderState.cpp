@@ -2,11 +2,34 @@
 
 #include <algorithm>
 
+#include "gfx/GFXFunctionTable.h"
 #include "gfx/soft/LitTextureCache.h"
 #include "gfx/soft/PolySetupScan.h"
 #include "gfx/soft/SpanSorter.h"
 
 namespace soft {
+
+namespace {
+
+// The render state keeps its modes as signed words (-1: none sent yet).
+constexpr int32_t kShadePerVertex = int32_t(gfxmode::kShadePerVertex);
+constexpr int32_t kFogPerVertex = int32_t(gfxmode::kFogPerVertex);
+constexpr int32_t kFillSolid = int32_t(gfxmode::kFillSolid);
+constexpr int32_t kFillLit = int32_t(gfxmode::kFillLit);
+
+// A shade source and a fog source together, as the set-up switches on them.
+constexpr int32_t sources(uint32_t shade, uint32_t fog) { return int32_t(shade | fog); }
+constexpr int32_t kNoShadeNoFog = sources(gfxmode::kShadeNone, gfxmode::kFogNone);
+constexpr int32_t kConstantShadeNoFog = sources(gfxmode::kShadeConstant, gfxmode::kFogNone);
+constexpr int32_t kVertexShadeNoFog = sources(gfxmode::kShadePerVertex, gfxmode::kFogNone);
+constexpr int32_t kNoShadeConstantFog = sources(gfxmode::kShadeNone, gfxmode::kFogConstant);
+constexpr int32_t kConstantShadeConstantFog =
+    sources(gfxmode::kShadeConstant, gfxmode::kFogConstant);
+constexpr int32_t kVertexShadeConstantFog =
+    sources(gfxmode::kShadePerVertex, gfxmode::kFogConstant);
+constexpr int32_t kNoShadeVertexFog = sources(gfxmode::kShadeNone, gfxmode::kFogPerVertex);
+
+}  // namespace
 
 const PaletteTables* PaletteView::find(int32_t id) const {
   if (!records || count <= 0) return nullptr;
@@ -42,13 +65,19 @@ void RenderState::updateShadeBits() {
   if (palette_) maximumShade_ = float((palette_->shadeLevels() << 16) - 256);
   recomputeColourTable();
   switch (shadeSource_ | fogSource_) {
-    case 9: fillState_ &= ~(kShadePerVertex | kFogPerVertex | kColourRow); break;
-    case 10:
-    case 17:
-    case 18: fillState_ = (fillState_ & ~(kShadePerVertex | kFogPerVertex)) | kColourRow; break;
-    case 12:
-    case 20: fillState_ = (fillState_ & ~(kFogPerVertex | kColourRow)) | kShadePerVertex; break;
-    case 33: fillState_ = (fillState_ & ~(kShadePerVertex | kColourRow)) | kFogPerVertex; break;
+    case kNoShadeNoFog: fillState_ &= ~(kVertexShade | kVertexFog | kColourRow); break;
+    case kConstantShadeNoFog:
+    case kNoShadeConstantFog:
+    case kConstantShadeConstantFog:
+      fillState_ = (fillState_ & ~(kVertexShade | kVertexFog)) | kColourRow;
+      break;
+    case kVertexShadeNoFog:
+    case kVertexShadeConstantFog:
+      fillState_ = (fillState_ & ~(kVertexFog | kColourRow)) | kVertexShade;
+      break;
+    case kNoShadeVertexFog:
+      fillState_ = (fillState_ & ~(kVertexShade | kColourRow)) | kVertexFog;
+      break;
     default:  // per-vertex shade with per-vertex or constant fog: the bits stay
       break;
   }
@@ -56,8 +85,8 @@ void RenderState::updateShadeBits() {
 }
 
 void RenderState::updateNeedsTriangles() {
-  needsTriangles_ =
-      shadeSource_ == 4 || fogSource_ == 32 || (fillMode_ != 0 && !perspectiveOption_);
+  needsTriangles_ = shadeSource_ == kShadePerVertex || fogSource_ == kFogPerVertex ||
+                    (fillMode_ != kFillSolid && !perspectiveOption_);
 }
 
 // A row of a palette table; none when the palette has no such table.
@@ -68,12 +97,16 @@ static const uint8_t* tableRow(const uint8_t* table, int32_t offset) {
 void RenderState::recomputeColourTable() {
   if (!record_) return;
   switch (shadeSource_ | fogSource_) {
-    case 10: colourTable_ = tableRow(record_->shade, shadeRowOffset_); break;
-    case 12: colourTable_ = record_->shade; break;
-    case 17: colourTable_ = tableRow(record_->haze, fogRowOffset_); break;
-    case 18: colourTable_ = tableRow(record_->shade, shadeRowOffset_ + combinedFogOffset_); break;
-    case 20: colourTable_ = tableRow(record_->shade, combinedFogOffset_); break;
-    case 33: colourTable_ = record_->haze; break;
+    case kConstantShadeNoFog: colourTable_ = tableRow(record_->shade, shadeRowOffset_); break;
+    case kVertexShadeNoFog: colourTable_ = record_->shade; break;
+    case kNoShadeConstantFog: colourTable_ = tableRow(record_->haze, fogRowOffset_); break;
+    case kConstantShadeConstantFog:
+      colourTable_ = tableRow(record_->shade, shadeRowOffset_ + combinedFogOffset_);
+      break;
+    case kVertexShadeConstantFog:
+      colourTable_ = tableRow(record_->shade, combinedFogOffset_);
+      break;
+    case kNoShadeVertexFog: colourTable_ = record_->haze; break;
     default: break;
   }
 }
@@ -86,7 +119,7 @@ void RenderState::recomputeColourTable() {
 uint32_t RenderState::drawableFillState(const FillInputs& in) const {
   const uint32_t state = (fillState_ & kTextured) ? fillState_ : fillState_ & ~kWrap;
   if (in.colourTable) return state;
-  uint32_t tableBits = kShadePerVertex | kFogPerVertex | kTranslucent;
+  uint32_t tableBits = kVertexShade | kVertexFog | kTranslucent;
   if (state & kTextured) tableBits |= kColourRow;  // solid colour rows use the fill colour
   return state & ~tableBits;
 }
@@ -127,7 +160,8 @@ void RenderState::setFillColorIndex(uint8_t colour, int32_t paletteId) {
     if (alphaSource_ == 4 && record_) colourTable_ = record_->blend;
   }
   const int32_t sf = shadeSource_ | fogSource_;
-  if ((sf == 10 || sf == 17 || sf == 18) && colourTable_)
+  if ((sf == kConstantShadeNoFog || sf == kNoShadeConstantFog || sf == kConstantShadeConstantFog) &&
+      colourTable_)
     fillColour_ = colourTable_[colour];
   else if (paletteId != -1 && alphaSource_ != 4 && record_ && record_->shade && palette_)
     fillColour_ = record_->shade[(palette_->shadeLevels() - 1) * 256 + colour];
@@ -183,13 +217,13 @@ void RenderState::setTexture(const TextureView& texture) {
 void RenderState::setFillMode(int32_t mode) {
   if (mode == fillMode_) return;
   fillMode_ = mode;
-  if (mode == 0) {
+  if (mode == kFillSolid) {
     fillState_ &= ~(kTextured | kPerspective | kTransparent);
   } else {
     fillState_ |= kTextured;
     if (perspectiveOption_) fillState_ |= kPerspective;
     if (transparency_) fillState_ |= kTransparent;
-    if (mode == 2 && palette_ && palette_->count > 0) record_ = &palette_->records[0];
+    if (mode == kFillLit && palette_ && palette_->count > 0) record_ = &palette_->records[0];
   }
   updateNeedsTriangles();
 }
@@ -198,7 +232,8 @@ void RenderState::setTextureOption(uint8_t perspective) {
   const bool option = perspective != 0 && sorterQuality_;
   if (option == perspectiveOption_) return;
   perspectiveOption_ = option;
-  fillState_ = option && fillMode_ != 0 ? fillState_ | kPerspective : fillState_ & ~kPerspective;
+  fillState_ =
+      option && fillMode_ != kFillSolid ? fillState_ | kPerspective : fillState_ & ~kPerspective;
   updateNeedsTriangles();
 }
 
@@ -234,7 +269,8 @@ void RenderState::end3D() {
 bool RenderState::acceptVertex(const float* xyq, const float* uv) const {
   if (!(xyq[0] >= -0.5f && xyq[1] >= -0.5f && xyq[0] <= float(width_) && xyq[1] <= float(height_)))
     return false;
-  if (fillMode_ != 0 && uv && !(uv[0] >= 0.0f && uv[0] <= 1.0f && uv[1] >= 0.0f && uv[1] <= 1.0f))
+  if (fillMode_ != kFillSolid && uv &&
+      !(uv[0] >= 0.0f && uv[0] <= 1.0f && uv[1] >= 0.0f && uv[1] <= 1.0f))
     return false;
   return true;
 }
@@ -271,7 +307,7 @@ FillInputs RenderState::fillInputs() const {
   TextureView texture = texture_;
   // Fill mode 2 draws the current lit texture's block; with no current
   // entry, the plain texture.
-  if (fillMode_ == 2 && palette_) litTextureCache().select(*palette_, texture);
+  if (fillMode_ == kFillLit && palette_) litTextureCache().select(*palette_, texture);
   FillInputs in;
   in.texture = texture.pixels;
   in.stride = texture.stride;

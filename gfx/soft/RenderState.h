@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "gfx/GFXFunctionTable.h"
 #include "gfx/soft/ClipBox.h"
 #include "gfx/soft/PolySetup.h"
 #include "gfx/soft/SpanFill.h"
@@ -15,10 +16,10 @@ namespace soft {
 
 // FillState bits.
 enum : uint32_t {
-  kShadePerVertex = 1,
+  kVertexShade = 1,
   kTextured = 2,
   kPerspective = 4,
-  kFogPerVertex = 8,
+  kVertexFog = 8,
   kColourRow = 16,
   kTranslucent = 32,
   kTransparent = 64,
@@ -67,8 +68,8 @@ class RenderState {
   void setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
                  const PaletteView* palette, const ClipBox& clip);
 
-  void setShadeSource(int32_t source);  // 1 none, 2 constant, 4 per vertex
-  void setFogSource(int32_t source);    // 8 none, 16 constant, 32 per vertex
+  void setShadeSource(int32_t source);  // gfxmode::kShade*
+  void setFogSource(int32_t source);    // gfxmode::kFog*
   void setAlphaSource(int32_t source);
   void setFillColorIndex(uint8_t colour, int32_t paletteId);
   void setShadeColor(const float* rgb);
@@ -76,7 +77,7 @@ class RenderState {
   void setFogLevel(float level);
   void setTransparency(uint8_t on);
   void setTexture(const TextureView& texture);
-  void setFillMode(int32_t mode);  // 0 solid, 1 textured, 2 lit texture
+  void setFillMode(int32_t mode);  // gfxmode::kFill*
   void setTextureOption(uint8_t perspective);
   void enableTextureOption(uint8_t sorterQuality);
   void setTextureWrap(uint8_t on);
@@ -129,7 +130,8 @@ class RenderState {
   const PaletteView* palette_ = nullptr;
 
   int32_t fillMode_ = -1;
-  int32_t shadeSource_ = 1, fogSource_ = 8, alphaSource_ = 0;
+  int32_t shadeSource_ = int32_t(gfxmode::kShadeNone), fogSource_ = int32_t(gfxmode::kFogNone);
+  int32_t alphaSource_ = 0;
   bool transparency_ = false, perspectiveOption_ = false, sorterQuality_ = true, wrap_ = false;
   int32_t depthMode_ = 0;
   bool sorted_ = false;

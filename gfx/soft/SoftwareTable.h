@@ -10,7 +10,7 @@ GFXFunctionTable* softwareFunctionTable();
 
 // The entries of the 3-D pipeline, the render state and the lit-texture
 // cache are not in the software renderer yet: they accept their arguments
-// and draw nothing; getFogSource answers 8 (no fog) and getFogLevel 0.
+// and draw nothing; getFogSource answers gfxmode::kFogNone and getFogLevel 0.
 void installSoftware3DEntries(GFXFunctionTable* table);
 
 }  // namespace soft

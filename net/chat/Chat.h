@@ -6,6 +6,8 @@
 // The state is static and exported by name.
 
 #include <cstdint>
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 
 struct InputEvent;
 class GFXFont;
@@ -19,11 +21,12 @@ class Chat {
   static constexpr int kMaxRowWidth = 80;
 
   // Game events bound in a network game.
-  static constexpr uint32_t kActivateEvent = 0xFF100012;  // default Backspace
-  static constexpr uint32_t kPageBackEvent = 0xFF100014;
-  static constexpr uint32_t kPageForwardEvent = 0xFF100015;
-  static constexpr uint32_t kLineBackEvent = 0xFF100016;
-  static constexpr uint32_t kLineForwardEvent = 0xFF100017;
+  static constexpr uint32_t kActivateEvent =
+      io::gameEvent(act::kChatActivate);  // default Backspace
+  static constexpr uint32_t kPageBackEvent = io::gameEvent(act::kChatScrollPageBack);
+  static constexpr uint32_t kPageForwardEvent = io::gameEvent(act::kChatScrollPageForward);
+  static constexpr uint32_t kLineBackEvent = io::gameEvent(act::kChatScrollLineBack);
+  static constexpr uint32_t kLineForwardEvent = io::gameEvent(act::kChatScrollLineForward);
   static constexpr uint32_t kTextEntryContext = 9;
 
   Chat();

@@ -2,7 +2,7 @@
 #include "services/display/DisplayState.h"
 #include "services/display/syDeviceRegistry.h"
 #include "services/display/syDisplay.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 
 #include <cstdio>
 
@@ -49,9 +49,9 @@ void sySetDisplayMode(int32_t width, int32_t height, int32_t mode) {
 }
 
 void sySetDisplayModeFromPreferences() {
-  sySetDisplayMode(static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_WIDTH)),
-                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_HEIGHT)),
-                   static_cast<int32_t>(getPreferenceUInt32(PREF_SIM_DISPLAY_MODE)));
+  sySetDisplayMode(static_cast<int32_t>(prefs::simWidth()),
+                   static_cast<int32_t>(prefs::simHeight()),
+                   static_cast<int32_t>(prefs::simDisplayMode()));
 }
 
 void syEnterSimulationDisplay() {
@@ -102,11 +102,11 @@ bool syInitDisplay() {
     s.origin = {0, 0};
   }
 
-  if (!s.devices[DisplayState::kGlide] && getPreferenceUInt32(PREF_SIM_DISPLAY_MODE) == 4) {
-    setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, 0);
+  if (!s.devices[DisplayState::kGlide] && prefs::simDisplayMode() == uint32_t(kDisplayGlide)) {
+    prefs::setSimDisplayMode(uint32_t(kDisplayFullScreen));
   }
-  if (!s.devices[DisplayState::kOpenGL] && getPreferenceUInt32(PREF_SIM_DISPLAY_MODE) == 5) {
-    setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, 0);
+  if (!s.devices[DisplayState::kOpenGL] && prefs::simDisplayMode() == uint32_t(kDisplayOpenGL)) {
+    prefs::setSimDisplayMode(uint32_t(kDisplayFullScreen));
   }
   return true;
 }
@@ -328,11 +328,11 @@ void syToggleWindowed() {
   if (!s.inSimulation) {
     // The menus keep their own size (they are drawn for 800 x 600).
     s.menu.mode = mode;
-    setPreferenceUInt32(PREF_MENU_DISPLAY_MODE, static_cast<uint32_t>(mode));
+    prefs::setMenuDisplayMode(static_cast<uint32_t>(mode));
   } else {
     if (s.simulation.mode == kDisplayGlide) return;
     s.simulation = {s.current.width, s.current.height, mode};
-    setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, static_cast<uint32_t>(mode));
+    prefs::setSimDisplayMode(static_cast<uint32_t>(mode));
   }
   savePreferences();
   s.resetPending = true;

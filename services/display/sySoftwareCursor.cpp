@@ -10,7 +10,10 @@
 namespace {
 
 // Surface states of the cursor's square.
-constexpr uint32_t kFillTextured = 1, kFogNone = 8, kAlphaOpaque = 0, kShadeNone = 1;
+constexpr uint32_t kAlphaOpaque = 0;
+using gfxmode::kFillTextured;
+using gfxmode::kFogNone;
+using gfxmode::kShadeNone;
 constexpr float kCursorDepth = 1.0f;
 
 struct SoftwareCursor {

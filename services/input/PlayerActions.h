@@ -27,7 +27,13 @@ inline constexpr uint32_t kIncreaseTimeAcceleration = 0x0E;
 inline constexpr uint32_t kDecreaseTimeAcceleration = 0x0F;
 inline constexpr uint32_t kToggleFrameRateCounter = 0x10;
 inline constexpr uint32_t kTimeAccelerationOff = 0x11;
+inline constexpr uint32_t kHelp = 0x18;
+inline constexpr uint32_t kDamageDialog = 0x19;
 inline constexpr uint32_t kTakeScreenshot = 0x1A;
+inline constexpr uint32_t kRedrawCockpit = 0x2E;
+inline constexpr uint32_t kSecondOverlay = 0x139;
+inline constexpr uint32_t kUnusedToggle = 0x12C;  // flips a preference nothing reads
+inline constexpr uint32_t kToggleWindowed = 0x502;
 inline constexpr uint32_t kToggleAirshowSmoke = 0x98;
 
 // The multiplayer chat and its console.
@@ -44,6 +50,8 @@ inline constexpr uint32_t kAileronAxis = 0x1B;
 inline constexpr uint32_t kElevatorAxis = 0x1C;
 inline constexpr uint32_t kRudderAxis = 0x1D;
 inline constexpr uint32_t kThrottleAxis = 0x1E;
+inline constexpr uint32_t kEngineOn = 0x1F;
+inline constexpr uint32_t kEngineOff = 0x20;
 inline constexpr uint32_t kToggleEngine = 0x21;
 inline constexpr uint32_t kFireGuns = 0x22;
 inline constexpr uint32_t kCeaseFireGuns = 0x23;
@@ -67,6 +75,10 @@ inline constexpr uint32_t kElevatorUp = 0x8B;
 inline constexpr uint32_t kElevatorDown = 0x8C;
 inline constexpr uint32_t kAileronsLeft = 0x8D;
 inline constexpr uint32_t kAileronsRight = 0x8E;
+inline constexpr uint32_t kRequestLanding = 0x109;
+inline constexpr uint32_t kRequestLandingAgain = 0x10A;  // a second binding of the same request
+inline constexpr uint32_t kReverse = 0x10B;
+inline constexpr uint32_t kClimbBump = 0x10C;
 inline constexpr uint32_t kToggleLandingGear = 0x13A;
 inline constexpr uint32_t kToggleFlaps = 0x13B;
 inline constexpr uint32_t kToggleDiveBrakes = 0x13C;
@@ -77,6 +89,23 @@ inline constexpr uint32_t kDecrementElevatorTrim = 0x140;
 inline constexpr uint32_t kIncrementRudderTrim = 0x141;
 inline constexpr uint32_t kDecrementRudderTrim = 0x142;
 inline constexpr uint32_t kJettisonStores = 0x143;
+
+// The observer's camera, in a multiplayer game watched from outside.
+inline constexpr uint32_t kObserverAxisX = 0x10F;
+inline constexpr uint32_t kObserverAxisY = 0x110;
+inline constexpr uint32_t kObserverWheel = 0x111;
+inline constexpr uint32_t kObserverLeftDown = 0x113;
+inline constexpr uint32_t kObserverLeftUp = 0x114;
+inline constexpr uint32_t kObserverRightDown = 0x115;
+inline constexpr uint32_t kObserverRightUp = 0x116;
+inline constexpr uint32_t kObserverCockpitSwap = 0x126;
+inline constexpr uint32_t kObserverReattach = 0x127;
+inline constexpr uint32_t kObserverWatchCurrent = 0x12A;
+inline constexpr uint32_t kObserverWatchNext = 0x12B;
+
+// The views, from the first to the last that the camera binds.
+inline constexpr uint32_t kFirstViewAction = 0x31;
+inline constexpr uint32_t kLastViewAction = 0x6F;
 
 // The views: the cockpit's looks (heading, and pitch for the "up" ones).
 inline constexpr uint32_t kCockpitMode = 0x32;  // also the look forward
@@ -124,5 +153,6 @@ inline constexpr uint32_t kGlance = 0x6A;
 inline constexpr uint32_t kEndGlance = 0x6B;
 inline constexpr uint32_t kUnusedEndKeyView = 0x6C;   // bound to End, no effect
 inline constexpr uint32_t kUnusedHomeKeyView = 0x6D;  // bound to Home, no effect
+inline constexpr uint32_t kViewDownWithState = 0x6E;  // the view after the player is down
 
 }  // namespace act

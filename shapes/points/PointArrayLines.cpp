@@ -14,7 +14,9 @@ using namespace visibility;
 
 constexpr float kHalfLineWidth = 0.5f;       // pixels either side of a sorted line
 constexpr uint32_t kRawColour = 0xFFFFFFFF;  // the fill colour as it stands, unshaded
-constexpr uint32_t kFillSolid = 0, kShadeNone = 1, kOpaque = 0;
+constexpr uint32_t kOpaque = 0;
+using gfxmode::kFillSolid;
+using gfxmode::kShadeNone;
 
 }  // namespace
 

@@ -19,9 +19,12 @@ namespace {
 using Material = MaterialList::Material;
 
 // Surface state values.
-constexpr uint32_t kShadeNone = 1, kShadeConstant = 2, kShadePerVertex = 4;
-constexpr uint32_t kFogNone = 8;
-constexpr uint32_t kFillSolid = 0, kFillTextured = 1;
+using gfxmode::kFillSolid;
+using gfxmode::kFillTextured;
+using gfxmode::kFogNone;
+using gfxmode::kShadeConstant;
+using gfxmode::kShadeNone;
+using gfxmode::kShadePerVertex;
 constexpr uint32_t kAlphaOpaque = 0, kAlphaConstant = 1;
 constexpr uint32_t kAlphaTexture = 3, kAlphaTextureAdd = 5, kAlphaTextureSubtract = 6;
 constexpr uint32_t kBitmapAlphaAdd = 0x10, kBitmapAlphaSubtract = 0x20;  // bitmap flags

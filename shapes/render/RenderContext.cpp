@@ -8,7 +8,7 @@
 namespace QZ {
 
 namespace {
-constexpr uint32_t kFogConstant = 16;
+using gfxmode::kFogConstant;
 }
 
 RenderContext::RenderContext(GFXSurface* surface, Camera* camera, LightSet* lights)

@@ -9,7 +9,7 @@
 
 #include "net/game/GameData.h"
 #include "records/TransData.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KVDropList.h"
@@ -116,7 +116,7 @@ struct Screen final : KVShell::GameFinderView {
   void KeepChosenPlayer() override {
     if (!campaign()) return;
     roster::PlayerMgr& players = campaign()->Players();
-    setPreferenceUInt32(PREF_MULTIPLAYER_PLAYER, players.IndexOnReload(players.GetCurrentIndex()));
+    prefs::setMultiplayerPlayer(players.IndexOnReload(players.GetCurrentIndex()));
     savePreferences();
   }
   void ShutdownCampaign() override {

@@ -6,7 +6,7 @@
 #include "platform/Path.h"
 #include "records/GameMode.h"
 #include "records/TransData.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "shell/campaign/Dogfight.h"
 #include "shell/campaign/Landmarks.h"
 #include "shell/campaign/TargetList.h"
@@ -80,7 +80,7 @@ bool CampFlyNow::Init() {
   Campaign::Init();
   initialised_ = true;
 
-  OpenStoredPlayer(PREF_FLY_NOW_PLAYER);
+  OpenStoredPlayer(prefs::flyNowPlayer());
   if (current_) settings_.decode(current_->flyNow);
 
   if (!ReadFile()) {

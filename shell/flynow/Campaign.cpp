@@ -39,10 +39,9 @@ Campaign::~Campaign() {
   players_.SetMaster(false);
 }
 
-void Campaign::OpenStoredPlayer(GAMEPREFERENCE storedIndex) {
+void Campaign::OpenStoredPlayer(uint32_t storedIndex) {
   if (players_.Count() > 0) {
-    const uint32_t index = getPreferenceUInt32(storedIndex);
-    if (index < players_.Count()) players_.SetCurrent(index);
+    if (storedIndex < players_.Count()) players_.SetCurrent(storedIndex);
     current_ = players_.Get(players_.GetCurrentIndex());
     return;
   }

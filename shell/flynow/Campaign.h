@@ -2,7 +2,6 @@
 // The shell's model of one game: the player roster, the pilots, squadrons
 // and flights of the transfer block, the campaign's targets and aircraft.
 
-#include "services/prefs/Preferences.h"
 #include "shell/roster/PlayerMgr.h"
 
 #include <cstdint>
@@ -51,7 +50,7 @@ class Campaign {
 
   // The player the preference holds the index of becomes current; an empty
   // roster gets a new player, saved at once.
-  void OpenStoredPlayer(GAMEPREFERENCE storedIndex);
+  void OpenStoredPlayer(uint32_t storedIndex);
 
   TransData& data_;
   roster::PlayerMgr players_;

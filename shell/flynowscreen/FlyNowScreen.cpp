@@ -2,7 +2,7 @@
 
 #include "platform/Clock.h"
 #include "records/TransData.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/lists/KelvaroListBox.h"
 #include "shell/dialogs/MessageBox.h"
@@ -49,7 +49,7 @@ void fly(flynow::CampFlyNow& campaign) {
   const int32_t chosen = pilots != nullptr && pilots->selection >= 0
                              ? pilots->selection
                              : int32_t(campaign.Players().GetCurrentIndex());
-  setPreferenceUInt32(PREF_FLY_NOW_PLAYER, campaign.Players().IndexOnReload(uint32_t(chosen)));
+  prefs::setFlyNowPlayer(campaign.Players().IndexOnReload(uint32_t(chosen)));
   savePreferences();
   for (uint32_t panel : {kPhoto, kAircraftPanel, kOppositionPanel}) HideControl(panel);
   SwitchScreen(screen::kKeepCurrent);

@@ -3,7 +3,7 @@
 #include "net/targets/MPTargetMgr.h"
 #include "records/GameMode.h"
 #include "records/TransData.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "shell/campaign/Landmarks.h"
 #include "shell/campaign/Mission.h"
 #include "shell/campaign/TargetList.h"
@@ -43,7 +43,7 @@ bool CampMultiplayer::Init() {
   Campaign::Init();
   initialised_ = true;
 
-  OpenStoredPlayer(PREF_MULTIPLAYER_PLAYER);
+  OpenStoredPlayer(prefs::multiplayerPlayer());
   selected_ = players_.GetCurrentIndex();
 
   for (PilotManager& team : teams_) team.Reset();

@@ -8,7 +8,7 @@
 #include "net/status/NetStatusEncoding.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/TransData.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "shell/multiplayer/LobbyRoom.h"
 #include "shell/strings/ShellStrings.h"
 
@@ -64,7 +64,7 @@ void groundRules(const uint8_t* p, TransData& data, LobbyRoom& room) {
   game.teamMarking = rules.flags & GroundRules::kTeamMarking;
   game.ruleShowEnemies = rules.flags & GroundRules::kShowEnemies;
   game.rule200 = rules.flags & GroundRules::kFlag200;
-  setPreferenceUInt32(PREF_CLOUDS, game.rulePlayerMarks);
+  prefs::setClouds(game.rulePlayerMarks);
 
   // Values from the server are kept within what the lobby and the flight use.
   game.slotCount = std::clamp<int>(rules.slotCount, 0, kHighestSlotCount);

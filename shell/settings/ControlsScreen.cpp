@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 #include "services/input/PlayerInputMap.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/buttons/KVScrollers.h"
@@ -28,7 +29,7 @@ constexpr uint32_t kFirstNames = 15016, kFirstBindings = 15021, kSecondBindings 
 constexpr uint32_t kMenu = 15031, kMenuPanel = 15032, kMenuCloseA = 15034, kMenuCloseB = 15036;
 constexpr uint32_t kMenuGraphics = 15033, kMenuMainMenu = 15041, kMenuQuit = 15042;
 constexpr int32_t kMenuItemsShown[] = {0, 1, 3, 8, 9};  // 15033, 15034, 15036, 15041, 15042
-constexpr uint32_t kFirstActionCode = 0xFF10000B;
+constexpr uint32_t kFirstActionCode = io::gameEvent(act::kQuit);
 constexpr int32_t kMouseTextId = 232, kJoyTextId = 233, kHatTextId = 234;
 constexpr uint32_t kFirstJoystickButton = 4095;
 // A button's release has a code of its own, this far above its press: both

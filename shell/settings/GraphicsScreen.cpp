@@ -7,7 +7,7 @@
 
 #include "Core/code/Point.h"
 #include "services/display/syDisplayQueries.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KVDropList.h"
 #include "shell/controls/lists/KelvaroStringList.h"
@@ -33,7 +33,7 @@ constexpr uint32_t kMenu = 16022, kMenuPanel = 16023, kMenuCloseA = 16025, kMenu
 constexpr uint32_t kMenuControls = 16026, kMenuMainMenu = 16032, kMenuQuit = 16033;
 constexpr int32_t kMenuItemsShown[] = {1, 2, 3, 8, 9};  // 16025-16027, 16032, 16033
 constexpr int32_t kDeviceNameIds[] = {273, 274, 275};   // Software, Glide, OpenGL
-constexpr uint32_t kDeviceModes[] = {0, 4, 5};          // preference 55 of each kind
+constexpr uint32_t kDeviceModes[] = {0, 4, 5};          // the display mode of each kind
 constexpr int32_t kNoDevice = -1;
 constexpr int32_t kLeastWidth = 640, kLeastHeight = 480;
 
@@ -88,8 +88,7 @@ void fillResolutions(int mode) {
   KelvaroStringList* list = KVAsStringList(kResolutionList);
   if (list == nullptr) return;
   list->Clear();
-  const uint32_t width = getPreferenceUInt32(PREF_SIM_WIDTH),
-                 height = getPreferenceUInt32(PREF_SIM_HEIGHT);
+  const uint32_t width = prefs::simWidth(), height = prefs::simHeight();
   int32_t stored = -1;
   const int count = mode >= 0 ? gQueries.numResolutions(mode) : 0;
   for (int i = 0; i < count; ++i) {
@@ -122,7 +121,7 @@ void fillDevices() {
   if (list == nullptr) return;
   list->Clear();
   gState.modes.clear();
-  gState.kind = kindOfPreference(getPreferenceUInt32(PREF_SIM_DISPLAY_MODE), gState.kind);
+  gState.kind = kindOfPreference(prefs::simDisplayMode(), gState.kind);
   int32_t chosen = -1;
   for (int mode = 0; mode < gQueries.numRenderModes(); ++mode) {
     const int type = gQueries.deviceType(mode);
@@ -171,18 +170,17 @@ uint32_t PreferenceOfSliderPercent(int32_t percent) { return uint32_t(percent * 
 bool GraphicsApply() {
   if (!gState.changed) return true;
   const int32_t kind = kindOfName(selectedText(kDeviceList));
-  if (kind != kNoDevice) setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, kDeviceModes[kind]);
+  if (kind != kNoDevice) prefs::setSimDisplayMode(kDeviceModes[kind]);
   // With no resolution offered the stored one stays.
   if (const char* text = selectedText(kResolutionList)) {
     int width = 0, height = 0;
     if (std::sscanf(text, "%d x %d", &width, &height) == 2) {
-      setPreferenceUInt32(PREF_SIM_WIDTH, uint32_t(width));
-      setPreferenceUInt32(PREF_SIM_HEIGHT, uint32_t(height));
+      prefs::setSimSize(uint32_t(width), uint32_t(height));
     }
   }
   if (gState.sliderChanged) {
     const int32_t percent = KVSliderGetPercent(kSlider);
-    if (percent >= 0) setPreferenceUInt32(PREF_FIELD_OF_VIEW, PreferenceOfSliderPercent(percent));
+    if (percent >= 0) prefs::setFieldOfViewDegrees(PreferenceOfSliderPercent(percent));
   }
   return savePreferences();
 }
@@ -196,7 +194,7 @@ int32_t GraphicsSetup(ProgInterface*, const char*) {
   gState.devices.Init(kDeviceDropList);
   gState.resolutions.Init(kResolutionDropList);
   fillDevices();
-  KVSliderSetPercent(kSlider, SliderPercentOf(getPreferenceUInt32(PREF_FIELD_OF_VIEW)));
+  KVSliderSetPercent(kSlider, SliderPercentOf(prefs::fieldOfViewDegrees()));
   gState.changed = gState.sliderChanged = false;
   return 0;
 }

@@ -30,7 +30,7 @@ uint32_t GraphicsHandler(uint32_t id, uint32_t events);
 // something changed); false when the file could not be written.
 bool GraphicsApply();
 
-// The slider's percent for preference 63 and back.
+// The slider's percent for the field-of-view preference (degrees) and back.
 int32_t SliderPercentOf(uint32_t preference);
 uint32_t PreferenceOfSliderPercent(int32_t percent);
 

@@ -7,13 +7,15 @@
 #include <string_view>
 
 #include "platform/KeyCodes.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 #include "shell/strings/ShellStringText.h"
 
 namespace shell {
 
 namespace {
 
-constexpr uint32_t kFirstActionCode = 0xFF10000B;
+constexpr uint32_t kFirstActionCode = io::gameEvent(act::kQuit);
 constexpr int32_t kLastActionIndex = 312;
 
 constexpr int32_t kFirstMissionTypeId = 2;

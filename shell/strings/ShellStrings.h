@@ -21,7 +21,7 @@ int32_t GetAircraftName(int32_t type, char* buffer, int32_t size, int32_t count)
 int32_t GetHourName(int32_t hour, char* buffer, int32_t size);
 int32_t GetTheatreName(int32_t theatre, char* buffer, int32_t size);
 int32_t GetWeatherName(int32_t weather, char* buffer, int32_t size);
-// A game action's name by its code (first code 0xFF10000B).
+// A game action's name by its code (the first is the quit action's).
 int32_t GetActionName(uint32_t actionCode, char* buffer, int32_t size);
 // Modifier bits 1 Alt, 4 Ctrl, 16 Shift.
 int32_t GetModifierName(int32_t modifier, char* buffer, int32_t size);

@@ -33,7 +33,7 @@ struct CockpitLook {
   uint32_t viewId;
 };
 
-// The looks of the actions 0xFF100032 to 0xFF100045, in order.
+// The looks of the actions act::kCockpitMode to act::kLookStraightUp, in order.
 constexpr CockpitLook kLooks[] = {
     {0, 0, 1},     {270, 0, 4},   {315, 0, 7},   {225, 0, 9},   {90, 0, 5},
     {45, 0, 8},    {135, 0, 10},  {180, 0, 6},   {0, 16, 0},    {0, -11, 2},

@@ -6,8 +6,8 @@
 // viewed entity and a second, target entity, a zoom factor, and an
 // invisible entity of its own for the fly-by and orbit views.
 //
-// It is driven by the view actions (the game events 0xFF100031 to
-// 0xFF10006F), which it binds while it lives, by the aircraft after a
+// It is driven by the view actions (act::kFirstViewAction to
+// act::kLastViewAction), which it binds while it lives, by the aircraft after a
 // respawn and by observer mode. One controller exists at a time: its
 // viewport and world are the program's.
 
@@ -16,6 +16,8 @@
 
 #include "Core/code/Euler.h"
 #include "Core/code/Point.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 #include "simview/camera/CameraSubjects.h"
 #include "simview/scene/ViewController.h"
 
@@ -33,8 +35,8 @@ class CameraController : public ViewController {
     kDelayedChase = 3,
     kOrbit = 4,
   };
-  static constexpr uint32_t kFirstAction = 0xFF100031;
-  static constexpr uint32_t kLastAction = 0xFF10006F;
+  static constexpr uint32_t kFirstAction = io::gameEvent(act::kFirstViewAction);
+  static constexpr uint32_t kLastAction = io::gameEvent(act::kLastViewAction);
   static constexpr int kPathSlots = 20;
   static constexpr uint32_t kTrackingViewId = 20;
   static constexpr uint32_t kExternalViewId = 21;

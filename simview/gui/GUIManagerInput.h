@@ -2,19 +2,21 @@
 // The input actions the GUI manager is bound to, and its input context.
 
 #include <cstdint>
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 
 namespace guiaction {
-inline constexpr uint32_t kPointerX = 0xFF100000;
-inline constexpr uint32_t kPointerY = 0xFF100001;
-inline constexpr uint32_t kLeftUp = 0xFF100002;
-inline constexpr uint32_t kRightUp = 0xFF100003;
-inline constexpr uint32_t kLeftDown = 0xFF100004;
-inline constexpr uint32_t kRightDown = 0xFF100005;
-inline constexpr uint32_t kLeftDouble = 0xFF100006;
-inline constexpr uint32_t kRightDouble = 0xFF100007;
-inline constexpr uint32_t kLeftDrag = 0xFF100008;
-inline constexpr uint32_t kRightDrag = 0xFF100009;
-inline constexpr uint32_t kTypedKey = 0xFF10050F;
+inline constexpr uint32_t kPointerX = io::gameEvent(act::kPointerX);
+inline constexpr uint32_t kPointerY = io::gameEvent(act::kPointerY);
+inline constexpr uint32_t kLeftUp = io::gameEvent(act::kLeftButtonUp);
+inline constexpr uint32_t kRightUp = io::gameEvent(act::kRightButtonUp);
+inline constexpr uint32_t kLeftDown = io::gameEvent(act::kLeftButtonDown);
+inline constexpr uint32_t kRightDown = io::gameEvent(act::kRightButtonDown);
+inline constexpr uint32_t kLeftDouble = io::gameEvent(act::kLeftDoubleClick);
+inline constexpr uint32_t kRightDouble = io::gameEvent(act::kRightDoubleClick);
+inline constexpr uint32_t kLeftDrag = io::gameEvent(act::kLeftButtonHeld);
+inline constexpr uint32_t kRightDrag = io::gameEvent(act::kRightButtonHeld);
+inline constexpr uint32_t kTypedKey = io::kTypedKey;
 inline constexpr uint32_t kGuiContext = 1;
 inline constexpr uint32_t kEditContext = 9;  // typed keys reach the GUI while it is active
 // Modifier bit of a key event that the GUI passes on as bit 31 of the key code.

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 
 class Entity;
 class GUIDialog;
@@ -39,8 +41,8 @@ struct Links {
 };
 Links& links();
 
-inline constexpr uint32_t kEscapeAction = 0xFF10000B;
-inline constexpr uint32_t kHelpAction = 0xFF100018;
+inline constexpr uint32_t kEscapeAction = io::gameEvent(act::kQuit);
+inline constexpr uint32_t kHelpAction = io::gameEvent(act::kHelp);
 
 }  // namespace simmenus
 

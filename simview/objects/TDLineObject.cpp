@@ -74,9 +74,9 @@ void TDLineObject::render() {
   GFXBitmap* bitmap = materialBitmap(materials_.get());
   const bool textured = bitmap && (surface->getKind() & 1);
   if (textured) {
-    surface->setFillMode(1);
-    surface->setFogSource(8);
-    surface->setShadeSource(1);
+    surface->setFillMode(gfxmode::kFillTextured);
+    surface->setFogSource(gfxmode::kFogNone);
+    surface->setShadeSource(gfxmode::kShadeNone);
     points.useTextureCoords(true);
     points.setTextureCoords(uv_, 4);
     surface->setTexture(bitmap);
@@ -86,9 +86,9 @@ void TDLineObject::render() {
   } else {
     const float rgb[3] = {fillColour.x, fillColour.y, fillColour.z};
     surface->getFunctionTable()->setFillColor(surface, rgb);
-    surface->setFillMode(0);
-    surface->setFogSource(8);
-    surface->setShadeSource(1);
+    surface->setFillMode(gfxmode::kFillSolid);
+    surface->setFogSource(gfxmode::kFogNone);
+    surface->setShadeSource(gfxmode::kShadeNone);
     surface->setTransparency(0);
     if (currentDisplayView().displayMode > 2) {
       surface->setAlphaSource(1);

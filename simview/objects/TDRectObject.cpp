@@ -108,9 +108,10 @@ void TDRectObject::render() {
   const bool front = normal.y < 0;
   const QZ::PointArray::VertexRef forward[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
   const QZ::PointArray::VertexRef reverse[4] = {{3, 3}, {2, 2}, {1, 1}, {0, 0}};
-  surface->setFillMode(1);
-  surface->setFogSource(testFlag(kFogged) ? 32 : 8);
-  surface->setShadeSource(testFlag(kShadedPerVertex) ? 4 : 1);
+  surface->setFillMode(gfxmode::kFillTextured);
+  surface->setFogSource(testFlag(kFogged) ? gfxmode::kFogPerVertex : gfxmode::kFogNone);
+  surface->setShadeSource(testFlag(kShadedPerVertex) ? gfxmode::kShadePerVertex
+                                                     : gfxmode::kShadeNone);
   surface->getFunctionTable()->setTextureOption(surface, 1);
   if (translucent_) {
     surface->setAlphaSource(3);

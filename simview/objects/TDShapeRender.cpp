@@ -122,8 +122,8 @@ void TDShapeObject::renderShape() {
   }
   camera->pushTransform(transform_);
   if (GFXSurface* surface = context->surface()) {
-    surface->setShadeSource(1);
-    surface->setFogSource(8);
+    surface->setShadeSource(gfxmode::kShadeNone);
+    surface->setFogSource(gfxmode::kFogNone);
   }
   instance_->render(*context);
   camera->popTransform();

@@ -31,9 +31,9 @@ bool inside(const RectI& r, int x, int y) {
 }
 
 void skyState(GFXSurface& surface) {
-  surface.setFogSource(8);
+  surface.setFogSource(gfxmode::kFogNone);
   surface.setAlphaSource(0);
-  surface.setShadeSource(1);
+  surface.setShadeSource(gfxmode::kShadeNone);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ bool renderPlanetary(const CelestialObject& body, QZ::Camera& camera, GFXSurface
   if (!bitmap || !body.isAboveThreshold()) return false;
   QZ::TransformedPoint p;
   if (!project(body, camera, p) || p.depth < 0) return false;
-  surface.setFillMode(1);
+  surface.setFillMode(gfxmode::kFillTextured);
   skyState(surface);
   surface.setAlphaSource(3);
   surface.setTransparency(0);

@@ -9,7 +9,7 @@
 #include "gfx/GFXFunctionTable.h"
 #include "gfx/GFXSurface.h"
 #include "services/frame/GameGlobals.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "shapes/camera/Camera.h"
 #include "shapes/points/PointArray.h"
 #include "shapes/render/RenderContext.h"
@@ -45,9 +45,9 @@ void setZMode(GFXSurface* surface, uint32_t mode) {
 }
 
 void flatState(GFXSurface* surface, uint32_t fill) {
-  surface->setFillMode(0);
-  surface->setFogSource(8);
-  surface->setShadeSource(1);
+  surface->setFillMode(gfxmode::kFillSolid);
+  surface->setFogSource(gfxmode::kFogNone);
+  surface->setShadeSource(gfxmode::kShadeNone);
   surface->setAlphaSource(0);
   surface->getFunctionTable()->setTextureOption(surface, 0);
   surface->setTransparency(0);
@@ -189,7 +189,7 @@ void SimSky::drawHorizon(bool below, uint32_t fill, uint32_t fog) {
     flatState(surface, fill);
     points.useFog(fogged);
     if (fogged) {
-      surface->setFogSource(32);
+      surface->setFogSource(gfxmode::kFogPerVertex);
       surface->getFunctionTable()->setFogColorIndex(surface, uint8_t(fog));
     }
     const QZ::PointArray::VertexRef quad[4] = {{0, 0}, {1, 0}, {2, 0}, {3, 0}};
@@ -214,7 +214,7 @@ void SimSky::partition() {
   const Point3F& viewer = viewport_.getViewPosition();
   const float eye = float(int32_t(viewer.z));
   EntityWorld* world = Cloud::getWorld();
-  if (getPreferenceUInt32(PREF_CLOUDS) != 0 && world) {
+  if (prefs::cloudsOn() && world) {
     if (WorldIterator* it = world->acquireIterator()) {
       it->selectClass(14);
       for (Entity* e = it->first(); e; e = it->next()) {
@@ -312,10 +312,10 @@ void SimSky::drawSunRing() {
   const float W = float(r.x1 - r.x0 + 1), H = float(r.y1 - r.y0 + 1);
   const Point2F S(sun.screenX, sun.screenY);
   const Point2F D(S.x + 5 - W / 2, S.y + 5 - H / 2);
-  surface->setFillMode(1);
-  surface->setFogSource(8);
+  surface->setFillMode(gfxmode::kFillTextured);
+  surface->setFogSource(gfxmode::kFogNone);
   surface->setAlphaSource(3);
-  surface->setShadeSource(1);
+  surface->setShadeSource(gfxmode::kShadeNone);
   surface->setTransparency(0);
   surface->setTexture(ring);
   static const float kCorners[8] = {0, 0, 1, 0, 1, 1, 0, 1};

@@ -14,7 +14,8 @@
 
 namespace {
 
-constexpr uint32_t kShadeNone = 1, kShadePerVertex = 4;
+using gfxmode::kShadeNone;
+using gfxmode::kShadePerVertex;
 
 // The palette of the hour already darkens the terrain's textures for the
 // time of day, on every surface. The sky's light on top of it would darken

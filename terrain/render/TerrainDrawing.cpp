@@ -7,8 +7,10 @@
 
 namespace {
 
-constexpr uint32_t kShadeNone = 1, kShadePerVertex = 4;
-constexpr uint32_t kFogNone = 8, kFogPerVertex = 32;
+using gfxmode::kFogNone;
+using gfxmode::kFogPerVertex;
+using gfxmode::kShadeNone;
+using gfxmode::kShadePerVertex;
 
 GFXSurface* contextSurface() {
   QZ::RenderContext* context = terrainDrawing().context;

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr uint32_t kFillTextured = 1;
-constexpr uint32_t kFogNone = 8;
+using gfxmode::kFillTextured;
+using gfxmode::kFogNone;
 
 }  // namespace
 

@@ -19,7 +19,8 @@ constexpr int kTileSide = 128;
 constexpr int kGridTextureSide = 256;
 constexpr int kLeafExponent = 1;  // leaf cells: squares of 2 x 2 cells
 constexpr int kLargestComposite = 3;
-constexpr uint32_t kFillSolid = 0, kFillTextured = 1;
+using gfxmode::kFillSolid;
+using gfxmode::kFillTextured;
 
 // Fan positions 0 to 9 show the square's points 4, 0, 1, 2, 5, 8, 7, 6, 3, 0.
 constexpr int kFanPointOrder[kFanPoints] = {4, 0, 1, 2, 5, 8, 7, 6, 3, 0};

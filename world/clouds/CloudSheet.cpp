@@ -18,10 +18,10 @@ namespace {
 
 constexpr int32_t kFirstHardwareMode = 3;
 constexpr float kFarDistance = 10000000.0f;  // the disc is never clipped by distance
-constexpr uint32_t kFogPerVertex = 32;
-constexpr uint32_t kShadePerVertex = 4;
+using gfxmode::kFogPerVertex;
+using gfxmode::kShadePerVertex;
 constexpr uint32_t kAlphaConstant = 1;
-constexpr uint32_t kFillTextured = 1;
+using gfxmode::kFillTextured;
 
 ResourceManager* gResources = nullptr;
 

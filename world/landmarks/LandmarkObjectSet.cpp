@@ -3,7 +3,7 @@
 #include <cmath>
 #include <span>
 
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "world/damage/DamageableEntity.h"
 #include "world/entity/ObjectClass.h"
 #include "world/landmarks/ObjectSetFile.h"
@@ -44,7 +44,7 @@ void LandmarkObjectSet::load() {
 }
 
 bool LandmarkObjectSet::update(float rangeSq, float, float viewerDistanceSq) {
-  const int32_t limit = setDetailLimit(getPreferenceFloat(PREF_GROUND_DETAIL));
+  const int32_t limit = setDetailLimit(prefs::groundDetail());
   if (!loaded_) load();
   bool active = false;
   for (auto& item : items_) {

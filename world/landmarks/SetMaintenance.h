@@ -9,7 +9,7 @@
 
 inline constexpr float kSetDropFactor = 1.11f;
 
-// trunc(preference 10's value x 3.0), the preference giving 0 to 1.
+// trunc(the ground detail preference x 3.0), the preference giving 0 to 1.
 int32_t setDetailLimit(float detailPreference);
 
 enum class SetAction { Keep, Spawn, Despawn };

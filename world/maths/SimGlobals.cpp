@@ -1,6 +1,6 @@
 #include "world/maths/SimGlobals.h"
 
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 
 namespace sim {
 namespace {
@@ -15,7 +15,7 @@ float stepLength = 0.0f;
 float timeScale() { return scale; }
 uint32_t endOfMission() { return missionEnded; }
 void setEndOfMission(uint32_t value) { missionEnded = value; }
-bool isForceFeedbackEnabled() { return getPreferenceUInt32(PREF_FORCE_FEEDBACK) != 0; }
+bool isForceFeedbackEnabled() { return prefs::forceFeedbackOn(); }
 
 void beginFrameSteps(float dt) {
   const float total = dt * scale;

@@ -12,7 +12,7 @@ inline constexpr float kMaxSubStep = 0.05f;
 float timeScale();  // 1.0: no operation of a flight changes it
 uint32_t endOfMission();
 void setEndOfMission(uint32_t value);
-bool isForceFeedbackEnabled();  // preference 17
+bool isForceFeedbackEnabled();  // the force-feedback preference
 
 // Splits dt x time scale into count equal steps of at most kMaxSubStep.
 // Works in single precision, so a 0.25 s frame gives five steps of 0.05 s

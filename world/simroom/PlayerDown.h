@@ -5,9 +5,11 @@
 // aircraft was restored in between.
 
 #include <cstdint>
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 
-constexpr uint32_t kViewActionDownWithState = 0xFF10006E;
-constexpr uint32_t kViewActionDown = 0xFF100052;
+constexpr uint32_t kViewActionDownWithState = io::gameEvent(act::kViewDownWithState);
+constexpr uint32_t kViewActionDown = io::gameEvent(act::kFlyByMode);
 
 struct PlayerAircraftState {
   bool exists = false;

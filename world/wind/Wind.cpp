@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "services/frame/GameGlobals.h"
-#include "services/prefs/Preferences.h"
+#include "services/prefs/GamePreferences.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimUnits.h"
 
@@ -48,7 +48,7 @@ void setWindLevel(uint32_t newLevel) {
   const float directionA = SimRandom::getRange(0.0f, kFullTurn);
   const float directionB = SimRandom::getRange(0.0f, kFullTurn);
   level = newLevel;
-  setPreferenceUInt32(PREF_WIND_LEVEL, newLevel + 1);
+  prefs::setWindLevel(newLevel);
   if (newLevel == 0) {
     primary.set(0.0f, 0.0f, 0.0f);
     secondary.set(0.0f, 0.0f, 0.0f);
@@ -62,7 +62,7 @@ void setWindLevel(uint32_t newLevel) {
 }
 
 uint32_t getWindLevel() {
-  const uint32_t stored = getPreferenceUInt32(PREF_WIND_LEVEL) - 1;
+  const uint32_t stored = prefs::windLevel();
   if (stored != level) setWindLevel(stored);
   return level;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The wind of a flight: a level from 0 (calm) to 4 (strong) kept in the
-// preferences (preference 12 holds level + 1), and two horizontal wind
+// preferences (stored as level + 1), and two horizontal wind
 // vectors in metres per second drawn for it.
 
 #include <cstdint>
