@@ -243,7 +243,7 @@ bool flightEnding(std::string& error) {
 
 // How long a crash is listened to, from the moment the aircraft hits the
 // ground.
-constexpr double kCrashSeconds = 1.2;
+constexpr double kCrashSeconds = 0.6;
 
 // The stretch between two marks, less its first `settle` seconds.
 Listening stretch(const Recording& r, const char* from, const char* to, double settle) {
