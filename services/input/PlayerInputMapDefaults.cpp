@@ -61,6 +61,7 @@ constexpr uint32_t kBackslash = vk::Oem5;     // '\'
 constexpr uint32_t kBlank = vk::Space;
 constexpr uint32_t kSlash = vk::Oem2;
 constexpr uint32_t kPeriod = vk::OemPeriod;
+constexpr uint32_t kComma = vk::OemComma;
 
 constexpr DefaultInput kContext1[] = {
     mouse(act::kPointerX, io::kMouseMoveX),
@@ -131,8 +132,10 @@ constexpr DefaultInput kContext3[] = {
     up(act::kFullThrottle, '0'),
     up(act::kDecreaseThrottle, vk::Subtract),
     up(act::kIncreaseThrottle, vk::Add),
-    up(act::kRudderLeft, kBlank),
-    down(act::kRudderLeft, kBlank),
+    // The blank key is the guns'; the rudder's three keys lie side by side:
+    // "," left, "." centre, "/" right.
+    up(act::kRudderLeft, kComma),
+    down(act::kRudderLeft, kComma),
     up(act::kRudderRight, kSlash),
     down(act::kRudderRight, kSlash),
     up(act::kCentreRudder, kPeriod),

@@ -87,7 +87,7 @@ TEST_F(PlayerInputMapTest, DefaultBindingsOfAllActions) {
       {0x79, {rel('0'), none}},
       {0x7A, {rel(0x6D), none}},
       {0x7B, {rel(0x6B), none}},
-      // 0x88 (Rudder Left): the blank key is already the guns' key, so both are refused.
+      {0x88, {rel(0xBC), press(0xBC)}},  // "," beside the centre's "." and the right's "/"
       {0x89, {rel(0xBF), press(0xBF)}},
       {0x8A, {rel(0xBE), press(0xBE)}},
       {0x8B, {rel(0x26), press(0x26)}},

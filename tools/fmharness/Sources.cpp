@@ -157,6 +157,7 @@ bool writeSources(const std::string& folder, const std::vector<TypeFigures>& fig
                  "# role (AEROBATIC: 1 fighter, 3 multi-role, 0 the rest). The shapes: each\n"
                  "# type's airframe of data/shapes/aircraft.txt and the one cockpit.\n"
                  "# Flown: CLIMBFIGURE, feet climbed per metre flown at the best climb.\n"
+                 "# g limits: 7.5 fighters, 4 the rest, where the figures give none.\n"
                  "# Formulas: reference speed 0.75 and air-start speed 0.7 x the top speed (mph),\n"
                  "# the internal fuel split evenly over 2 tanks per engine (at most 6),\n"
                  "# gear leg times and autopilot gains.\n",
@@ -166,19 +167,26 @@ bool writeSources(const std::string& folder, const std::vector<TypeFigures>& fig
              "# The flight-model parameters \"FMUlmara.dat\".\n" + generated +
                  "# From the figures: span, wing area (0.6 inner, 0.4 outer), loaded weight\n"
                  "# (EMPTYWEIGHT is loaded less the fuel), fuel (litres x 1.5873, US gal x 6,\n"
-                 "# imp gal x 7.2 lb), engines, power (emergency: take-off power; military:\n"
-                 "# rated power, at most take-off; normal 0.8 x take-off), rated altitude as the\n"
-                 "# critical altitude, propeller diameter (disc area pi D^2 / 4).\n"
-                 "# Formulas: inertias from the span, limits from the top speed, engine\n"
-                 "# speeds, propeller blades and chord (from the power and the rated height), "
-                 "engine arms.\n",
+                 "# imp gal x 7.2 lb), engines, power (emergency: the rated power, or the\n"
+                 "# take-off power where none is given; military 0.9 and normal 0.8 x it),\n"
+                 "# rated altitude as the critical altitude (else the top speed's height),\n"
+                 "# propeller diameter (disc area pi D^2 / 4).\n"
+                 "# Formulas: inertias from the span, engine speeds, propeller blades and\n"
+                 "# chord (from the power and the rated height), engine arms; the stall\n"
+                 "# angle where the clean wing reaches its maximum lift coefficient (1.4\n"
+                 "# single-engined fighters, 1.5 others, 1.6 slatted); the critical Mach\n"
+                 "# number from the wing's thickness; the structural limit 1.4 x the flown\n"
+                 "# sea-level top speed, indicated. Fitted by flying: the rated height\n"
+                 "# (CRITICALALT) to a sea-level speed, where the figures give one.\n",
              notes, error) &&
          writeSource(
              folder + "/ctable.csv", kCoefficientLayout, coefficients,
              "# The aerodynamic coefficients \"CTable.dat\".\n" + generated +
-                 "# Formulas: lift slope 2 pi AR / (AR + 2), the moment and damping terms\n"
-                 "# scaled to each type's top speed and inertia. Tuned by flying: zero-lift\n"
-                 "# drag (top speed) and induced drag (climb).\n",
+                 "# Formulas: lift slope 2 pi AR / (AR + 2); induced drag 1 / (pi e AR) with\n"
+                 "# the wing's Oswald efficiency e (Raymer's estimate, within 0.70-0.90);\n"
+                 "# the moment and damping terms scaled to each type's top speed and\n"
+                 "# inertia (full aileron: 100 degrees a second for fighters, 45 others).\n"
+                 "# Fitted by flying: the zero-lift drag to the top speed at its height.\n",
              notes, error);
 }
 

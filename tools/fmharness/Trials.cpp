@@ -139,7 +139,7 @@ TrialResult Trials::initialClimb(float topMph, float* bestMph, float altitudeFee
     const int steps = int(40.0f / kStep), measured = int(10.0f / kStep);
     bool flown = true;
     for (int i = 0; i < steps && flown; ++i) {
-      setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 100.0f);
+      setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), climbThrottle_);
       flown = step(*fm);
       if (i >= steps - measured) climbed += s.velocity.z * aircraft::kFeetPerMetre * kStep;
     }
@@ -165,7 +165,7 @@ TrialResult Trials::timeToHeight(float heightFeet, float climbMph) const {
   for (int i = 0; i < int(3600.0f / kStep); ++i) {
     // The climb is flown at a constant indicated speed.
     hold.mph = aircraft::trueFromIndicated(climbMph, s.altitude);
-    setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), 100.0f);
+    setControls(s, levelAileron(s), hold.elevator(s, kStep), ballRudder(s), climbThrottle_);
     if (!step(*fm)) return {};
     if (s.altitude >= heightFeet + kStartHeight) return {float(i + 1) * kStep / 60.0f, true};
   }
@@ -227,32 +227,48 @@ TrialResult Trials::ceiling(float topMph) const {
   return {low, true};
 }
 
-TrialResult Trials::turnTime(float topMph, float altitudeFeet) const {
-  TrialResult best{std::numeric_limits<float>::infinity(), false};
-  for (float bank = 30.0f; bank <= 85.0f; bank += 2.5f) {
-    auto fm = start(altitudeFeet, 0.6f * topMph);
-    if (!fm) return {};
-    FMState& s = fm->state();
-    HeightHold hold{altitudeFeet};
-    float headingRate = 0.0f;
-    bool flown = true;
-    const int steps = int(90.0f / kStep);
-    for (int i = 0; i < steps && flown; ++i) {
-      const float aileron = std::clamp(1.5f * (bank - s.bank) - 0.6f * s.rollRate, -100.0f, 100.0f);
-      setControls(s, aileron, hold.elevator(s, kStep), ballRudder(s), 100.0f);
-      flown = step(*fm);
-      if (i >= steps - int(10.0f / kStep)) headingRate += s.eulerRates.x * kStep / 10.0f;
+// A level turn at `bank`, the height held with the elevator, flown until its
+// speed settles: the heading rate, or 0 when it does not settle short of the
+// stall at the height.
+float Trials::steadyTurnRate(float bank, float startMph, float altitudeFeet) const {
+  auto fm = start(altitudeFeet, startMph);
+  if (!fm) return 0.0f;
+  FMState& s = fm->state();
+  HeightHold hold{altitudeFeet};
+  float twentySecondsAgo = s.trueAirspeed;
+  const int steps = int(300.0f / kStep), window = int(20.0f / kStep);
+  for (int i = 0; i < steps; ++i) {
+    const float aileron = std::clamp(1.5f * (bank - s.bank) - 0.6f * s.rollRate, -100.0f, 100.0f);
+    setControls(s, aileron, hold.elevator(s, kStep), ballRudder(s), 100.0f);
+    if (!step(*fm)) return 0.0f;
+    if (s.alpha >= s.parameters.stallAlphaPositive - 0.5f ||
+        std::fabs(s.altitude - altitudeFeet) > 150.0f)
+      return 0.0f;
+    if (i % window == window - 1) {
+      const bool settled = std::fabs(s.trueAirspeed - twentySecondsAgo) * kFpsToMph < 1.0f;
+      twentySecondsAgo = s.trueAirspeed;
+      if (settled && i > 3 * window) return std::fabs(s.eulerRates.x);
     }
-    if (nan_) return {};
-    // Sustained: at the height and the bank, not stalled, the speed steady.
-    const bool held =
-        flown && std::fabs(s.altitude - altitudeFeet) < 150.0f && std::fabs(s.bank - bank) < 3.0f &&
-        s.alpha < s.parameters.stallAlphaPositive - 0.5f && std::fabs(s.bodyAcceleration.y) < 1.0f;
-    if (!held || std::fabs(headingRate) < 0.1f) continue;
-    const float seconds = 360.0f / std::fabs(headingRate);
-    if (seconds < best.value) best = {seconds, true};
   }
-  return best;
+  return 0.0f;
+}
+
+TrialResult Trials::turnTime(float topMph, float altitudeFeet) const {
+  // The steepest bank whose turn settles, by bisection; its circle is the
+  // sustained turn. Past it the speed falls away to the stall.
+  float low = 20.0f, high = 88.0f, rate = steadyTurnRate(low, 0.7f * topMph, altitudeFeet);
+  if (nan_ || rate <= 0.0f) return {};
+  for (int i = 0; i < 9; ++i) {
+    const float middle = 0.5f * (low + high);
+    const float r = steadyTurnRate(middle, 0.7f * topMph, altitudeFeet);
+    if (nan_) return {};
+    if (r > 0.0f) {
+      low = middle, rate = r;
+    } else {
+      high = middle;
+    }
+  }
+  return {360.0f / rate, true};
 }
 
 TrialResult Trials::diveSpeed(float topMph) const {
@@ -269,6 +285,51 @@ TrialResult Trials::diveSpeed(float topMph) const {
     best = std::max(best, fm->getIndicatedSpeedMph());
   }
   return {best, true};
+}
+
+namespace {
+
+constexpr float kCruiseIndicatedMph = 250.0f;
+constexpr float kCruiseFeet = 5000.0f;
+constexpr float kCruiseThrottle = 80.0f;
+
+}  // namespace
+
+// One second of a key through the ramp, then let go, hands off: the state
+// after `seconds`, with the highest g.
+float Trials::keyPress(controls::KeyRamp* ramp, bool aileron, float seconds, float* bank) const {
+  auto fm = start(kCruiseFeet, aircraft::trueFromIndicated(kCruiseIndicatedMph, kCruiseFeet));
+  if (!fm) return 0.0f;
+  FMState& s = fm->state();
+  float command = 0.0f, highest = 0.0f;
+  if (ramp) ramp->press(1.0f);
+  for (int i = 0; i < int(seconds / kStep); ++i) {
+    if (ramp && i == int(1.0f / kStep)) ramp->release(command);
+    if (ramp) ramp->step(kStep, command);
+    setControls(s, aileron ? command : 0.0f, aileron ? 0.0f : command, 0.0f, kCruiseThrottle);
+    if (!step(*fm)) return highest;
+    highest = std::max(highest, fm->getLoadFactor());
+    if (bank) *bank = std::max(*bank, std::fabs(s.bank));
+  }
+  return highest;
+}
+
+TrialResult Trials::keyRollBank() const {
+  controls::KeyRamp ramp{0.0f, 0.0f, true};
+  float bank = 0.0f;
+  keyPress(&ramp, true, 2.0f, &bank);
+  return {bank, !nan_};
+}
+
+TrialResult Trials::keyPullG() const {
+  controls::KeyRamp ramp{0.0f, 0.0f, true};
+  return {keyPress(&ramp, false, 3.0f, nullptr), !nan_};
+}
+
+TrialResult Trials::handsOffBank() const {
+  float bank = 0.0f;
+  keyPress(nullptr, true, 30.0f, &bank);
+  return {bank, !nan_};
 }
 
 }  // namespace fmharness

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "aircraft/controls/ControlLaws.h"
 #include "aircraft/fm/FMAircraft.h"
 
 namespace fmharness {
@@ -42,18 +43,32 @@ class Trials {
   // The highest indicated mph of a 60-degree full-power dive from 20,000 ft
   // to 5,000 ft.
   TrialResult diveSpeed(float topMph) const;
+  // Keyboard flying at 250 mph indicated and 5,000 ft, the throttle at 80,
+  // through the keys' ramp: the bank two seconds after a one-second press of
+  // a roll key; the highest g of a one-second press of the pull key; the
+  // largest bank of 30 s hands off, the trims centred.
+  TrialResult keyRollBank() const;
+  TrialResult keyPullG() const;
+  TrialResult handsOffBank() const;
   // The highest load factor of a full pull: g.
   TrialResult fullPull(float mph) const;
 
   bool sawNaN() const { return nan_; }
+  // The throttle of the climbs, the time to height and the ceiling: 100
+  // (full power) unless set; 90 flies the military setting, the engines'
+  // 30-minute climbing rating at which climbs and ceilings were measured.
+  void setClimbThrottle(float percent) { climbThrottle_ = percent; }
 
  private:
   std::unique_ptr<aircraft::FMAircraft> start(float altitudeFeet, float mph) const;
   bool step(aircraft::FMAircraft& fm) const;
+  float steadyTurnRate(float bank, float startMph, float altitudeFeet) const;
+  float keyPress(controls::KeyRamp* ramp, bool aileron, float seconds, float* bank) const;
 
   Factory factory_;
   const void* context_;
   mutable bool nan_ = false;
+  float climbThrottle_ = 100.0f;
 };
 
 }  // namespace fmharness

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -37,16 +38,21 @@ void printHelp() {
       "Flies each type (or type N) from the game's tables \"FMUlmara.dat\" and\n"
       "\"CTable.dat\" in GAMEDATA through the game's flight model, over flat ground\n"
       "without wind, at loaded weight, gear up, default preferences (engine\n"
-      "management on) and seeded random draws, and prints one table: type,\n"
-      "trial, figure, measured, error %, pass. Every trial but the stall flies\n"
-      "full throttle (100 %, the rated power, the temperature management free\n"
-      "to cut it): the top speed level at the figure's height and at sea level,\n"
-      "the best initial climb near sea level and the time to the figure's\n"
-      "height at that climb's indicated speed, the service ceiling (100 ft/min),\n"
-      "the clean stall (idle, level, indicated), the sustained level turn at\n"
-      "1,000 ft, the roll rate at full aileron at 250 and 350 mph indicated at\n"
-      "10,000 ft, and the highest indicated speed of a 60-degree dive from\n"
-      "20,000 ft. The figures are those of FIGURES.csv and of HANDLING.csv\n"
+      "management and torque effects on) and seeded random draws, and prints\n"
+      "one table: type, trial, figure, measured, error %, pass. The top speeds,\n"
+      "the turn, the roll and the dive fly full throttle (100 %: the rated power,\n"
+      "the temperature management free to cut it); the climbs, the time to\n"
+      "height and the ceiling the military setting (90 %: the engines' 30-minute\n"
+      "climbing rating, at which such figures were taken); the stall idle. The\n"
+      "trials: the top speed level at the figure's height and at sea level, the\n"
+      "best initial climb near sea level and the time to the figure's height at\n"
+      "that climb's indicated speed, the service ceiling (100 ft/min), the clean\n"
+      "stall (idle, level, indicated), the sustained level turn at 1,000 ft, the\n"
+      "roll rate at full aileron at 250 and 350 mph indicated at 10,000 ft, the\n"
+      "highest indicated speed of a 60-degree dive from 20,000 ft, and keyboard\n"
+      "flying at 250 mph indicated and 5,000 ft through the keys' ramp (the bank\n"
+      "of a one-second roll key, the g of a one-second pull, the bank of 30 s\n"
+      "hands off). The figures are those of FIGURES.csv and of HANDLING.csv\n"
       "(the handling bands). Then the median and worst errors of the climbs and\n"
       "ceilings and the relative orders of the handling figures.\n"
       "--ai-table prints instead, per type, the maximum speed in four height\n"
@@ -137,6 +143,9 @@ bool printRow(const Row& r, bool flown) {
   return pass || !r.counts;
 }
 
+// The climbs, the time to height and the ceiling fly the military setting.
+constexpr float kClimbThrottle = 90.0f;
+
 float medianOf(std::vector<float> v) {
   if (v.empty()) return 0.0f;
   std::sort(v.begin(), v.end());
@@ -155,7 +164,7 @@ float mphFromIndicated(float indicated, float feet) {
 }
 
 void flyType(const TypeFigures& t, const fmharness::TypeHandling* h, RunSummary* run) {
-  const Trials trials(gameAircraft, &t.type);
+  Trials trials(gameAircraft, &t.type);
   const float altitude = t.topAltitude.known ? t.topAltitude.middle() : 0.0f;
   const float top = t.topSpeed.middle();
   const Figure none;
@@ -173,6 +182,7 @@ void flyType(const TypeFigures& t, const fmharness::TypeHandling* h, RunSummary*
     run->ok &= printRow({t.type, "sea level mph", &t.seaLevelSpeed, low.value, counts}, low.ok);
   }
   float climbMph = 0.6f * top;
+  trials.setClimbThrottle(kClimbThrottle);
   fmharness::seedDraws();
   const auto climb = trials.initialClimb(top, &climbMph);
   run->climb[t.type] = climb.ok ? climb.value : NAN;
@@ -189,6 +199,7 @@ void flyType(const TypeFigures& t, const fmharness::TypeHandling* h, RunSummary*
   const auto ceiling = trials.ceiling(top);
   printRow({t.type, "ceiling ft", &t.ceiling, ceiling.value, false}, ceiling.ok);
   if (t.ceiling.known && ceiling.ok) run->ceilingErrors.push_back(t.ceiling.error(ceiling.value));
+  trials.setClimbThrottle(100.0f);
   fmharness::seedDraws();
   const auto stall = trials.stallSpeed(top, true);
   printRow(
@@ -216,6 +227,21 @@ void flyType(const TypeFigures& t, const fmharness::TypeHandling* h, RunSummary*
   const auto dive = trials.diveSpeed(top);
   printRow({t.type, "dive mph IAS", handling(&fmharness::TypeHandling::dive), dive.value, false},
            dive.ok);
+  // Keyboard flying at cruise: at least 30 degrees of bank from a one-second
+  // roll key, less than 4 g from a one-second pull, within 5 degrees hands off.
+  const Figure keyBank{true, 30.0f, std::numeric_limits<float>::infinity()};
+  const Figure keyG{true, 0.0f, 4.0f}, handsOff{true, 0.0f, 5.0f};
+  if (250.0f <= 1.2f * top) {  // a cruise the type reaches
+    fmharness::seedDraws();
+    const auto rolled = trials.keyRollBank();
+    printRow({t.type, "key roll deg", &keyBank, rolled.value, false}, rolled.ok);
+    fmharness::seedDraws();
+    const auto pulled = trials.keyPullG();
+    printRow({t.type, "key pull g", &keyG, pulled.value, false}, pulled.ok);
+    fmharness::seedDraws();
+    const auto held = trials.handsOffBank();
+    printRow({t.type, "hands-off deg", &handsOff, held.value, false}, held.ok);
+  }
   if (trials.sawNaN()) {
     std::printf("%-4d NaN in a sub-step\n", t.type);
     run->ok = false;
