@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Video.h"
 #include "platform/WindowInternal.h"
 #include "platform/WindowTimer.h"
@@ -151,11 +152,13 @@ bool waitMessage(uint32_t timeoutMs) {
   uint32_t start = tickMs();
   for (uint32_t i = 0;; ++i) {
     if (peekMessage(ignored, kNoWindow, 0, 0, PeekMode::Keep)) return true;
+    // A termination signal ends the wait: the caller's loop looks at it.
+    if (terminationRequested()) return false;
     uint32_t elapsed = tickMs() - start;
     if (elapsed >= timeoutMs || i >= slices) return false;
     uint32_t wait = std::min(
         {timeoutMs - elapsed, kSliceMs, std::max<uint32_t>(detail::msUntilNextTimer(tickMs()), 1)});
-    sleepMs(wait);
+    sleepUnlessTerminated(wait);
   }
 }
 

@@ -48,7 +48,8 @@ bool peekMessage(Message& out, WindowHandle filter = kNoWindow, uint32_t first =
 bool getMessage(Message& out, WindowHandle filter = kNoWindow, uint32_t first = 0,
                 uint32_t last = 0);
 
-// Waits until a message may be waiting or the time is up; true when one waits.
+// Waits until a message may be waiting, the time is up or a termination
+// signal came (platform/TerminationSignal.h); true when one waits.
 bool waitMessage(uint32_t timeoutMs);
 
 // Hands a message to its window's procedure (a timer message with a callback

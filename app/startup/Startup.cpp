@@ -18,6 +18,7 @@
 #include "platform/Path.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Video.h"
 
 #include "world/link/WorldLinks.h"
@@ -63,6 +64,9 @@ bool setWorkingDirectory(std::string* problem) {
 
 int WinMain(std::string_view commandLine) {
   if (isAnotherInstanceRunning()) return 0;
+  // SIGTERM, SIGINT and SIGHUP end the program as its Quit does; installed
+  // before the video, whose library leaves handlers that are there alone.
+  plat::watchTerminationSignals();
 
   // The texts and every data file are found relative to the program's
   // folder, so it becomes the current folder first; the program does not

@@ -7,6 +7,7 @@
 
 #include "platform/Cursor.h"
 #include "platform/MessageQueue.h"
+#include "platform/TerminationSignal.h"
 
 #include <algorithm>
 
@@ -75,6 +76,12 @@ int rmPerformPendingSwitches(int limit) {
 
 void rmFrame() {
   if (windowQuitFlag()) rmRequestRoom(kRoomQuit);
+  // A termination signal leaves through the quit room, which saves what the
+  // program saves, before the room's frame could start anything more.
+  if (plat::terminationRequested() && !rmInRoom(kRoomQuit)) {
+    rmRequestRoom(kRoomQuit);
+    return;
+  }
   if (current) current->Frame();
 }
 
@@ -111,7 +118,7 @@ bool loadingProgress(bool reset, float percentage) {
     }
     plat::dispatchMessage(message);
   }
-  if (windowQuitFlag()) {
+  if (windowQuitFlag() || plat::terminationRequested()) {
     rmRequestRoom(kRoomQuit);
     return false;
   }

@@ -7,6 +7,7 @@
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
+#include "platform/TerminationSignal.h"
 #include "platform/VideoPlayer.h"
 #include "platform/VideoSound.h"
 
@@ -137,6 +138,8 @@ bool playVideo(plat::WindowHandle window, const std::string& path, uint32_t flag
           }
         }
       }
+      // A termination signal ends the video as a key would.
+      if (plat::terminationRequested()) stop = true;
       if (stop) break;
       int32_t due = plat::tickDiff(start + frameTime, plat::tickMs());
       if (due <= 0) break;

@@ -1,6 +1,7 @@
 #include "shell/loop/ProgramLoop.h"
 
 #include "platform/Presenter.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
 #include "toolbox/draw/TBBuffer.h"
 #include "toolbox/draw/TBDirty.h"
@@ -34,7 +35,14 @@ bool ProgramLoop::Step(int32_t framesPerSecond) {
 }
 
 void ProgramLoop::HandleMessages(int32_t framesPerSecond) {
-  if (!TBProcessMessages(FramePeriodMs(framesPerSecond), true)) {
+  const bool went = !TBProcessMessages(FramePeriodMs(framesPerSecond), true);
+  if (plat::terminationRequested()) {
+    // A termination signal: the shell leaves as its Quit does, unasked.
+    if (exits_.windowLost) exits_.windowLost();
+    End();
+    return;
+  }
+  if (went) {
     // A vanished main window cannot show the quit question, and asking again
     // every frame would never end: the shell leaves as if the user quit.
     if (!plat::isWindow(TBMainWindow)) {

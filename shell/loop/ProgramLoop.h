@@ -20,7 +20,8 @@ void ShowScreen();
 class ProgramLoop {
  public:
   // What the loop does when the pump ends: a quit message arrived (with its
-  // exit code), or the main window is gone.
+  // exit code), or the main window is gone or a termination signal came (the
+  // shell leaves unasked).
   struct Exits {
     void (*quitMessage)(int exitCode) = nullptr;
     void (*windowLost)() = nullptr;

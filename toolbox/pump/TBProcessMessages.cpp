@@ -1,6 +1,7 @@
 #include "toolbox/pump/TBProcessMessages.h"
 
 #include "platform/Clock.h"
+#include "platform/TerminationSignal.h"
 #include "platform/Window.h"
 #include "toolbox/input/TBCursor.h"
 #include "toolbox/sound/TBSoundDevice.h"
@@ -64,6 +65,8 @@ bool TBProcessMessages(int32_t ms, bool pauseWhenInactive) {
   bool paused = false;
   plat::Message message;
   while (!quit) {
+    // A termination signal: the caller's loop looks at it and ends.
+    if (plat::terminationRequested()) break;
     if (plat::peekMessage(message)) {
       if (message.message == plat::msg::Quit) {
         exitCode = int(message.wParam);
@@ -76,7 +79,10 @@ bool TBProcessMessages(int32_t ms, bool pauseWhenInactive) {
     if (pauseWhenInactive && plat::isWindow(TBMainWindow) && inBackground()) {
       if (!paused) silence();
       paused = true;
-      if (!plat::getMessage(message)) {
+      // Asleep until a message comes, but awake to a termination signal.
+      if (!plat::peekMessage(message)) {
+        plat::waitMessage(100);
+      } else if (message.message == plat::msg::Quit) {
         exitCode = int(message.wParam);
         quit = true;
       } else {

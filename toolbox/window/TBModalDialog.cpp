@@ -6,6 +6,7 @@
 #include "Core/code/LittleEndian.h"
 #include "platform/Clock.h"
 #include "platform/MessageQueue.h"
+#include "platform/TerminationSignal.h"
 #include "toolbox/base/TBMemory.h"
 #include "toolbox/buttons/TBIEditButton.h"
 #include "toolbox/draw/TBDirty.h"
@@ -107,6 +108,11 @@ void runLoop(plat::WindowHandle dialog) {
     return false;
   };
   while (running()) {
+    if (plat::terminationRequested()) {
+      // The program is ending on a signal: the dialog ends with 0, as on a quit.
+      TBWindow::EndDialog(dialog, 0);
+      return;
+    }
     plat::Message m;
     while (running() && plat::peekMessage(m)) {
       if (m.message == plat::msg::Quit) {
