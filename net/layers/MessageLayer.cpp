@@ -267,7 +267,16 @@ void MessageLayer::handleChunk(const uint8_t* chunk) {
   switch (subKind) {
     case kAcknowledge: handleAcknowledge(unwrapSequence(low, highestAcked_)); break;
     case kGapReport: handleGapReport(unwrapSequence(low, highestAcked_)); break;
-    case kData: handleData(unwrapSequence(low, nextExpected_), chunk + 3, length - 1); break;
+    case kData:
+      // No message is longer than a send slot holds: a longer payload is
+      // refused as if it were lost, the session kept (its sender resends
+      // what it really sent under that number).
+      if (length - 1 > kNetMaxMessagePayload) {
+        ++refusedOversized_;
+        break;
+      }
+      handleData(unwrapSequence(low, nextExpected_), chunk + 3, length - 1);
+      break;
     case kProbe:
       if (sequenceDiff(unwrapSequence(low, nextExpected_), nextExpected_) > 0 &&
           ackState_ != kGapSent) {

@@ -40,6 +40,8 @@ class MessageLayer final : public NetMessageLayer {
   // and one received chunk (`chunk[0]` is its length byte).
   int writeChunk(uint8_t* buffer, int space);
   void handleChunk(const uint8_t* chunk);
+  // Received messages refused for a payload longer than kNetMaxMessagePayload.
+  uint32_t refusedOversized() const { return refusedOversized_; }
 
   // Ring entries of the send slot: sizes round up to whole words so that
   // every slot is aligned.
@@ -75,6 +77,7 @@ class MessageLayer final : public NetMessageLayer {
   float rttSum_ = 1000.0f;
   float rttSquares_ = 1000000.0f;
   StatCounters<12> stats_;
+  uint32_t refusedOversized_ = 0;
 };
 
 }  // namespace GenNet

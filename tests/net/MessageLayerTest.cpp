@@ -1,3 +1,4 @@
+#include "net/layers/MessageLayer.h"
 #include "net/session/Session.h"
 #include "tests/net/NetTestSupport.h"
 
@@ -207,6 +208,27 @@ TEST_F(MessageLayerTest, SendTakesPayloadsOfOneTo236Bytes) {
     }
   }
   EXPECT_EQ(received, 2);
+}
+
+TEST_F(MessageLayerTest, APayloadLongerThanAMessageIsRefusedAndTheSessionGoesOn) {
+  auto* server = static_cast<GenNet::Session*>(pair_.server);
+  plat::Ipv4Endpoint serverEnd{kHostB, server_->localPort()};
+  plat::Ipv4Endpoint clientEnd{kHostA, client_->localPort()};
+  // Data (sub-kind 2) numbered 1, the next the server expects, of 237 and
+  // of 254 bytes, the most a chunk's length byte can give.
+  for (int length : {237, 254}) {
+    std::vector<uint8_t> chunk = {uint8_t(length + 1), 2 << 4, 1};
+    chunk.resize(chunk.size() + size_t(length), 'x');
+    network_.inject(clientEnd, serverEnd, toClient(server, chunk));
+  }
+  int sent = 1, got = 1;
+  queueMessages(clientLayer(), "up", &sent, 10);
+  for (int i = 0; i < 3000 && got < sent; ++i) {
+    pollAll({client_, server_}, clock_, 1);
+    drain(serverLayer(), "up", &got);
+  }
+  EXPECT_EQ(got, 11);
+  EXPECT_EQ(static_cast<GenNet::MessageLayer*>(serverLayer())->refusedOversized(), 2u);
 }
 
 TEST_F(MessageLayerTest, ResendIntervalAccepts50To4000) {

@@ -388,6 +388,9 @@ void GameServer::receive(Client& client) {
   const uint8_t* data = nullptr;
   int length = 0;
   while (layer->receive(&data, &length) == NetStatus::kOk) {
+    // No message is longer than a message's payload; the handlers' copies
+    // are of that size.
+    if (length > kPayloadSize) continue;
     std::vector<uint8_t> copy(data, data + length);  // the layer's bytes last until the next poll
     handle(client, copy.data(), length);
   }
