@@ -184,6 +184,46 @@ TEST(SpawnGrid, WeightedPickFollowsTheRunningSums) {
   CountingRandom::uninstall();
 }
 
+TEST(SpawnGrid, WeightsNoDrawCanBeMadeFromAreRefused) {
+  const struct {
+    const char* name;
+    int32_t weights[3];
+    bool drawable;
+  } cases[] = {{"small", {0, 3, 1}, true},
+               {"largest sum", {INT32_MAX - 2, 1, 0}, true},
+               {"sum of 2^31", {INT32_MAX, 1, 0}, false},
+               {"sum near 2^32", {INT32_MAX, INT32_MAX, 1}, false},
+               {"negative", {5, -1, 5}, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(drawableWeights(c.weights, 3), c.drawable);
+    for (float draw : {0.0f, 0.5f, 0.999f}) {
+      CountingRandom::install(draw);
+      const int picked = weightedPick(c.weights, 3);
+      if (!c.drawable) {
+        EXPECT_EQ(picked, 2);
+      }
+      EXPECT_GE(picked, 0);
+      EXPECT_LT(picked, 3);
+    }
+  }
+  CountingRandom::uninstall();
+  // A column of the compositions' weights past an int is refused whole, the
+  // other columns and the formations kept.
+  SpawnerConfig config;
+  config.spawnerWeights[0][0][1] = INT32_MAX;
+  config.spawnerWeights[0][1][1] = INT32_MAX;
+  config.spawnerWeights[0][1][2] = 7;
+  config.formationWeights[1][0] = -4;
+  config.formationWeights[2][3] = 9;
+  config.refuseUndrawableWeights();
+  EXPECT_EQ(config.spawnerWeights[0][0][1], 0);
+  EXPECT_EQ(config.spawnerWeights[0][1][1], 0);
+  EXPECT_EQ(config.spawnerWeights[0][1][2], 7);
+  EXPECT_EQ(config.formationWeights[1][0], 0);
+  EXPECT_EQ(config.formationWeights[2][3], 9);
+}
+
 TEST(SpawnerConfig, ListsOfAnyWidthAndShortListsAsZeros) {
   int32_t out[5];
   readCommaList("12,-3, 400,7", out, 5);

@@ -69,7 +69,17 @@ int cellSpawnChance(const Point3F& player, const Point3F& cellCentre, int missio
   return 100 - int(distance * 100.0f / 65536.0f) + heightBonus(player.z) + levelBonus(missionLevel);
 }
 
+bool drawableWeights(const int32_t* weights, int count) {
+  int64_t total = 0;
+  for (int i = 0; i < count; ++i) {
+    if (weights[i] < 0) return false;
+    total += weights[i];
+  }
+  return total <= kMostDrawableWeight;
+}
+
 int weightedPick(const int32_t* weights, int count) {
+  if (!drawableWeights(weights, count)) return count - 1;
   int64_t total = 0;
   for (int i = 0; i < count; ++i) total += weights[i];
   if (total <= 0) return count - 1;

@@ -47,6 +47,12 @@ int levelChance(int missionLevel);  // the second roll's chance
 // The chance (percent, may exceed 100) of a spawn roll on entering the cell.
 int cellSpawnChance(const Point3F& player, const Point3F& cellCentre, int missionLevel);
 
+// The greatest sum of weights a draw can be made from (a draw is an int).
+inline constexpr int64_t kMostDrawableWeight = INT32_MAX - 1;
+
+// True when no weight is negative and their sum is at most kMostDrawableWeight.
+bool drawableWeights(const int32_t* weights, int count);
+
 // The first index whose running sum of the weights reaches a draw in
-// [1, total]; count - 1 when every weight is 0.
+// [1, total]; count - 1 when every weight is 0 or they cannot be drawn from.
 int weightedPick(const int32_t* weights, int count);

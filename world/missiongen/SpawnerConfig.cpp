@@ -1,5 +1,6 @@
 #include "world/missiongen/SpawnerConfig.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,6 +53,21 @@ void SpawnerConfig::load(const std::string& file) {
   for (const auto& f : kFormationKeys)
     readCommaList(plat::readIniString(file, "FORMATION_COMP", f.key, ""), formationWeights[f.role],
                   9);
+  refuseUndrawableWeights();
+}
+
+void SpawnerConfig::refuseUndrawableWeights() {
+  // Weights no draw can be made from (a negative one, or a sum past an int)
+  // are refused whole: what they choose among is never drawn.
+  int32_t column[kCompositions];
+  for (auto& level : spawnerWeights)
+    for (int kind = 0; kind < kCellKinds; ++kind) {
+      for (int n = 0; n < kCompositions; ++n) column[n] = level[n][kind];
+      if (drawableWeights(column, kCompositions)) continue;
+      for (int n = 0; n < kCompositions; ++n) level[n][kind] = 0;
+    }
+  for (auto& weights : formationWeights)
+    if (!drawableWeights(weights, 9)) std::fill(std::begin(weights), std::end(weights), 0);
 }
 
 int SpawnerConfig::pickComposition(int missionLevel, int cellKind) const {

@@ -16,8 +16,10 @@ struct SpawnerConfig {
   uint32_t compositionFlags[kCompositions] = {};
   int32_t formationWeights[kAircraftRoles][9] = {};
 
-  // Reads the INI file; keys that are missing leave zeros.
+  // Reads the INI file; keys that are missing leave zeros, and so do weights
+  // that cannot be drawn from (drawableWeights).
   void load(const std::string& file);
+  void refuseUndrawableWeights();
   // The composition (0 to 54) for a mission level and a cell kind.
   int pickComposition(int missionLevel, int cellKind) const;
 };
