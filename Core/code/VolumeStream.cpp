@@ -213,17 +213,28 @@ void VolumeStream::clearDirectory() {
 }
 
 void VolumeStream::rebuildIndexes() {
+  // Sized once for every entry and then cut to those indexed: grown a step
+  // at a time, a large directory's index would be copied over and over.
+  const std::ptrdiff_t total = entries_.count();
   idIndex_.setSize(0);
   nameIndex_.setSize(0);
-  for (std::ptrdiff_t i = 0; i < entries_.count(); ++i) {
+  if (total > 0 && (!idIndex_.setSize(total) || !nameIndex_.setSize(total))) {
+    idIndex_.setSize(0);
+    nameIndex_.setSize(0);
+    return;
+  }
+  std::ptrdiff_t ids = 0, names = 0;
+  for (std::ptrdiff_t i = 0; i < total; ++i) {
     const VolumeEntry* entry = entries_.at(i);
     if (entry->id != 0) {
-      idIndex_.push_back(int32_t(i));
+      idIndex_.data()[ids++] = int32_t(i);
     }
     if (entry->name != nullptr) {
-      nameIndex_.push_back(int32_t(i));
+      nameIndex_.data()[names++] = int32_t(i);
     }
   }
+  idIndex_.setSize(ids);
+  nameIndex_.setSize(names);
   sortingEntries = &entries_;
   safeQSort(idIndex_.data(), size_t(idIndex_.count()), sizeof(int32_t), compareIds);
   safeQSort(nameIndex_.data(), size_t(nameIndex_.count()), sizeof(int32_t), compareEntryNames);
@@ -267,9 +278,18 @@ VolumeStream::DirectoryLoad VolumeStream::loadDirectory() {
 
   if (block.openExpect(&memory_, makeTag("voli"))) {
     uint32_t count = block.getDataSize() / kVolumeEntryBytes;
+    // The entries are sized once, for no more than the file can hold.
+    const uint32_t fits = uint32_t((imageSize_ - memory_.getPosition()) / kVolumeEntryBytes);
+    const std::ptrdiff_t first = entries_.count();
+    if (!entries_.setSize(first + std::min(count, fits))) {
+      count = 0;
+      complete = false;
+    }
+    std::ptrdiff_t stored = first;
     for (uint32_t i = 0; i < count; ++i) {
       uint8_t bytes[kVolumeEntryBytes];
-      if (!block.read(kVolumeEntryBytes, bytes) || block.getLastCount() != kVolumeEntryBytes) {
+      if (stored == entries_.count() || !block.read(kVolumeEntryBytes, bytes) ||
+          block.getLastCount() != kVolumeEntryBytes) {
         complete = false;  // a truncated directory keeps the entries read in full
         break;
       }
@@ -284,8 +304,9 @@ VolumeStream::DirectoryLoad VolumeStream::loadDirectory() {
           std::memchr(names_ + nameOffset, 0, namesSize_ - nameOffset) != nullptr) {
         entry.name = names_ + nameOffset;
       }
-      entries_.push_back(entry);
+      *entries_.at(stored++) = entry;
     }
+    entries_.setSize(stored);
     block.close();
   } else {
     complete = false;
