@@ -49,6 +49,12 @@ void Browser::handleAnnouncement(const uint8_t* packet, int length, const NetAdd
   uint32_t value = getU32(packet + 33);
   uint32_t players = packet[38];
   Task* query = findTask(kGameQuery, from);
+  // A game that no one could join, or with more players than it holds, is
+  // not listed: no advertiser sends such counts.
+  if (packet[37] == 0 || players > packet[37]) {
+    if (query) query->ended = true;
+    return;
+  }
   if (index == request.gameCount) {
     if (index >= request.capacity || !passesFilters(flags, value, players)) {
       if (query) query->ended = true;

@@ -130,7 +130,8 @@ TEST_F(BrowserTest, StartBrowseRefusesRangesThatCannotMatch) {
 }
 
 // An announcement of the test game from host B with the stamp given.
-std::vector<uint8_t> announcement(uint32_t stamp, const std::string& data) {
+std::vector<uint8_t> announcement(uint32_t stamp, const std::string& data, uint8_t most = 8,
+                                  uint8_t players = 2) {
   std::vector<uint8_t> packet(40 + data.size(), 0);
   packet[2] = 0xFF;
   packet[3] = 0xAA;
@@ -139,8 +140,8 @@ std::vector<uint8_t> announcement(uint32_t stamp, const std::string& data) {
   std::memcpy(packet.data() + 9, kTestGameId, 16);
   putU32(packet.data() + 29, 1);
   putU32(packet.data() + 33, 258);
-  packet[37] = 8;
-  packet[38] = 2;
+  packet[37] = most;
+  packet[38] = players;
   packet[39] = uint8_t(data.size());
   std::memcpy(packet.data() + 40, data.data(), data.size());
   return stamped(packet);
@@ -175,6 +176,32 @@ TEST_F(BrowserTest, ARepeatedAnnouncementUpdatesItsEntryAndKeepsTheBestRoundTrip
   char text[64];
   server_->formatAddress(games_[0].address, text, sizeof text);
   EXPECT_STREQ(games_[0].addressText, text);
+}
+
+TEST_F(BrowserTest, AGameOfImpossiblePlayerCountsIsNotListed) {
+  advertiser_->stopAdvertising();  // the test announces by hand
+  ASSERT_EQ(browser_->startBrowse(&request_), 0);
+  poll(1);
+  plat::Ipv4Endpoint game{kHostB, server_->localPort()};
+  plat::Ipv4Endpoint client{kHostA, client_->localPort()};
+  const struct {
+    const char* name;
+    uint8_t most, players;
+    int games;
+  } cases[] = {{"255 of 0", 0, 255, 0},
+               {"0 of 0", 0, 0, 0},
+               {"9 of 8", 8, 9, 0},
+               {"8 of 8", 8, 8, 1},
+               {"then 9 of 8", 8, 9, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    network_.inject(game, client, announcement(clock_.now() - 10, c.name, c.most, c.players));
+    poll(1, 0);
+    EXPECT_EQ(request_.gameCount, c.games);
+  }
+  // The refused update left the listed game as it was.
+  EXPECT_EQ(games_[0].curPlayers, 8u);
+  EXPECT_EQ(games_[0].maxPlayers, 8u);
 }
 
 TEST_F(BrowserTest, ConnectRefusesDataBeyondTheRequestAndKeepsItsIndex) {
