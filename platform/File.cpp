@@ -53,6 +53,20 @@ int64_t File::failed(int code) const {
   return -1;
 }
 
+namespace {
+
+// 0 when the open file is a regular one (then made blocking again), else
+// the error: a folder opens on POSIX but is no file here, nor is a FIFO.
+int regularFileCheck(int fd) {
+  struct stat info;
+  if (fstat(fd, &info) != 0) return errno;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  return fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
 bool File::open(std::string_view path, FileAccess access, FileCreate create) {
   close();
   error_ = 0;
@@ -69,11 +83,11 @@ bool File::open(std::string_view path, FileAccess access, FileCreate create) {
     case FileCreate::OpenAlways: flags |= O_CREAT; break;
   }
   std::string resolved = resolvePath(path);
-  int fd = ::open(resolved.c_str(), flags, 0666);
+  // Opened without waiting, so that a FIFO or a device in a file's place
+  // cannot hold the program in open(); only a regular file is taken.
+  int fd = ::open(resolved.c_str(), flags | O_NONBLOCK, 0666);
   if (fd < 0) return fail(errno);
-  // A folder opens on POSIX but is no file here.
-  struct stat info;
-  int code = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+  int code = regularFileCheck(fd);
   if (code != 0) {
     ::close(fd);
     return fail(code);

@@ -44,7 +44,8 @@ bool MappedFile::open(std::string_view path, bool writable) {
   error_ = 0;
   if (path.empty()) return fail(ENOENT);
   std::string resolved = resolvePath(path);
-  fd_ = ::open(resolved.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+  // Without waiting: a FIFO in a file's place is refused below, not waited on.
+  fd_ = ::open(resolved.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC | O_NONBLOCK);
   if (fd_ < 0) return fail(errno);
   writable_ = writable;
   struct stat info;

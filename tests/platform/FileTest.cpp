@@ -1,4 +1,5 @@
 #include "platform/File.h"
+#include "platform/MappedFile.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +106,28 @@ TEST(File, FailuresGiveErrorCodesNotCrashes) {
   EXPECT_EQ(f.write("y", 1), -1);
   EXPECT_EQ(f.lastError(), EBADF);
   EXPECT_EQ(f.read(nullptr, 1), -1);
+}
+
+TEST(File, AFifoOrADeviceInAFilesPlaceIsRefusedWithoutWaiting) {
+  TempFolder temp;
+  const std::string fifo = temp.file("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  File f;
+  for (FileAccess access : {FileAccess::Read, FileAccess::ReadWrite}) {
+    EXPECT_FALSE(f.open(fifo, access, FileCreate::OpenExisting));
+    EXPECT_EQ(f.lastError(), EINVAL);
+  }
+  EXPECT_FALSE(f.open(fifo, FileAccess::Write, FileCreate::CreateAlways));
+  EXPECT_FALSE(f.open("/dev/zero", FileAccess::Read, FileCreate::OpenExisting));
+  EXPECT_EQ(f.lastError(), EINVAL);
+  plat::MappedFile mapped;
+  EXPECT_FALSE(mapped.open(fifo, false));
+  // A regular file reads as before, waiting on nothing.
+  temp.write("plain", "abc");
+  ASSERT_TRUE(f.open(temp.file("plain"), FileAccess::Read, FileCreate::OpenExisting));
+  char buffer[4] = {};
+  EXPECT_EQ(f.read(buffer, 3), 3);
+  EXPECT_STREQ(buffer, "abc");
 }
 
 TEST(File, MoveHandsOverTheHandle) {
