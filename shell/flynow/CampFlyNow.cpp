@@ -10,6 +10,7 @@
 #include "shell/campaign/Dogfight.h"
 #include "shell/campaign/Landmarks.h"
 #include "shell/campaign/TargetList.h"
+#include "shell/dialogs/MessageBox.h"
 #include "shell/missions/AttackMission.h"
 #include "shell/missions/EscortMission.h"
 #include "shell/missions/FighterMission.h"
@@ -20,6 +21,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace flynow {
@@ -137,20 +139,36 @@ bool CampFlyNow::ReadFile() {
   plat::File file;
   if (!file.open(kFlyNowFile, plat::FileAccess::Read, plat::FileCreate::OpenExisting)) return false;
   uint8_t word[4];
-  if (file.read(word, sizeof word) != int64_t(sizeof word) || getU32(word) != kFlyNowFileVersion) {
-    TBDebugPrintf("CampFlyNow -- %s is of another version.\n", kFlyNowFile);
-    return false;
-  }
-  if (!Load(file) || !SquadronsSound()) {
-    TBDebugPrintf("CampFlyNow -- %s cannot be used; a new campaign is made.\n", kFlyNowFile);
+  const bool known =
+      file.read(word, sizeof word) == int64_t(sizeof word) && getU32(word) == kFlyNowFileVersion;
+  if (!known || !Load(file) || !SquadronsSound()) {
     data_.pilots.Reset();
     data_.squadrons.Reset();
+    file.close();
+    KeepDamagedFile();
     return false;
   }
   blockOffset_ = file.tell();
   uint8_t block[kFlyNowSettingsSize];
   if (file.read(block, sizeof block) == int64_t(sizeof block)) settings_.decode(block);
   return true;
+}
+
+void CampFlyNow::KeepDamagedFile() {
+  // Kept under the first free name, so that a campaign with progress is
+  // never lost to the new one; the player is told before it is made.
+  std::string kept;
+  for (int n = 1; n < 100 && kept.empty(); ++n) {
+    std::string name = std::string(kFlyNowFile) + ".damaged" + (n > 1 ? std::to_string(n) : "");
+    if (!plat::fileExists(name)) kept = name;
+  }
+  const bool moved = !kept.empty() && std::rename(plat::resolvePath(kFlyNowFile).c_str(),
+                                                  plat::resolvePath(kept).c_str()) == 0;
+  std::string text = "The Fly Now campaign file " + std::string(kFlyNowFile) +
+                     " is damaged or of another version and cannot be read.";
+  text += moved ? " It is kept as " + kept + "." : " It could not be kept aside and is replaced.";
+  text += " A new campaign is made.";
+  shell::ShowMessage(shell::kMessageOk, text.c_str());
 }
 
 bool CampFlyNow::WriteFile() {

@@ -39,7 +39,8 @@ class CampFlyNow : public Campaign {
 
   // Reads the file over the block lists; false (the lists left empty) when
   // it is missing, of another version, or names more members than a
-  // squadron holds or pilots that are not there.
+  // squadron holds or pilots that are not there. A file that is there but
+  // cannot be read is kept aside ("Flynow.cmp.damaged") and the player told.
   bool ReadFile();
   // Writes the file whole, replacing the old one only once written.
   bool WriteFile();
@@ -56,6 +57,7 @@ class CampFlyNow : public Campaign {
   bool Dispatch();
   void SetUpPlayerPilot();
   bool SquadronsSound() const;
+  void KeepDamagedFile();
 
   FlyNowSettings settings_{};
   int64_t blockOffset_ = 0;  // in the file; 0 while no file is known

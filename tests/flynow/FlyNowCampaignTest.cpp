@@ -5,6 +5,7 @@
 #include "records/TransData.h"
 #include "shell/campaign/Landmarks.h"
 #include "shell/campaign/TargetList.h"
+#include "shell/dialogs/MessageBox.h"
 #include "shell/flynow/CampFlyNow.h"
 #include "shell/progress/GenerationProgress.h"
 #include "tests/campaign/CampaignFixtures.h"
@@ -124,8 +125,20 @@ TEST(FlyNowCampaign, AnUnsoundFileIsReplacedByANewCampaign) {
     std::string now = g.folder.read("Campaign/Flynow.cmp");
     EXPECT_EQ(now.size(), good.size()) << c.what;
     EXPECT_NE(now, bad) << c.what;
+    // The damaged file is kept aside whole, and the player is told where.
+    EXPECT_EQ(g.folder.read("Campaign/Flynow.cmp.damaged"), bad) << c.what;
+    EXPECT_NE(std::string(shell::MessageBoxText()).find("kept as Campaign/Flynow.cmp.damaged"),
+              std::string::npos)
+        << shell::MessageBoxText();
+    std::remove("Campaign/Flynow.cmp.damaged");
     campaign->Shutdown();
   }
+  // An earlier damaged file is kept too: the next takes the next name.
+  g.folder.write("Campaign/Flynow.cmp.damaged", "earlier");
+  g.folder.write("Campaign/Flynow.cmp", "later");
+  g.start()->Shutdown();
+  EXPECT_EQ(g.folder.read("Campaign/Flynow.cmp.damaged"), "earlier");
+  EXPECT_EQ(g.folder.read("Campaign/Flynow.cmp.damaged2"), "later");
 }
 
 TEST(FlyNowCampaign, EveryMissionTypeGivesTheFlights) {
