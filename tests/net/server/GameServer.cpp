@@ -23,6 +23,7 @@ constexpr uint32_t kGoDate = 15000;          // a day number
 constexpr uint32_t kGoTimeOfDay = 43200000;  // noon
 constexpr uint32_t kLeaveGraceMs = 3000;
 constexpr uint32_t kAckGraceMs = 500;
+constexpr size_t kMostQueued = 1024;    // messages waiting for one client
 constexpr size_t kLargestUpdate = 255;  // what a producer may write at most
 // An update block: a u16 count, then records of a player id and its state.
 constexpr size_t kStateRecordSize = 22;
@@ -158,7 +159,21 @@ void GameServer::note(const Client& client, const char* what, const uint8_t* pay
 }
 
 void GameServer::queue(Client& client, const uint8_t* payload, int length) {
+  // A client that takes nothing does not make the server hold ever more.
+  if (client.outbox.size() >= kMostQueued) return;
   client.outbox.emplace_back(payload, payload + length);
+}
+
+bool GameServer::ownsGuid(Client& client, int32_t guid) {
+  if (client.hasGuid) return client.guid == guid;
+  for (const auto& other : clients_) {
+    // One that is leaving gives its guid up: its player may come back at once.
+    if (other.get() != &client && !other->leaving && other->hasGuid && other->guid == guid)
+      return false;
+  }
+  client.hasGuid = true;
+  client.guid = guid;
+  return true;
 }
 
 template <typename Build>
@@ -293,6 +308,7 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
         queueBuilt(client, [](uint8_t* out) { return JoinGameRejected::build(out, kGameFull); });
         break;
       }
+      if (!ownsGuid(client, getI32(p + 4))) break;  // another player's
       char name[kNameSize + 1];
       getText(p + 12, kNameSize, name);
       client.name = name;
@@ -309,6 +325,9 @@ void GameServer::handle(Client& client, const uint8_t* p, int length) {
       break;
     }
     case MSG_LOBBY_DATA:
+      // Only under its own guid: another's would move or remove that player
+      // in everyone's Ready Room.
+      if (!ownsGuid(client, getI32(p + 26))) break;
       relay(client, p, length);
       if (getI32(p + 21) == -1 && p[25] == 255) client.leftLobby = true;
       break;

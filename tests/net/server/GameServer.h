@@ -76,7 +76,11 @@ class GameServer {
     uint32_t leaveTime = 0;
     uint32_t goTime = 0;
     size_t nextScript = 0;
-    std::deque<std::vector<uint8_t>> outbox;  // waiting for a free slot
+    // The guid it speaks under in the lobby: the first it used, and never
+    // another client's.
+    bool hasGuid = false;
+    int32_t guid = 0;
+    std::deque<std::vector<uint8_t>> outbox;  // waiting for a free slot, at most kMostQueued
     std::vector<uint8_t> state;               // the scripted update block
   };
   static int produceState(uint8_t* buffer, int space, NetSession*, void* client);
@@ -86,6 +90,7 @@ class GameServer {
   void accept();
   void receive(Client& client);
   void handle(Client& client, const uint8_t* payload, int length);
+  bool ownsGuid(Client& client, int32_t guid);
   void queue(Client& client, const uint8_t* payload, int length);
   template <typename Build>
   void queueBuilt(Client& client, Build build);

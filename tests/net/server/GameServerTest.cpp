@@ -555,6 +555,41 @@ TEST_F(GameServerFlight, TheReadyRoomsChatReachesThoseInTheRoom) {
   everyTransport.clear();
 }
 
+TEST_F(GameServerFlight, LobbyDataIsRelayedOnlyUnderTheSendersOwnGuid) {
+  nettest::ProcessPeer server(std::string(GAMESERVER_PATH) + " --seconds 8");
+  ASSERT_FALSE(server.address().empty()) << "the game server did not start";
+  Player ann = join(server.address());
+  Player bob = join(server.address());
+  Player eve = join(server.address());
+  ASSERT_TRUE(ann.session && bob.session && eve.session);
+  const struct {
+    Player* player;
+    int32_t guid;
+    const char* name;
+    bool joins;
+  } joins[] = {{&ann, 11, "Ann", true}, {&bob, 22, "Bob", true}, {&eve, 11, "Eve", false}};
+  for (const auto& j : joins) {
+    SCOPED_TRACE(j.name);
+    Wrap::pNetSession = j.player->session;
+    ASSERT_TRUE(JoinGame::sendIt(j.guid, 0, j.name, j.name, 1, 3, 4, "", 0, 0));
+    EXPECT_EQ(j.player->waitFor(MSG_JOIN_GAME_SUCCEEDED, j.joins ? 10000 : 1500).empty(), !j.joins);
+  }
+  // Bob under Ann's guid is heard by no one; under his own, by Ann.
+  Wrap::pNetSession = bob.session;
+  ASSERT_TRUE(LobbyData::sendIt("Bob", -1, 255, 11));
+  EXPECT_TRUE(ann.waitFor(MSG_LOBBY_DATA, 1500).empty());
+  ASSERT_TRUE(LobbyData::sendIt("Bob", 5, 2, 22));
+  std::vector<uint8_t> heard = ann.waitFor(MSG_LOBBY_DATA);
+  ASSERT_EQ(heard.size(), 30u);
+  EXPECT_EQ(getI32(heard.data() + 26), 22);
+  Wrap::pNetSession = nullptr;
+  for (Player* player : {&ann, &bob, &eve}) {
+    player->session->close();
+    player->transport->release();
+  }
+  everyTransport.clear();
+}
+
 }  // namespace
 
 namespace {
