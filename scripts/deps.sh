@@ -23,6 +23,8 @@ packages=(
   # The end-to-end tests: the X server, keys and clicks, pictures taken and
   # compared (ImageMagick's import, compare and convert), the X library.
   xvfb xdotool imagemagick libx11-dev
+  # scripts/fresh-system.sh: a minimal Debian 12 made in a folder.
+  debootstrap
 )
 
 missing=()
