@@ -81,6 +81,7 @@ void RunShell(TransData& data) {
                    ExitShell();
                  }});
   SetScreenLoop(&loop);
+  SetRefusedScreenHandler(RefusedInterface);
   InstallMenus();
   InstallFlyNowScreen();
   InstallPilotDataScreen();

@@ -9,6 +9,8 @@
 #include "toolbox/settings/TBIni.h"
 #include "toolbox/sound/TBSoundDevice.h"
 
+#include <string>
+
 namespace shell {
 
 namespace {
@@ -62,9 +64,18 @@ void ConfirmQuit(int32_t exitCode) {
   ExitShell();
 }
 
-void FatalShellError() {
+void FatalShellError() { FatalShellErrorSaying(kFatalText); }
+
+void RefusedInterface(const char* interfaceName) {
+  std::string text = "The interface file ";
+  text += interfaceName ? interfaceName : "";
+  text += " cannot be read: the game's files are damaged. The menus end.";
+  FatalShellErrorSaying(text.c_str());
+}
+
+void FatalShellErrorSaying(const char* text) {
   ShutdownShellSounds();
-  plat::showMessageBox(kFatalText, kFatalCaption, plat::MessageBoxButtons::Ok,
+  plat::showMessageBox(text, kFatalCaption, plat::MessageBoxButtons::Ok,
                        plat::MessageBoxIcon::Error);
   state().fatal = true;
   requestQuit();

@@ -26,6 +26,10 @@ void ConfirmQuit(int32_t exitCode);
 // The main buffer could not be made: the system's box, and the shell ends
 // with the quit request set.
 void FatalShellError();
+// The same with a text of its own.
+void FatalShellErrorSaying(const char* text);
+// A screen's interface file could not be loaded: the fatal box names it.
+void RefusedInterface(const char* interfaceName);
 bool HadFatalError();
 
 // The sound devices of the menus, as the settings "InitSounds" and

@@ -19,6 +19,7 @@ struct ScreenState {
   int32_t number = 0;
   int32_t previous = 0;
   ProgramLoop* loop = nullptr;
+  RefusedScreenHandler refused = nullptr;
   std::array<ScreenEntry, kTableSize> table{{{"MainMenu.tbi"},
                                              {"FlyNow.tbi"},
                                              {"GameFinder.tbi"},
@@ -50,6 +51,7 @@ void SetScreenEntry(int32_t number, const ScreenEntry& entry) {
 
 ScreenEntry GetScreenEntry(int32_t number) { return state().table[size_t(tableIndex(number))]; }
 void SetScreenLoop(ProgramLoop* loop) { state().loop = loop; }
+void SetRefusedScreenHandler(RefusedScreenHandler handler) { state().refused = handler; }
 
 ProgInterface* CurrentScreen() { return state().current; }
 int32_t CurrentScreenNumber() { return state().number; }
@@ -67,7 +69,11 @@ int32_t LoadScreen(const char* name, ScreenHandler handler, ScreenSetup setup, P
   s.current = nullptr;
   if (name == nullptr) return 0;
   s.current = ProgInterface::Create(name, interface_type::kFullScreen, handler);
-  if (s.current == nullptr) return 0;
+  if (s.current == nullptr) {
+    // Else the screen stays black and nothing on it answers.
+    if (s.refused != nullptr) s.refused(name);
+    return 0;
+  }
   if (loop != nullptr) {
     char paletteName[kPaletteNameMax];
     PaletteNameOf(name, paletteName, sizeof paletteName);

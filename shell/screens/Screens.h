@@ -42,8 +42,11 @@ ScreenEntry GetScreenEntry(int32_t number);
 void SetScreenLoop(ProgramLoop* loop);
 
 // Replaces the full-screen interface (no name: only removes it): the
-// setup's result, or 0.
+// setup's result, or 0. An interface that cannot be loaded is told to the
+// refused-screen handler, which tells the user.
 int32_t LoadScreen(const char* name, ScreenHandler handler, ScreenSetup setup, ProgramLoop* loop);
+using RefusedScreenHandler = void (*)(const char* interfaceName);
+void SetRefusedScreenHandler(RefusedScreenHandler handler);
 int32_t SwitchScreen(int32_t number);
 ProgInterface* CurrentScreen();
 int32_t CurrentScreenNumber();

@@ -43,6 +43,22 @@ class ShellScreens : public ShellWindowTest {
 int gSetups = 0;
 int32_t countingSetup(shell::ProgInterface*, const char*) { return ++gSetups; }
 
+std::string gRefused;
+void noteRefused(const char* name) { gRefused = name; }
+
+TEST_F(ShellScreens, AnInterfaceThatCannotBeLoadedIsToldToTheHandler) {
+  gRefused.clear();
+  shell::SetRefusedScreenHandler(noteRefused);
+  EXPECT_EQ(shell::LoadScreen("NoSuchScreen.tbi", nullptr, countingSetup, nullptr), 0);
+  EXPECT_EQ(shell::CurrentScreen(), nullptr);
+  EXPECT_EQ(gRefused, "NoSuchScreen.tbi");
+  gRefused.clear();
+  EXPECT_NE(shell::LoadScreen("MainMenu.tbi", nullptr, nullptr, nullptr), 1);
+  EXPECT_NE(shell::CurrentScreen(), nullptr);
+  EXPECT_TRUE(gRefused.empty());
+  shell::SetRefusedScreenHandler(nullptr);
+}
+
 TEST_F(ShellScreens, SwitchingGoesBackFromSettingsAndLeavesTheCurrentScreenAlone) {
   gSetups = 0;
   shell::SetScreenEntry(shell::screen::kFlyNow, {"MainMenu.tbi", nullptr, countingSetup});
