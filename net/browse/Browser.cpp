@@ -17,7 +17,6 @@ constexpr uint32_t kBroadcastEveryMs = 1000;
 constexpr uint32_t kGameQueryEveryMs = 1200;
 constexpr uint32_t kMasterEveryMs = 1000;
 constexpr int kGameQuerySends = 6;
-constexpr int kListRequestSends = 6;
 constexpr int kMessageRequestSends = 2;
 constexpr uint32_t kConnectEveryMs = 1000;
 constexpr uint32_t kUnmeasured = 0x7FFFFFFF;
@@ -33,7 +32,7 @@ uint32_t intervalOf(int kind) {
 int sendLimitOf(int kind) {
   switch (kind) {
     case 1: return kGameQuerySends;
-    case 2: return kListRequestSends;
+    case 2: return Browser::kListRequestSends;
     case 3: return kMessageRequestSends;
     default: return 0;  // for ever
   }

@@ -37,6 +37,10 @@ class Browser final : public NetBrowser {
 
   // Tasks beyond this are not made: master servers cannot grow the list without end.
   static constexpr size_t kMostTasks = 512;
+  // The games a master's list may have queried, as many as a directory's
+  // reply names; and the list requests sent to one master.
+  static constexpr uint32_t kMostListedGames = 64;
+  static constexpr int kListRequestSends = 6;
   static constexpr int kGameQueryAnnouncements = 10;  // a game query ends after as many
 
  private:
@@ -49,6 +53,7 @@ class Browser final : public NetBrowser {
     int announcements = 0;
     uint32_t total = 0;
     uint32_t received = 0;
+    uint32_t listed = 0;  // game queries made from its lists
     bool ended = false;
   };
 

@@ -99,16 +99,22 @@ void Browser::handleGameList(const uint8_t* packet, int length, const NetAddress
   int records = recordSize ? (length - kGameListReplyHeader) / recordSize : 0;
   task->total = total;
   task->received = std::max(task->received, first + uint32_t(records));
-  if (task->received >= task->total) {
+  // The rest is asked for at once, but within the request's limit of sends:
+  // a master that always has more cannot keep the browser asking.
+  if (task->received >= task->total || task->sends >= kListRequestSends) {
     task->ended = true;
   } else {
     sendListRequest(*task);
   }
   if (recordSize != transport_->packedRecordSize()) return;
-  for (int i = 0; i < records; ++i) {
+  // By index: adding a task may move the others.
+  const size_t list = size_t(task - tasks_.data());
+  for (int i = 0; i < records && tasks_[list].listed < kMostListedGames; ++i) {
     NetAddress address;
     if (!transport_->toSockAddr(packet + kGameListReplyHeader + i * recordSize, &address)) continue;
-    if (!findTask(kGameQuery, address)) addTask(kGameQuery, address);
+    if (findTask(kGameQuery, address)) continue;
+    ++tasks_[list].listed;
+    addTask(kGameQuery, address);
   }
 }
 

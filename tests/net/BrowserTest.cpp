@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 
 namespace {
@@ -202,6 +203,60 @@ TEST_F(BrowserTest, AGameOfImpossiblePlayerCountsIsNotListed) {
   // The refused update left the listed game as it was.
   EXPECT_EQ(games_[0].curPlayers, 8u);
   EXPECT_EQ(games_[0].maxPlayers, 8u);
+}
+
+// A master's list reply: `records` games from 127.0.1.x on, of `total`.
+std::vector<uint8_t> listReply(uint16_t total, int records, int from) {
+  std::vector<uint8_t> packet(12 + 6 * size_t(records), 0);
+  packet[2] = 0xFF;
+  packet[3] = 0xAA;
+  packet[4] = 0xE7;
+  putU16(packet.data() + 5, 0x1010);
+  putU16(packet.data() + 9, total);
+  packet[11] = 6;
+  for (int i = 0; i < records; ++i) {
+    uint8_t* record = packet.data() + 12 + 6 * i;
+    record[0] = 127;
+    record[2] = uint8_t(1 + (from + i) / 250);
+    record[3] = uint8_t(1 + (from + i) % 250);
+    putU16(record + 4, 7000);
+  }
+  return stamped(packet);
+}
+
+TEST_F(BrowserTest, AMasterThatAlwaysHasMoreGetsSixRequestsAndSixtyFourQueries) {
+  advertiser_->stopAdvertising();
+  const uint32_t masterHost = 0x7F000003;
+  const char* masters[] = {"UDP:127.0.0.3:6000"};
+  request_.masterAddresses = masters;
+  request_.masterCount = 1;
+  request_.gameAddressCount = 0;
+  ASSERT_EQ(browser_->startBrowse(&request_), 0);
+  plat::Ipv4Endpoint master{masterHost, 6000};
+  plat::Ipv4Endpoint client{kHostA, client_->localPort()};
+  // Each list request is answered at once with 50 more of 1,000 games.
+  size_t answered = 0;
+  auto listRequests = [&] {
+    size_t count = 0;
+    for (const auto& sent : network_.sent())
+      count += sent.to.address == masterHost && sent.bytes.size() == 44;
+    return count;
+  };
+  for (int step = 0; step < 3000; ++step) {
+    poll(1);
+    for (; answered < listRequests(); ++answered)
+      network_.inject(master, client, listReply(1000, 50, int(answered) * 50));
+  }
+  EXPECT_LE(listRequests(), 6u);
+  EXPECT_GT(listRequests(), 0u);
+  // The games listed lie at 127.0.1.x and above.
+  std::set<uint32_t> queried;
+  for (const auto& sent : network_.sent()) {
+    const bool listed = (sent.to.address >> 24) == 127 && ((sent.to.address >> 8) & 0xFF) >= 1;
+    if (listed && sent.bytes.size() == 29 && sent.bytes[4] == 0x1E) queried.insert(sent.to.address);
+  }
+  EXPECT_GT(queried.size(), 0u);
+  EXPECT_LE(queried.size(), 64u);
 }
 
 TEST_F(BrowserTest, ConnectRefusesDataBeyondTheRequestAndKeepsItsIndex) {
