@@ -45,6 +45,7 @@
 #include "simview/objects/TDShapeObject.h"
 #include "simview/objects/WorldDisplayObjects.h"
 #include "simview/overlay/SimOverlay.h"
+#include "simview/scene/SimFlightView.h"
 #include "simview/scene/SimViewRoom.h"
 #include "simview/scene/SimViewport.h"
 #include "terrain/sim/SimTerrain.h"
@@ -57,7 +58,6 @@
 #include "world/missiongen/MissionGen.h"
 #include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/NetReceive.h"
-#include "world/simroom/SimViewHooks.h"
 #include "world/simroom/WorldUpdate.h"
 #include "world/sky/CelestialObject.h"
 #include "world/sky/SkyLighting.h"
@@ -110,6 +110,11 @@ struct RoomState {
 };
 
 RoomState room;
+
+// The flight's view: the room's own, or one a flight runner program gave it.
+SimFlightView ownView;
+SimFlightView* flightView = &ownView;
+SimFlightView& view() { return *flightView; }
 uint32_t screenshotNumber = 0;  // counts for the program's life
 SimAircraftMaker aircraftMaker;
 
@@ -126,7 +131,7 @@ void applyMute(bool muted) { sfxManager().setMuted(muted); }
 int onEscape(const InputEvent&) {
   if (Chat::HandleEscKey()) return 1;  // the chat entry line closes first
   if (isExitMenuRequested()) return 1;
-  if (simViewHooks().dialogOpen && simViewHooks().dialogOpen()) return 1;
+  if (view().dialogOpen()) return 1;
   requestExitMenu(1);
   return 1;
 }
@@ -152,13 +157,13 @@ int onViewLock(const InputEvent&) {
 }
 
 int onCockpitRedraw(const InputEvent&) {
-  if (simViewHooks().redrawCockpit) simViewHooks().redrawCockpit();
+  view().redrawCockpit();
   return 1;
 }
 
 int onFrameRate(const InputEvent&) {
   room.frameRateLine = !room.frameRateLine;
-  if (simViewHooks().setFrameRateShown) simViewHooks().setFrameRateShown(room.frameRateLine);
+  view().setFrameRateShown(room.frameRateLine);
   return 1;
 }
 
@@ -244,8 +249,7 @@ void fillSlots() {
   setWorldSlot(kSlotSound, [](bool, float) {
     Point3F position(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
     EulerF angles(0.0f, 0.0f, 0.0f);
-    SimViewHooks& view = simViewHooks();
-    if (!(view.viewPlace && view.viewPlace(position, angles, velocity))) {
+    if (!view().viewPlace(position, angles, velocity)) {
       // Without a view the listener rides with the player's aircraft.
       if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft()) {
         position = *player->getPosition();
@@ -325,23 +329,20 @@ void drawSimLoadingScreen(int percent, bool skip) {
 }
 
 void RMRoomSim::Enter() {
-  installSimViewHooks();
-  installSimOverlayHooks();
   installSimMenuHooks();
   linkSimMenus();
-  SimViewHooks& view = simViewHooks();
   rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
   progress(true, 3.0f);
   room = RoomState{};
   setPreSimState(kPreSimStart);
   room.savedWidth = syGetScreenWidth();
   room.savedHeight = syGetScreenHeight();
-  if (view.initMenus) view.initMenus();
+  view().initMenus();
   sySetCursor(kCursorArrow);
   game().clearFlags(kPausedFlag);
   setExitMenuChoice(0);
   sim::setEndOfMission(0);
-  if (view.initOverlay) view.initOverlay();
+  view().initOverlay();
 
   room.consoleFont = GFXFont::loadResource("console.pft");
   if (room.consoleFont) room.consoleFont->setForeColor(kConsoleColour);
@@ -355,8 +356,7 @@ void RMRoomSim::Enter() {
   applyMute(prefs::soundOff());
   syEnterSimulationDisplay();
   startSoftwareCursor();
-  if (view.createViewport)
-    view.createViewport(float(prefs::fieldOfViewDegrees()) * kDegreesToRadians);
+  view().createViewport(float(prefs::fieldOfViewDegrees()) * kDegreesToRadians);
 
   syLockScreen();
   startTheSky();
@@ -402,7 +402,7 @@ void RMRoomSim::Enter() {
   bindInput();
   if (plat::cursorPosition(&mouse_.x, &mouse_.y)) cursorTimer_ = 0.5f;
   cursorTimer_ = 0.5f;
-  if (view.createCameraController) view.createCameraController();
+  view().createCameraController();
   progress(false, 100.0f);
   room.mouseActive = true;
   game().tick();
@@ -469,13 +469,12 @@ void RMRoomSim::render() {
   const uint32_t now = plat::tickMs();
   const float average = room.average.add(now - room.lastRenderTick);
   room.lastRenderTick = now;
-  SimViewHooks& view = simViewHooks();
   syLockScreen();
-  if (view.renderViewport) view.renderViewport(room.dt, room.paused);
-  room.viewDrawn = view.viewPlace != nullptr;
+  view().renderViewport(room.dt, room.paused);
+  room.viewDrawn = true;
   drawChatConsole();
-  if (view.drawOverlay) view.drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
-  if (view.updateMenus) view.updateMenus();
+  view().drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
+  view().updateMenus();
   if (room.mouseActive) syDrawSoftwareCursor();
   if (room.screenshotRequested) {
     room.screenshotRequested = false;
@@ -487,26 +486,24 @@ void RMRoomSim::render() {
 }
 
 void RMRoomSim::displayChanges() {
-  SimViewHooks& view = simViewHooks();
-  if (view.dialogOpen && view.dialogOpen()) return;
+  if (view().dialogOpen()) return;
   if (room.displayChangeRequested || syIsDisplayResetPending()) {
     if (!syIsDisplayResetPending())
       sySetDisplayMode(room.savedWidth, room.savedHeight, syGetDisplayMode());
     room.displayChangeRequested = false;
     sySetDisplayResetPending(false);
     syUseSimDisplayMode(true);
-    if (view.resizeViewport) view.resizeViewport();
-    if (view.redrawCockpit) view.redrawCockpit();
+    view().resizeViewport();
+    view().redrawCockpit();
   }
   if (isExitMenuRequested()) {
     clearExitMenuRequest();
-    if (view.openInFlightMenu) view.openInFlightMenu();
+    view().openInFlightMenu();
   }
 }
 
 void RMRoomSim::endOfMission() {
-  SimViewHooks& view = simViewHooks();
-  if (view.messageBoxQueued && view.messageBoxQueued()) return;
+  if (view().messageBoxQueued()) return;
   if (!sim::endOfMission()) return;
   Chat::ClearLog();
   shutdownNetGame();
@@ -518,9 +515,8 @@ void RMRoomSim::networkReceive() {
   SimNetHooks& net = simNetHooks();
   if (net.receive) net.receive();
   const uint32_t silent = net.msSinceLastMessage ? net.msSinceLastMessage() : 0;
-  SimViewHooks& view = simViewHooks();
-  if (room.silence.update(isSimulationFlying(), silent) && view.queueMessageBox)
-    view.queueMessageBox(kServerSilentText, kDefaultCaption);
+  if (room.silence.update(isSimulationFlying(), silent))
+    view().queueMessageBox(kServerSilentText, kDefaultCaption);
 }
 
 namespace {
@@ -531,8 +527,7 @@ namespace {
 void placeWorldViewer() {
   Point3F position(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
   EulerF angles(0.0f, 0.0f, 0.0f);
-  SimViewHooks& view = simViewHooks();
-  if (room.viewDrawn && view.viewPlace && view.viewPlace(position, angles, velocity))
+  if (room.viewDrawn && view().viewPlace(position, angles, velocity))
     world::setViewerPosition(position);
   else if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft())
     world::setViewerPosition(*player->getPosition());
@@ -557,8 +552,7 @@ void RMRoomSim::Frame() {
 
 void RMRoomSim::Exit() {
   if (!room.entered) return;
-  SimViewHooks& view = simViewHooks();
-  if (view.shutdownOverlay) view.shutdownOverlay();
+  view().shutdownOverlay();
   simNetExit();
   // The pilot record keeps no sortie count; kills are credited as they fall.
   if (KVShell::Pilot* local = game().getLocalPilot()) {
@@ -583,8 +577,7 @@ void RMRoomSim::Exit() {
   syUseSimDisplayMode(false);
   sySetSceneDrawMode(false);
   unbindInput();
-  if (view.releaseCockpit) view.releaseCockpit();
-  if (view.destroyViewport) view.destroyViewport();
+  view().destroyViewport();
   world::clearViewer();
 
   sfxManager().stopAll();
@@ -601,7 +594,7 @@ void RMRoomSim::Exit() {
     cockpit::stickActuatorsOff();
     ffReleaseFlightEffects();
   }
-  if (view.shutdownMenus) view.shutdownMenus();
+  view().shutdownMenus();
   sfxManager().update();
   sfxManager().setMasterAttenuation(cockpit::masterAttenuationFor(1.0f));
   applyMute(false);
@@ -610,3 +603,5 @@ void RMRoomSim::Exit() {
   sySetCursor(kCursorArrow);
   room.entered = false;
 }
+
+void setSimFlightView(SimFlightView* view) { flightView = view ? view : &ownView; }

@@ -12,6 +12,7 @@
 #include "world/simroom/PlayerDown.h"
 
 class GFXFont;
+class SimFlightView;
 
 inline constexpr uint32_t kSilenceLimitMs = 20000;
 
@@ -45,6 +46,9 @@ class RMRoomSim : public RMRoomBase {
 
 // Ends the flight: the frame goes back to the shell at its end.
 void endFlight();
+// The view the room drives from the next step on; null gives back its own.
+// A flight runner program gives one of its own to add to a step.
+void setSimFlightView(SimFlightView* view);
 // The loading screen's line and bar for a screen `width` pixels wide: each
 // product is truncated by itself.
 struct LoadingRects {

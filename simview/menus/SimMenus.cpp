@@ -26,7 +26,6 @@
 #include "simview/objects/TDShapeObject.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimGlobals.h"
-#include "world/simroom/SimViewHooks.h"
 
 namespace simmenus {
 Links& links() {
@@ -485,14 +484,4 @@ void closeMenuPage() {
 uint32_t openSimMenuPage() { return menus.pageNumber; }
 GUIDialog* simMenuDialog() { return menus.page; }
 
-void installSimMenuHooks() {
-  SimViewHooks& hooks = simViewHooks();
-  hooks.initMenus = initSimMenus;
-  hooks.shutdownMenus = shutdownSimMenus;
-  hooks.updateMenus = updateSimMenus;
-  hooks.openInFlightMenu = openInFlightMenu;
-  hooks.dialogOpen = [] { return menus.page != nullptr; };
-  hooks.messageBoxQueued = [] { return getPendingSimMessage(nullptr, nullptr); };
-  hooks.queueMessageBox = [](uint32_t text, uint32_t caption) { sendSimMessageBox(text, caption); };
-  frameHooks().closeModelessDialog = closeModelessDialog;
-}
+void installSimMenuHooks() { frameHooks().closeModelessDialog = closeModelessDialog; }

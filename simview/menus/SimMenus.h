@@ -60,5 +60,5 @@ void closeMenuPage();
 uint32_t openSimMenuPage();  // 0 when none is open
 GUIDialog* simMenuDialog();  // the open page, null when none
 
-// Fills the simulation room's menu hooks.
+// Gives the frame the menus' close of a modeless dialog.
 void installSimMenuHooks();

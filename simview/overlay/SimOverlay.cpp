@@ -10,7 +10,6 @@
 #include "services/texts/Texts.h"
 #include "simview/objects/TDCockpitObject.h"
 #include "simview/overlay/SimOverlayLine.h"
-#include "world/simroom/SimViewHooks.h"
 
 namespace {
 
@@ -94,14 +93,3 @@ void showSimMessageNow(uint32_t number) {
 void setSimOverlayFrameRate(bool on) { overlay.frameRate = on; }
 bool simOverlayFrameRate() { return overlay.frameRate; }
 void setSimOverlayNetSilence(NetSilenceProbe probe) { overlay.netSilence = probe; }
-
-void installSimOverlayHooks() {
-  SimViewHooks& hooks = simViewHooks();
-  hooks.initOverlay = initSimOverlay;
-  hooks.shutdownOverlay = shutdownSimOverlay;
-  hooks.drawOverlay = [](float dt, float framesPerSecond) {
-    setSimOverlayView(0, framesPerSecond);
-    drawSimOverlay(dt);
-  };
-  hooks.setFrameRateShown = setSimOverlayFrameRate;
-}

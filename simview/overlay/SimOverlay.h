@@ -21,6 +21,3 @@ bool simOverlayFrameRate();
 // acknowledgement; null while there is no network game.
 using NetSilenceProbe = uint32_t (*)();
 void setSimOverlayNetSilence(NetSilenceProbe probe);
-
-// Fills the simulation room's overlay hooks.
-void installSimOverlayHooks();

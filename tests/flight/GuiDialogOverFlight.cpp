@@ -13,15 +13,16 @@
 #include <string>
 
 #include "Core/code/FileRStream.h"
+#include "app/rooms/RoomSim.h"
 #include "gfx/GFXBitmap.h"
 #include "services/display/syDisplay.h"
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIFactory.h"
 #include "simview/gui/GUIManager.h"
 #include "simview/objects/TDCockpitObject.h"
+#include "simview/scene/SimFlightView.h"
 #include "tests/flight/RunnerHooks.h"
 #include "tests/simview/GuiMenuFixture.h"
-#include "world/simroom/SimViewHooks.h"
 
 namespace {
 
@@ -34,15 +35,13 @@ constexpr const char* kSamePictures[][2] = {{"pic00000.bmp", "pic00002.bmp"},
 struct Over {
   simviewtest::GuiMenuArt art;
   std::unique_ptr<GUIManager> gui;
-  void (*pagesUpdate)() = nullptr;
   RectI dialogRect{0, 0, 0, 0};
   bool reloaded = false;
   std::string error;
 };
 Over over;
 
-void drawPagesAndDialog() {
-  if (over.pagesUpdate) over.pagesUpdate();
+void drawDialog() {
   GFXSurface* surface = syGetGfxSurface();
   if (!over.gui || !surface) return;
   const bool sceneMode = syGetSceneDrawMode();
@@ -52,6 +51,16 @@ void drawPagesAndDialog() {
   over.gui->sendMessage(GUITarget(), guimsg::kDraw, guiParam(surface), guiParam(&none));
   sySetSceneDrawMode(sceneMode);
 }
+
+// The flight's view, with the dialog drawn after the pages.
+class DialogOverView : public SimFlightView {
+ public:
+  void updateMenus() override {
+    SimFlightView::updateMenus();
+    drawDialog();
+  }
+};
+DialogOverView dialogOverView;
 
 void flightEntered() {
   registerExtendedGUITypes();
@@ -68,9 +77,7 @@ void flightEntered() {
   }
   over.dialogRect = dialog->getRect();
   simviewtest::dressGuiMenu(*over.gui, over.art);
-  SimViewHooks& hooks = simViewHooks();
-  over.pagesUpdate = hooks.updateMenus;
-  hooks.updateMenus = drawPagesAndDialog;
+  setSimFlightView(&dialogOverView);
 }
 
 void afterFrame(uint32_t runMs) {
@@ -120,8 +127,7 @@ bool sameDialog(const char* before, const char* after, std::string& error) {
 
 bool flightEnding(std::string& error) {
   over.gui.reset();
-  SimViewHooks& hooks = simViewHooks();
-  if (hooks.updateMenus == drawPagesAndDialog) hooks.updateMenus = over.pagesUpdate;
+  setSimFlightView(nullptr);
   if (!over.error.empty()) {
     error = over.error;
     return false;

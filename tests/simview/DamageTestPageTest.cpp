@@ -25,7 +25,6 @@
 #include "tests/support/TempFolder.h"
 #include "world/entity/Entity.h"
 #include "world/entity/ObjectClass.h"
-#include "world/simroom/SimViewHooks.h"
 
 namespace {
 
@@ -326,7 +325,6 @@ TEST_F(DamageTestPageOnScreen, TabWalksTheControlsAndTheArrowsChangeTheFocusedOn
 
 TEST_F(DamageTestPageOnScreen, OnlyThePageIsModelessAndARoomSwitchClosesIt) {
   const FrameHooks savedFrame = frameHooks();
-  const SimViewHooks savedView = simViewHooks();
   installSimMenuHooks();
   openMenuPage(simmenus::kFlightPage);
   openDamageTestDialog();  // one page at a time
@@ -344,7 +342,6 @@ TEST_F(DamageTestPageOnScreen, OnlyThePageIsModelessAndARoomSwitchClosesIt) {
   EXPECT_TRUE(escapeBound());
   rmPerformSwitch();  // nothing open: nothing to close
   frameHooks() = savedFrame;
-  simViewHooks() = savedView;
 }
 
 }  // namespace

@@ -1,0 +1,91 @@
+#include "simview/scene/SimFlightView.h"
+
+#include "services/display/syDisplay.h"
+#include "services/texts/Texts.h"
+#include "simview/menus/SimMenus.h"
+#include "simview/objects/TDCockpitObject.h"
+#include "simview/objects/TDPlaneObject.h"
+#include "simview/objects/TDShapeObject.h"
+#include "simview/overlay/SimOverlay.h"
+#include "simview/scene/SimViewHolder.h"
+#include "simview/scene/SimViewport.h"
+#include "world/sky/SkyLighting.h"
+
+namespace {
+constexpr float kNearDistance = 0.06f;
+}  // namespace
+
+void SimFlightView::createViewport(float fieldOfView) {
+  // The shared effect shapes come back with the flight's first aircraft.
+  TDPlaneObject::releaseEffectShapes();
+  SimViewport* viewport =
+      SimViewport::create(syGetGfxSurface(), nullptr, fieldOfView, kNearDistance, true);
+  if (!viewport) return;
+  if (!simViewHolder().attach(viewport)) {
+    delete viewport;
+    return;
+  }
+  SimViewport::setCurrent(viewport);
+  viewport->resize(syGetScreenWidth(), syGetScreenHeight());
+  SkyLighting::setLightSink(SimViewport::takeSkyLight);
+}
+
+void SimFlightView::renderViewport(float dt, bool paused) { simViewHolder().render(dt, paused); }
+
+void SimFlightView::resizeViewport() {
+  SimViewport* viewport = simViewHolder().viewport();
+  if (!viewport) return;
+  if (GFXSurface* surface = syGetGfxSurface()) viewport->setSurface(surface);
+  viewport->resize(syGetScreenWidth(), syGetScreenHeight());
+}
+
+void SimFlightView::destroyViewport() {
+  SkyLighting::setLightSink(nullptr);
+  simViewHolder().deleteViewports();
+  TDShapeObject::clearRenderList();
+  TDPlaneObject::releaseEffectShapes();
+}
+
+bool SimFlightView::viewPlace(Point3F& position, EulerF& angles, Point3F& velocity) const {
+  SimViewport* viewport = simViewHolder().viewport();
+  if (!viewport) return false;
+  position = viewport->getViewPosition();
+  angles = viewport->getViewAngles();
+  velocity = viewport->getViewVelocity();
+  return true;
+}
+
+void SimFlightView::createCameraController() {
+  if (SimViewport* viewport = simViewHolder().viewport()) viewport->createCameraController();
+}
+
+void SimFlightView::redrawCockpit() {
+  if (TDCockpitObject* cockpit = TDCockpitObject::current()) cockpit->invalidate();
+}
+
+void SimFlightView::initOverlay() { initSimOverlay(); }
+
+void SimFlightView::drawOverlay(float dt, float framesPerSecond) {
+  setSimOverlayView(0, framesPerSecond);
+  drawSimOverlay(dt);
+}
+
+void SimFlightView::shutdownOverlay() { shutdownSimOverlay(); }
+
+void SimFlightView::setFrameRateShown(bool on) { setSimOverlayFrameRate(on); }
+
+void SimFlightView::initMenus() { initSimMenus(); }
+
+void SimFlightView::shutdownMenus() { shutdownSimMenus(); }
+
+void SimFlightView::updateMenus() { updateSimMenus(); }
+
+bool SimFlightView::dialogOpen() const { return simMenuDialog() != nullptr; }
+
+bool SimFlightView::messageBoxQueued() const { return getPendingSimMessage(nullptr, nullptr); }
+
+void SimFlightView::openInFlightMenu() { ::openInFlightMenu(); }
+
+void SimFlightView::queueMessageBox(uint32_t text, uint32_t caption) {
+  sendSimMessageBox(text, caption);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// The view of a flight as the simulation room drives it: the scene viewport
+// (made at enter with its field of view in radians, drawn once a frame,
+// fitted to the screen after a display change, gone at exit), the camera,
+// the cockpit, the overlay and the in-flight menus. The room holds one; a
+// program built on the flight runner may give it one of its own that adds
+// to the menus' step.
+
+#include <cstdint>
+
+#include "Core/code/Euler.h"
+#include "Core/code/Point.h"
+
+class SimFlightView {
+ public:
+  virtual ~SimFlightView() = default;
+
+  void createViewport(float fieldOfView);
+  void renderViewport(float dt, bool paused);
+  void resizeViewport();
+  void destroyViewport();
+  // Where the view is, for the sound's listener; false without a view.
+  bool viewPlace(Point3F& position, EulerF& angles, Point3F& velocity) const;
+  void createCameraController();
+  void redrawCockpit();
+
+  void initOverlay();
+  void drawOverlay(float dt, float framesPerSecond);
+  void shutdownOverlay();
+  // The frame-rate line of the overlay, switched by the player.
+  void setFrameRateShown(bool on);
+
+  void initMenus();
+  void shutdownMenus();
+  // Once a rendered frame, after the overlay: the open in-flight page.
+  virtual void updateMenus();
+  // True while an in-flight dialog is open (display changes wait), or a
+  // message box is queued (the end of the mission waits).
+  bool dialogOpen() const;
+  bool messageBoxQueued() const;
+  void openInFlightMenu();
+  // Queues a message box of the program's texts (text and caption ids).
+  void queueMessageBox(uint32_t text, uint32_t caption);
+};

@@ -1,6 +1,0 @@
-#include "world/simroom/SimViewHooks.h"
-
-SimViewHooks& simViewHooks() {
-  static SimViewHooks hooks;
-  return hooks;
-}
