@@ -1,20 +1,18 @@
 #include "aircraft/weapons/ProjectileHooks.h"
 
 #include "aircraft/entity/Aircraft.h"
-#include "aircraft/fm/Compressibility.h"
+#include "aircraft/weapons/AircraftTargets.h"
 #include "aircraft/weapons/Gun.h"
 #include "records/GameMode.h"
 #include "world/airdefense/FlakShells.h"
 #include "world/link/WorldNetLink.h"
 #include "world/projectiles/Projectile.h"
-#include "world/projectiles/ProjectileLink.h"
 
 namespace aircraft {
 
 namespace {
 
-// Only aircraft are asked (the projectiles test class 3 alone).
-Aircraft& asAircraft(Entity& e) { return static_cast<Aircraft&>(e); }
+// Only aircraft fire rounds.
 const Aircraft& asAircraft(const Entity& e) { return static_cast<const Aircraft&>(e); }
 
 void fireRound(const Round& round) {
@@ -46,30 +44,13 @@ void fireRound(const Round& round) {
 }  // namespace
 
 void installProjectileHooks() {
-  ProjectileAircraftLink link;
-  link.isFlownHere = [](const Entity& e) { return asAircraft(e).isFlownHere(); };
-  link.isPlayer = [](const Entity& e) { return asAircraft(e).isPlayerAircraft(); };
-  link.hit = [](Entity& e, const Point3F& a, const Point3F& b, float dt, float damage,
-                Entity* shooter) {
-    return asAircraft(e).hitByProjectile(a, b, dt, damage, shooter);
-  };
-  link.blast = [](Entity& e, float energy, const Point3F& at, int32_t kind) {
-    return asAircraft(e).applyBlast(energy, at, kind);
-  };
-  link.recordHit = [](Entity& e, Entity* shooter, int32_t kind) {
-    asAircraft(e).recordHitEvent(shooter, kind);
-  };
-  link.recordBlast = [](Entity& e, Entity* shooter, int32_t kind) {
-    asAircraft(e).recordBlastEvent(shooter, kind);
-  };
-  link.pilotRecord = [](const Entity& e) { return asAircraft(e).getPilotRecord(); };
-  link.pilotId = [](const Entity& e) { return int32_t(asAircraft(e).getPilotId()); };
-  link.machCorrection = machCorrectedCoefficient;
-  setProjectileAircraftLink(link);
+  static AircraftTargets targets;
+  setProjectileTargets(&targets);
   setRoundSink(fireRound);
   // The ground's guns fire only at aircraft.
-  setFlakExposureHook(
-      [](Entity* target, Entity* shooter) { asAircraft(*target).addFlakExposure(shooter); });
+  setFlakExposureHook([](Entity* target, Entity* shooter) {
+    static_cast<Aircraft*>(target)->addFlakExposure(shooter);
+  });
 }
 
 }  // namespace aircraft

@@ -11,7 +11,7 @@
 #include "world/damage/DamageableEntity.h"
 #include "world/database/EntityWorld.h"
 #include "world/projectiles/Projectile.h"
-#include "world/projectiles/ProjectileLink.h"
+#include "world/projectiles/ProjectileTargets.h"
 
 namespace {
 
@@ -28,15 +28,20 @@ struct House : DamageableEntity {
   House() : DamageableEntity(kClassBuildings, 0, 0, 0) {}
 };
 
-// The aircraft's line test: does the segment pass within 6 m of it?
-bool sphereHit(Entity& a, const Point3F& startFeet, const Point3F& endFeet, float, float, Entity*) {
-  const Point3F s = startFeet * 0.3048f, d = endFeet * 0.3048f - s, c = *a.getPosition() - s;
-  const float l2 = dotProduct(d, d);
-  float t = l2 > 0.0f ? dotProduct(c, d) / l2 : 0.0f;
-  t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
-  const Point3F off = c - d * t;
-  return dotProduct(off, off) < 36.0f;
-}
+// Aircraft flown here whose line test asks: does the segment pass within
+// 6 m of it?
+struct SphereTargets : ProjectileTargets {
+  bool isFlownHere(const Entity&) const override { return true; }
+  bool hit(Entity& a, const Point3F& startFeet, const Point3F& endFeet, float, float,
+           Entity*) const override {
+    const Point3F s = startFeet * 0.3048f, d = endFeet * 0.3048f - s, c = *a.getPosition() - s;
+    const float l2 = dotProduct(d, d);
+    float t = l2 > 0.0f ? dotProduct(c, d) / l2 : 0.0f;
+    t = t < 0.0f ? 0.0f : (t > 1.0f ? 1.0f : t);
+    const Point3F off = c - d * t;
+    return dotProduct(off, off) < 36.0f;
+  }
+};
 
 struct Scene {
   EntityWorld world;
@@ -44,11 +49,8 @@ struct Scene {
   std::mt19937 random{7};
 
   Scene() {
-    ProjectileAircraftLink link;
-    link.isFlownHere = [](const Entity&) { return true; };
-    link.isPlayer = [](const Entity&) { return false; };
-    link.hit = sphereHit;
-    setProjectileAircraftLink(link);
+    static const SphereTargets targets;
+    setProjectileTargets(&targets);
     Projectile::setWorld(&world);
     IADSEntity::setWorld(&world);
     std::uniform_real_distribution<float> x(0.0f, kSpan), z(150.0f, 3000.0f);
@@ -69,7 +71,7 @@ struct Scene {
     for (Entity* e : owned) delete e;
     Projectile::setWorld(nullptr);
     IADSEntity::setWorld(nullptr);
-    setProjectileAircraftLink({});
+    setProjectileTargets(nullptr);
   }
   void volley() {
     Projectile::deleteAll();

@@ -44,14 +44,15 @@ class DefendedAerodrome : public GroundWorld {
     inGame = std::make_unique<testsupport::ScopedCurrentFolder>(testsupport::gameFolder());
     ResourceStream::resetLookup();
     blasts.clear();
-    ProjectileAircraftLink link;
-    link.isFlownHere = [](const Entity&) { return true; };
-    link.hit = [](Entity&, const Point3F&, const Point3F&, float, float, Entity*) { return false; };
-    link.blast = [](Entity& e, float, const Point3F&, int32_t) {
-      ++blasts[&e];
-      return true;
+    struct Targets : ProjectileTargets {
+      bool isFlownHere(const Entity&) const override { return true; }
+      bool blast(Entity& e, float, const Point3F&, int32_t) const override {
+        ++blasts[&e];
+        return true;
+      }
     };
-    setProjectileAircraftLink(link);
+    static const Targets targets;
+    setProjectileTargets(&targets);
   }
   void TearDown() override {
     GroundWorld::TearDown();

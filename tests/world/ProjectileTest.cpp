@@ -201,24 +201,28 @@ struct AircraftCalls {
     tested.clear();
     damage.clear();
     blasted.clear();
-    ProjectileAircraftLink link;
-    link.isFlownHere = [](const Entity& e) { return !static_cast<const FakeAircraft&>(e).remote; };
-    link.isPlayer = [](const Entity& e) { return &e == player; };
-    link.hit = [](Entity& e, const Point3F&, const Point3F&, float, float d, Entity*) {
+    static const Targets targets;
+    setProjectileTargets(&targets);
+  }
+  struct Targets : ProjectileTargets {
+    bool isFlownHere(const Entity& e) const override {
+      return !static_cast<const FakeAircraft&>(e).remote;
+    }
+    bool isPlayer(const Entity& e) const override { return &e == player; }
+    bool hit(Entity& e, const Point3F&, const Point3F&, float, float d, Entity*) const override {
       tested.push_back(&e);
       damage.push_back(d);
       return false;
-    };
-    link.blast = [](Entity& e, float, const Point3F&, int32_t) {
+    }
+    bool blast(Entity& e, float, const Point3F&, int32_t) const override {
       blasted.push_back(&e);
       return true;
-    };
-    link.pilotRecord = [](const Entity& e) {
+    }
+    KVShell::Pilot* pilotRecord(const Entity& e) const override {
       return const_cast<KVShell::Pilot*>(&static_cast<const FakeAircraft&>(e).pilot);
-    };
-    link.pilotId = [](const Entity&) { return int32_t(1); };
-    setProjectileAircraftLink(link);
-  }
+    }
+    int32_t pilotId(const Entity&) const override { return 1; }
+  };
 };
 
 struct FakeGun : PlacedEntity {

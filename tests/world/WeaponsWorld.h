@@ -15,7 +15,7 @@
 #include "world/link/WorldNetLink.h"
 #include "world/maths/TerrainProbe.h"
 #include "world/projectiles/Projectile.h"
-#include "world/projectiles/ProjectileLink.h"
+#include "world/projectiles/ProjectileTargets.h"
 
 struct FlatGround {
   static inline float level = 0.0f;
@@ -46,7 +46,7 @@ class WeaponsWorld : public ::testing::Test {
     ENDebris::deleteAll();
     Fire::deleteAll();
     bindAll(nullptr);
-    setProjectileAircraftLink({});
+    setProjectileTargets(nullptr);
     resetWorldNetLink();
     resetTerrainProbe();
     FakeDisplays::uninstall();

@@ -21,7 +21,7 @@
 #include "world/maths/SimUnits.h"
 #include "world/maths/SimVectors.h"
 #include "world/maths/TerrainProbe.h"
-#include "world/projectiles/ProjectileLink.h"
+#include "world/projectiles/ProjectileTargets.h"
 
 namespace {
 
@@ -71,12 +71,12 @@ Projectile::Projectile(int32_t kind, int32_t row, Entity* shooter, const Point3F
       row_(row),
       mass_(mass),
       spinLeft_(SimRandom::getRange(0.0f, 1.0f) <= kSpinChance) {
-  const ProjectileAircraftLink& link = projectileAircraftLink();
+  const ProjectileTargets* targets = projectileTargets();
   shooter_ = shooter;
   if (shooter_) {
     shooter_->addReference(this);
     shooterIsPlayer_ =
-        shooter_->getObjectClass() == kClassAircraft && link.isPlayer && link.isPlayer(*shooter_);
+        shooter_->getObjectClass() == kClassAircraft && targets && targets->isPlayer(*shooter_);
   }
   countShot(0);
   const EulerF attitude = directionToAngles(position, position + direction, 0.0f);
@@ -144,9 +144,9 @@ void Projectile::setSound(uint32_t soundId) {
 }
 
 int32_t Projectile::getShooterPilotId() const {
-  const ProjectileAircraftLink& link = projectileAircraftLink();
-  if (!shooter_ || shooter_->getObjectClass() != kClassAircraft || !link.pilotId) return -1;
-  return link.pilotId(*shooter_);
+  const ProjectileTargets* targets = projectileTargets();
+  if (!shooter_ || shooter_->getObjectClass() != kClassAircraft || !targets) return -1;
+  return targets->pilotId(*shooter_);
 }
 
 void Projectile::advance(float seconds) {
@@ -172,9 +172,9 @@ void Projectile::move(float dt) {
     const float speedFps = v.len() * kMetresToFeet;
     float mach = 0.0f;
     const float density = atmosphere(&mach, speedFps, getPosition()->z * kMetresToFeet);
-    const ProjectileAircraftLink& link = projectileAircraftLink();
+    const ProjectileTargets* targets = projectileTargets();
     const float coefficient =
-        link.machCorrection ? float(link.machCorrection(data.drag, mach, 1.0)) : data.drag;
+        targets ? float(targets->machCorrection(data.drag, mach, 1.0)) : data.drag;
     const float deceleration =
         std::fabs(0.5f * speedFps * speedFps * coefficient * density) / mass_;
     Point3F change;
@@ -294,12 +294,12 @@ bool Projectile::isResolvedLocally() const {
 // Counter 0: the two shot counters; 1: air hits; 2: ground hits. Only a
 // network game's pilot records count, and only gun rounds.
 void Projectile::countShot(int counter) const {
-  const ProjectileAircraftLink& link = projectileAircraftLink();
+  const ProjectileTargets* targets = projectileTargets();
   if (isSinglePlayer() || !shooter_ || shooter_->getObjectClass() != kClassAircraft ||
-      !world::isGunRow(row_) || !link.pilotRecord) {
+      !world::isGunRow(row_) || !targets) {
     return;
   }
-  KVShell::Pilot* pilot = link.pilotRecord(*shooter_);
+  KVShell::Pilot* pilot = targets->pilotRecord(*shooter_);
   if (!pilot) return;
   if (counter == 0) {
     ++pilot->totalShots;

@@ -11,7 +11,7 @@
 #include "world/maths/SimUnits.h"
 #include "world/maths/SimVectors.h"
 #include "world/projectiles/Projectile.h"
-#include "world/projectiles/ProjectileLink.h"
+#include "world/projectiles/ProjectileTargets.h"
 
 namespace {
 
@@ -46,29 +46,29 @@ void trackNearest(const Entity& e, const Point3F& now, const Point3F& old, float
 // Rounds of a gun on the ground (or of no shooter) may hit the aircraft
 // hostile to it in a single-player game, the player's in a network game.
 bool Projectile::isAircraftCandidate(const Entity& aircraft) const {
-  const ProjectileAircraftLink& link = projectileAircraftLink();
+  const ProjectileTargets* targets = projectileTargets();
   if (&aircraft == shooter_) return false;
   if (shooter_ && shooter_->getObjectClass() == kClassAircraft) {
-    return link.isFlownHere && link.isFlownHere(*shooter_);
+    return targets && targets->isFlownHere(*shooter_);
   }
   if (isSinglePlayer()) return !shooter_ || !isSameSide(shooter_->getSide(), aircraft.getSide());
-  return link.isPlayer && link.isPlayer(aircraft);
+  return targets && targets->isPlayer(aircraft);
 }
 
 bool Projectile::passesFriendlyFire(const Entity& aircraft) const {
   if (netFriendlyFire() != 0 || !shooter_ || shooter_->getObjectClass() != kClassAircraft) {
     return true;
   }
-  const ProjectileAircraftLink& link = projectileAircraftLink();
-  if (!link.pilotRecord) return false;
-  const KVShell::Pilot* a = link.pilotRecord(*shooter_);
-  const KVShell::Pilot* b = link.pilotRecord(aircraft);
+  const ProjectileTargets* targets = projectileTargets();
+  if (!targets) return false;
+  const KVShell::Pilot* a = targets->pilotRecord(*shooter_);
+  const KVShell::Pilot* b = targets->pilotRecord(aircraft);
   return a && b && a->side != b->side;
 }
 
 bool Projectile::hitAircraft(const Point3F& oldFeet, float dt) {
-  const ProjectileAircraftLink& link = projectileAircraftLink();
-  if (!link.hit || (useWaits_ && waiting(aircraftWait_, dt))) return false;
+  const ProjectileTargets* targets = projectileTargets();
+  if (!targets || (useWaits_ && waiting(aircraftWait_, dt))) return false;
   float nearest = kFarCandidate * kFarCandidate;
   const float speed = getVelocity().lenApprox();
   const Point3F& now = *getPosition();
@@ -83,8 +83,8 @@ bool Projectile::hitAircraft(const Point3F& oldFeet, float dt) {
   it->selectClass(kClassAircraft);
   for (Entity* e = it->first(); e; e = it->next()) {
     if (!isAircraftCandidate(*e)) continue;
-    if (link.hit(*e, oldFeet, nowFeet, dt, damage, shooter_)) {
-      if (shooter_ && link.recordHit) link.recordHit(*e, shooter_, getType());
+    if (targets->hit(*e, oldFeet, nowFeet, dt, damage, shooter_)) {
+      if (shooter_) targets->recordHit(*e, shooter_, getType());
       hit = true;
       countShot(1);
     }
@@ -144,8 +144,8 @@ bool Projectile::hitGroundObjects(const Point3F& oldFeet, float dt) {
 }
 
 void Projectile::blastAircraft() {
-  const ProjectileAircraftLink& link = projectileAircraftLink();
-  if (!link.blast) return;
+  const ProjectileTargets* targets = projectileTargets();
+  if (!targets) return;
   const float energy = world::projectileRowData(row_).blastEnergy;
   constexpr float kRadiusSq = kAircraftBlastRadius * kAircraftBlastRadius;
   WorldIterator* it = world_->acquireIterator();
@@ -153,8 +153,8 @@ void Projectile::blastAircraft() {
   for (Entity* e = it->first(); e; e = it->next()) {
     if (!isAircraftCandidate(*e) || !passesFriendlyFire(*e)) continue;
     if (squaredDistance(*e->getPosition(), *getPosition()) >= kRadiusSq) continue;
-    if (link.blast(*e, energy, *getPosition(), getType()) && shooter_ && link.recordBlast) {
-      link.recordBlast(*e, shooter_, getType());
+    if (targets->blast(*e, energy, *getPosition(), getType()) && shooter_) {
+      targets->recordBlast(*e, shooter_, getType());
     }
   }
   world_->releaseIterator(it);
