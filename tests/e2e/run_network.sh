@@ -30,7 +30,7 @@ pids=()
 stop_all() {
   local pid
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  # What a stop does not end (the program answers it with its quit question)
+  # What a stop does not end (the program ends on it as on its Quit, unless it hangs)
   # is killed after two seconds.
   for _ in $(seq 1 20); do
     local alive=0

@@ -6,7 +6,7 @@ xvfb_pid=
 program_pid=
 
 # Ends a process: asked first, then, when it is still there after two
-# seconds (the program answers a stop with its quit question), killed.
+# seconds (a stop ends the program as its Quit does, but it may hang), killed.
 end_process() {
   local pid=$1
   kill "$pid" 2>/dev/null || return 0
