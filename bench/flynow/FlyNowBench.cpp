@@ -1,5 +1,7 @@
 // A Fly Now campaign's first start, which generates the campaign and writes
-// it, against a later start, which loads the file the first one wrote.
+// it, against a later start, which loads the file the first one wrote; and
+// the first visit of a fresh game folder, generated from the game's own
+// theatre, aircraft and limits.
 
 #include "platform/Path.h"
 #include "records/TransData.h"
@@ -12,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 
 #include <unistd.h>
@@ -51,6 +54,26 @@ struct Folder {
   std::string previous;
 };
 
+std::string readFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A fresh copy of the built game's data that the generation reads.
+struct GameFolder : Folder {
+  GameFolder() {
+    const fs::path game = ULMARA_GAME_DIR;
+    char theatre[32];
+    campaign::LandmarkTable::TheatreFileName(2, theatre);
+    write(path / "Data/LNDMRKS2.DAT", readFile(plat::resolvePath((game / theatre).string())));
+    write(path / "data/ACUlmara.dat",
+          readFile(plat::resolvePath((game / "data/ACUlmara.dat").string())));
+    write(path / "Pilot.ini", readFile(game / "Pilot.ini"));
+    campaign::landmarkTable().Unload();
+  }
+  ~GameFolder() { campaign::landmarkTable().Unload(); }
+};
+
 void start(TransData& data) {
   flynow::CampFlyNow campaign(data);
   campaign.Init();
@@ -77,6 +100,19 @@ void BM_LaterStartLoads(benchmark::State& state) {
   for (auto _ : state) start(*data);
 }
 BENCHMARK(BM_LaterStartLoads)->Unit(benchmark::kMillisecond);
+
+// What a new player waits for behind the progress popup at the first visit.
+void BM_FirstVisitOfTheGame(benchmark::State& state) {
+  GameFolder folder;
+  auto data = std::make_unique<TransData>();
+  for (auto _ : state) {
+    fs::remove_all(folder.path / "Campaign");
+    fs::remove_all(folder.path / "Players");
+    TBRandom::Reset();
+    start(*data);
+  }
+}
+BENCHMARK(BM_FirstVisitOfTheGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

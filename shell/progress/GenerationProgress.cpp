@@ -1,5 +1,7 @@
 #include "shell/progress/GenerationProgress.h"
 
+#include "platform/Clock.h"
+
 #include <algorithm>
 
 namespace progress {
@@ -23,6 +25,7 @@ void GenerationProgress::Close() {
 int GenerationProgress::SetCaption(const char* text, uint32_t range) {
   range_ = range;
   width_ = 0;
+  drawnAt_ = plat::tickMs();
   if (shown_) {
     view_->SetCaption(text ? text : "");
     view_->SetBarWidth(0);
@@ -30,8 +33,16 @@ int GenerationProgress::SetCaption(const char* text, uint32_t range) {
   return 0;
 }
 
+// Thousands of steps move the bar by 48 pixels, and each drawing waits for
+// the screen's present: only a step that changes the picture draws, a full
+// bar at once, a growing one a few times a second.
 bool GenerationProgress::Step(int, uint32_t value) {
-  width_ = BarWidth(value, range_, width_);
+  const int width = BarWidth(value, range_, width_);
+  if (width == width_) return true;
+  width_ = width;
+  const uint32_t now = plat::tickMs();
+  if (width_ < kBarPixels && plat::tickDiff(now, drawnAt_) < kBarRedrawMs) return true;
+  drawnAt_ = now;
   if (shown_) view_->SetBarWidth(width_);
   return true;
 }

@@ -13,6 +13,8 @@ inline constexpr const char kLoadMissInterface[] = "LoadMiss.tbi";
 inline constexpr int kLowerBar = 9465;
 inline constexpr int kCaption = 9466;
 inline constexpr int kUpperBar = 9467;
+// The least time between two drawings of a bar that is still growing.
+inline constexpr int32_t kBarRedrawMs = 100;
 
 // What the popup's window does: show the interface, set the caption, set
 // both bars' widths from their left edges, redraw the dirty parts, close.
@@ -37,7 +39,9 @@ class GenerationProgress {
   void Close();
   bool IsShown() const { return shown_; }
   // A new caption and range; the bar starts over. The value returned is
-  // handed back to Step, which ignores it.
+  // handed back to Step, which ignores it. A step draws only when it
+  // changes the bar's width: a full bar at once, a growing one when
+  // kBarRedrawMs have passed since the bar was last drawn.
   int SetCaption(const char* text, uint32_t range);
   bool Step(int handle, uint32_t value);
   int Width() const { return width_; }
@@ -47,6 +51,7 @@ class GenerationProgress {
   LoadMissView* view_ = nullptr;
   uint32_t range_ = 0;
   int width_ = 0;
+  uint32_t drawnAt_ = 0;  // the tick of the bar's last drawing
   bool shown_ = false;
 };
 

@@ -119,10 +119,11 @@ bool ShowPopupInterface(const char* name, ScreenHandler handler, ScreenSetup set
   if (iface == nullptr) return false;
   TBBuffer* buffer = iface->buffer();
   const TBRect box = iface->box();
-  const plat::WindowRect client = plat::clientRect(TBMainWindow);
+  // Centred on the shell's picture, which full screen scales to the desktop.
+  const plat::WindowRect picture = TBWindow::PictureArea();
   const plat::WindowRect main = plat::windowRect(TBMainWindow);
-  int32_t x = box.x + (client.width - box.width) / 2;
-  int32_t y = box.y + (client.height - box.height) / 2;
+  int32_t x = box.x + (picture.width - box.width) / 2;
+  int32_t y = box.y + (picture.height - box.height) / 2;
   // A popup that would leave the screen is centred on the screen instead.
   const plat::ScreenSize screen = plat::screenSize();
   if (main.x + x < 0 || main.x + x + box.width > screen.width)

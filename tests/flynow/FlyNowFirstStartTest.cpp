@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "net/targets/MPTargetMgr.h"
+#include "platform/Clock.h"
 #include "platform/Path.h"
 #include "records/FlyNowSettings.h"
 #include "shell/campaign/Landmarks.h"
@@ -102,6 +103,10 @@ class FlyNowFirstStart : public ShellWindowTest {
   MPTargetMgr targets;
 };
 
+// Every reading of the clock a second later: each change of the bar draws.
+uint32_t fastTick = 0;
+uint32_t readFastTick() { return fastTick += 1000; }
+
 TEST_F(FlyNowFirstStart, ShowsTheProgressPopupWritesTheFilesAndGivesEveryMission) {
   WatchedPopup popup;
   bool campaignWritten = false, playerWritten = false, popupGone = false;
@@ -110,7 +115,9 @@ TEST_F(FlyNowFirstStart, ShowsTheProgressPopupWritesTheFilesAndGivesEveryMission
             progress::loadMissProgress().SetView(&popup);
             TBRandom::Reset();
             flynow::CampFlyNow campaign(data);
+            plat::setTickSource(readFastTick);
             campaign.Init();
+            plat::setTickSource(nullptr);
             campaignWritten = plat::fileExists("Campaign/Flynow.cmp");
             playerWritten = plat::fileExists("Players/Player.pyr");
             popupGone = TBIButton::Find(progress::kLowerBar) == nullptr;

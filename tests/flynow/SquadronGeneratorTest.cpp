@@ -1,3 +1,4 @@
+#include "platform/Clock.h"
 #include "records/TransData.h"
 #include "shell/campaign/AircraftTable.h"
 #include "shell/campaign/Landmarks.h"
@@ -12,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <vector>
 
 using squads::SquadronGenerator;
 
@@ -251,6 +254,50 @@ TEST(GenerationProgress, CaptionsAndStepsOfAServiceReachTheView) {
     EXPECT_LE(w, 48);
   }
   EXPECT_EQ(view.widths.back(), 48);
+}
+
+// A clock the test moves.
+uint32_t testTick = 0;
+uint32_t readTestTick() { return testTick; }
+struct TestClock {
+  TestClock() { plat::setTickSource(readTestTick); }
+  ~TestClock() { plat::setTickSource(nullptr); }
+};
+
+// Each drawing of the popup waits for the screen: a step that leaves the
+// bar as it was draws nothing, and a growing bar draws at most every
+// kBarRedrawMs; the full bar always.
+TEST(GenerationProgress, OnlyAStepThatMovesTheBarDraws) {
+  TestClock clock;
+  RecordingView view;
+  progress::GenerationProgress popup;
+  popup.SetView(&view);
+  popup.Show();
+  testTick = 1000;
+  int handle = popup.SetCaption("Generating", 3000);
+  ASSERT_EQ(view.widths, std::vector<int>{0});  // the caption's reset
+  for (uint32_t value = 0; value <= 3000; ++value) {
+    popup.Step(handle, value);
+    testTick += progress::kBarRedrawMs;  // time enough for each change
+  }
+  ASSERT_EQ(view.widths.size(), 49u);
+  for (int w = 0; w <= 48; ++w) EXPECT_EQ(view.widths[size_t(w)], w);
+
+  // All in the same instant: only the full bar.
+  view.widths.clear();
+  popup.SetCaption("Again", 3000);
+  for (uint32_t value = 0; value <= 3000; ++value) popup.Step(handle, value);
+  EXPECT_EQ(view.widths, (std::vector<int>{0, 48}));
+
+  // Half the time between two drawings: every other change.
+  view.widths.clear();
+  popup.SetCaption("Slower", 48);
+  for (uint32_t value = 1; value <= 6; ++value) {
+    testTick += progress::kBarRedrawMs / 2;
+    popup.Step(handle, value);
+  }
+  EXPECT_EQ(view.widths, (std::vector<int>{0, 2, 4, 6}));
+  popup.Close();
 }
 
 TEST(GenerationProgress, APopupThatCannotBeShownDrawsNothing) {

@@ -129,6 +129,22 @@ TEST_F(WindowTest, AChildWindowCentresInTheMainWindowAndNeedsIt) {
   EXPECT_FALSE(TBWindow::CreateChild("c", nullptr, 0, 0, 0, 10, 10));
 }
 
+// Full screen scales a smaller picture up to the window: a centred child
+// stands in the middle of the picture, not of the window.
+TEST_F(WindowTest, AChildWindowCentresOnAScaledPicture) {
+  presenter.reset();
+  presenter.reset(Presenter::create(main, kWidth / 2, kHeight / 2, false));
+  ASSERT_NE(presenter, nullptr);
+  EXPECT_EQ(TBWindow::PictureArea().width, kWidth / 2);
+  WindowHandle child = TBWindow::CreateChild("c", nullptr, 0, kTBCentre, kTBCentre, 40, 20);
+  ASSERT_TRUE(child);
+  EXPECT_EQ(windowRect(child).x, 20);
+  EXPECT_EQ(windowRect(child).y, 20);
+  TBWindow::Destroy(child);
+  presenter.reset();
+  EXPECT_EQ(TBWindow::PictureArea().width, kWidth) << "no presenter: the client area";
+}
+
 struct ScrollCase {
   uint32_t mode;
   int32_t x, y;

@@ -155,9 +155,9 @@ intptr_t DoModal(TBInterface* iface, TBDialogProc procedure, int32_t style, int3
   TBBuffer* buffer = iface != nullptr ? iface->buffer() : nullptr;
   if (buffer == nullptr) return 0;
   int32_t width = buffer->width(), height = buffer->height();
-  plat::WindowRect screen = plat::clientRect(TBMainWindow);
-  if (x == kTBCentre) x = (screen.width - width) / 2;
-  if (y == kTBCentre) y = (screen.height - height) / 2;
+  const plat::WindowRect picture = PictureArea();
+  if (x == kTBCentre) x = (picture.width - width) / 2;
+  if (y == kTBCentre) y = (picture.height - height) / 2;
   uint8_t* dialogTemplate = BuildDialogTemplate("", uint32_t(style), x, y, width, height);
   if (dialogTemplate == nullptr) return 0;
   // The window takes the template's place and size in dialog units.

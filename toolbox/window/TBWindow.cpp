@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/MessageQueue.h"
+#include "platform/Presenter.h"
 #include "toolbox/base/TBError.h"
 #include "toolbox/buttons/TBIEditButton.h"
 #include "toolbox/draw/TBWinBuffer.h"
@@ -59,6 +60,12 @@ void PaintBuffers(plat::WindowHandle window) {
   plat::validateWindow(window);
 }
 
+plat::WindowRect PictureArea() {
+  if (const plat::Presenter* presenter = plat::Presenter::of(TBMainWindow))
+    return {0, 0, presenter->canvasWidth(), presenter->canvasHeight()};
+  return plat::clientRect(TBMainWindow);
+}
+
 plat::WindowHandle CreateChild(const char* title, plat::WindowProc procedure, int32_t style,
                                int32_t x, int32_t y, int32_t width, int32_t height) {
   if (!plat::isWindow(TBMainWindow)) {
@@ -69,7 +76,7 @@ plat::WindowHandle CreateChild(const char* title, plat::WindowProc procedure, in
   uint32_t s = uint32_t(style) & kChildStyleMask;
   bool visible = s == 0 || (s & plat::ws::Visible);
   if (s == 0) s = kChildDefaultStyle;
-  plat::WindowRect area = plat::clientRect(TBMainWindow);
+  const plat::WindowRect area = PictureArea();
   if (x == kTBCentre) x = (area.width - width) / 2;
   if (y == kTBCentre) y = (area.height - height) / 2;
   char className[40];

@@ -32,6 +32,10 @@ inline constexpr uint32_t kTBModalFrameMs = 50;
 using TBDialogProc = plat::WindowProc;
 
 namespace TBWindow {
+// The main window's picture in the coordinates its children stand in: the
+// canvas that full screen scales up to the desktop, or the client area
+// where nothing scales it. Windows centred with kTBCentre are centred on it.
+plat::WindowRect PictureArea();
 plat::WindowHandle CreateChild(const char* title, plat::WindowProc procedure, int32_t style,
                                int32_t x, int32_t y, int32_t width, int32_t height);
 // Runs a dialog showing the interface until it ends; its result, 0 when the
