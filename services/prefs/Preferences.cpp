@@ -44,6 +44,12 @@ bool inRange(size_t index, uint32_t value) {
   }
 }
 
+// The menus always start windowed and the simulation never does.
+void startMenusWindowedAndFlightsFullScreen() {
+  table[PREF_MENU_DISPLAY_MODE] = 1;
+  if (table[PREF_SIM_DISPLAY_MODE] == 1) table[PREF_SIM_DISPLAY_MODE] = 0;
+}
+
 void handViewModeToViewState() { viewState().setViewMode(table[PREF_VIEW_MODE]); }
 
 void applySwitches() {
@@ -90,6 +96,8 @@ bool loadPreferences() {
   plat::File file;
   if (!file.open(plat::resolvePath(preferencesFileName()), plat::FileAccess::Read,
                  plat::FileCreate::OpenExisting)) {
+    // A fresh install's first flight is full screen like every later one.
+    startMenusWindowedAndFlightsFullScreen();
     return false;
   }
   if (file.size() == static_cast<int64_t>(kFileBytes)) {
@@ -109,9 +117,7 @@ bool loadPreferences() {
   applySwitches();
   setSoundMuted(false);
   handViewModeToViewState();
-  table[PREF_MENU_DISPLAY_MODE] = 1;
-  // The menus always start windowed and the simulation never does.
-  if (table[PREF_SIM_DISPLAY_MODE] == 1) table[PREF_SIM_DISPLAY_MODE] = 0;
+  startMenusWindowedAndFlightsFullScreen();
   return true;
 }
 

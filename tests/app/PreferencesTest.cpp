@@ -119,10 +119,14 @@ TEST_F(Preferences, LoadReadsOnlyAFileOfExactly280Bytes) {
   }
 }
 
-TEST_F(Preferences, WithoutAFileLoadFailsAndChangesNothing) {
+// The defaults stand, but a fresh install's first flight is full screen as
+// every later one: the default windowed simulation display is not kept.
+TEST_F(Preferences, WithoutAFileLoadFailsAndOnlyTheFlightsLeaveTheWindow) {
   setPreferenceSwitches({.window = true, .glide = true, .opengl = false});
   EXPECT_FALSE(loadPreferences());
-  EXPECT_EQ(currentTable(), defaults);
+  Table expected = defaults;
+  expected[PREF_SIM_DISPLAY_MODE] = 0;
+  EXPECT_EQ(currentTable(), expected);
   EXPECT_TRUE(pendingPreferenceSwitches().window);
   EXPECT_TRUE(pendingPreferenceSwitches().glide);
   EXPECT_TRUE(isSoundMuted());
