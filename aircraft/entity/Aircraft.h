@@ -170,6 +170,9 @@ class Aircraft : public DamageableAircraft {
   bool isFlownHere() const { return controlKind_ != kRemoteControl; }
   bool isDestroyed() const { return destroyed_; }
   bool hasCrashed() const { return crashed_; }
+  // The player's aircraft while it flies: its engine and speed warnings
+  // reach the status line.
+  bool warnsOfItsFlight() const;
   bool isOnGround() const { return onGround_; }
   bool hasBailedOut() const;
   bool getDownState() const { return groundContact_; }

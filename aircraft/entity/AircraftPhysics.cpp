@@ -62,7 +62,7 @@ void Aircraft::physicsStep(float dt) {
     } else {
       if (isRemote()) deadReckon(dt);
       s.assist = 0;
-      if (!remotelyFlown) flightModel_->computeForces(dt, heightFeet, isPlayerAircraft());
+      if (!remotelyFlown) flightModel_->computeForces(dt, heightFeet, warnsOfItsFlight());
     }
     justPlaced_ = false;
     if (!remotelyFlown) {
@@ -231,6 +231,9 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
   onGround_ =
       !crashed_ && r.len() <= still && s.velocity.len() <= still && s.acceleration.len() <= still;
 }
+
+// A wreck warns of nothing: its engine and its speed no longer matter.
+bool Aircraft::warnsOfItsFlight() const { return isPlayerAircraft() && !destroyed_ && !crashed_; }
 
 bool Aircraft::isParked() const {
   if (engineRunning_ || getRepairGrace() > 0 || justPlaced_ || stepHits_[4] || crashed_)

@@ -5,6 +5,16 @@ namespace {
 FlightMessageSink messageSink = nullptr;
 }
 
+bool isFlyingWarning(uint32_t message) {
+  switch (message) {
+    case kMessageEngineHot:
+    case kMessageGearFlapOverspeed:
+    case kMessageEngineOverRev:
+    case kMessageStructuralOverspeed: return true;
+    default: return false;
+  }
+}
+
 void setFlightMessageSink(FlightMessageSink sink) { messageSink = sink; }
 
 void showFlightMessage(int message) {

@@ -4,6 +4,8 @@
 // sink, set by whoever draws the overlay.
 // Each warner keeps its own timer so a message repeats at most once per period.
 
+#include <cstdint>
+
 #include "world/maths/SimTimer.h"
 
 namespace aircraft {
@@ -21,6 +23,10 @@ enum FlightMessage {
   kMessageGearRefused = 34,
   kMessageStructuralOverspeed = 35,
 };
+
+// A warning about the aircraft in flight (its engine, its speed), which
+// means nothing once the aircraft is lost.
+bool isFlyingWarning(uint32_t message);
 
 using FlightMessageSink = void (*)(int message);
 void setFlightMessageSink(FlightMessageSink sink);  // null: messages go nowhere

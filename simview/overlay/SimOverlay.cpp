@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "aircraft/entity/Aircraft.h"
 #include "aircraft/fm/FlightMessages.h"
 #include "gfx/GFXFont.h"
 #include "gfx/GFXSurface.h"
@@ -40,6 +41,13 @@ bool lastLineView() {
 
 void showFlightMessage(int message) { showSimMessageNow(uint32_t(message)); }
 
+// Once the player's aircraft is lost, its warnings leave the line.
+void withdrawWarningsOfALostAircraft() {
+  const aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
+  if (player && (player->isDestroyed() || player->hasCrashed()))
+    overlay.line->withdraw(aircraft::isFlyingWarning);
+}
+
 }  // namespace
 
 void initSimOverlay() {
@@ -65,6 +73,7 @@ void setSimOverlayView(uint32_t mode, float framesPerSecond) {
 
 void drawSimOverlay(float frameSeconds) {
   if (!overlay.line) return;
+  withdrawWarningsOfALostAircraft();
   if (overlay.line->advance(frameSeconds, gameGlobals().testFlags(kPausedFlag)))
     invalidateCockpit();
   GFXSurface* surface = syGetGfxSurface();

@@ -1,5 +1,6 @@
 #include "simview/overlay/SimOverlayLine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "Core/code/Rect.h"
@@ -27,6 +28,11 @@ void SimOverlayLine::showNow(uint32_t number) {
   queue_.push_front(number);
 }
 
+void SimOverlayLine::withdraw(bool (*stale)(uint32_t number)) {
+  queue_.erase(std::remove_if(queue_.begin(), queue_.end(), stale), queue_.end());
+  if (hasText_ && !pauseShown_ && stale(number_)) remaining_ = 0.0f;
+}
+
 bool SimOverlayLine::advance(float frameSeconds, bool paused) {
   if (paused) {
     lookup_(kPauseText, text_, kTextSize);
@@ -45,7 +51,8 @@ bool SimOverlayLine::advance(float frameSeconds, bool paused) {
     if (queue_.empty()) return false;
     // A number without a text shows an empty line for its five seconds.
     text_[0] = '\0';
-    lookup_(queue_.front(), text_, kTextSize);
+    number_ = queue_.front();
+    lookup_(number_, text_, kTextSize);
     queue_.pop_front();
     hasText_ = true;
     remaining_ = kShowSeconds;

@@ -25,6 +25,9 @@ class SimOverlayLine {
   void queue(uint32_t number) { queue_.push_back(number); }
   // Ends the current message on the next frame; this one follows it.
   void showNow(uint32_t number);
+  // Takes the messages that `stale` names off the queue, and ends the one
+  // shown on the next frame when it is one of them.
+  void withdraw(bool (*stale)(uint32_t number));
   // One frame of the timeline; true when the line went empty (what was
   // drawn under it must be drawn again).
   bool advance(float frameSeconds, bool paused);
@@ -55,6 +58,7 @@ class SimOverlayLine {
   TextLookup lookup_;
   std::deque<uint32_t> queue_;
   char text_[kTextSize] = {};
+  uint32_t number_ = 0;  // the text shown
   bool hasText_ = false;
   bool pauseShown_ = false;
   float remaining_ = 0.0f;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "aircraft/fm/FMAircraft.h"
+#include "aircraft/fm/FlightMessages.h"
 #include "aircraft/weapons/WeaponStations.h"
 #include "records/Pilot.h"
 #include "services/input/EventHandlers.h"
@@ -284,6 +285,25 @@ TEST_F(PlayerGuns, TheTriggersFireEveryGunFromItsOwnMountUntilTheAircraftIsLost)
   EXPECT_EQ(ammunition(1), 60.0f);
   plane->remove(true);
   EXPECT_EQ(aircraft::playerStations(), nullptr);
+}
+
+// Diving past its structural limit the player's aircraft warns him; once it
+// is lost it warns of nothing more, however fast the wreck falls.
+TEST(PlayerWarnings, ALostAircraftWarnsOfNothing) {
+  flighttest::AircraftWorld world;
+  Aircraft* plane = makePlayer(Point3F(0, 0, 3000.0f), 600.0f);
+  ASSERT_NE(plane, nullptr);
+  static std::vector<int> warnings;
+  warnings.clear();
+  aircraft::setFlightMessageSink([](int m) { warnings.push_back(m); });
+  for (int i = 0; i < 10 && warnings.empty(); ++i) plane->physicsStep(kStep);
+  EXPECT_EQ(warnings, std::vector<int>{aircraft::kMessageStructuralOverspeed});
+  EXPECT_TRUE(aircraft::isFlyingWarning(aircraft::kMessageStructuralOverspeed));
+  EXPECT_TRUE(plane->warnsOfItsFlight());
+  plane->checkDestroyed(true);
+  EXPECT_FALSE(plane->warnsOfItsFlight());
+  aircraft::setFlightMessageSink(nullptr);
+  plane->remove(true);
 }
 
 int cockpitLooks = 0;

@@ -70,6 +70,25 @@ TEST(SimOverlayLine, AMessageShownAtOnceEndsTheCurrentOneOnTheNextFrame) {
   EXPECT_EQ(line.queued(), 1u);  // 8 still waits
 }
 
+// The warnings of an aircraft that is lost leave the line: the one shown
+// ends on the next frame, the queued ones never come; the others stay.
+TEST(SimOverlayLine, WithdrawnMessagesLeaveTheLineAndTheQueue) {
+  SimOverlayLine line(fakeText);
+  line.queue(35);
+  line.queue(8);
+  line.queue(35);
+  line.advance(0.1f, false);
+  ASSERT_EQ(shown(line), "T35");
+  line.withdraw([](uint32_t number) { return number == 35; });
+  EXPECT_EQ(line.queued(), 1u);
+  EXPECT_TRUE(line.advance(0.1f, false));
+  EXPECT_EQ(shown(line), "-");
+  line.advance(0.1f, false);
+  EXPECT_EQ(shown(line), "T8");
+  line.withdraw([](uint32_t number) { return number == 35; });
+  EXPECT_FLOAT_EQ(secondsShown(line, 0.25f), 5.0f) << "another message keeps its time";
+}
+
 TEST(SimOverlayLine, ANumberWithoutTextShowsAnEmptyLineForItsTime) {
   SimOverlayLine line(fakeText);
   line.queue(99);
