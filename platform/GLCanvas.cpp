@@ -123,6 +123,7 @@ void showCanvas(GLContext* context) {
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(context->sdl, &width, &height);
   const WindowRect to = fitWithAspect(c.width, c.height, width, height);
+  setCanvasPlace(context->window, {c.width, c.height, to});
   const bool scissor = f.isEnabled(GL_SCISSOR_TEST);
   if (scissor) f.disable(GL_SCISSOR_TEST);
   f.bindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

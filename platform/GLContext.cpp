@@ -1,6 +1,7 @@
 #include "platform/GLContext.h"
 
 #include "platform/GLContextInternal.h"
+#include "platform/PictureShift.h"
 #include "platform/WindowInternal.h"
 
 #include <SDL2/SDL.h>
@@ -98,6 +99,8 @@ ScreenSize glDrawableSize(GLContext* context) {
 void deleteGLContext(GLContext* context) {
   if (context == nullptr) return;
   contexts.erase(std::remove(contexts.begin(), contexts.end(), context), contexts.end());
+  // The window's mouse is in its own pixels again.
+  setCanvasPlace(context->window, {});
   if (context->canvas.framebuffer != 0 && alive(context) && makeGLContextCurrent(context))
     detail::freeCanvasOf(context);
   if (SDL_GL_GetCurrentContext() == context->context) SDL_GL_MakeCurrent(nullptr, nullptr);

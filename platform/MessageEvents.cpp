@@ -5,6 +5,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
 #include "platform/MessageQueue.h"
+#include "platform/PictureShift.h"
 #include "platform/WindowInternal.h"
 
 #include <SDL2/SDL.h>
@@ -153,16 +154,27 @@ void postSetCursor(WindowHandle target, uint32_t mouseMessage) {
             hit::Client | (static_cast<intptr_t>(mouseMessage) << 16));
 }
 
-// The window a mouse event goes to and the point in its client coordinates.
+// The window a mouse event goes to and the point in its client coordinates;
+// a top-level window that shows a scaled canvas counts in canvas pixels.
 WindowHandle mouseTarget(uint32_t sdlWindowId, int* x, int* y) {
   WindowRecord* w = findRecordBySdlId(sdlWindowId);
   int screenX = *x, screenY = *y;
   if (w) clientToScreen(w->handle, &screenX, &screenY);
   noteMousePosition(screenX, screenY);
+  if (w) windowToCanvas(w->canvasPlace, x, y);
   if (WindowHandle captured = captureWindowHandle()) {
-    *x = screenX;
-    *y = screenY;
-    screenToClient(captured, x, y);
+    if (w && isWithin(captured, w->handle)) {
+      // From the top-level window's canvas into the captured window's.
+      int left = 0, top = 0, topLeft = 0, topTop = 0;
+      clientToScreen(captured, &left, &top);
+      clientToScreen(w->handle, &topLeft, &topTop);
+      *x -= left - topLeft;
+      *y -= top - topTop;
+    } else {
+      *x = screenX;
+      *y = screenY;
+      screenToClient(captured, x, y);
+    }
     return captured;
   }
   return w ? childAt(w->handle, x, y) : kNoWindow;

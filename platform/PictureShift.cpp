@@ -19,6 +19,31 @@ PictureShift pictureShift(WindowHandle window) {
   return top != nullptr ? top->pictureShift : PictureShift{};
 }
 
+bool setCanvasPlace(WindowHandle window, CanvasPlace place) {
+  detail::WindowRecord* top = detail::findRecord(topLevelWindow(window));
+  if (top == nullptr) return false;
+  top->canvasPlace = place;
+  return true;
+}
+
+CanvasPlace canvasPlace(WindowHandle window) {
+  const detail::WindowRecord* top = detail::findRecord(topLevelWindow(window));
+  return top != nullptr ? top->canvasPlace : CanvasPlace{};
+}
+
+void windowToCanvas(const CanvasPlace& canvas, int* x, int* y) {
+  const WindowRect& p = canvas.place;
+  if (canvas.width <= 0 || canvas.height <= 0 || p.width <= 0 || p.height <= 0) return;
+  // Rounded down, as the picture's own pixels are: the left column of a
+  // scaled pixel and its right one fall on the same canvas pixel.
+  const auto axis = [](int v, int start, int length, int canvasLength) {
+    const int64_t scaled = int64_t(v - start) * canvasLength;
+    return int(scaled >= 0 ? scaled / length : -((-scaled + length - 1) / length));
+  };
+  *x = axis(*x, p.x, p.width, canvas.width);
+  *y = axis(*y, p.y, p.height, canvas.height);
+}
+
 namespace {
 
 // One axis: the canvas's span [0, canvas) shown in the place's span, moved

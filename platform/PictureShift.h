@@ -21,6 +21,21 @@ bool setPictureShift(WindowHandle window, PictureShift shift);
 // (0, 0) for a window never shifted and for no window.
 PictureShift pictureShift(WindowHandle window);
 
+// Where a top-level window shows a canvas scaled with its aspect kept (the
+// OpenGL canvas, the Glide board), noted at every show: the mouse messages
+// to the window then come in the canvas's pixels, as they do from the
+// presenter's picture, so that a click lands where the scaled picture shows
+// what it clicks. A canvas the size of its place changes nothing.
+struct CanvasPlace {
+  int width = 0, height = 0;  // the canvas; 0 for none
+  WindowRect place;           // where it is shown, in window pixels
+};
+bool setCanvasPlace(WindowHandle window, CanvasPlace place);
+CanvasPlace canvasPlace(WindowHandle window);
+// A point of the window's client area in the canvas's pixels (the point as
+// it is when the window shows no scaled canvas).
+void windowToCanvas(const CanvasPlace& canvas, int* x, int* y);
+
 // How a canvas placed at `place` in a window is shown once shifted.
 struct ShiftedShow {
   WindowRect from;   // the part of the canvas shown, in canvas pixels, rows top-down

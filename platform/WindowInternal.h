@@ -34,6 +34,7 @@ struct WindowRecord {
   WindowHandle lastFocus;    // the focus inside it when it was deactivated
   std::map<std::string, intptr_t, std::less<>> properties;
   PictureShift pictureShift;  // top-level windows: where their picture is shown
+  CanvasPlace canvasPlace;    // top-level windows: the scaled canvas they show
 };
 
 // A point or size as messages carry it in lParam: x | y << 16, 16 bits each.

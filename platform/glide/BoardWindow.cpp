@@ -123,6 +123,7 @@ void swapBuffers(int32_t interval) {
   glClear(GL_COLOR_BUFFER_BIT);
   const plat::WindowRect place =
       plat::fitWithAspect(b.width, b.height, drawable.width, drawable.height);
+  plat::setCanvasPlace(b.window, {b.width, b.height, place});
   // The whole frame drawn at its shifted place, cut to the part left in its place.
   const plat::ShiftedShow shown =
       plat::shiftedShow(b.width, b.height, place, plat::pictureShift(b.window));

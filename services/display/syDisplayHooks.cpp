@@ -10,13 +10,11 @@ bool mouseArea(MouseArea& out) {
   if (!s.displaySurface) return false;
   out.originX = s.origin.x;
   out.originY = s.origin.y;
-  if (s.current.mode == kDisplayGlide) {
-    out.width = s.screenWidth;
-    out.height = s.screenHeight;
-  } else {
-    out.width = s.displaySurface->width();
-    out.height = s.displaySurface->height();
-  }
+  out.width = s.displaySurface->width();
+  out.height = s.displaySurface->height();
+  // The Glide board is not a screen mode of its own here but a picture
+  // scaled onto the desktop, whose mouse comes in the board's pixels.
+  if (s.current.mode == kDisplayGlide) out.originX = out.originY = 0;
   return true;
 }
 
