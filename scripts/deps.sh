@@ -21,8 +21,9 @@ packages=(
   timgm6mb-soundfont
   libenet-dev
   # The end-to-end tests: the X server, keys and clicks, pictures taken and
-  # compared (ImageMagick's import, compare and convert), the X library.
-  xvfb xdotool imagemagick libx11-dev
+  # compared (ImageMagick's import, compare and convert), the X library, and
+  # a window manager with xprop to see it up.
+  xvfb xdotool imagemagick libx11-dev openbox x11-utils
   # scripts/fresh-system.sh: a minimal Debian 12 made in a folder.
   debootstrap
 )

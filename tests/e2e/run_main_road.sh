@@ -98,7 +98,7 @@ call_sign_x=380 call_sign_y=270
 save_x=720 save_y=566 # Save on Pilot Data, Apply on Graphics, Back on Controls
 resolution_open_x=450 resolution_open_y=270 resolution_800_x=300 resolution_800_y=309
 controls_tab_x=(79 203 327 451 575) controls_tab_y=100
-flight_menu=240x200+280+200 end_flight=136x36+381+305 # the in-flight menu, its End Flight
+flight_menu=300x250+250+175 end_flight=170x45+376+306 # the in-flight menu, its End Flight
 
 start_display
 start_program

@@ -208,12 +208,13 @@ chat_line=320x20+40+116 dialog=360x150+220+225 team_rows=340x70+40+112
 game_list=220x24+30+120 title=800x55+0+0
 # The aircraft page: its tab, the drop-down's button and rows (the Bf 109 E,
 # the Hurricane), the page's aircraft part and the team tally's first row. The
-# flight's menu and its End Flight button, in the flight's window of 640 x 480.
+# flight's menu and its End Flight button, in the flight's 640 x 480
+# picture shown full screen at 800 x 600.
 aircraft_tab_x=133 aircraft_tab_y=75 choose_x=330 choose_y=129 aircraft_row_x=150
 aircraft_row_y=(159 181) aircraft_page=340x150+40+110 tally_row=320x24+40+324
-flight_menu=290x216+175+132 end_flight=136x36+319+246
+flight_menu=362x270+218+165 end_flight=170x45+398+307
 # The observer question and menu, and the console line that tells of him.
-observer_question=300x110+170+180 observer_menu=300x150+170+160 console_line=180x12+0+71
+observer_question=375x137+212+225 observer_menu=375x187+212+200 console_line=225x15+0+88
 
 # --- The servers: the game lasts until both players have left it. It offers
 # the Bf 109 E and the Hurricane Mk I.

@@ -4,6 +4,7 @@
 
 xvfb_pid=
 program_pid=
+wm_pid=
 
 # Ends a process: asked first, then, when it is still there after two
 # seconds (a stop ends the program as its Quit does, but it may hang), killed.
@@ -19,6 +20,7 @@ end_process() {
 
 stop_session() {
   [[ -n "$program_pid" ]] && end_process "$program_pid"
+  [[ -n "$wm_pid" ]] && end_process "$wm_pid"
   [[ -n "$xvfb_pid" ]] && end_process "$xvfb_pid"
   return 0
 }
@@ -33,10 +35,12 @@ fail() {
   exit 1
 }
 
-# A display of its own, 800 x 600 as the menus are; Xvfb picks a free
-# number and writes it to the file.
+# A display of its own, 800 x 600 as the menus are unless a size such as
+# 1280x1024 is given; Xvfb picks a free number and writes it to the file,
+# so that runs at the same time never share one.
 start_display() {
-  Xvfb -displayfd 5 -screen 0 800x600x24 -nolisten tcp 5> "$scratch/display" 2> "$scratch/xvfb.txt" &
+  Xvfb -displayfd 5 -screen 0 "${1:-800x600}x24" -nolisten tcp 5> "$scratch/display" \
+    2> "$scratch/xvfb.txt" &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     if [[ -s "$scratch/display" ]]; then
@@ -48,6 +52,19 @@ start_display() {
     sleep 0.1
   done
   fail "no display could be started"
+}
+
+# A window manager on the display, as a user's desktop has: it is what makes
+# a full-screen window cover a desktop larger than the window.
+start_window_manager() {
+  openbox --sm-disable > "$scratch/wm.txt" 2>&1 &
+  wm_pid=$!
+  for _ in $(seq 1 50); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
+    kill -0 "$wm_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  fail "no window manager could be started"
 }
 
 # Starts the program from another folder, with its arguments.

@@ -1,0 +1,231 @@
+#!/usr/bin/env bash
+# What a new player meets, on a fresh copy of the game folder under Xvfb
+# with a window manager, at a desktop of the size given: the main menu full
+# screen, the first visit of Fly Now (which builds the campaign; the seconds
+# from the click to the Fly Now screen are printed), the first flight full
+# screen, ended from its menu, and the quit question centred on the shell's
+# picture. The shell's 800 x 600 picture is scaled to the desktop with its
+# aspect kept: clicks go where the scaled controls are, and the pictures
+# are scaled back before they are compared with the stored ones.
+# Given a renderer (software, glide, opengl) and a flight resolution, the
+# player chose them on the Graphics screen before, and the flight's menu is
+# used with the mouse: Resume closes it, End Flight ends the flight.
+#   run_new_player.sh GAME_DIR WMCLOSE REFERENCE_DIR WIDTHxHEIGHT [RENDERER WxH]
+set -euo pipefail
+game=$1
+wmclose=$2
+references=$3
+size=$4
+renderer=${5:-}
+resolution=${6:-640x480}
+scratch=$(mktemp -d)
+source "$(dirname "$0")/xsession.sh"
+trap 'stop_session; rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/run" "$scratch/home" "$scratch/started-here" "$scratch/game"
+cp -a "$game/." "$scratch/game/"
+rm -rf "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log" "$scratch/game/Players" \
+  "$scratch/game/Campaign"
+export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+
+# The preferences the Graphics screen writes: the defaults, the intro seen,
+# and the flight's resolution and renderer.
+if [[ -n "$renderer" ]]; then
+  case $renderer in software) mode=0 ;; glide) mode=4 ;; opengl) mode=5 ;; *) exit 2 ;; esac
+  mkdir -p "$scratch/game/data/multi"
+  defaults=(0 100 100 100 100 100 100 100 100 100 100 0 1 1 0 100 100 0 0 1 0 100 100 100 0 0 0 0
+    0 0 1 1 1 0 1 1 1 100 100 0 0 100 100 256 256 0 0 0 5 13 640 480 1 "${resolution%x*}"
+    "${resolution#*x}" "$mode" 0 0 1 1 0 0 0 62 0 0 0 0 1 7)
+  perl -e 'print pack("V*", @ARGV)' "${defaults[@]}" > "$scratch/game/data/multi/mpprefs.dat"
+  [[ $(stat -c %s "$scratch/game/data/multi/mpprefs.dat") -eq 280 ]] || fail "no preferences written"
+fi
+
+# Where a 4:3 picture stands on the desktop, and how much it is scaled.
+desktop_width=${size%x*} desktop_height=${size#*x}
+read -r picture_width picture_height picture_x picture_y < <(awk -v w="$desktop_width" \
+  -v h="$desktop_height" 'BEGIN { s = w / 800 < h / 600 ? w / 800 : h / 600;
+  pw = int(800 * s); ph = int(600 * s); print pw, ph, int((w - pw) / 2), int((h - ph) / 2) }')
+picture_geometry=${picture_width}x${picture_height}+${picture_x}+${picture_y}
+
+# A click on a point of the 800 x 600 picture.
+click_picture() {
+  click $((picture_x + $1 * picture_width / 800)) $((picture_y + $2 * picture_height / 600))
+}
+
+difference() {
+  compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true
+}
+below() { awk -v d="$1" -v l="$2" 'BEGIN { exit !(d != "" && d < l) }'; }
+
+# The picture as an 800 x 600 one, or a part of that (a geometry).
+take() {
+  import -window root "$scratch/raw.png" 2>/dev/null || return 1
+  convert "$scratch/raw.png" -crop "$picture_geometry" +repage -filter point -resize '800x600!' \
+    ${2:+-crop "$2" +repage} "$1"
+}
+
+# Polls until the picture (or the part given) is close to a stored one: the
+# shot's name, the reference's, what is awaited, the seconds allowed, the
+# part. With ULMARA_E2E_RECORD set, a missing reference is taken once the
+# screen stood still and written there.
+await_screen() {
+  local shot=$scratch/$1 reference=$references/$2 what=$3 seconds=${4:-60} part=${5:-}
+  local until=$((SECONDS + seconds)) d=
+  if [[ ! -f "$reference" && -n "${ULMARA_E2E_RECORD:-}" ]]; then
+    sleep 3
+    take "$shot" "$part"
+    cp "$shot" "$ULMARA_E2E_RECORD/$2"
+    echo "recorded $2"
+    return
+  fi
+  [[ -f "$reference" ]] || fail "no stored picture $2"
+  while :; do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while awaiting $what"
+    if take "$shot" "$part"; then
+      d=$(difference "$shot" "$reference")
+      if below "$d" 0.03; then return; fi
+    fi
+    ((SECONDS < until)) || fail "$what never came (difference ${d:-?} from $2)"
+    sleep 0.1
+  done
+}
+
+# Keys go to the program's window, which the window manager may not have
+# given the focus after the switch to the flight's display.
+keys() {
+  xdotool windowactivate --sync "$(program_window)" 2>/dev/null || true
+  xdotool key --delay 150 "$@"
+}
+
+# The places of the controls on the 800 x 600 screens.
+fly_now_x=400 fly_now_y=180 fly_x=710 fly_y=494 main_menu_x=710 main_menu_y=538
+flight_menu=300x250+250+175
+yes_x=340 answer_y=352
+
+start_display "$size"
+start_window_manager
+start_program
+await_window
+await_screen menu.png main-menu.png "the main menu"
+geometry=$(xdotool getwindowgeometry "$(program_window)" | sed -n 's/.*Geometry: //p')
+[[ "$geometry" == "$size" ]] || fail "the menus' window is $geometry on a $size desktop"
+
+# The first visit of Fly Now builds the campaign behind its popup.
+clicked=$(date +%s.%N)
+click_picture $fly_now_x $fly_now_y
+await_screen flynow.png flynow.png "the Fly Now screen" 120
+echo "first Fly Now screen after $(awk -v a="$clicked" -v b="$(date +%s.%N)" \
+  'BEGIN { printf "%.2f", b - a }') s"
+
+# The first flight, full screen: the window covers the desktop and the
+# flight's picture fills the 4:3 place, to its corners.
+click_picture $fly_x $fly_y
+until=$((SECONDS + 120))
+while :; do
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended before the flight"
+  ((SECONDS < until)) || fail "the flight never filled the screen (window $geometry)"
+  sleep 1
+  geometry=$(xdotool getwindowgeometry "$(program_window)" 2>/dev/null | sed -n 's/.*Geometry: //p')
+  [[ "$geometry" == "$size" ]] || continue
+  import -window root "$scratch/flight.png" 2>/dev/null || continue
+  filled=1
+  for corner in "4 4" "$((picture_width - 5)) 4" "4 $((picture_height - 5))" \
+    "$((picture_width - 5)) $((picture_height - 5))"; do
+    read -r x y <<< "$corner"
+    is_black "$(pixel_at "$scratch/flight.png" $((picture_x + x)) $((picture_y + y)))" && filled=0
+  done
+  # Not the Fly Now screen any more.
+  take "$scratch/now.png" && below "$(difference "$scratch/now.png" "$references/flynow.png")" 0.05 &&
+    filled=0
+  ((filled)) && break
+done
+
+# A point of the flight's picture of the resolution chosen, on the desktop.
+flight_width=${resolution%x*} flight_height=${resolution#*x}
+flight_x() { echo $((picture_x + $1 * picture_width / flight_width)); }
+flight_y() { echo $((picture_y + $1 * picture_height / flight_height)); }
+# The flight's menu stands in the middle of the flight's picture: two points
+# of its grey panel, its End Flight and Resume buttons.
+menu_points=("$((flight_width / 2 - 110)) $((flight_height / 2 + 95))"
+  "$((flight_width / 2 + 120)) $((flight_height / 2 - 80))")
+end_flight_at="$((flight_width / 2 + 49)) $((flight_height / 2 + 23))"
+resume_at="$((flight_width / 2 + 49)) $((flight_height / 2 + 63))"
+menu_shown() {
+  import -window root "$scratch/menu.png" 2>/dev/null || return 1
+  local point colour
+  for point in "${menu_points[@]}"; do
+    read -r x y <<< "$point"
+    colour=$(pixel_at "$scratch/menu.png" "$(flight_x "$x")" "$(flight_y "$y")")
+    # The panel's grey, whatever the renderer's gamma.
+    [[ "$colour" =~ \(([0-9]+),([0-9]+),([0-9]+)\) ]] || return 1
+    [[ ${BASH_REMATCH[1]} == "${BASH_REMATCH[2]}" && ${BASH_REMATCH[2]} == "${BASH_REMATCH[3]}" ]] ||
+      return 1
+    ((BASH_REMATCH[1] > 90 && BASH_REMATCH[1] < 200)) || return 1
+  done
+}
+open_menu() {
+  local until=$((SECONDS + 120))
+  while :; do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended in the flight"
+    keys Escape
+    sleep 1
+    menu_shown && return
+    ((SECONDS < until)) || fail "the in-flight menu never came"
+    # Closed again if it was up but not yet seen.
+    sleep 2
+  done
+}
+click_flight() {
+  read -r x y <<< "$1"
+  xdotool mousemove "$(flight_x "$x")" "$(flight_y "$y")"
+  sleep 0.3
+  xdotool click 1
+}
+
+if [[ -n "$renderer" ]]; then
+  # The menu by the mouse: Resume goes back to the flight, End Flight ends it.
+  open_menu
+  click_flight "$resume_at"
+  sleep 2
+  ! menu_shown || fail "a click on Resume left the $renderer flight's menu up"
+  take "$scratch/resumed.png"
+  below "$(difference "$scratch/resumed.png" "$references/flynow.png")" 0.05 &&
+    fail "a click on Resume ended the $renderer flight"
+  open_menu
+  click_flight "$end_flight_at"
+  await_screen flynow-after.png flynow.png "Fly Now after End Flight was clicked" 120
+  click_picture $main_menu_x $main_menu_y
+  await_screen menu-again.png main-menu.png "the main menu again"
+  "$wmclose" "$(program_window)"
+  await_screen question.png quit-question.png "the quit question, centred"
+  click_picture $yes_x $answer_y
+  finish_program
+  [[ $code -eq 0 ]] || fail "the program ended with $code"
+  echo "PASS: the $renderer flight's menu by the mouse at $resolution on $size"
+  exit 0
+fi
+
+# Its menu, End Flight, and Fly Now again.
+until=$((SECONDS + 120))
+while :; do
+  kill -0 "$program_pid" 2>/dev/null || fail "the program ended in the flight"
+  keys Escape
+  sleep 1
+  if take "$scratch/flight-menu.png" $flight_menu; then
+    below "$(difference "$scratch/flight-menu.png" "$references/flight-menu.png")" 0.04 && break
+  fi
+  ((SECONDS < until)) || fail "the in-flight menu never came"
+  sleep 2
+done
+keys Tab Tab Return
+await_screen flynow-after.png flynow.png "Fly Now after the flight" 120
+
+# The quit question stands in the middle of the shell's picture.
+click_picture $main_menu_x $main_menu_y
+await_screen menu-again.png main-menu.png "the main menu again"
+"$wmclose" "$(program_window)"
+await_screen question.png quit-question.png "the quit question, centred"
+click_picture $yes_x $answer_y
+finish_program
+[[ $code -eq 0 ]] || fail "the program ended with $code"
+[[ ! -e "$scratch/game/assert.log" && ! -e "$scratch/started-here/assert.log" ]] || fail "assert.log written"
+echo "PASS: a new player at $size"
