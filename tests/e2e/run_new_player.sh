@@ -176,9 +176,13 @@ open_menu() {
 }
 click_flight() {
   read -r x y <<< "$1"
+  # As a hand does: on the button a moment before the press, which is held
+  # a little, as a flight under load draws few frames a second.
   xdotool mousemove "$(flight_x "$x")" "$(flight_y "$y")"
+  sleep 1.5
+  xdotool mousedown 1
   sleep 0.3
-  xdotool click 1
+  xdotool mouseup 1
 }
 
 if [[ -n "$renderer" ]]; then
