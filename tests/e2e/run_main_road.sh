@@ -25,12 +25,6 @@ rm -rf "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log" "$scrat
   "$scratch/game/Campaign"
 export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
 
-# The mean difference of the channels of two pictures, from 0 (the same) to 1.
-difference() {
-  compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true
-}
-below() { awk -v d="$1" -v l="$2" 'BEGIN { exit !(d != "" && d < l) }'; }
-
 # A picture of the screen, or of a part of it: the file, then a geometry
 # such as 220x190+285+200.
 take() {
@@ -40,44 +34,6 @@ take() {
   else
     mv "$scratch/raw.png" "$1"
   fi
-}
-
-# Polls until the screen (or the part given) is close to a stored picture:
-# the picture's name, the reference's name, what is awaited, the seconds
-# allowed, the part of the screen, the greatest difference.
-await_screen() {
-  local shot=$scratch/$1 reference=$references/$2 what=$3 seconds=${4:-60} part=${5:-}
-  local limit=${6:-0.02}
-  local until=$((SECONDS + seconds)) d=
-  if [[ ! -f "$reference" && -n "${ULMARA_E2E_RECORD:-}" ]]; then
-    record "$shot" "$part"
-    cp "$shot" "$ULMARA_E2E_RECORD/$2"
-    echo "recorded $2"
-    return
-  fi
-  [[ -f "$reference" ]] || fail "no stored picture $2"
-  while :; do
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while awaiting $what"
-    if take "$shot" "$part"; then
-      d=$(difference "$shot" "$reference")
-      if below "$d" "$limit"; then return; fi
-    fi
-    ((SECONDS < until)) || fail "$what never came (difference ${d:-?} from $2)"
-    sleep 0.3
-  done
-}
-
-# Waits until the screen is still (two pictures a second apart the same).
-record() {
-  local previous=$scratch/previous.png
-  take "$previous" "$2" || true
-  for _ in $(seq 1 120); do
-    sleep 1
-    take "$1" "$2" || continue
-    [[ "$(difference "$1" "$previous")" == "0" ]] && return
-    cp "$1" "$previous"
-  done
-  fail "the screen never stood still for $(basename "$1")"
 }
 
 # Keys one at a time, as a user steps through menus; text at xdotool's own

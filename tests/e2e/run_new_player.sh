@@ -51,42 +51,11 @@ click_picture() {
   click $((picture_x + $1 * picture_width / 800)) $((picture_y + $2 * picture_height / 600))
 }
 
-difference() {
-  compare -metric MAE "$1" "$2" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true
-}
-below() { awk -v d="$1" -v l="$2" 'BEGIN { exit !(d != "" && d < l) }'; }
-
 # The picture as an 800 x 600 one, or a part of that (a geometry).
 take() {
   import -window root "$scratch/raw.png" 2>/dev/null || return 1
   convert "$scratch/raw.png" -crop "$picture_geometry" +repage -filter point -resize '800x600!' \
     ${2:+-crop "$2" +repage} "$1"
-}
-
-# Polls until the picture (or the part given) is close to a stored one: the
-# shot's name, the reference's, what is awaited, the seconds allowed, the
-# part. With ULMARA_E2E_RECORD set, a missing reference is taken once the
-# screen stood still and written there.
-await_screen() {
-  local shot=$scratch/$1 reference=$references/$2 what=$3 seconds=${4:-60} part=${5:-}
-  local until=$((SECONDS + seconds)) d=
-  if [[ ! -f "$reference" && -n "${ULMARA_E2E_RECORD:-}" ]]; then
-    sleep 3
-    take "$shot" "$part"
-    cp "$shot" "$ULMARA_E2E_RECORD/$2"
-    echo "recorded $2"
-    return
-  fi
-  [[ -f "$reference" ]] || fail "no stored picture $2"
-  while :; do
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended while awaiting $what"
-    if take "$shot" "$part"; then
-      d=$(difference "$shot" "$reference")
-      if below "$d" 0.03; then return; fi
-    fi
-    ((SECONDS < until)) || fail "$what never came (difference ${d:-?} from $2)"
-    sleep 0.1
-  done
 }
 
 # Keys go to the program's window, which the window manager may not have
@@ -105,14 +74,14 @@ start_display "$size"
 start_window_manager
 start_program
 await_window
-await_screen menu.png main-menu.png "the main menu"
+await_screen menu.png main-menu.png "the main menu" 60 "" 0.03
 geometry=$(xdotool getwindowgeometry "$(program_window)" | sed -n 's/.*Geometry: //p')
 [[ "$geometry" == "$size" ]] || fail "the menus' window is $geometry on a $size desktop"
 
 # The first visit of Fly Now builds the campaign behind its popup.
 clicked=$(date +%s.%N)
 click_picture $fly_now_x $fly_now_y
-await_screen flynow.png flynow.png "the Fly Now screen" 120
+await_screen flynow.png flynow.png "the Fly Now screen" 120 "" 0.03
 echo "first Fly Now screen after $(awk -v a="$clicked" -v b="$(date +%s.%N)" \
   'BEGIN { printf "%.2f", b - a }') s"
 
@@ -196,40 +165,25 @@ if [[ -n "$renderer" ]]; then
     fail "a click on Resume ended the $renderer flight"
   open_menu
   click_flight "$end_flight_at"
-  await_screen flynow-after.png flynow.png "Fly Now after End Flight was clicked" 120
-  click_picture $main_menu_x $main_menu_y
-  await_screen menu-again.png main-menu.png "the main menu again"
-  "$wmclose" "$(program_window)"
-  await_screen question.png quit-question.png "the quit question, centred"
-  click_picture $yes_x $answer_y
-  finish_program
-  [[ $code -eq 0 ]] || fail "the program ended with $code"
-  echo "PASS: the $renderer flight's menu by the mouse at $resolution on $size"
-  exit 0
+  passed="the $renderer flight's menu by the mouse at $resolution on $size"
+else
+  # Its menu by the keys, End Flight.
+  open_menu
+  take "$scratch/flight-menu.png" $flight_menu
+  below "$(difference "$scratch/flight-menu.png" "$references/flight-menu.png")" 0.04 ||
+    fail "the flight's menu is not as stored"
+  keys Tab Tab Return
+  passed="a new player at $size"
 fi
-
-# Its menu, End Flight, and Fly Now again.
-until=$((SECONDS + 120))
-while :; do
-  kill -0 "$program_pid" 2>/dev/null || fail "the program ended in the flight"
-  keys Escape
-  sleep 1
-  if take "$scratch/flight-menu.png" $flight_menu; then
-    below "$(difference "$scratch/flight-menu.png" "$references/flight-menu.png")" 0.04 && break
-  fi
-  ((SECONDS < until)) || fail "the in-flight menu never came"
-  sleep 2
-done
-keys Tab Tab Return
-await_screen flynow-after.png flynow.png "Fly Now after the flight" 120
+await_screen flynow-after.png flynow.png "Fly Now after the flight" 120 "" 0.03
 
 # The quit question stands in the middle of the shell's picture.
 click_picture $main_menu_x $main_menu_y
-await_screen menu-again.png main-menu.png "the main menu again"
+await_screen menu-again.png main-menu.png "the main menu again" 60 "" 0.03
 "$wmclose" "$(program_window)"
-await_screen question.png quit-question.png "the quit question, centred"
+await_screen question.png quit-question.png "the quit question, centred" 60 "" 0.03
 click_picture $yes_x $answer_y
 finish_program
 [[ $code -eq 0 ]] || fail "the program ended with $code"
 [[ ! -e "$scratch/game/assert.log" && ! -e "$scratch/started-here/assert.log" ]] || fail "assert.log written"
-echo "PASS: a new player at $size"
+echo "PASS: $passed"
