@@ -240,13 +240,16 @@ TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
     const char* name;
     std::string library;
     bool loads;
-    int boxes;  // "RMShell: Load ShellDll" boxes
+    std::vector<std::string> boxes;  // the captions of the boxes shown
   };
   const std::string game = testsupport::gameFolder();
+  const std::vector<std::string> loadFailed{"RMShell: Load ShellDll"};
+  // Run outside a game folder, the shell finds no interface for its first
+  // screen: it says so and asks for the quit.
   const Case cases[] = {
-      {"missing library", folder.file("libKVShell.so"), false, 1},
-      {"library without the entry", game + "/libplatform.so", true, 1},
-      {"the shell asks for the quit", game + "/libKVShell.so", true, 0},
+      {"missing library", folder.file("libKVShell.so"), false, loadFailed},
+      {"library without the entry", game + "/libplatform.so", true, loadFailed},
+      {"the shell asks for the quit", game + "/libKVShell.so", true, {"Fatal Error"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -265,8 +268,8 @@ TEST_F(ShellRoom, EndsInTheQuitRoomWithoutAFlightWhateverTheLibraryDoes) {
     for (int n = 0; n < 3 && !rmSwitchPending(); ++n) rmFrame();
     EXPECT_EQ(rmCurrentIndex(), kRoomQuit);
     EXPECT_EQ(data.quitRequested, 1);
-    EXPECT_EQ(captions, std::vector<std::string>(c.boxes, "RMShell: Load ShellDll"));
-    if (c.boxes == 0) {
+    EXPECT_EQ(captions, c.boxes);
+    if (c.boxes != loadFailed) {
       EXPECT_EQ(data.spawnReference, kSpawnReference);
       EXPECT_EQ(data.transportAuthority, getNetTransportAuthority());
       EXPECT_EQ(data.gameData, &gameData());
