@@ -27,7 +27,7 @@ export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/
 prefs=$scratch/game/data/multi/mpprefs.dat
 
 fly_now_x=400 fly_now_y=180 fly_x=710 fly_y=494
-flight_menu=240x200+280+200
+flight_menu=300x250+250+175
 
 # Brings the run to its place.
 reach() {
