@@ -71,8 +71,10 @@ security=$(sed -n 's/^URIs: *\(\S*\/debian-security\)\/\?$/\1/p' /etc/apt/source
   echo "deb ${security:-http://deb.debian.org/debian-security} bookworm-security main"
 } > "$root/etc/apt/sources.list"
 cp /etc/resolv.conf "$root/etc/resolv.conf"
-echo fresh > "$root/etc/hostname"
-grep -q fresh "$root/etc/hosts" 2>/dev/null || echo "127.0.1.1 fresh" >> "$root/etc/hosts"
+# debootstrap writes no hosts file; an installed system has localhost and
+# its own name there (the folder shares the machine's name).
+printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\tlocalhost ip6-localhost ip6-loopback\n' \
+  "$(hostname)" > "$root/etc/hosts"
 
 mount -t proc proc "$root/proc"
 mount --rbind /sys "$root/sys"
