@@ -9,7 +9,8 @@
 # FOLDER is made anew and removed at the end unless FRESH_KEEP=1 is set.
 # The system's packages come from the mirror of apt's configured sources.
 # CMAKE_BUILD_PARALLEL_LEVEL (default: the machine's cores) bounds the
-# builds and CTest inside; FRESH_NICE (default 10) is the run's niceness.
+# builds and CTest inside; FRESH_NICE (default 0) is the run's niceness (a user
+# who is not root cannot bring a thread back from a raised one to normal).
 # The folder shares the machine's loopback: the tests there must pick free
 # ports and displays as they do beside other runs on the machine.
 set -euo pipefail
@@ -17,7 +18,7 @@ root=$(realpath -m "${1:?usage: fresh-system.sh FOLDER [BRANCH]}")
 branch=${2:-main}
 repo=$(git -C "$(dirname "$0")" rev-parse --show-toplevel)
 jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-niceness=${FRESH_NICE:-10}
+niceness=${FRESH_NICE:-0}
 user=player
 logs=$root.logs
 
