@@ -31,7 +31,7 @@ using OverTime = std::function<double(double seconds)>;
 Samples renderEngine(const EngineSpec& spec, double seconds, const OverTime& crankHz,
                      const OverTime& misfire);
 
-// A loop of whole engine cycles at the spec's speed; with a second engine
+// A loop of whole engine cycles at the engine's speed; with a second engine
 // a little faster, the two beat against each other as twins do.
 Samples engineLoop(const EngineSpec& spec, double loopSeconds, double secondCrankHz = 0);
 
