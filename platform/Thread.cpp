@@ -3,6 +3,8 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <future>
 #include <system_error>
@@ -47,9 +49,16 @@ int Thread::join() {
 
 bool Thread::setPriority(ThreadPriority priority) {
   if (!worker_.joinable() || id_ == 0) return false;
-  int nice = priority == ThreadPriority::Highest       ? -10
-             : priority == ThreadPriority::AboveNormal ? -5
-                                                       : 0;
+  // Priorities are steps above the niceness the program was started with,
+  // so that Normal gives back what an ordinary user was given, not nice 0,
+  // which a user started at a raised niceness may not ask for.
+  errno = 0;
+  int startedWith = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+  if (startedWith == -1 && errno != 0) startedWith = 0;
+  int raise = priority == ThreadPriority::Highest       ? 10
+              : priority == ThreadPriority::AboveNormal ? 5
+                                                        : 0;
+  int nice = std::max(startedWith - raise, -20);
   return setpriority(PRIO_PROCESS, static_cast<id_t>(id_), nice) == 0;
 }
 

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
 
 namespace {
 
@@ -41,6 +47,29 @@ TEST(Thread, PriorityNeedsARunningThread) {
   thread.setPriority(plat::ThreadPriority::Highest);  // may be refused without rights
   stop.set();
   EXPECT_EQ(thread.join(), 0);
+}
+
+// A user who starts the game niced cannot go below that niceness; Normal
+// must give the thread the niceness the program started with.
+TEST(Thread, NormalPriorityIsTheNicenessTheProgramStartedWith) {
+  EXPECT_EXIT(
+      {
+        errno = 0;
+        int before = getpriority(PRIO_PROCESS, 0);
+        if (nice(3) == -1 && errno != 0) std::_Exit(2);
+        int started = getpriority(PRIO_PROCESS, 0);
+        if (started != std::min(before + 3, 19)) std::_Exit(3);
+        plat::Thread thread;
+        plat::Event stop;
+        int seen = -100;
+        if (!thread.start([&] { return stop.wait() ? 0 : 1; })) std::_Exit(4);
+        bool normal = thread.setPriority(plat::ThreadPriority::Normal);
+        seen = getpriority(PRIO_PROCESS, static_cast<id_t>(thread.id()));
+        stop.set();
+        thread.join();
+        std::_Exit(normal && seen == started ? 0 : 5);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Thread, DestructorWaitsForTheBody) {
