@@ -42,7 +42,7 @@ struct Page {
 inline constexpr Page kPageTable[kPages] = {
     {20001, 20007, 20019, 20020, 20035}, {20002, 20008, 20036, 20037, 20057},
     {20003, 20009, 20058, 20059, 20077}, {20004, 20010, 20078, 20079, 20095},
-    {20005, 20011, 20096, 20097, 20128},
+    {20005, 20011, 20096, 20097, 20128},  // its range ends past its last control: not a control
 };
 
 }  // namespace shell::fly_now

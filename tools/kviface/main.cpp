@@ -2,6 +2,7 @@
 // toolkit's buttons as tbiface writes them, and the shell's text controls.
 //
 //   kviface SOURCE.txt OUTPUT.tbi
+//   kviface --check-ids SOURCE.txt... -- CODE...
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include "shell/controls/ShellControls.h"
 #include "shell/text/KVTextControl.h"
 #include "toolbox/iface/TBInterfaceWriter.h"
+#include "tools/kviface/ControlIdCheck.h"
 #include "tools/tbiface/InterfaceSource.h"
 
 namespace {
@@ -27,7 +29,11 @@ const char kHelp[] =
     "with the keys style, colour, back, shadow, outline, highlight, caret,\n"
     "max (the longest text), flags, seq, font=FILE (a toolkit font) or\n"
     "bitmapfont=FILE. A colour is a palette index, or 0x1RRGGB for RGB555\n"
-    "(bit 16 set); colours left out are not used. TEXT runs to the line's end.\n";
+    "(bit 16 set); colours left out are not used. TEXT runs to the line's end.\n"
+    "\n"
+    "kviface --check-ids SOURCE.txt... -- CODE... fails, naming each, when the code\n"
+    "uses an id within an interface's range of ids that is not one of its\n"
+    "controls.\n";
 
 // Makes the shell's own control types besides the toolkit's.
 class ShellControlMaker : public TBInterface {
@@ -131,9 +137,51 @@ bool parseTextControl(const std::string& line, std::unique_ptr<TBIButton>& out,
   return true;
 }
 
+bool readFile(const char* path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::ostringstream all;
+  all << in.rdbuf();
+  text = all.str();
+  return true;
+}
+
+int checkIds(int argc, char** argv) {
+  std::vector<kviface::Interface> interfaces;
+  int i = 2;
+  for (; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
+    std::string text;
+    if (!readFile(argv[i], text)) {
+      std::fprintf(stderr, "kviface: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    std::string name = argv[i];
+    name = name.substr(name.find_last_of('/') + 1);
+    interfaces.push_back({name, kviface::controlIds(text)});
+  }
+  if (i == argc) {
+    std::fputs("usage: kviface --check-ids SOURCE.txt... -- CODE...\n", stderr);
+    return 2;
+  }
+  size_t strays = 0;
+  for (++i; i < argc; ++i) {
+    std::string text;
+    if (!readFile(argv[i], text)) {
+      std::fprintf(stderr, "kviface: cannot read %s\n", argv[i]);
+      return 1;
+    }
+    for (const std::string& stray : kviface::strayControlIds(interfaces, argv[i], text)) {
+      std::fprintf(stderr, "%s\n", stray.c_str());
+      ++strays;
+    }
+  }
+  return strays == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--check-ids") == 0) return checkIds(argc, argv);
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::printf(kHelp, kTBIVersionWritten);
     return 0;
