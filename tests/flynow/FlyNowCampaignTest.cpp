@@ -9,6 +9,7 @@
 #include "shell/flynow/CampFlyNow.h"
 #include "shell/progress/GenerationProgress.h"
 #include "tests/campaign/CampaignFixtures.h"
+#include "tests/flynow/FlyNowGameFolder.h"
 #include "tests/support/TempFolder.h"
 #include "toolbox/random/TBRandom.h"
 
@@ -20,38 +21,9 @@
 #include <sstream>
 
 using flynow::CampFlyNow;
+using flynowtest::GameFolder;
 
 namespace {
-
-struct GameFolder {
-  GameFolder() : here(folder.path()) {
-    folder.write("Data/LNDMRKS2.DAT", campaigntest::flyNowTheatreFile());
-    folder.write("Data/LNDMRKS1.DAT", campaigntest::flyNowTheatreFile());
-    folder.write("data/ACUlmara.dat", campaigntest::aircraftFile());
-    folder.write("Pilot.ini", campaigntest::flyNowPilotIni());
-    campaign::landmarkTable().Unload();
-    data->targetManager = &targets;
-  }
-  ~GameFolder() {
-    data->flights.Reset();
-    data->ResetWaypoints();
-    data->pilots.Reset();
-    data->squadrons.Reset();
-    campaign::landmarkTable().Unload();
-  }
-  // A started campaign whose missions are flown in theatre 2.
-  std::unique_ptr<CampFlyNow> start() {
-    auto c = std::make_unique<CampFlyNow>(*data);
-    c->Init();
-    c->Settings().theatre = 2;
-    return c;
-  }
-
-  testsupport::TempFolder folder;
-  testsupport::ScopedCurrentFolder here;
-  std::unique_ptr<TransData> data = std::make_unique<TransData>();
-  MPTargetMgr targets;
-};
 
 struct CountingView : progress::LoadMissView {
   bool Open(const char*) override { return ++opened, true; }
