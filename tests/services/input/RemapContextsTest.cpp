@@ -4,7 +4,7 @@
 
 #include "services/input/InputCodes.h"
 #include "services/input/RemapContexts.h"
-#include "tests/app/InputTestReset.h"
+#include "tests/services/input/InputTestReset.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "services/input/EventHandlers.h"
 #include "services/input/EventQueue.h"
 #include "services/input/RemapContexts.h"
-#include "tests/app/InputTestReset.h"
+#include "tests/services/input/InputTestReset.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "platform/Clock.h"
 #include "services/sound/SfxEntity.h"
 #include "services/sound/Sound.h"
-#include "tests/app/SfxFakes.h"
+#include "tests/services/sound/SfxFakes.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "services/input/EventQueue.h"
 #include "services/input/InputHooks.h"
 #include "services/input/RemapContexts.h"
-#include "tests/app/InputTestReset.h"
+#include "tests/services/input/InputTestReset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "services/sound/SfxWave.h"
-#include "tests/app/SfxFakes.h"
+#include "tests/services/sound/SfxFakes.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "platform/Clock.h"
 #include "services/sound/SfxVolumeSource.h"
 #include "services/sound/Sound.h"
-#include "tests/app/SfxFakes.h"
+#include "tests/services/sound/SfxFakes.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "services/input/InputCodes.h"
 #include "services/input/RemapContexts.h"
 #include "services/input/RemapFile.h"
-#include "tests/app/InputTestReset.h"
+#include "tests/services/input/InputTestReset.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
