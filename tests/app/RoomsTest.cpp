@@ -285,6 +285,7 @@ TEST_F(ShellRoom, AFlightAskedForTakesTheShellsWindLevel) {
   RMShell::useLibraryFile(FAKE_FLIGHT_SHELL);
   resetWind();
   sim.entries = 0;
+  gameGlobals().getTransData().quitRequested = 0;  // an earlier visit may have asked for the quit
   RMShell room;
   enterRoom(&room, kRoomShell);
   ASSERT_TRUE(room.libraryLoaded());
