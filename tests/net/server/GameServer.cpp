@@ -4,6 +4,7 @@
 #include "net/GameProtocol.h"
 #include "net/messages/NetMsgText.h"
 #include "net/status/NetStatusEncoding.h"
+#include "net/transport/NetAddress.h"
 #include "platform/Clock.h"
 
 #include <algorithm>
@@ -23,8 +24,17 @@ constexpr uint32_t kGoDate = 15000;          // a day number
 constexpr uint32_t kGoTimeOfDay = 43200000;  // noon
 constexpr uint32_t kLeaveGraceMs = 3000;
 constexpr uint32_t kAckGraceMs = 500;
-constexpr size_t kMostQueued = 1024;    // messages waiting for one client
-constexpr size_t kLargestUpdate = 255;  // what a producer may write at most
+constexpr size_t kMostQueued = 1024;  // messages waiting for one client
+// A flood of connections from one host fills no more than a game's players,
+// so that players from elsewhere still get in.
+constexpr int kMostSessionsPerHost = kMaxPlayers;
+// The game's client keeps its session alive every second, in the Ready Room
+// too; a session that sends no packet for two minutes (longer than a flight
+// takes to load) is gone, or was never a player's (a flood of connections
+// that never speak).
+constexpr uint32_t kSilentMs = 120000;
+constexpr int kPacketsReceivedStat = 3;  // of a session's statistics
+constexpr size_t kLargestUpdate = 255;   // what a producer may write at most
 // An update block: a u16 count, then records of a player id and its state.
 constexpr size_t kStateRecordSize = 22;
 constexpr int kAircraftObject = 1;
@@ -83,14 +93,70 @@ void GameServer::accept() {
         request.dataLength == uint32_t(GameProtocol::kConnectDataSize) &&
         std::memcmp(request.data, GameProtocol::kConnectData, GameProtocol::kConnectDataSize) == 0;
     if (!rightData) continue;  // not a client of this game
+    if (hostIsFull(request.address)) continue;
     auto client = std::make_unique<Client>();
     client->server = this;
     if (advertiser_->acceptConnect(&request, &client->session) != NetStatus::kOk) continue;
+    std::memcpy(client->address, request.address, sizeof client->address);
+    client->heardAt = plat::tickMs();
     client->session->createMessageLayer();
     client->session->createUpdateLayer();
     client->session->getUpdateLayer()->addProducer(produceState, client.get(), false);
     clients_.push_back(std::move(client));
     anyCame_ = true;
+  }
+}
+
+// Whether the host of `address` (the port left out) has its most sessions.
+bool GameServer::hostIsFull(const uint8_t* address) const {
+  auto sameHost = [](const uint8_t* a, const uint8_t* b) {
+    const uint16_t family = GenNet::addressFamily(a);
+    if (family != GenNet::addressFamily(b)) return false;
+    // Internet: the IPv4 address at 4; IPX: the network and node at 2.
+    return family == GenNet::kFamilyIpx ? std::memcmp(a + 2, b + 2, 10) == 0
+                                        : std::memcmp(a + 4, b + 4, 4) == 0;
+  };
+  int sessions = 0;
+  for (const auto& client : clients_) {
+    if (!client->leaving && sameHost(client->address, address)) ++sessions;
+  }
+  return sessions >= kMostSessionsPerHost;
+}
+
+void GameServer::drop(size_t index) {
+  Client& client = *clients_[index];
+  client.session->getUpdateLayer()->removeProducer(produceState);
+  client.session->close();
+  clients_.erase(clients_.begin() + long(index));
+}
+
+// A silent client is closed; the others hear that a joined one left.
+void GameServer::timeOutSilent() {
+  const uint32_t now = plat::tickMs();
+  for (size_t i = 0; i < clients_.size();) {
+    Client& client = *clients_[i];
+    uint32_t stats[13] = {};
+    client.session->getStats(stats);
+    if (stats[kPacketsReceivedStat] != client.packetsHeard) {
+      client.packetsHeard = stats[kPacketsReceivedStat];
+      client.heardAt = now;
+    }
+    if (client.leaving || uint32_t(plat::tickDiff(now, client.heardAt)) < kSilentMs) {
+      ++i;
+      continue;
+    }
+    if (client.joined) {
+      uint8_t leaving[kPayloadSize] = {};
+      relay(client, leaving, PlayerMessage::build(leaving, MSG_PLAYER_LEAVING, int16_t(client.id)),
+            true);
+      client.joined = false;
+      advertise();
+    }
+    if (record_) {
+      std::fprintf(record_, "%d timed out\n", client.id);
+      std::fflush(record_);
+    }
+    drop(i);
   }
 }
 
@@ -459,13 +525,12 @@ bool GameServer::poll() {
     const bool settled = client.leftLobby && since > kAckGraceMs && client.outbox.empty() &&
                          !client.session->getMessageLayer()->hasPendingOutput();
     if (client.leaving && (settled || since > kLeaveGraceMs)) {
-      client.session->getUpdateLayer()->removeProducer(produceState);
-      client.session->close();
-      clients_.erase(clients_.begin() + long(i));
+      drop(i);
     } else {
       ++i;
     }
   }
+  timeOutSilent();
   return !(anyCame_ && clients_.empty());
 }
 

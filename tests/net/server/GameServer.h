@@ -80,6 +80,11 @@ class GameServer {
     // another client's.
     bool hasGuid = false;
     int32_t guid = 0;
+    // Where it connects from, and when a packet of it last came (the
+    // session's count of them then): a silent session gives its slot up.
+    uint8_t address[kNetAddressBytes] = {};
+    uint32_t heardAt = 0;
+    uint32_t packetsHeard = 0;
     std::deque<std::vector<uint8_t>> outbox;  // waiting for a free slot, at most kMostQueued
     std::vector<uint8_t> state;               // the scripted update block
   };
@@ -88,6 +93,9 @@ class GameServer {
 
   bool advertise();
   void accept();
+  bool hostIsFull(const uint8_t* address) const;
+  void timeOutSilent();
+  void drop(size_t index);
   void receive(Client& client);
   void handle(Client& client, const uint8_t* payload, int length);
   bool ownsGuid(Client& client, int32_t guid);
