@@ -82,6 +82,11 @@ bool hasAircraft(uint32_t pilotId) {
   return aircraft::Aircraft::findByPilotId(uint16_t(pilotId)) != nullptr;
 }
 
+bool stillFlies(uint32_t pilotId) {
+  const aircraft::Aircraft* a = aircraft::Aircraft::findByPilotId(uint16_t(pilotId));
+  return a && !a->isDestroyed() && !a->hasCrashed();
+}
+
 uint32_t highestPilotId() {
   uint32_t highest = 0;
   for (uint32_t i = 0; i < gamePilotList.NumPilots(); ++i)
@@ -222,6 +227,12 @@ uint32_t nextWatchedPilot(uint32_t current, uint32_t highest, bool (*hasAircraft
   return current;
 }
 
+uint32_t firstWatchedPilot(uint32_t player, bool playerDown, uint32_t highest,
+                           bool (*stillFlies)(uint32_t)) {
+  if (!playerDown) return player;
+  return nextWatchedPilot(player, highest, stillFlies);
+}
+
 ObserverView& observerView() {
   static ObserverView view;
   return view;
@@ -232,7 +243,9 @@ void startObserverMode() {
   o.on = true;
   o.left = o.right = false;
   o.side = o.forward = o.vertical = o.heading = o.pitch = 0.0f;
+  const bool playerDown = player && (player->isDestroyed() || player->hasCrashed());
   o.watched = player ? player->getPilotId() : 0;
+  o.watched = firstWatchedPilot(o.watched, playerDown, highestPilotId(), stillFlies);
   if (!o.entity) {
     o.entity = new (std::nothrow) Entity(kClassDummy, 0, 0, 0);
     if (o.entity) {
@@ -246,6 +259,7 @@ void startObserverMode() {
   }
   o.pitchDeg = 0.0f;
   reattach();
+  if (player && o.watched != player->getPilotId()) watch(false);
   buildContext();
   evDeactivateContext(kFlightControls);
   evDeactivateContext(kViewContext);

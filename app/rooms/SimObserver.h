@@ -24,6 +24,12 @@ float limitObserverPitch(float degrees);
 // The first pilot id after `current` that has an aircraft, wrapping after
 // `highest` to 0; `current` when no id has one.
 uint32_t nextWatchedPilot(uint32_t current, uint32_t highest, bool (*hasAircraft)(uint32_t));
+// The pilot the observer watches when the mode starts: the player, unless
+// the player's aircraft is down, and then the next pilot whose aircraft still
+// flies (the player again when none does): an observer who has crashed
+// watches the fight, not the wreck.
+uint32_t firstWatchedPilot(uint32_t player, bool playerDown, uint32_t highest,
+                           bool (*stillFlies)(uint32_t));
 
 // How the observer's camera is shown, filled by the camera's side: the
 // camera views the observer's entity from outside, or lets go of it (and

@@ -125,6 +125,9 @@ class CameraController : public ViewController {
   bool inTargetModeRange(const Entity* entity) const;
   float frameMs() const;
   void stepZoom(float ms);
+  // The eye raised to its least height above the ground.
+  Point3F aboveGround(Point3F eye) const;
+  Point3F cockpitEye(const Entity& aircraft) const;
   void placeCockpit();
   void placeTracking(float ms);
   void placeExternal();

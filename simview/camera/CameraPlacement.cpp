@@ -39,6 +39,11 @@ constexpr int32_t kOrbitFarthest = 1000;   // metres
 constexpr float kOrbitGrowth = 300.0f;     // metres per second
 constexpr float kOrbitClearance = 160.0f;  // metres above the ground
 constexpr float kTwoPi = 6.2831853f;
+// The least height of the eye above the ground: the terrain drawn about the
+// eye lies between the heights it is sampled at, and a wreck's origin sits
+// in the ground it struck; at the ground itself the view shows the terrain's
+// underside.
+constexpr float kEyeAboveGround = 1.5f;  // metres
 
 float distance(const Point3F& a, const Point3F& b) {
   const Point3F d = a - b;
@@ -103,9 +108,21 @@ void CameraController::stepZoom(float ms) {
     s_.zoom = std::min(kMaxZoom, s_.zoom * (1.0f + ms * kZoomRate));
 }
 
+Point3F CameraController::aboveGround(Point3F eye) const {
+  const float lowest = subjects_->groundHeight(eye) + kEyeAboveGround;
+  if (eye.z < lowest) eye.z = lowest;
+  return eye;
+}
+
+Point3F CameraController::cockpitEye(const Entity& aircraft) const {
+  // A flying aircraft's eye is its own; a wreck's is lifted out of the ground.
+  const Point3F& at = *aircraft.getPosition();
+  return subjects_->player().destroyed ? aboveGround(at) : at;
+}
+
 void CameraController::placeCockpit() {
   if (!viewed_) return;
-  viewport_.setViewPosition(*viewed_->getPosition());
+  viewport_.setViewPosition(cockpitEye(*viewed_));
   viewport_.setViewVelocity(viewed_->getVelocity());
   viewport_.setViewAngles(lookInBody(s_.pitch, s_.heading, viewed_->getObjectToWorld()));
 }
@@ -149,7 +166,7 @@ void CameraController::placeTracking(float ms) {
       s_.pitch = approach(s_.pitch, goalPitch, step);
     }
   }
-  viewport_.setViewPosition(*aircraft->getPosition());
+  viewport_.setViewPosition(cockpitEye(*aircraft));
   viewport_.setViewVelocity(aircraft->getVelocity());
   viewport_.setViewAngles(lookInBody(s_.pitch, s_.heading, aircraft->getObjectToWorld()));
   setEyeRotation();
@@ -192,9 +209,7 @@ void CameraController::placeExternal() {
     mulPointByRotation(offset, v->getObjectToWorld(), world);
     offset = world;
   }
-  Point3F eye = p + offset;
-  const float ground = float(int32_t(subjects_->groundHeight(eye)));
-  if (eye.z < ground) eye.z = ground;
+  const Point3F eye = aboveGround(p + offset);
   viewport_.setViewPosition(eye);
   viewport_.setViewVelocity(v->getVelocity());
   viewport_.setViewAngles(
@@ -267,7 +282,7 @@ void CameraController::placeDelayedChase() {
                      wrapTurn(ra.y + t * foldRadians(rb.y - ra.y)),
                      wrapTurn(ra.z + t * foldRadians(rb.z - ra.z)));
   }
-  viewport_.setViewPosition(position);
+  viewport_.setViewPosition(aboveGround(position));
   viewport_.setViewAngles(EulerF(angles.x, angles.y, angles.z));
   viewport_.setViewVelocity(viewed_->getVelocity());
 }

@@ -6,6 +6,7 @@
 #include <set>
 
 #include "app/rooms/SimObserver.h"
+#include "records/PilotManager.h"
 #include "services/input/EventHandlers.h"
 #include "services/input/EventQueue.h"
 #include "services/input/InputCodes.h"
@@ -64,6 +65,40 @@ TEST(Observer, WatchingTheNextPilotSkipsTheEmptyIdsAndWraps) {
   flying = {};
   EXPECT_EQ(nextWatchedPilot(4, 9, flies), 4u) << "nobody flies: it stays";
   EXPECT_EQ(nextWatchedPilot(0, 0, flies), 0u);
+}
+
+TEST(Observer, AfterACrashItWatchesTheNextPilotWhoseAircraftStillFlies) {
+  flying = {2, 5};
+  EXPECT_EQ(firstWatchedPilot(1, false, 9, flies), 1u) << "a flying player watches itself";
+  EXPECT_EQ(firstWatchedPilot(1, true, 9, flies), 2u);
+  EXPECT_EQ(firstWatchedPilot(5, true, 9, flies), 2u) << "wrapping past the highest";
+  flying = {};
+  EXPECT_EQ(firstWatchedPilot(1, true, 9, flies), 1u) << "nobody flies: the wreck";
+}
+
+TEST(Observer, AStartAfterTheCrashJumpsBehindAnotherAircraft) {
+  flighttest::AircraftWorld world;
+  auto* player =
+      new aircraft::Aircraft(17, 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {}, nullptr);
+  ASSERT_TRUE(player->initialize(Point3F(1000, 2000, 500), Point3F(0, 0, 0), 200.0f, 1));
+  auto* other = new aircraft::Aircraft(17, 0, 2, aircraft::kComputerControl, 0, nullptr, false, 2,
+                                       {}, nullptr);
+  ASSERT_TRUE(other->initialize(Point3F(6000, 7000, 800), Point3F(0, 0, 0), 200.0f, 1));
+  KVShell::Pilot first("player"), second("other");
+  first.id = 1;
+  second.id = 2;
+  gamePilotList.AddPilot(&first);
+  gamePilotList.AddPilot(&second);
+  ASSERT_TRUE(player->checkDestroyed(true));
+  gameGlobals().setEntityWorld(&world.world);
+  startObserverMode();
+  EXPECT_EQ(watchedPilot(), 2u);
+  const Point3F at = *observerEntity()->getPosition();
+  EXPECT_LT((Point3F(at.x, at.y, 0) - Point3F(6000, 7000, 0)).len(), 200.0f)
+      << "the observer stays over the wreck at " << at.x << ", " << at.y;
+  stopObserverMode();
+  gameGlobals().setEntityWorld(nullptr);
+  gamePilotList.Reset();
 }
 
 TEST(Observer, StartsAboveThePlayerFliesByTheMouseAndStopsWithoutATrace) {

@@ -41,6 +41,7 @@ struct FakeSubjects : CameraSubjects {
   std::map<uint32_t, std::vector<Entity*>> cycles;  // by selector
   std::map<const Entity*, double> ranges;           // default 5000 m
   bool inCockpit = true;
+  float (*ground)(const Point3F&) = steppedGround;
 
   PlayerAircraftView player() const override { return playerView; }
   Entity* findViewTarget(Entity* current, uint32_t selector, float, float) override {
@@ -56,7 +57,7 @@ struct FakeSubjects : CameraSubjects {
     return at == ranges.end() ? 5000.0 : at->second;
   }
   void setCockpitView(bool on) override { inCockpit = on; }
-  float groundHeight(const Point3F& p) const override { return steppedGround(p); }
+  float groundHeight(const Point3F& p) const override { return ground(p); }
 };
 
 struct Camera : ::testing::Test {

@@ -138,6 +138,32 @@ TEST_F(Camera, TheExternalCameraIsNeverBelowTheGround) {
   }
 }
 
+// A hillside rising 5 m in every 100 m north, at heights between whole metres.
+float hillside(const Point3F& p) { return 3.3f + 0.05f * p.y + 0.0037f * p.x; }
+
+TEST_F(Camera, NoViewOfAWreckOnAHillsideLooksFromUnderTheGround) {
+  // The wreck lies half in the ground, nose up the hill; a flight down
+  // there (the fly-by's camera ahead and a little higher) is the same case.
+  player.setPosition(Point3F(1000, 1000, hillside(Point3F(1000, 1000, 0)) + 0.5f));
+  player.setRotation(Point3F(0, 0, 0));  // facing north, up the hill
+  subjects->ground = hillside;
+  subjects->playerView.destroyed = true;  // a down state of 0: the outside views still go
+  makeCamera();
+  for (uint32_t v : {view::kCockpitFront, view::kChase, view::kFixed, view::kFlyBy,
+                     view::kDelayedChase, view::action(act::kLookBack)}) {
+    send(v);
+    for (int n = 0; n < 25; ++n) frame(16);
+    const Point3F eye = viewport->getViewPosition();
+    ASSERT_TRUE(finite(eye));
+    EXPECT_GE(eye.z, hillside(eye) + 1.0f) << "view " << std::hex << v;
+  }
+  // A flying aircraft's cockpit eye is its own, low as it may be.
+  subjects->playerView.destroyed = false;
+  send(view::kCockpitFront);
+  frame(16);
+  EXPECT_FLOAT_EQ(viewport->getViewPosition().z, player.getPosition()->z);
+}
+
 TEST_F(Camera, TheOrbitStays160AboveTheGroundLookingAtTheAircraft) {
   std::mt19937 random(3);
   std::uniform_int_distribution<uint32_t> ms(1, 1000);
