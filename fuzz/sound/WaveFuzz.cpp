@@ -8,7 +8,7 @@
 #include <string>
 
 #include "services/sound/SfxManager.h"
-#include "tests/app/SfxFakes.h"
+#include "tests/services/sound/SfxFakes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Sfx::Wave wave;
