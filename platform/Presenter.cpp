@@ -5,6 +5,7 @@
 #include "platform/WindowInternal.h"
 
 #include <SDL2/SDL.h>
+#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstring>
@@ -44,23 +45,40 @@ uint32_t packed(const PresenterColour& c) {
 }
 }  // namespace
 
+namespace {
+// Four pixels looked up and gathered into one vector: the stores, not the
+// lookups, were the conversion's limit, so they go 16 bytes at a time.
+inline __m128i fourPixels(const uint8_t* from, const uint32_t table[256]) {
+  const __m128i p0 = _mm_cvtsi32_si128(int(table[from[0]]));
+  const __m128i p1 = _mm_cvtsi32_si128(int(table[from[1]]));
+  const __m128i p2 = _mm_cvtsi32_si128(int(table[from[2]]));
+  const __m128i p3 = _mm_cvtsi32_si128(int(table[from[3]]));
+  return _mm_unpacklo_epi64(_mm_unpacklo_epi32(p0, p1), _mm_unpacklo_epi32(p2, p3));
+}
+}  // namespace
+
 void convertIndexed(const uint8_t* from, int32_t fromStride, int w, int h,
                     const uint32_t table[256], uint32_t* to, int32_t toPitch, int scale) {
   if (scale == 2) {
     for (int y = 0; y < h; ++y, from += fromStride) {
       uint32_t* first = to + ptrdiff_t(2 * y) * toPitch;
-      for (int x = 0; x < w; ++x) first[2 * x] = first[2 * x + 1] = table[from[x]];
+      int x = 0;
+      for (; x + 4 <= w; x += 4) {
+        const __m128i four = fourPixels(from + x, table);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + 2 * x), _mm_unpacklo_epi32(four, four));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(first + 2 * x + 4),
+                         _mm_unpackhi_epi32(four, four));
+      }
+      for (; x < w; ++x) first[2 * x] = first[2 * x + 1] = table[from[x]];
       std::memcpy(first + toPitch, first, size_t(2 * w) * sizeof(uint32_t));
     }
     return;
   }
   for (int y = 0; y < h; ++y, from += fromStride, to += toPitch) {
     int x = 0;
-    for (; x + 4 <= w; x += 4) {
-      to[x] = table[from[x]];
-      to[x + 1] = table[from[x + 1]];
-      to[x + 2] = table[from[x + 2]];
-      to[x + 3] = table[from[x + 3]];
+    for (; x + 8 <= w; x += 8) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x), fourPixels(from + x, table));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + x + 4), fourPixels(from + x + 4, table));
     }
     for (; x < w; ++x) to[x] = table[from[x]];
   }

@@ -6,38 +6,7 @@
 
 namespace {
 
-// The position prefix code: symbol 0 has 3 bits, 1-3 4 bits, 4-11 5 bits,
-// 12-23 6 bits, 24-47 7 bits and 48-63 8 bits, assigned in increasing order
-// from all zero bits. Encoder: length and left-aligned code byte per symbol;
-// decoder: symbol and length per byte value.
-struct PositionTables {
-  uint8_t encodeLength[64];
-  uint8_t encodeCode[64];
-  uint8_t decodeSymbol[256];
-  uint8_t decodeLength[256];
-
-  PositionTables() {
-    unsigned code = 0;
-    for (unsigned symbol = 0; symbol < 64; ++symbol) {
-      unsigned length = symbol < 1    ? 3
-                        : symbol < 4  ? 4
-                        : symbol < 12 ? 5
-                        : symbol < 24 ? 6
-                        : symbol < 48 ? 7
-                                      : 8;
-      encodeLength[symbol] = uint8_t(length);
-      encodeCode[symbol] = uint8_t(code);
-      unsigned span = 1u << (8 - length);
-      for (unsigned byte = code; byte < code + span; ++byte) {
-        decodeSymbol[byte] = uint8_t(symbol);
-        decodeLength[byte] = uint8_t(length);
-      }
-      code += span;
-    }
-  }
-};
-
-const PositionTables kPositionTables;
+constexpr const LZHPositionTables& kPositionTables = kLZHPositionTables;
 
 }  // namespace
 
@@ -54,11 +23,15 @@ void LZHCoder::start() {
   }
   freq_[kTableSize] = 0xFFFF;
   parent_[kRoot] = 0;
-  getBuffer_ = 0;
-  getLength_ = 0;
+  bitBuffer_ = 0;
+  bitCount_ = 0;
+  bitsLoaded_ = 0;
+  realBits_ = 0;
+  sourceEnded_ = false;
+  inputPos_ = 0;
+  inputEnd_ = 0;
   putBuffer_ = 0;
   putLength_ = 0;
-  inputExhausted_ = false;
   outputFailed_ = false;
   outputCount_ = 0;
 }
@@ -97,6 +70,28 @@ void LZHCoder::rebuild() {
   }
 }
 
+unsigned LZHCoder::moveUp(unsigned c, unsigned k) {
+  unsigned l = c + 1;
+  while (k > freq_[++l]) {}
+  --l;
+  freq_[c] = freq_[l];
+  freq_[l] = uint16_t(k);
+
+  unsigned i = son_[c];
+  parent_[i] = uint16_t(l);
+  if (i < unsigned(kTableSize)) {
+    parent_[i + 1] = uint16_t(l);
+  }
+  unsigned j = son_[l];
+  son_[l] = uint16_t(i);
+  parent_[j] = uint16_t(c);
+  if (j < unsigned(kTableSize)) {
+    parent_[j + 1] = uint16_t(c);
+  }
+  son_[c] = uint16_t(j);
+  return l;
+}
+
 void LZHCoder::update(unsigned symbol) {
   if (freq_[kRoot] == kMaxFrequency) {
     rebuild();
@@ -104,29 +99,35 @@ void LZHCoder::update(unsigned symbol) {
   unsigned c = parent_[symbol + kTableSize];
   do {
     unsigned k = ++freq_[c];
-    unsigned l = c + 1;
-    if (k > freq_[l]) {
-      while (k > freq_[++l]) {}
-      --l;
-      freq_[c] = freq_[l];
-      freq_[l] = uint16_t(k);
-
-      unsigned i = son_[c];
-      parent_[i] = uint16_t(l);
-      if (i < unsigned(kTableSize)) {
-        parent_[i + 1] = uint16_t(l);
-      }
-      unsigned j = son_[l];
-      son_[l] = uint16_t(i);
-      parent_[j] = uint16_t(c);
-      if (j < unsigned(kTableSize)) {
-        parent_[j + 1] = uint16_t(c);
-      }
-      son_[c] = uint16_t(j);
-      c = l;
+    if (k > freq_[c + 1]) {
+      c = moveUp(c, k);
     }
     c = parent_[c];
   } while (c != 0);
+}
+
+void LZHCoder::updateAlong(unsigned symbol, const uint16_t* path, int depth) {
+  if (freq_[kRoot] == kMaxFrequency) {
+    update(symbol);  // rebuilt, the tree has other paths
+    return;
+  }
+  for (int n = depth - 1; n >= 0; --n) {
+    unsigned c = path[n];
+    unsigned k = ++freq_[c];
+    if (k > freq_[c + 1]) {
+      // Moved, the node's parents are no longer the path's.
+      c = parent_[moveUp(c, k)];
+      while (c != 0) {
+        k = ++freq_[c];
+        if (k > freq_[c + 1]) {
+          c = moveUp(c, k);
+        }
+        c = parent_[c];
+      }
+      return;
+    }
+  }
+  ++freq_[kRoot];  // the root has no neighbour to pass
 }
 
 bool LZHCoder::flushOutput() {
@@ -209,51 +210,50 @@ void LZHCoder::encodeEnd() {
   flushOutput();
 }
 
+// Reads the next piece of code. A source that gives less than asked has
+// ended; how much it gave is told by how far its position moved.
 void LZHCoder::fillInput() {
-  while (getLength_ <= 8) {
-    uint8_t byte = 0;
-    if (stream_ == nullptr || !stream_->read(1, &byte)) {
-      byte = 0;
-      inputExhausted_ = true;
+  inputPos_ = 0;
+  inputEnd_ = 0;
+  if (sourceEnded_ || stream_ == nullptr) {
+    sourceEnded_ = true;
+    return;
+  }
+  uint32_t want = sizeof input_;
+  uint32_t before = stream_->getPosition();
+  bool whole = stream_->read(want, input_) && stream_->getStatus() == StreamIO::Ready;
+  uint32_t got = want;
+  if (!whole) {
+    uint32_t after = stream_->getPosition();
+    got = after > before ? std::min(after - before, want) : 0;
+    sourceEnded_ = true;
+  }
+  inputEnd_ = got;
+  realBits_ += uint64_t(got) * 8;
+}
+
+void LZHCoder::fillBits() {
+  if (inputEnd_ - inputPos_ >= 8) {
+    // Eight bytes at once; the bits past the whole bytes taken are the next
+    // byte's and are set again to the same values when it is taken.
+    uint64_t next = 0;
+    for (int k = 0; k < 8; ++k) {
+      next = next << 8 | input_[inputPos_ + uint32_t(k)];
     }
-    getBuffer_ = uint16_t(getBuffer_ | (unsigned(byte) << (8 - getLength_)));
-    getLength_ = uint8_t(getLength_ + 8);
+    bitBuffer_ |= next >> bitCount_;
+    int bytes = (63 - bitCount_) >> 3;
+    inputPos_ += uint32_t(bytes);
+    bitCount_ += bytes * 8;
+    bitsLoaded_ += uint64_t(bytes) * 8;
+    return;
   }
-}
-
-unsigned LZHCoder::getBit() {
-  fillInput();
-  unsigned bit = getBuffer_ >> 15;
-  getBuffer_ = uint16_t(getBuffer_ << 1);
-  --getLength_;
-  return bit;
-}
-
-unsigned LZHCoder::getByte() {
-  fillInput();
-  unsigned byte = getBuffer_ >> 8;
-  getBuffer_ = uint16_t(getBuffer_ << 8);
-  getLength_ = uint8_t(getLength_ - 8);
-  return byte;
-}
-
-unsigned LZHCoder::decodeChar() {
-  unsigned c = son_[kRoot];
-  while (c < unsigned(kTableSize)) {
-    c += getBit();
-    c = son_[c];
+  while (bitCount_ <= 56) {
+    if (inputPos_ == inputEnd_) {
+      fillInput();
+    }
+    unsigned byte = inputPos_ < inputEnd_ ? input_[inputPos_++] : 0;
+    bitBuffer_ |= uint64_t(byte) << (56 - bitCount_);
+    bitCount_ += 8;
+    bitsLoaded_ += 8;
   }
-  c -= kTableSize;
-  update(c);
-  return c;
-}
-
-unsigned LZHCoder::decodePosition() {
-  unsigned i = getByte();
-  unsigned upper = unsigned(kPositionTables.decodeSymbol[i]) << 6;
-  unsigned more = kPositionTables.decodeLength[i] - 2u;
-  while (more-- != 0) {
-    i = (i << 1) + getBit();
-  }
-  return upper | (i & 0x3F);
 }

@@ -8,6 +8,39 @@
 
 class StreamIO;
 
+// The position prefix code: symbol 0 has 3 bits, 1-3 4 bits, 4-11 5 bits,
+// 12-23 6 bits, 24-47 7 bits and 48-63 8 bits, assigned in increasing order
+// from all zero bits. Encoder: length and left-aligned code byte per symbol;
+// decoder: symbol and length per byte value.
+struct LZHPositionTables {
+  uint8_t encodeLength[64] = {};
+  uint8_t encodeCode[64] = {};
+  uint8_t decodeSymbol[256] = {};
+  uint8_t decodeLength[256] = {};
+
+  constexpr LZHPositionTables() {
+    unsigned code = 0;
+    for (unsigned symbol = 0; symbol < 64; ++symbol) {
+      unsigned length = symbol < 1    ? 3
+                        : symbol < 4  ? 4
+                        : symbol < 12 ? 5
+                        : symbol < 24 ? 6
+                        : symbol < 48 ? 7
+                                      : 8;
+      encodeLength[symbol] = uint8_t(length);
+      encodeCode[symbol] = uint8_t(code);
+      unsigned span = 1u << (8 - length);
+      for (unsigned byte = code; byte < code + span; ++byte) {
+        decodeSymbol[byte] = uint8_t(symbol);
+        decodeLength[byte] = uint8_t(length);
+      }
+      code += span;
+    }
+  }
+};
+
+inline constexpr LZHPositionTables kLZHPositionTables;
+
 class LZHCoder {
  public:
   static constexpr int kWindowSize = 4096;  // N
@@ -33,8 +66,13 @@ class LZHCoder {
 
   unsigned decodeChar();
   unsigned decodePosition();
-  // True once a byte could not be read (missing bytes are read as 0x00).
-  bool inputExhausted() const { return inputExhausted_; }
+  // True once a byte could not be read (missing bytes are read as 0x00):
+  // once the decoder has looked at a bit within the last byte's reach, as a
+  // decoder reading its code byte by byte, 9 bits ahead, would.
+  bool inputExhausted() const { return sourceEnded_ && bitsLoaded_ - bitCount_ + 8 > realBits_; }
+  // True once the source gave less than asked: the code is read ahead in
+  // pieces, so the source may be at its end while buffered code remains.
+  bool sourceEnded() const { return sourceEnded_; }
 
   uint16_t frequency(int node) const { return freq_[node]; }
   int codeLength(unsigned symbol) const;  // bits of the symbol's code now
@@ -43,21 +81,71 @@ class LZHCoder {
   void putCode(int length, unsigned code);  // code left-aligned in 16 bits
   void putByte(uint8_t value);
   void fillInput();
-  unsigned getBit();
-  unsigned getByte();
+  void fillBits();
   void update(unsigned symbol);
+  // The update of a symbol whose path from the root the decoder has kept.
+  void updateAlong(unsigned symbol, const uint16_t* path, int depth);
+  // Moves node c up past its equals once its frequency k exceeds its
+  // neighbour's; returns where it went.
+  unsigned moveUp(unsigned c, unsigned k);
   void rebuild();
 
   StreamIO* stream_;
   uint16_t freq_[kTableSize + 1];
   uint16_t parent_[kTableSize + kSymbols];  // node parents, then leaf parents
   uint16_t son_[kTableSize];
-  uint16_t getBuffer_ = 0;
-  uint8_t getLength_ = 0;
+  // Input: the code's bytes read ahead, and a bit buffer left-aligned in 64
+  // bits; bits past the source's end are zeros.
+  uint64_t bitBuffer_ = 0;
+  int bitCount_ = 0;
+  uint64_t bitsLoaded_ = 0;  // into the bit buffer, zeros included
+  uint64_t realBits_ = 0;    // given by the source
+  bool sourceEnded_ = false;
+  uint32_t inputPos_ = 0;
+  uint32_t inputEnd_ = 0;
+  uint8_t input_[4096];
   uint16_t putBuffer_ = 0;
   uint8_t putLength_ = 0;
-  bool inputExhausted_ = false;
   bool outputFailed_ = false;
   uint32_t outputCount_ = 0;
   uint8_t output_[512];
 };
+
+// Decoding is inline: it runs once a symbol, in the reader's loop.
+inline unsigned LZHCoder::decodeChar() {
+  if (bitCount_ < 32) {
+    fillBits();
+  }
+  // The nodes passed on the way down are the ones whose frequencies the
+  // update raises, unless it moves one: kept, they spare it the parent links.
+  uint16_t path[kTableSize];
+  int depth = 0;
+  unsigned c = son_[kRoot];
+  while (c < unsigned(kTableSize)) {
+    if (bitCount_ == 0) {
+      fillBits();
+    }
+    c += unsigned(bitBuffer_ >> 63);
+    path[depth++] = uint16_t(c);
+    c = son_[c];
+    bitBuffer_ <<= 1;
+    --bitCount_;
+  }
+  c -= kTableSize;
+  updateAlong(c, path, depth);
+  return c;
+}
+
+// A byte whose upper bits give the prefix code, then as many bits more as
+// the code is longer than 2: the low 6 bits of the whole are the position's.
+inline unsigned LZHCoder::decodePosition() {
+  if (bitCount_ < 14) {
+    fillBits();
+  }
+  unsigned byte = unsigned(bitBuffer_ >> 56);
+  unsigned bits = kLZHPositionTables.decodeLength[byte] + 6u;
+  unsigned value = unsigned(bitBuffer_ >> (64 - bits));
+  bitBuffer_ <<= bits;
+  bitCount_ -= int(bits);
+  return unsigned(kLZHPositionTables.decodeSymbol[byte]) << 6 | (value & 0x3F);
+}

@@ -61,7 +61,13 @@ bool LZHRStream::read(uint32_t size, void* buffer) {
   if (source_ == nullptr) {
     return false;
   }
-  status_ = source_->getStatus();
+  // Once the code has been read to its source's end, the source's status
+  // tells of the read-ahead, not of this stream.
+  if (!coder_->sourceEnded()) {
+    status_ = source_->getStatus();
+  } else if (status_ == IllegalOperation) {
+    status_ = Ready;  // a refused write before
+  }
   if (status_ != Ready) {
     return false;
   }
@@ -75,11 +81,21 @@ bool LZHRStream::read(uint32_t size, void* buffer) {
       if (available > end - out) {
         available = int(end - out);
       }
-      for (int k = 0; k < available; ++k) {
-        uint8_t c = window[(copyStart_ + copyIndex_ + k) & (N - 1)];
-        *out++ = c;
-        window[r] = c;
-        r = (r + 1) & (N - 1);
+      int from = (copyStart_ + copyIndex_) & (N - 1);
+      if (from + available <= N && r + available <= N &&
+          (from + available <= r || r + available <= from)) {
+        // Neither side wraps and they do not overlap: two plain copies.
+        std::memcpy(out, window + from, size_t(available));
+        std::memcpy(window + r, out, size_t(available));
+        out += available;
+        r = (r + available) & (N - 1);
+      } else {
+        for (int k = 0; k < available; ++k) {
+          uint8_t c = window[(from + k) & (N - 1)];
+          *out++ = c;
+          window[r] = c;
+          r = (r + 1) & (N - 1);
+        }
       }
       copyIndex_ += available;
       position_ += uint32_t(available);

@@ -137,6 +137,12 @@ TEST(PresenterConversion, MatchesSdlsOwnBlit) {
   convertIndexed(reference.pixels(), reference.stride(), 37, 5, table, ours.data(), 37, 1);
   for (int i = 0; i < 37 * 5; ++i)
     EXPECT_EQ(ours[i] | 0xFF000000u, reference.result()[i] | 0xFF000000u) << i;
+  // Doubled, each pixel fills two by two.
+  std::vector<uint32_t> doubled(74 * 10);
+  convertIndexed(reference.pixels(), reference.stride(), 37, 5, table, doubled.data(), 74, 2);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 74; ++x)
+      ASSERT_EQ(doubled[size_t(y * 74 + x)], ours[size_t(y / 2 * 37 + x / 2)]) << x << "," << y;
   stopVideo();
 }
 
