@@ -356,13 +356,13 @@ void TDPlaneObject::setTransform(const Point3F& rotation) {
 void TDPlaneObject::update(float dt) {
   if (spinning_ && threads_[kProp]) threads_[kProp]->advanceTime(dt);
   TDShapeObject::update(dt);
-  for (int k : {0, 4})
-    for (auto& row : mounts_[k])
-      for (Mount& m : row) {
-        if (m.flash <= 0.0f) continue;
-        effects.flashRunning = true;
-        m.flash = std::max(0.0f, m.flash - dt);
-      }
+  for (const MountIndex& used : usedMounts_) {
+    if (used.kind != 0 && used.kind != 4) continue;
+    Mount& m = mounts_[used.kind][used.row][used.column];
+    if (m.flash <= 0.0f) continue;
+    effects.flashRunning = true;
+    m.flash = std::max(0.0f, m.flash - dt);
+  }
 }
 
 TDPlaneObject::Mount* TDPlaneObject::mount(int kind, int row, int column) {
@@ -379,6 +379,7 @@ const TDPlaneObject::Mount* TDPlaneObject::mount(int kind, int row, int column) 
 void TDPlaneObject::buildMounts() {
   const QZ::Shape& shape = instance_->getShape();
   char name[48];
+  usedMounts_.clear();
   for (int k = 0; k < kMountKinds; ++k)
     for (int r = 0; r < kMountRows; ++r) {
       std::snprintf(name, sizeof name, "dummy_R_C%s%02d", kMountNames[k], r);
@@ -394,6 +395,7 @@ void TDPlaneObject::buildMounts() {
         std::snprintf(name, sizeof name, "dummy_R_%s%02d%02d", kMountNames[k], r, c);
         m.node = shape.findNode(name);
         if (m.node < 0) continue;
+        usedMounts_.push_back({uint8_t(k), uint8_t(r), uint8_t(c)});
         if (!getNodeCenter(m.node, m.local, true)) m.local = Point3F(0, 1.5f * getRadius(), 0);
         if (rowNode >= 0) m.local -= rowCentre;
         m.position = m.local;
@@ -534,17 +536,17 @@ void TDPlaneObject::renderAttached(TDShapeObject* shape, const TMat3F& rotation,
 void TDPlaneObject::render() {
   TDShapeObject::render();
   for (const PartEffect& e : effects_) renderAttached(effects.engineFire, e.rotation, e.position);
-  for (int k = 0; k < kMountKinds; ++k)
-    for (auto& row : mounts_[k])
-      for (Mount& m : row) {
-        if (!m.visible || m.node < 0) continue;
-        TDShapeObject* shape = nullptr;
-        if (k == 0 || k == 4)
-          shape = m.flash > 0.0f ? effects.muzzleFlash : nullptr;
-        else if (k == 1)
-          shape = effects.bomb;
-        else if (k == 2)
-          shape = effects.rocket;
-        if (shape) renderAttached(shape, m.orientation, m.position);
-      }
+  for (const MountIndex& used : usedMounts_) {
+    const int k = used.kind;
+    const Mount& m = mounts_[k][used.row][used.column];
+    if (!m.visible) continue;
+    TDShapeObject* shape = nullptr;
+    if (k == 0 || k == 4)
+      shape = m.flash > 0.0f ? effects.muzzleFlash : nullptr;
+    else if (k == 1)
+      shape = effects.bomb;
+    else if (k == 2)
+      shape = effects.rocket;
+    if (shape) renderAttached(shape, m.orientation, m.position);
+  }
 }

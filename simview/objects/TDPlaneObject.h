@@ -132,5 +132,11 @@ class TDPlaneObject : public TDShapeObject, public aircraft::PlaneDisplay {
   bool spinning_ = false;
   int32_t partNodes_[aircraft::kPartCount];
   Mount mounts_[kMountKinds][kMountRows][kMountColumns];
+  // The grid's mounts that the shape has, in the grid's order: a frame visits
+  // these, not the whole grid, which is almost all empty.
+  struct MountIndex {
+    uint8_t kind, row, column;
+  };
+  std::vector<MountIndex> usedMounts_;
   std::vector<PartEffect> effects_;
 };

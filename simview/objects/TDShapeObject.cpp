@@ -42,7 +42,10 @@ TDShapeObject::TDShapeObject(std::unique_ptr<QZ::ShapeInstance> piece) {
   flags_ |= kShapeLoaded;
 }
 
-TDShapeObject::~TDShapeObject() { TDShapeObject::unloadShape(); }
+TDShapeObject::~TDShapeObject() {
+  TDShapeObject::unloadShape();
+  clearBulletHoles();  // holes given to an object without a shape too
+}
 
 void TDShapeObject::setResourceManager(ResourceManager* manager) { resources = manager; }
 

@@ -118,6 +118,7 @@ class TDShapeObject {
   void addBulletHole(int32_t node, const Point3F& point, const Point3F& normal);
   void clearBulletHoles();
   int bulletHoleCount() const;  // this object's
+  struct BulletHoleRecord;
   // The start room fills the table once; the quit room empties it.
   static void preloadBulletHoles();
   static void shutdown();
@@ -149,6 +150,12 @@ class TDShapeObject {
   char name_[kNameSize] = {};
   RectI screenRect_{0, 0, 0, 0};
   Point2I labelAnchor_{0, 0};
+
+ private:
+  static void dropHoleFromOwner(BulletHoleRecord* record);
+  // This object's records in the world's table, in the table's order, so
+  // that a frame finds them without searching the table.
+  std::vector<BulletHoleRecord*> bulletHoles_;
 };
 
 // Ground objects: a shape object whose type may cast a shadow.

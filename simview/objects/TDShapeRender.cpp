@@ -20,20 +20,34 @@ TDShapeObject* listTail = nullptr;
 
 constexpr float kHoleLift = 0.02f;  // off the surface along the normal
 
-struct BulletHole {
+}  // namespace
+
+struct TDShapeObject::BulletHoleRecord {
   TDShapeObject* owner = nullptr;
   TDShapeObject* hole = nullptr;
   Point3F position{0, 0, 0};
   Point3F normal{0, 0, 1};
   EulerF angles{0, 0, 0};
   int32_t node = -1;
+  uint64_t stamp = 0;  // the table's order: a recycled record gets a new, highest one
 };
 
-// Oldest first once it is full: a recycled record moves to the end. Never
-// destroyed, as display objects that static owners release at exit clear
-// their holes from it.
-std::vector<BulletHole>& holes() {
-  static auto* table = new std::vector<BulletHole>;
+namespace {
+
+using BulletHole = TDShapeObject::BulletHoleRecord;
+
+// The records, at fixed places, and their order: oldest first once it is
+// full, a recycled record moving to the end. Each owner keeps its own records
+// in the same order. Never destroyed, as display objects that static owners
+// release at exit clear their holes from it.
+struct HoleTable {
+  std::vector<BulletHole> records;  // reserved once: never moves
+  std::vector<BulletHole*> order;
+  uint64_t nextStamp = 0;
+};
+
+HoleTable& holes() {
+  static auto* table = new HoleTable;
   return *table;
 }
 
@@ -144,58 +158,67 @@ void TDShapeObject::render() {
 void TDShapeObject::renderBulletHoles() {
   TMat3F rotation = transform_;
   rotation.translation = Point3F(0, 0, 0);
-  for (BulletHole& h : holes()) {
-    if (h.owner != this || !h.hole) continue;
+  for (BulletHole* h : bulletHoles_) {
+    if (!h->hole) continue;
     TMat3F holeRotation, combined;
-    holeRotation.identity().setRotation(h.angles);
+    holeRotation.identity().setRotation(h->angles);
     mulMatrix(holeRotation, rotation, combined);
     EulerF angles;
     combined.getAngles(angles);
     Point3F turned;
-    mulPointByRotation(h.position, rotation, turned);
-    h.hole->setPosition(turned + position_);
-    h.hole->setTransform(angles);
-    h.hole->render();
+    mulPointByRotation(h->position, rotation, turned);
+    h->hole->setPosition(turned + position_);
+    h->hole->setTransform(angles);
+    h->hole->render();
   }
 }
 
 void TDShapeObject::addBulletHole(int32_t node, const Point3F& point, const Point3F& normal) {
-  std::vector<BulletHole>& table = holes();
-  if (table.empty()) return;
-  auto free = std::find_if(table.begin(), table.end(),
-                           [](const BulletHole& h) { return h.owner == nullptr; });
+  HoleTable& table = holes();
+  if (table.order.empty()) return;
+  auto free = std::find_if(table.order.begin(), table.order.end(),
+                           [](const BulletHole* h) { return h->owner == nullptr; });
   BulletHole* record;
-  if (free != table.end()) {
-    record = &*free;
+  if (free != table.order.end()) {
+    record = *free;
   } else {
-    const BulletHole oldest = table.front();
-    table.erase(table.begin());
-    table.push_back(oldest);
-    record = &table.back();
+    record = table.order.front();
+    table.order.erase(table.order.begin());
+    table.order.push_back(record);
+    record->stamp = table.nextStamp++;
+    dropHoleFromOwner(record);
   }
   record->node = node;
   record->owner = this;
   record->position = point + normal * kHoleLift;
   record->normal = normal;
   record->angles = directionToAngles(Point3F(0, 0, 0), normal, 0.0f);
+  auto at = std::upper_bound(
+      bulletHoles_.begin(), bulletHoles_.end(), record,
+      [](const BulletHole* a, const BulletHole* b) { return a->stamp < b->stamp; });
+  bulletHoles_.insert(at, record);
+}
+
+void TDShapeObject::dropHoleFromOwner(BulletHoleRecord* record) {
+  std::vector<BulletHole*>& own = record->owner->bulletHoles_;
+  own.erase(std::find(own.begin(), own.end(), record));
+  record->owner = nullptr;
 }
 
 void TDShapeObject::clearBulletHoles() {
-  for (BulletHole& h : holes())
-    if (h.owner == this) h.owner = nullptr;
+  for (BulletHole* h : bulletHoles_) h->owner = nullptr;
+  bulletHoles_.clear();
 }
 
-int TDShapeObject::bulletHoleCount() const {
-  return int(std::count_if(holes().begin(), holes().end(),
-                           [this](const BulletHole& h) { return h.owner == this; }));
-}
+int TDShapeObject::bulletHoleCount() const { return int(bulletHoles_.size()); }
 
 void TDShapeObject::preloadBulletHoles() {
   if (holesPreloaded) return;
   holesPreloaded = true;
-  std::vector<BulletHole>& table = holes();
-  table.clear();
-  table.reserve(kBulletHoleCount);
+  HoleTable& table = holes();
+  table.records.clear();
+  table.records.reserve(kBulletHoleCount);
+  table.order.clear();
   // Without the hole's shape the records stand, with objects that draw nothing
   // (one warning, not 500).
   bool shapeFound = true;
@@ -203,16 +226,21 @@ void TDShapeObject::preloadBulletHoles() {
     BulletHole h;
     h.hole = shapeFound ? new TDShapeObject("BullitHole.qzs") : new TDShapeObject;
     if (h.hole && !h.hole->testFlag(kShapeLoaded)) shapeFound = false;
-    table.push_back(h);
+    h.stamp = table.nextStamp++;
+    table.records.push_back(h);
   }
+  for (BulletHole& h : table.records) table.order.push_back(&h);
 }
 
 void TDShapeObject::shutdown() {
-  for (BulletHole& h : holes()) {
+  HoleTable& table = holes();
+  for (BulletHole& h : table.records) {
+    if (h.owner) dropHoleFromOwner(&h);
     delete h.hole;
     h.hole = nullptr;
   }
-  holes().clear();
+  table.order.clear();
+  table.records.clear();
   holesPreloaded = false;
   freePool();
 }

@@ -31,6 +31,7 @@ struct Marker : TDShapeObject {
   Marker(char name, const Point3F& at) : TDShapeObject("BullitHole.qzs"), name(name) {
     setPosition(at);
   }
+  DISPLAY_POOLED(Marker)
   void render() override { drawn += name; }
   char name;
 };

@@ -48,6 +48,7 @@ struct Controller : ViewController {
 // A queued object that notes the scene pass.
 struct SceneObject : TDShapeObject {
   using TDShapeObject::TDShapeObject;
+  DISPLAY_POOLED(SceneObject)
   void render() override { record("scene"); }
 };
 
