@@ -64,6 +64,12 @@
 
 namespace {
 
+FramePhaseTimes phaseTimes;
+
+double secondsBetween(uint64_t from, uint64_t to) {
+  return double(to - from) / double(plat::highResFrequency());
+}
+
 constexpr uint32_t kPausedFlag = 1;
 constexpr const char* kSpawnerConfigFile = "MissGen.ini";
 constexpr uint8_t kConsoleColour = 17;
@@ -466,6 +472,7 @@ void RMRoomSim::playerDown() {
 }
 
 void RMRoomSim::render() {
+  const uint64_t renderStart = plat::highResCounter();
   const uint32_t now = plat::tickMs();
   const float average = room.average.add(now - room.lastRenderTick);
   room.lastRenderTick = now;
@@ -482,7 +489,11 @@ void RMRoomSim::render() {
   }
   syUnlockScreen();
   if (room.sky) room.sky->lighting(false);
+  const uint64_t drawn = plat::highResCounter();
   syFinishFrame();
+  const uint64_t shown = plat::highResCounter();
+  phaseTimes.rendering = secondsBetween(renderStart, drawn);
+  phaseTimes.present = secondsBetween(drawn, shown);
 }
 
 void RMRoomSim::displayChanges() {
@@ -537,7 +548,11 @@ void placeWorldViewer() {
 
 }  // namespace
 
+const FramePhaseTimes& RMRoomSim::lastFrameTimes() { return phaseTimes; }
+
 void RMRoomSim::Frame() {
+  const uint64_t start = plat::highResCounter();
+  phaseTimes = FramePhaseTimes{};
   timeStep();
   mouseActivity();
   networkReceive();
@@ -545,6 +560,7 @@ void RMRoomSim::Frame() {
   placeWorldViewer();
   runWorldUpdate(worldUpdateTable(), room.dt, room.paused);
   if (!room.paused) playerDown();
+  phaseTimes.simulation = secondsBetween(start, plat::highResCounter());
   render();
   displayChanges();
   endOfMission();

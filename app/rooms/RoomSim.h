@@ -14,6 +14,14 @@
 class GFXFont;
 class SimFlightView;
 
+// Where the last frame's real time went, in seconds: the world's step, the
+// drawing of the view, and the present that shows it.
+struct FramePhaseTimes {
+  double simulation = 0.0;
+  double rendering = 0.0;
+  double present = 0.0;
+};
+
 inline constexpr uint32_t kSilenceLimitMs = 20000;
 
 class RMRoomSim : public RMRoomBase {
@@ -29,6 +37,7 @@ class RMRoomSim : public RMRoomBase {
   static uint32_t playerDownState();
   static void requestScreenshot();
   static void requestDisplayChange();
+  static const FramePhaseTimes& lastFrameTimes();
 
  private:
   void stepPreFlight();

@@ -83,6 +83,9 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
     else if (key == "renderer")
       ok = bool(words >> out.renderer) &&
            (out.renderer == 0 || out.renderer == 1 || out.renderer == 4 || out.renderer == 5);
+    else if (key == "resolution")
+      ok = bool(words >> out.width >> out.height) && out.width >= 640 && out.width <= 4096 &&
+           out.height >= 480 && out.height <= 4096;
     else if (key == "difficulty")
       ok = bool(words >> out.difficulty) && out.difficulty >= 0 && out.difficulty <= 2;
     else if (key == "homes")

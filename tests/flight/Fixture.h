@@ -34,6 +34,8 @@ struct FlightFixture {
   // The flight's display (preference 55: 0 or 1 software, 4 Glide, 5
   // OpenGL); -1: as the preferences have it.
   int32_t renderer = -1;
+  // The flight's screen size (preferences 53 and 54); 0: as they have it.
+  int32_t width = 0, height = 0;
   // What the debrief log must hold at the end: at least `count` events of
   // any of the codes.
   struct Expectation {

@@ -14,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,6 +22,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/entity/Aircraft.h"
@@ -125,6 +127,34 @@ bool worldIsFinite(EntityWorld& world, int frame) {
   }
   return true;
 }
+
+// The frames' real times after the first ones (which load what the view
+// first meets), in the room's three phases, printed at the end in
+// milliseconds: the mean of each, and the median and the slowest whole frame.
+constexpr int kWarmUpFrames = 30;
+struct FrameTimeLog {
+  std::vector<double> whole;
+  double simulation = 0, rendering = 0, present = 0;
+
+  void add(const FramePhaseTimes& t) {
+    simulation += t.simulation;
+    rendering += t.rendering;
+    present += t.present;
+    whole.push_back(t.simulation + t.rendering + t.present);
+  }
+  void print() {
+    if (whole.empty()) return;
+    const double n = double(whole.size()), ms = 1000.0;
+    double sum = 0;
+    for (double w : whole) sum += w;
+    std::sort(whole.begin(), whole.end());
+    std::printf(
+        "flightrunner: frame ms: mean %.3f median %.3f slowest %.3f (simulation %.3f, rendering "
+        "%.3f, present %.3f) over %zu frames, %.0f fps\n",
+        sum / n * ms, whole[whole.size() / 2] * ms, whole.back() * ms, simulation / n * ms,
+        rendering / n * ms, present / n * ms, whole.size(), n / sum);
+  }
+};
 
 void frame() {
   clockMs += kFrameMs;
@@ -449,6 +479,10 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   gameGlobals().seedRandom(fixture.seed, fixture.seed * 7 + 1, fixture.seed * 13 + 2);
   std::srand(unsigned(fixture.seed));
   if (fixture.renderer >= 0) setPreferenceUInt32(PREF_SIM_DISPLAY_MODE, uint32_t(fixture.renderer));
+  if (fixture.width > 0) {
+    setPreferenceUInt32(PREF_SIM_WIDTH, uint32_t(fixture.width));
+    setPreferenceUInt32(PREF_SIM_HEIGHT, uint32_t(fixture.height));
+  }
 
   // The flight binds its own escape and takes help while a menu is open;
   // the rooms after it must find both as they were.
@@ -501,6 +535,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     watchEscorts(tally);
 
   int frames = 0;
+  FrameTimeLog frameTimes;
   double seconds = 0.0;
   size_t mostAircraft = 0;
   float highest = 0.0f;  // the player's height above ground
@@ -511,6 +546,11 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     playDueKeys(keys, uint32_t(frames) * kFrameMs, nextKey);
     frame();
     ++frames;
+    if (frames == 1 && fixture.width > 0 &&
+        (syGetScreenWidth() != fixture.width || syGetScreenHeight() != fixture.height))
+      fail("the flight draws at " + std::to_string(syGetScreenWidth()) + " x " +
+           std::to_string(syGetScreenHeight()) + ", not the fixture's size");
+    if (frames > kWarmUpFrames) frameTimes.add(RMRoomSim::lastFrameTimes());
     if (runnerHooks().afterFrame) runnerHooks().afterFrame(uint32_t(frames) * kFrameMs);
     if (frames == 1 && fixture.renderer >= 0 && syGetDisplayMode() != fixture.renderer)
       fail("the flight draws in display mode " + std::to_string(syGetDisplayMode()) + ", not " +
@@ -554,6 +594,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   std::printf("flightrunner: %d frames, %.1f s of game time, at most %zu aircraft\n", frames,
               seconds, mostAircraft);
   std::printf("flightrunner: %u to %u ground objects in the world\n", fewestGround, mostGround);
+  frameTimes.print();
   constexpr float kClimbedOut = 100.0f;
   if (fromAnAerodrome && highest < kClimbedOut) fail("the player's flight never took off");
   // How many aircraft the spawner sends when is chance, as the events are.
