@@ -1,0 +1,40 @@
+#include "bench/support/RatioReporter.h"
+
+#include <cstdio>
+
+namespace benchsupport {
+
+void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
+  for (const Run& run : runs) {
+    const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+    if (run.error_occurred || (run.run_type != Run::RT_Iteration && !median)) continue;
+    const double t = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+    for (const std::string& name : {run.run_name.function_name, run.benchmark_name()}) {
+      auto [at, added] = fastest_.emplace(name, t);
+      if (!added && t < at->second) at->second = t;
+    }
+  }
+  ConsoleReporter::ReportRuns(runs);
+}
+
+void RatioReporter::Finalize() {
+  ConsoleReporter::Finalize();
+  for (const RatioPair& p : pairs_) {
+    const auto a = fastest_.find(p.ours), b = fastest_.find(p.reference);
+    if (a == fastest_.end() || b == fastest_.end() || a->second <= 0.0) continue;
+    std::printf("ratio: %s: %.2fx (ours %.4g ms, reference %.4g ms)\n", p.what.c_str(),
+                b->second / a->second, a->second * 1e3, b->second * 1e3);
+  }
+  std::fflush(stdout);
+}
+
+int runWithRatios(int argc, char** argv, std::vector<RatioPair> pairs) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter(std::move(pairs));
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
+
+}  // namespace benchsupport

@@ -1,0 +1,42 @@
+#pragma once
+// A console reporter that, after the runs, prints how each benchmark named
+// in a pair compares with its reference in the same run, one line a pair:
+//   ratio: WHAT: 1.83x (ours 2.10 ms, reference 3.84 ms)
+// above 1 the first is that much faster. scripts/bench.sh gathers these
+// lines of every benchmark into one table. Repeated runs count by their
+// median; the fastest run of a name counts otherwise.
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace benchsupport {
+
+struct RatioPair {
+  std::string what;       // the line's name
+  std::string ours;       // the run names' function part, as registered
+  std::string reference;  // the same work done by the reference
+};
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  explicit RatioReporter(std::vector<RatioPair> pairs) : pairs_(std::move(pairs)) {}
+  void ReportRuns(const std::vector<Run>& runs) override;
+  void Finalize() override;
+
+  // Pairs found as the run goes (a benchmark that knows its reference at
+  // run time adds it).
+  void add(RatioPair pair) { pairs_.push_back(std::move(pair)); }
+
+ private:
+  std::vector<RatioPair> pairs_;
+  std::map<std::string, double> fastest_;  // seconds, by full run name and by function name
+};
+
+// Initialises the library, runs what the command line asks with the
+// reporter, and shuts down: a benchmark's main.
+int runWithRatios(int argc, char** argv, std::vector<RatioPair> pairs);
+
+}  // namespace benchsupport
