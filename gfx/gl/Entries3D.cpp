@@ -121,16 +121,19 @@ void drawSolid(Surface* s) {
   s->textures().state().enableTexturing(false, false);
   float base[4];
   baseColour(s->state, base);
-  gl().Color4f(base[0], base[1], base[2], base[3]);
-  gl().Begin(GL_TRIANGLE_FAN);
+  PolygonBatch& batch = s->polygons;
+  batch.beginPolygon(s->vertexCount, false);
   for (int32_t i = 0; i < s->vertexCount; ++i) {
     const GLVertex& v = s->vertices[i];
-    if (s->state.perVertexShading)
-      gl().Color4f(s->state.fill[0] * v.colour[0], s->state.fill[1] * v.colour[1],
-                   s->state.fill[2] * v.colour[2], v.colour[3]);
-    gl().Vertex4fv(v.position);
+    if (s->state.perVertexShading) {
+      const float shaded[4] = {s->state.fill[0] * v.colour[0], s->state.fill[1] * v.colour[1],
+                               s->state.fill[2] * v.colour[2], v.colour[3]};
+      batch.addVertex(v.position, shaded, nullptr);
+    } else {
+      batch.addVertex(v.position, base, nullptr);
+    }
   }
-  gl().End();
+  batch.endPolygon();
 }
 
 void drawTextured(Surface* s) {
@@ -139,15 +142,13 @@ void drawTextured(Surface* s) {
   state.setTexEnv(GL_MODULATE, GL_REPLACE);
   float base[4];
   baseColour(s->state, base);
-  gl().Begin(GL_POLYGON);
-  gl().Color4f(base[0], base[1], base[2], base[3]);
+  PolygonBatch& batch = s->polygons;
+  batch.beginPolygon(s->vertexCount, true, !state.twoUnits());
   for (int32_t i = 0; i < s->vertexCount; ++i) {
     const GLVertex& v = s->vertices[i];
-    if (s->state.perVertexShading) gl().Color4fv(v.colour);
-    gl().TexCoord2fv(v.texture);
-    gl().Vertex4fv(v.position);
+    batch.addVertex(v.position, s->state.perVertexShading ? v.colour : base, v.texture);
   }
-  gl().End();
+  batch.endPolygon();
 }
 
 // One pass of a lit texture on its own: the light map multiplied into the

@@ -21,11 +21,15 @@ namespace ogl {
   X(Color3f)                   \
   X(Color4f)                   \
   X(Color4fv)                  \
+  X(ColorPointer)              \
   X(DeleteTextures)            \
   X(DepthFunc)                 \
   X(DepthMask)                 \
   X(Disable)                   \
+  X(DisableClientState)        \
+  X(DrawArrays)                \
   X(Enable)                    \
+  X(EnableClientState)         \
   X(End)                       \
   X(Finish)                    \
   X(Fogfv)                     \
@@ -42,6 +46,7 @@ namespace ogl {
   X(Scalef)                    \
   X(TexCoord2f)                \
   X(TexCoord2fv)               \
+  X(TexCoordPointer)           \
   X(TexEnvi)                   \
   X(TexImage2D)                \
   X(TexParameteri)             \
@@ -51,6 +56,7 @@ namespace ogl {
   X(Vertex3f)                  \
   X(Vertex3fv)                 \
   X(Vertex4fv)                 \
+  X(VertexPointer)             \
   X(Viewport)
 
 struct EntryPoints {
@@ -59,7 +65,7 @@ struct EntryPoints {
 #undef ULMARA_GL_POINTER
 };
 
-inline constexpr int32_t kEntryPointCount = 41;
+inline constexpr int32_t kEntryPointCount = 47;
 
 // Answers the address of a function by its full name ("glBegin"), null when
 // there is none.
@@ -73,8 +79,18 @@ void clearEntryPoints();
 // when it answers nothing. Whether the driver offers the extension is for
 // its extensions text to say.
 void* extensionFunction(const char* name);
-// The table; every pointer is set while openGLAvailable() is true.
+// The table; every pointer is set while openGLAvailable() is true. Each call
+// through it first draws the polygons a batch holds back (see
+// setPendingDraw), so that every other call finds them drawn, in order.
 const EntryPoints& gl();
+// The functions themselves, for the batch's own drawing.
+const EntryPoints& rawGl();
+// While set, the next call through gl() runs this first (it draws what is
+// held back and clears itself).
+void setPendingDraw(void (*draw)());
+// Draws what is held back now: before a call that does not go through gl()
+// (an extension's function).
+void drawPending();
 
 // The device manager's calls at its first and last reference: the platform's
 // OpenGL library is loaded and the table filled, or freed again.

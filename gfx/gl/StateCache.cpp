@@ -18,7 +18,7 @@ void StateCache::invalidate() {
   texturing_[0] = texturing_[1] = kUnknownFlag;
   texEnv_[0] = texEnv_[1] = kUnknownValue;
   blendSource_ = blendDestination_ = kUnknownValue;
-  alphaTest_ = depthTest_ = depthWrites_ = kUnknownFlag;
+  alphaTest_ = depthTest_ = depthWrites_ = blending_ = kUnknownFlag;
   depthFunction_ = kUnknownValue;
   unit_ = kUnknownUnit;
   bound_[0] = bound_[1] = kUnknownValue;
@@ -27,7 +27,9 @@ void StateCache::invalidate() {
 void StateCache::selectUnit(int32_t unit) {
   if (unit == unit_) return;
   unit_ = unit;
-  if (select_ != nullptr) select_(unit == 0 ? kTexture0Sgis : kTexture1Sgis);
+  if (select_ == nullptr) return;
+  drawPending();  // the extension's call does not pass through gl()
+  select_(unit == 0 ? kTexture0Sgis : kTexture1Sgis);
 }
 
 void StateCache::bindTexture(int32_t unit, uint32_t name) {
@@ -69,11 +71,15 @@ void StateCache::enableTexturing(bool unit0, bool unit1) {
 }
 
 void StateCache::blend(GLenum source, GLenum destination) {
+  const bool copies = source == GL_ONE && destination == GL_ZERO;
+  toggle(&blending_, !copies, GL_BLEND);
   if (blendSource_ == int64_t(source) && blendDestination_ == int64_t(destination)) return;
   gl().BlendFunc(source, destination);
   blendSource_ = source;
   blendDestination_ = destination;
 }
+
+void StateCache::blendingOn() { toggle(&blending_, true, GL_BLEND); }
 
 void StateCache::toggle(int32_t* word, bool on, GLenum capability) {
   if (*word == int32_t(on)) return;

@@ -37,7 +37,11 @@ class StateCache {
   void forgetName(uint32_t name);
   void setTexEnv(GLint unit0, GLint unit1);
   void enableTexturing(bool unit0, bool unit1);
+  // (GL_ONE, GL_ZERO) turns blending off, as it would leave the colour as it
+  // is: llvmpipe then need not read the frame. Any other turns it on.
   void blend(GLenum source, GLenum destination);
+  // Blending is on with the function last set (the surface's lock).
+  void blendingOn();
   // The blend last set, so that a pass of its own can put it back; false
   // while it is unknown.
   bool currentBlend(GLenum* source, GLenum* destination) const {
@@ -64,7 +68,7 @@ class StateCache {
   int32_t texturing_[2];
   int64_t texEnv_[2];
   int64_t blendSource_, blendDestination_;
-  int32_t alphaTest_, depthTest_, depthWrites_;
+  int32_t alphaTest_, depthTest_, depthWrites_, blending_;
   int64_t depthFunction_;
   int32_t unit_;
   int64_t bound_[2];

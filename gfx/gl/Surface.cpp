@@ -131,8 +131,9 @@ void Surface::lockSurface(uint32_t) {
   state.depthTest(true);
   state.depthWrites(false);
   state.depthFunction(GL_ALWAYS);
-  // Blending stays on; opaque drawing blends with (one, zero).
-  gl().Enable(GL_BLEND);
+  // Blending is on with whatever function was set; opaque drawing sets
+  // (one, zero), which turns it off.
+  state.blendingOn();
 }
 
 void Surface::present() {

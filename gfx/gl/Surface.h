@@ -12,6 +12,7 @@
 
 #include "gfx/GFXSurface.h"
 #include "gfx/gl/FogBatch.h"
+#include "gfx/gl/PolygonBatch.h"
 #include "platform/Window.h"
 
 namespace plat {
@@ -91,6 +92,7 @@ class Surface : public GFXSurface {
   int32_t vertexCount = 0;
   int32_t verticesRefused = 0;  // vertices past the most a polygon may have
   FogBatch fogBatch;
+  PolygonBatch polygons;  // solid and textured polygons of one state, drawn together
   float tintAmount = 0.0f;
   float tintColour[3] = {0, 0, 0};
 

@@ -105,6 +105,46 @@ void APIENTRY vertex3f(GLfloat x, GLfloat y, GLfloat z) { record("Vertex3f", x, 
 void APIENTRY vertex3fv(const GLfloat* v) { record("Vertex3fv", v[0], v[1], v[2]); }
 void APIENTRY vertex4fv(const GLfloat* v) { record("Vertex4fv", v[0], v[1], v[2], v[3]); }
 void APIENTRY viewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("Viewport", x, y, w, h); }
+// Arrays: the pointers are kept, and a draw is recorded as the immediate
+// calls it stands for, so that the lines read the same either way.
+struct Arrays {
+  bool vertex = false, colour = false, texture = false;
+  const float *vertices = nullptr, *colours = nullptr, *textures = nullptr;
+  int vertexStride = 0, colourStride = 0, textureStride = 0;
+} arrays;
+bool* arrayFlag(GLenum array) {
+  return array == GL_VERTEX_ARRAY  ? &arrays.vertex
+         : array == GL_COLOR_ARRAY ? &arrays.colour
+                                   : &arrays.texture;
+}
+void APIENTRY enableClientState(GLenum a) { *arrayFlag(a) = true; }
+void APIENTRY disableClientState(GLenum a) { *arrayFlag(a) = false; }
+int strideOf(GLint size, GLsizei stride) { return stride != 0 ? stride : size * 4; }
+void APIENTRY vertexPointer(GLint size, GLenum, GLsizei stride, const GLvoid* p) {
+  arrays.vertices = static_cast<const float*>(p);
+  arrays.vertexStride = strideOf(size, stride);
+}
+void APIENTRY colorPointer(GLint size, GLenum, GLsizei stride, const GLvoid* p) {
+  arrays.colours = static_cast<const float*>(p);
+  arrays.colourStride = strideOf(size, stride);
+}
+void APIENTRY texCoordPointer(GLint size, GLenum, GLsizei stride, const GLvoid* p) {
+  arrays.textures = static_cast<const float*>(p);
+  arrays.textureStride = strideOf(size, stride);
+}
+const float* element(const float* base, int stride, GLint i) {
+  return reinterpret_cast<const float*>(reinterpret_cast<const char*>(base) +
+                                        ptrdiff_t(i) * stride);
+}
+void APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
+  record("Begin", mode);
+  for (GLint i = first; i < first + count; ++i) {
+    if (arrays.colour) color4fv(element(arrays.colours, arrays.colourStride, i));
+    if (arrays.texture) texCoord2fv(element(arrays.textures, arrays.textureStride, i));
+    if (arrays.vertex) vertex4fv(element(arrays.vertices, arrays.vertexStride, i));
+  }
+  record("End");
+}
 void multiTexCoord2fv(GLenum unit, const GLfloat* st) {
   record("MultiTexCoord2fvSGIS", unit, st[0], st[1]);
 }
@@ -131,11 +171,15 @@ const Named kFunctions[] = {
     {"glColor3f", address(color3f)},
     {"glColor4f", address(color4f)},
     {"glColor4fv", address(color4fv)},
+    {"glColorPointer", address(colorPointer)},
     {"glDeleteTextures", address(deleteTextures)},
     {"glDepthFunc", address(depthFunc)},
     {"glDepthMask", address(depthMask)},
     {"glDisable", address(disable)},
+    {"glDisableClientState", address(disableClientState)},
+    {"glDrawArrays", address(drawArrays)},
     {"glEnable", address(enable)},
+    {"glEnableClientState", address(enableClientState)},
     {"glEnd", address(end)},
     {"glFinish", address(finish)},
     {"glFogfv", address(fogfv)},
@@ -152,6 +196,7 @@ const Named kFunctions[] = {
     {"glScalef", address(scalef)},
     {"glTexCoord2f", address(texCoord2f)},
     {"glTexCoord2fv", address(texCoord2fv)},
+    {"glTexCoordPointer", address(texCoordPointer)},
     {"glTexEnvi", address(texEnvi)},
     {"glTexImage2D", address(texImage2D)},
     {"glTexParameteri", address(texParameteri)},
@@ -161,6 +206,7 @@ const Named kFunctions[] = {
     {"glVertex3f", address(vertex3f)},
     {"glVertex3fv", address(vertex3fv)},
     {"glVertex4fv", address(vertex4fv)},
+    {"glVertexPointer", address(vertexPointer)},
     {"glViewport", address(viewport)},
     {"glMultiTexCoord2fvSGIS", address(multiTexCoord2fv)},
     {"glSelectTextureSGIS", address(selectTexture)},

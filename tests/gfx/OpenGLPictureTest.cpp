@@ -8,17 +8,22 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "Core/code/Point.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXDeviceManager.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXPalette.h"
+#include "gfx/gl/EntryPoints.h"
 #include "gfx/gl/LitTextures.h"
+#include "gfx/gl/StateCache.h"
 #include "gfx/gl/Surface.h"
+#include "gfx/gl/TextureManager.h"
 #include "gfx/soft/LightMapAllocator.h"
 #include "gfx/soft/RenderState.h"
 #include "platform/Video.h"
@@ -248,6 +253,94 @@ TEST_F(OpenGLPictureTest, SolidTexturedAndTransparentPolygonsDrawTheSoftwarePict
     const Difference there = difference(kTexelRounding, true);
     EXPECT_LT(there.differing, kWidth * kHeight / 500) << "first at " << there.first;
   }
+}
+
+// Polygons drawn in batches give the pixels of the same polygons drawn one
+// by one in immediate mode, as the renderer drew them before it batched:
+// textured ones as GL_POLYGON, solid ones as a fan, each with its colours.
+TEST_F(OpenGLPictureTest, BatchedPolygonsDrawThePixelsOfPolygonsDrawnOneByOne) {
+  auto texture = pattern(64, 64, 0);
+  struct Shape {
+    Corner corners[5];
+    int count;
+    bool textured;
+    bool perVertexColour;
+  };
+  std::vector<Shape> shapes;
+  uint32_t seed = 12345;
+  auto next = [&seed](float range) {
+    seed = seed * 1664525u + 1013904223u;
+    return float(seed >> 8) / float(1 << 24) * range;
+  };
+  for (int i = 0; i < 300; ++i) {
+    Shape shape{};
+    shape.count = 3 + i % 3;
+    shape.textured = i % 4 != 3;
+    shape.perVertexColour = i % 5 == 0;
+    const float cx = next(kWidth), cy = next(kHeight), radius = 10 + next(60);
+    for (int k = 0; k < shape.count; ++k) {
+      // Clockwise on the screen (y down), the renderer's front.
+      const float a = 6.2831853f * float(k) / float(shape.count) + next(0.5f);
+      shape.corners[k] = {cx + radius * std::cos(a), cy + radius * std::sin(a), 0.2f + next(0.8f),
+                          next(2.0f), next(2.0f)};
+    }
+    shapes.push_back(shape);
+  }
+  GFXFunctionTable* t = gl->functionTable;
+  // The vertices the table makes of a shape, left in the surface.
+  auto collect = [&](const Shape& shape) {
+    for (int k = 0; k < shape.count; ++k) {
+      const Corner& c = shape.corners[k];
+      const Point3F at(c.x, c.y, c.q);
+      const float uv[2] = {c.u, c.v};
+      const float colour[5] = {0, 0.3f + 0.1f * float(k), 0.9f - 0.2f * float(k), 0.5f, 1};
+      t->addVertexFull(gl.get(), &at, uv, shape.perVertexColour ? colour : nullptr, 0);
+    }
+  };
+  auto draw = [&](bool batched) {
+    gl->lock();
+    gl->clear(5);
+    gl->begin3D();
+    t->clearZBuffer(gl.get());
+    t->setZMode(gl.get(), 1);
+    t->setTexture(gl.get(), texture.get());
+    for (const Shape& shape : shapes) {
+      t->setFillMode(gl.get(), shape.textured ? 1 : 0);
+      t->setShadeSource(gl.get(), shape.perVertexColour ? 4 : 1);
+      if (!shape.textured) t->setFillColorIndex(gl.get(), uint8_t(40 + shape.count * 20), ~0u);
+      collect(shape);
+      if (batched) {
+        t->drawPoly(gl.get());
+        continue;
+      }
+      ogl::StateCache& state = gl->textures().state();
+      state.enableTexturing(shape.textured, false);
+      if (shape.textured) state.setTexEnv(GL_MODULATE, GL_REPLACE);
+      const ogl::EntryPoints& g = ogl::rawGl();
+      const ogl::DrawState& st = gl->state;
+      g.Begin(shape.textured ? GL_POLYGON : GL_TRIANGLE_FAN);
+      g.Color4f(st.fill[0], st.fill[1], st.fill[2], st.constantAlpha);
+      for (int32_t k = 0; k < gl->vertexCount; ++k) {
+        const ogl::GLVertex& v = gl->vertices[k];
+        if (st.perVertexShading && shape.textured) g.Color4fv(v.colour);
+        if (st.perVertexShading && !shape.textured)
+          g.Color4f(st.fill[0] * v.colour[0], st.fill[1] * v.colour[1], st.fill[2] * v.colour[2],
+                    v.colour[3]);
+        if (shape.textured) g.TexCoord2fv(v.texture);
+        g.Vertex4fv(v.position);
+      }
+      g.End();
+      gl->vertexCount = 0;
+    }
+    gl->end3D();
+    gl->unlock();
+    std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(kWidth, kHeight, 24));
+    gl->copyToRGB24(picture.get());
+    return picture;
+  };
+  const std::unique_ptr<GFXBitmap> oneByOne = draw(false), batched = draw(true);
+  const Difference d = compare(*batched, *oneByOne, 0);
+  EXPECT_EQ(d.differing, 0) << "first at " << d.first << ", worst " << d.worst;
 }
 
 // A pixel of the canvas as red, green, blue.

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
 #include "Core/code/Point.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXPalette.h"
+#include "gfx/gl/EntryPoints.h"
 #include "gfx/gl/LitTextures.h"
 #include "gfx/gl/Surface.h"
 #include "gfx/gl/TextureManager.h"
@@ -140,8 +142,9 @@ TEST(OpenGL3D, DepthModesAndAlphaSourcesSetTheirState) {
       {4, {}},
       {5, {"BlendFunc 770 1"}},
       {6, {"BlendFunc 0 769"}},
-      {0, {"BlendFunc 1 0"}},
+      {0, {"Disable 3042", "BlendFunc 1 0"}},  // a copy: blending off
       {7, {}},
+      {5, {"Enable 3042", "BlendFunc 770 1"}},
   };
   f.t()->setShadeSource(f.surface.get(), 1);  // environment replace
   for (const Alpha& a : alphas) {
@@ -274,7 +277,7 @@ TEST(OpenGL3D, AConstantShadeLightsSolidFacesOfEveryAlpha) {
     uint32_t alphaSource;
     float constantAlpha;
     const char* colour;
-  } cases[] = {{0, 1.0f, "Color4f 0.5 0.5 0.5 1"}, {1, 0.4f, "Color4f 0.5 0.5 0.5 0.4"}};
+  } cases[] = {{0, 1.0f, "Color4fv 0.5 0.5 0.5 1"}, {1, 0.4f, "Color4fv 0.5 0.5 0.5 0.4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.alphaSource);
     FakeSurface f;
@@ -285,10 +288,44 @@ TEST(OpenGL3D, AConstantShadeLightsSolidFacesOfEveryAlpha) {
     f.t()->setConstantAlpha(f.surface.get(), c.constantAlpha);
     fake().clear();
     f.polygon(3);
-    const std::vector<std::string> colours = fake().named("Color4f");
-    ASSERT_EQ(colours.size(), 1u);
-    EXPECT_EQ(colours[0], c.colour);
+    ogl::drawPending();
+    // Every vertex of the batch, and the current colour after it.
+    const std::vector<std::string> colours = fake().named("Color4fv");
+    ASSERT_EQ(colours.size(), 4u);
+    for (const std::string& colour : colours) EXPECT_EQ(colour, c.colour);
   }
+}
+
+// Polygons of one state are drawn together, each a fan about its first
+// vertex; a change of state between two draws the first before it.
+TEST(OpenGL3D, PolygonsOfOneStateAreDrawnAsOneBatchOfFans) {
+  FakeSurface f;
+  f.t()->setFillMode(f.surface.get(), 0);
+  fake().clear();
+  f.polygon(4);
+  f.polygon(3);
+  EXPECT_EQ(fake().count("Begin"), 0) << "held back until something else is called";
+  ogl::drawPending();
+  EXPECT_EQ(fake().count("Begin 4"), 1);  // GL_TRIANGLES
+  const std::vector<std::string> v = fake().named("Vertex4fv");
+  ASSERT_EQ(v.size(), 9u);
+  // Solid: the quad's vertices 0 1 2 and 0 2 3, then the triangle.
+  EXPECT_EQ(v[3], v[0]);
+  EXPECT_EQ(v[4], v[2]);
+  EXPECT_NE(v[5], v[2]);
+
+  fake().clear();
+  f.polygon(3);
+  f.t()->setAlphaSource(f.surface.get(), 5);  // a blend of its own
+  EXPECT_EQ(fake().count("Begin 4"), 1) << "drawn before the blend changes";
+  EXPECT_LT(fake().calls.size(), 40u);
+  const std::vector<std::string> calls = fake().calls;
+  const auto end = std::find(calls.begin(), calls.end(), "End");
+  const auto blend = std::find(calls.begin(), calls.end(), "BlendFunc 770 1");
+  EXPECT_LT(end, blend);
+  f.polygon(3);
+  ogl::drawPending();
+  EXPECT_EQ(fake().count("Begin 4"), 2);
 }
 
 std::unique_ptr<uint8_t[]> lightMap(int columns, int rows, uint16_t cell, LightMap** out) {
