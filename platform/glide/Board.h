@@ -66,7 +66,8 @@ struct BoardState {
   uint32_t colour[2] = {0, 0};
   uint32_t depth = 0;
   int32_t back = 0;
-  uint32_t program = 0, presentProgram = 0;
+  uint32_t program = 0;  // the pipeline's first program, made with the board
+  uint32_t presentProgram = 0;
   uint32_t vertexArray = 0, vertexBuffer = 0;
   float gamma = 1.0f;
 

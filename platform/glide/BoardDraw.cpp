@@ -127,20 +127,39 @@ void colourOf(uint32_t argb, float out[4]) {
   out[3] = float(argb >> 24 & 255) / 255.0f;
 }
 
-// The program's uniform locations, looked up once when it is built.
+// A pipeline program made for one set of modes, and its uniforms' places.
 struct Locations {
-  GLint screen, unit0, unit1, clamps, sizes, texture0, table0, texture1, table1;
-  GLint colourCombine, alphaCombine, constantColour, fogColour, fogOn, chromaOn, chromaKey, depthOn;
+  GLint screen, levels, clamps, sizes, texture0, table0, texture1, table1;
+  GLint constantColour, fogColour, chromaKey;
 };
-Locations where{};
+struct PipelineProgram {
+  PipelineModes modes;
+  GLuint name;
+  Locations where;
+};
+// Made as their modes are first drawn with; a frame meets a few dozen.
+std::vector<PipelineProgram> programs;
 
-void findLocations(GLuint program) {
+Locations findLocations(GLuint program) {
   const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-  where = {at("screen"),    at("unit0"),         at("unit1"),        at("clamps"),
-           at("sizes"),     at("texture0"),      at("table0"),       at("texture1"),
-           at("table1"),    at("colourCombine"), at("alphaCombine"), at("constantColour"),
-           at("fogColour"), at("fogOn"),         at("chromaOn"),     at("chromaKey"),
-           at("depthOn")};
+  return {at("screen"),         at("levels"),    at("clamps"),   at("sizes"),
+          at("texture0"),       at("table0"),    at("texture1"), at("table1"),
+          at("constantColour"), at("fogColour"), at("chromaKey")};
+}
+
+bool sameModes(const PipelineModes& a, const PipelineModes& b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Null when the program cannot be made (said once per set of modes).
+const PipelineProgram* programFor(const PipelineModes& modes) {
+  for (const PipelineProgram& p : programs)
+    if (sameModes(p.modes, modes)) return p.name != 0 ? &p : nullptr;
+  const std::string fragment = pipelineFragmentShader(modes);
+  const GLuint name = link(kPipelineVertexShader, fragment.c_str());
+  if (name == 0) std::fprintf(stderr, "glide: no pipeline program for these modes\n");
+  programs.push_back({modes, name, name != 0 ? findLocations(name) : Locations{}});
+  return name != 0 ? &programs.back() : nullptr;
 }
 
 // Everything a draw hands to OpenGL of the board's state, as plain values,
@@ -235,24 +254,44 @@ void bindUnit(int32_t i, uint32_t texture, uint32_t table, GLint textureSlot, GL
   glUniform1i(tableSlot, 2 * i + 1);
 }
 
-void apply(const DrawState& d) {
-  if (appliedValid && same(d, applied)) return;
-  glUseProgram(board().program);
+// The shader tells apart no texture, the two looked-up formats and the rest.
+int32_t formatKind(int32_t format) {
+  return format == 0 || format == 5 || format == 14 ? format : 1;
+}
+
+PipelineModes modesOf(const DrawState& d) {
+  PipelineModes m;
+  std::memset(&m, 0, sizeof m);
+  m.unit0[0] = formatKind(d.unit0[0]);
+  m.unit0[1] = d.unit0[2];
+  m.unit0[2] = d.unit0[3];
+  m.unit1[0] = formatKind(d.unit1[0]);
+  m.unit1[1] = d.unit1[2];
+  std::memcpy(m.colourCombine, d.colourCombine, sizeof m.colourCombine);
+  std::memcpy(m.alphaCombine, d.alphaCombine, sizeof m.alphaCombine);
+  m.fogOn = d.fogOn;
+  m.chromaOn = d.chromaOn;
+  m.depthOn = d.depthOn;
+  return m;
+}
+
+// False when the state's program cannot be made: nothing is drawn.
+bool apply(const DrawState& d) {
+  if (appliedValid && same(d, applied)) return true;
+  const PipelineProgram* program = programFor(modesOf(d));
+  if (program == nullptr) return false;
+  const Locations& where = program->where;
+  glUseProgram(program->name);
   glUniform2fv(where.screen, 1, d.screen);
-  glUniform4iv(where.unit0, 1, d.unit0);
-  glUniform4iv(where.unit1, 1, d.unit1);
+  const GLint levels[2] = {d.unit0[1], d.unit1[1]};
+  glUniform2iv(where.levels, 1, levels);
   glUniform4iv(where.clamps, 1, d.clamps);
   glUniform4fv(where.sizes, 1, d.sizes);
   bindUnit(0, d.textures[0], d.textures[1], where.texture0, where.table0);
   bindUnit(1, d.textures[2], d.textures[3], where.texture1, where.table1);
-  glUniform4iv(where.colourCombine, 1, d.colourCombine);
-  glUniform4iv(where.alphaCombine, 1, d.alphaCombine);
   glUniform4fv(where.constantColour, 1, d.constant);
   glUniform3fv(where.fogColour, 1, d.fog);
-  glUniform1i(where.fogOn, d.fogOn);
-  glUniform1i(where.chromaOn, d.chromaOn);
   glUniform3fv(where.chromaKey, 1, d.chromaKey);
-  glUniform1i(where.depthOn, d.depthOn);
   if (d.depthOn != 0) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(d.depthFunction);
@@ -266,6 +305,7 @@ void apply(const DrawState& d) {
               GLboolean(d.alphaMask));
   applied = d;
   appliedValid = true;
+  return true;
 }
 
 // Triangles waiting to go out in one draw, all of one state.
@@ -283,10 +323,11 @@ void send(GLenum mode, const Vert* verts, size_t count) {
 
 bool buildPrograms() {
   BoardState& b = board();
-  b.program = link(kPipelineVertexShader, kPipelineFragmentShader);
+  programs.clear();
+  // The board's state at its start: its program must be made, or there is no board.
+  b.program = programFor(modesOf(captureState())) != nullptr ? programs.back().name : 0;
   b.presentProgram = link(kPresentVertexShader, kPresentFragmentShader);
   if (b.program == 0 || b.presentProgram == 0) return false;
-  findLocations(b.program);
   forgetDrawState();
   glGenVertexArrays(1, &b.vertexArray);
   glGenBuffers(1, &b.vertexBuffer);
@@ -307,7 +348,9 @@ void freePrograms() {
   BoardState& b = board();
   pending.clear();
   forgetDrawState();
-  if (b.program != 0) glDeleteProgram(b.program);
+  for (const PipelineProgram& p : programs)
+    if (p.name != 0) glDeleteProgram(p.name);
+  programs.clear();
   if (b.presentProgram != 0) glDeleteProgram(b.presentProgram);
   if (b.vertexBuffer != 0) glDeleteBuffers(1, &b.vertexBuffer);
   if (b.vertexArray != 0) glDeleteVertexArrays(1, &b.vertexArray);
@@ -316,8 +359,7 @@ void freePrograms() {
 
 void flushDraws() {
   if (pending.empty()) return;
-  apply(pendingState);
-  send(GL_TRIANGLES, pending.data(), pending.size());
+  if (apply(pendingState)) send(GL_TRIANGLES, pending.data(), pending.size());
   pending.clear();
 }
 
@@ -333,8 +375,8 @@ void draw(Primitive kind, const glide::GrVertex* const* vertices, int32_t count)
   for (int32_t i = 0; i < count; ++i) verts[i] = convert(*vertices[i], ownUnit1W);
   if (kind == Primitive::Points || kind == Primitive::Lines) {
     flushDraws();
-    apply(captureState());
-    send(kind == Primitive::Lines ? GL_LINES : GL_POINTS, verts, size_t(count));
+    if (apply(captureState()))
+      send(kind == Primitive::Lines ? GL_LINES : GL_POINTS, verts, size_t(count));
     return;
   }
   if (kind == Primitive::Fan && count < 3) return;

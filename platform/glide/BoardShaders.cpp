@@ -1,5 +1,7 @@
 #include "platform/glide/BoardShaders.h"
 
+#include <cstdio>
+
 namespace glidelayer {
 
 // Positions in screen pixels (y down) and w; colours 0..255 iterated in
@@ -25,22 +27,21 @@ void main() {
 }
 )";
 
-const char* const kPipelineFragmentShader = R"(#version 330 core
+// The modes come first as constants (pipelineFragmentShader), so that the
+// compiler leaves out what they do not use: llvmpipe would otherwise run
+// every branch for every pixel, and write the depth even with no depth test.
+const char* const kPipelineFragmentBody = R"(
 noperspective in vec4 iterated;
 noperspective in float oneOverW;
 in vec4 st;
 out vec4 result;
 uniform sampler2D texture0, texture1, table0, table1;
-uniform ivec4 unit0, unit1;  // format (0 none), levels, filter (0 point), combine
-uniform ivec4 clamps;        // s0, t0, s1, t1: 1 clamp, 0 wrap
+uniform ivec2 levels;  // of each unit's texture
+uniform ivec4 clamps;  // s0, t0, s1, t1: 1 clamp, 0 wrap
 uniform vec4 sizes;          // width and height of each unit's largest level
-uniform ivec4 colourCombine, alphaCombine;  // function, factor, local, other
 uniform vec4 constantColour;
 uniform vec3 fogColour;
-uniform int fogOn;
-uniform int chromaOn;
 uniform vec3 chromaKey;  // 0..255
-uniform int depthOn;
 
 ivec2 place(ivec2 p, ivec2 size, bool clampS, bool clampT) {
   p.x = clampS ? clamp(p.x, 0, size.x - 1) : p.x & (size.x - 1);
@@ -58,13 +59,13 @@ vec4 lookUp(sampler2D tex, sampler2D table, int format, ivec2 p, int lod) {
   return t;
 }
 
-vec4 sampleUnit(sampler2D tex, sampler2D table, ivec4 u, vec2 size, bool cs, bool ct, vec2 coords,
-                vec2 dx, vec2 dy) {
+vec4 sampleUnit(sampler2D tex, sampler2D table, ivec4 u, int levelCount, vec2 size, bool cs,
+                bool ct, vec2 coords, vec2 dx, vec2 dy) {
   if (u.x == 0) return vec4(1.0);
   float longer = max(size.x, size.y) / 256.0;
   vec2 texel = coords * longer;
   float rho = max(length(dx * longer), length(dy * longer));
-  int lod = clamp(int(floor(log2(max(rho, 1e-8)) + 0.5)), 0, u.y - 1);
+  int lod = clamp(int(floor(log2(max(rho, 1e-8)) + 0.5)), 0, levelCount - 1);
   ivec2 levelSize = max(ivec2(size) >> lod, ivec2(1));
   vec2 at = texel / float(1 << lod);
   if (u.z == 0) return lookUp(tex, table, u.x, place(ivec2(floor(at)), levelSize, cs, ct), lod);
@@ -89,10 +90,10 @@ float factorOf(int factor, vec4 local, vec4 other, vec4 tex) {
 
 void main() {
   vec2 dx0 = dFdx(st.xy), dy0 = dFdy(st.xy), dx1 = dFdx(st.zw), dy1 = dFdy(st.zw);
-  vec4 t1 = sampleUnit(texture1, table1, unit1, sizes.zw, clamps.z == 1, clamps.w == 1, st.zw,
-                       dx1, dy1);
-  vec4 t0 = sampleUnit(texture0, table0, unit0, sizes.xy, clamps.x == 1, clamps.y == 1, st.xy,
-                       dx0, dy0);
+  vec4 t1 = sampleUnit(texture1, table1, unit1, levels.y, sizes.zw, clamps.z == 1, clamps.w == 1,
+                       st.zw, dx1, dy1);
+  vec4 t0 = sampleUnit(texture0, table0, unit0, levels.x, sizes.xy, clamps.x == 1, clamps.y == 1,
+                       st.xy, dx0, dy0);
   // Unit 1 feeds unit 0: 0 its own texel, 1 times unit 1's, 2 unit 1's.
   vec4 tex = unit0.w == 1 ? t0 * t1 : unit0.w == 2 ? t1 : t0;
   vec4 it = iterated / 255.0;
@@ -125,12 +126,31 @@ void main() {
   if (chromaOn == 1 && all(lessThan(abs(rgb * 255.0 - chromaKey), vec3(0.01)))) discard;
   if (fogOn == 1) rgb = mix(rgb, fogColour, it.a);
   result = vec4(rgb, alpha);
-  // The w-buffer: farther is larger, from w = 2^-32 to 2^32.
-  gl_FragDepth = depthOn == 1
-      ? clamp(log2(1.0 / max(oneOverW, 1e-30)) / 64.0 + 0.5, 0.0, 1.0)
-      : gl_FragCoord.z;
+  // The w-buffer: farther is larger, from w = 2^-32 to 2^32. Without it
+  // the depth test is off and nothing is written.
+#if DEPTH_ON
+  gl_FragDepth = clamp(log2(1.0 / max(oneOverW, 1e-30)) / 64.0 + 0.5, 0.0, 1.0);
+#endif
 }
 )";
+
+std::string pipelineFragmentShader(const PipelineModes& m) {
+  char modes[512];
+  std::snprintf(modes, sizeof modes,
+                "#version 330 core\n"
+                "const ivec4 unit0 = ivec4(%d, 0, %d, %d);\n"
+                "const ivec4 unit1 = ivec4(%d, 0, %d, %d);\n"
+                "const ivec4 colourCombine = ivec4(%d, %d, %d, %d);\n"
+                "const ivec4 alphaCombine = ivec4(%d, %d, %d, %d);\n"
+                "const int fogOn = %d;\n"
+                "const int chromaOn = %d;\n"
+                "#define DEPTH_ON %d\n",
+                m.unit0[0], m.unit0[1], m.unit0[2], m.unit1[0], m.unit1[1], m.unit1[2],
+                m.colourCombine[0], m.colourCombine[1], m.colourCombine[2], m.colourCombine[3],
+                m.alphaCombine[0], m.alphaCombine[1], m.alphaCombine[2], m.alphaCombine[3], m.fogOn,
+                m.chromaOn, m.depthOn);
+  return std::string(modes) + kPipelineFragmentBody;
+}
 
 const char* const kPresentVertexShader = R"(#version 330 core
 out vec2 at;

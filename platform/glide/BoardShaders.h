@@ -3,10 +3,25 @@
 // alpha combines, chroma key, fog, the w-buffer's depth) and the swap's
 // scaling of the front buffer into the window with the gamma.
 
+#include <cstdint>
+#include <string>
+
 namespace glidelayer {
 
+// What the pixel pipeline's program is made for: each unit's format (0
+// none, 5 and 14 looked up in the unit's table, 1 any other), filter (0
+// point) and combine with unit 1 (unit 0 only), the colour and alpha
+// combines (function, factor, local, other), fog, the chroma key and the
+// w-buffer. The rest of the state (textures, levels, clamps, colours) is
+// the program's uniforms.
+struct PipelineModes {
+  int32_t unit0[3], unit1[3];
+  int32_t colourCombine[4], alphaCombine[4];
+  int32_t fogOn, chromaOn, depthOn;
+};
+
 extern const char* const kPipelineVertexShader;
-extern const char* const kPipelineFragmentShader;
+std::string pipelineFragmentShader(const PipelineModes& modes);
 extern const char* const kPresentVertexShader;
 extern const char* const kPresentFragmentShader;
 
