@@ -11,9 +11,22 @@ names=("$@")
 [[ ${#names[@]} -gt 0 ]] || mapfile -t names < <(find build/release/bench -maxdepth 1 -type f -executable -printf '%f\n' | sort)
 ratios=$(mktemp)
 trap 'rm -f "$ratios"' EXIT
+run() {  # NAME [ENVIRONMENT...]
+  local name=$1
+  shift
+  echo "== $name $*"
+  env "$@" "build/release/bench/$name" --benchmark_color=false |
+    tee >(grep '^ratio: ' | sed "s/^ratio: /$name\t/" >>"$ratios")
+}
 for name in "${names[@]}"; do
-  echo "== $name"
-  "build/release/bench/$name" --benchmark_color=false | tee >(grep '^ratio: ' | sed "s/^ratio: /$name\t/" >>"$ratios")
+  if [[ $name == bench_raster ]]; then
+    # llvmpipe with one thread, on one core, and with Mesa's default threads.
+    run "$name" LP_NUM_THREADS=1
+    run "$name" LP_NUM_THREADS=0
+    run "$name" -u LP_NUM_THREADS
+  else
+    run "$name"
+  fi
 done
 sleep 1  # the last tee's reader
 echo

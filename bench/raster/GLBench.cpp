@@ -20,13 +20,17 @@ GLBench::~GLBench() { close(); }
 
 int32_t GLBench::threads() {
   const char* value = std::getenv("LP_NUM_THREADS");
-  return value && *value ? std::atoi(value) : 1;
+  return value && *value ? std::atoi(value) : -1;
+}
+
+std::string GLBench::threadsLabel() {
+  const int32_t n = threads();
+  return n < 0 ? "default threads" : n == 0 ? "one core" : std::to_string(n) + " thread(s)";
 }
 
 bool GLBench::open(int32_t width, int32_t height) {
   close();
   setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  setenv("LP_NUM_THREADS", "1", 0);  // llvmpipe reads it when the context is made
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     error_ = SDL_GetError();
     return false;
@@ -108,7 +112,8 @@ void GLBench::setTriangles(const GLBenchTriangle* triangles, int32_t count, bool
   // The projection maps clip z / w to depth -z / w: a clip z of 1 gives a
   // depth of -q, so nearer points (larger q) are at smaller depth, and q is
   // affine over the screen as the software rasteriser's depth plane is.
-  std::vector<float> data(size_t(count) * 3 * kFloatsPerVertex);
+  std::vector<float>& data = data_;
+  data.assign(size_t(count) * 3 * kFloatsPerVertex, 0.0f);
   for (int32_t i = 0; i < count; ++i)
     for (int k = 0; k < 3; ++k) {
       const GLBenchTriangle& t = triangles[i];
@@ -139,8 +144,11 @@ void GLBench::setTriangles(const GLBenchTriangle* triangles, int32_t count, bool
   }
 }
 
-void GLBench::draw() {
+void GLBench::draw(bool upload) {
   if (!context_) return;
+  if (upload)
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data_.size() * sizeof(float)), data_.data(),
+                 GL_STREAM_DRAW);
   glClear(depthTest_ ? GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
   glDrawArrays(GL_TRIANGLES, 0, count_ * 3);
   glFinish();

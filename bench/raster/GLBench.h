@@ -2,11 +2,12 @@
 // A hidden OpenGL context for benchmarks that compare the software
 // rasteriser with Mesa: an SDL window on the offscreen video driver,
 // nearest texturing, perspective-correct, with or without a depth test.
-// llvmpipe's thread count is the environment's: LP_NUM_THREADS, one thread
-// when it is not set.
+// llvmpipe's thread count is the environment's: LP_NUM_THREADS (0: it draws
+// on the calling thread, one core; unset: Mesa's default, a thread a core).
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bench {
 
@@ -27,8 +28,10 @@ class GLBench {
   void close();
   const std::string& error() const { return error_; }
   std::string renderer() const;
-  // llvmpipe's rendering threads, as the environment sets them.
+  // llvmpipe's rendering threads as the environment sets them, -1 unset.
   static int32_t threads();
+  // "one core", "1 thread(s)", "default threads": for the labels.
+  static std::string threadsLabel();
 
   // An RGBA texture, sampled nearest.
   void setTexture(const uint8_t* rgba, int32_t width, int32_t height);
@@ -36,8 +39,10 @@ class GLBench {
   // nearest triangle (larger q, a less-than test on a depth buffer);
   // without it the last one drawn.
   void setTriangles(const GLBenchTriangle* triangles, int32_t count, bool depthTest);
-  // Clears, draws the uploaded triangles and waits for the end.
-  void draw();
+  // Clears, draws the uploaded triangles and waits for the end; with
+  // `upload`, the triangles are uploaded again first, as a renderer that
+  // makes its vertices each frame must.
+  void draw(bool upload = false);
 
  private:
   void* window_ = nullptr;
@@ -45,6 +50,7 @@ class GLBench {
   uint32_t texture_ = 0, buffer_ = 0;
   int32_t width_ = 0, height_ = 0, count_ = 0;
   bool depthTest_ = false;
+  std::vector<float> data_;
   std::string error_;
 };
 

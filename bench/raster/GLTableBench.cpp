@@ -1,8 +1,8 @@
 // The scene of SceneBench.cpp through the OpenGL renderer's drawing table
 // on llvmpipe: the same 5,000 textured, perspective-correct triangles, as
 // screen vertices handed to the table one by one (immediate mode, a texture
-// of the texture manager), against SceneLlvmpipe, which hands llvmpipe the
-// same triangles uploaded once.
+// of the texture manager), against SceneLlvmpipeUploaded, which hands
+// llvmpipe the same triangles uploaded each frame.
 
 #include <benchmark/benchmark.h>
 
@@ -33,8 +33,7 @@ void SceneOpenGLTable(benchmark::State& state) {
     state.SkipWithError(("no OpenGL context: " + context.error()).c_str());
     return;
   }
-  state.SetLabel(context.renderer() + ", " + std::to_string(bench::GLBench::threads()) +
-                 " thread(s)");
+  state.SetLabel(context.renderer() + ", " + bench::GLBench::threadsLabel());
   const std::vector<bench::SceneVertex> vertices = bench::sceneTriangles();
   std::unique_ptr<GFXBitmap> texture = bench::sceneTexture();
   GFXPalette palette;

@@ -1,13 +1,15 @@
 // The scene of SceneBench.cpp through the Glide renderer's drawing table on
 // our board (OpenGL 3.3 on llvmpipe): the same 5,000 textured triangles as
-// SceneOpenGLTable, handed to the table one by one, each frame swapped and
-// waited for.
+// SceneOpenGLTable, handed to the table one by one with the texture set
+// once, each frame waited for (the board idle, no swap), as the OpenGL
+// table's is.
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
 
+#include "bench/raster/GLBench.h"
 #include "bench/raster/SceneTriangles.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXDevice.h"
@@ -53,8 +55,8 @@ void SceneGlideTable(benchmark::State& state) {
       surface->begin3D();
       t->setZMode(surface.get(), 0);
       t->setFillMode(surface.get(), 1);
+      t->setTexture(surface.get(), texture.get());
       for (int32_t i = 0; i < bench::kSceneTriangles; ++i) {
-        t->setTexture(surface.get(), texture.get());
         for (int32_t k = 0; k < 3; ++k) {
           const bench::SceneVertex& v = vertices[size_t(i * 3 + k)];
           t->addVertexTex(surface.get(), &v.at, v.uv, 0);
@@ -62,11 +64,12 @@ void SceneGlideTable(benchmark::State& state) {
         t->drawPoly(surface.get());
       }
       surface->end3D();
-      surface->present();  // waits for the board, then swaps
+      glide::board().grSstIdle();  // waits for the board
     };
     frame();
     for (auto _ : state) frame();
     state.SetItemsProcessed(int64_t(state.iterations()) * bench::kSceneTriangles);
+    state.SetLabel(bench::GLBench::threadsLabel());
   }
   surface.reset();
   glide::unloadGlideLibrary();

@@ -6,8 +6,9 @@
 // - the span sorter (each pixel shows the nearest triangle) against
 //   llvmpipe with a depth buffer and a less-than test.
 // Both sides clear the frame each time. llvmpipe gets its vertex and texture
-// data uploaded once, outside the timed loop, and renders with the threads
-// LP_NUM_THREADS gives it (one when it is not set); ours use one thread.
+// data uploaded once, outside the timed loop (SceneLlvmpipeUploaded: again
+// each frame), and renders with the threads LP_NUM_THREADS gives it (Mesa's
+// default when it is not set); ours use one thread.
 // The ratios are printed at the end of the run.
 
 #include <benchmark/benchmark.h>
@@ -103,14 +104,14 @@ void SceneSorted(benchmark::State& state) {
 }
 BENCHMARK(SceneSorted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void drawWithLlvmpipe(benchmark::State& state, bool depthTest) {
+void drawWithLlvmpipe(benchmark::State& state, bool depthTest, bool upload = false) {
   const Scene& s = scene();
   bench::GLBench gl;
   if (!gl.open(kWidth, kHeight)) {
     state.SkipWithError(("no OpenGL context: " + gl.error()).c_str());
     return;
   }
-  state.SetLabel(gl.renderer() + ", " + std::to_string(bench::GLBench::threads()) + " thread(s)");
+  state.SetLabel(gl.renderer() + ", " + bench::GLBench::threadsLabel());
   gl.setTexture(s.rgba.data(), kTexture, kTexture);
   std::vector<bench::GLBenchTriangle> triangles(kTriangles);
   for (int32_t t = 0; t < kTriangles; ++t)
@@ -124,7 +125,7 @@ void drawWithLlvmpipe(benchmark::State& state, bool depthTest) {
     }
   gl.setTriangles(triangles.data(), kTriangles, depthTest);
   gl.draw();  // warm up the shader cache
-  for (auto _ : state) gl.draw();
+  for (auto _ : state) gl.draw(upload);
   state.SetItemsProcessed(int64_t(state.iterations()) * kTriangles);
 }
 
@@ -133,5 +134,10 @@ BENCHMARK(SceneLlvmpipe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void SceneLlvmpipeDepthTest(benchmark::State& state) { drawWithLlvmpipe(state, true); }
 BENCHMARK(SceneLlvmpipeDepthTest)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The reference of the drawing tables, which make their vertices each
+// frame: the triangles uploaded again before every frame.
+void SceneLlvmpipeUploaded(benchmark::State& state) { drawWithLlvmpipe(state, false, true); }
+BENCHMARK(SceneLlvmpipeUploaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -1,8 +1,14 @@
 #include "bench/support/RatioReporter.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 
 namespace benchsupport {
+
+RatioReporter::RatioReporter(std::vector<RatioPair> pairs)
+    : benchmark::ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular),
+      pairs_(std::move(pairs)) {}
 
 void RatioReporter::ReportRuns(const std::vector<Run>& runs) {
   for (const Run& run : runs) {
