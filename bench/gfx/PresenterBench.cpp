@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "platform/Presenter.h"
 
 namespace {
@@ -54,4 +55,16 @@ BENCHMARK(BM_SdlBlitSurface)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  return benchsupport::runWithRatios(
+      argc, argv,
+      {{"the present's 8-to-32-bit conversion against SDL's blit", "BM_PresenterConvert",
+        "BM_SdlBlitSurface"},
+       // BlitBench.cpp's, each against memcpy of the same rows
+       {"opaque blit against memcpy", "BM_BlitOpaque", "BM_Memcpy"},
+       {"mirrored blit against memcpy", "BM_BlitOpaqueMirrored", "BM_Memcpy"},
+       {"remapped blit against memcpy", "BM_BlitRemapped", "BM_Memcpy"},
+       {"transparent blit against memcpy", "BM_BlitTransparent", "BM_Memcpy"},
+       {"translucent blit against memcpy", "BM_BlitTranslucent", "BM_Memcpy"},
+       {"stretched blit against memcpy", "BM_BlitStretched/0", "BM_Memcpy"}});
+}

@@ -1,17 +1,24 @@
 // Encode and decode throughput of the LZH and run-length coders against
 // zlib (deflate at level 6, inflate) on the same inputs: text, an 8-bit
-// image and random bytes, 1 MB each. Throughput counts decoded bytes.
+// image and random bytes, 1 MB each. Throughput counts decoded bytes. The
+// LZH decoder is also fed through a file stream, against itself fed from
+// memory: what the stream costs it. Random bytes are no fair case beside
+// zlib, which stores them and so only copies them back: no ratio is given.
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
+#include "Core/code/FileRStream.h"
 #include "Core/code/LZHRStream.h"
 #include "Core/code/LZHWStream.h"
 #include "Core/code/MemRWStream.h"
 #include "Core/code/RLERStream.h"
 #include "Core/code/RLEWStream.h"
+#include "bench/support/RatioReporter.h"
 #include "tests/core/StreamTestData.h"
 
 namespace {
@@ -107,6 +114,35 @@ void BM_ZlibInflate(benchmark::State& state) {
   state.SetLabel(kindName(state.range(0)));
 }
 
+// The code written to a file of its own, read back through a file stream.
+void BM_LzhDecodeFromFile(benchmark::State& state) {
+  const std::vector<uint8_t>& data = input(state.range(0));
+  const std::vector<uint8_t> code = encode<LZHWStream>(data);
+  const std::string path = "/tmp/bench_streams_lzh_" + std::to_string(state.range(0));
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file || std::fwrite(code.data(), 1, code.size(), file) != code.size()) {
+    if (file) std::fclose(file);
+    state.SkipWithError("no file for the code");
+    return;
+  }
+  std::fclose(file);
+  std::vector<uint8_t> out(data.size());
+  for (auto _ : state) {
+    FileRStream source;
+    LZHRStream reader;
+    if (!source.open(path.c_str())) {
+      state.SkipWithError("the code's file does not open");
+      break;
+    }
+    reader.attach(&source);
+    if (!reader.read(uint32_t(out.size()), out.data())) state.SkipWithError("decode failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  std::remove(path.c_str());
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(data.size()));
+  state.SetLabel(kindName(state.range(0)));
+}
+
 void BM_LzhEncode(benchmark::State& state) { encodeBench<LZHWStream>(state); }
 void BM_LzhDecode(benchmark::State& state) { decodeBench<LZHWStream, LZHRStream>(state); }
 void BM_RunLengthEncode(benchmark::State& state) { encodeBench<RLEWStream>(state); }
@@ -116,9 +152,28 @@ void BM_RunLengthDecode(benchmark::State& state) { decodeBench<RLEWStream, RLERS
 
 BENCHMARK(BM_LzhEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LzhDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LzhDecodeFromFile)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLengthEncode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RunLengthDecode)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibDeflate6)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ZlibInflate)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<benchsupport::RatioPair> pairs;
+  for (const char* kind : {"0", "1"}) {
+    const std::string name = kindName(kind[0] - '0');
+    pairs.push_back({"LZH decode against inflate, " + name, std::string("BM_LzhDecode/") + kind,
+                     std::string("BM_ZlibInflate/") + kind});
+    pairs.push_back({"LZH encode against deflate 6, " + name, std::string("BM_LzhEncode/") + kind,
+                     std::string("BM_ZlibDeflate6/") + kind});
+    pairs.push_back({"run-length decode against inflate, " + name,
+                     std::string("BM_RunLengthDecode/") + kind,
+                     std::string("BM_ZlibInflate/") + kind});
+  }
+  for (const char* kind : {"0", "1", "2"})
+    pairs.push_back({std::string("LZH decode through a file stream against from memory, ") +
+                         kindName(kind[0] - '0'),
+                     std::string("BM_LzhDecodeFromFile/") + kind,
+                     std::string("BM_LzhDecode/") + kind});
+  return benchsupport::runWithRatios(argc, argv, pairs);
+}
