@@ -146,12 +146,17 @@ function(ulmara_link_program)
   endforeach()
 endfunction()
 
-# llvmpipe draws on the test's own thread: its worker threads, still running
-# at exit, could make the leak checker's stop of every thread fail.
+# llvmpipe draws on the test's own thread: no worker thread is left running
+# at exit. The sanitizer does not follow __tls_get_addr: on this glibc its
+# record of a library's thread-local block (libLLVM's, which Mesa loads) is
+# either empty or, when the block lands 16 bytes past a page, a range read
+# from the allocator's own chunk header, which the leak checker then scans
+# at exit and crashes on ("Tracer caught signal 11"). The blocks are heap
+# chunks the thread's vector of them keeps, so the leaks found are the same.
 set(ULMARA_TEST_ENV
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null LP_NUM_THREADS=0
     ULMARA_GAME_DIR=${ULMARA_GAME_DIR}
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1)
 
 function(ulmara_add_test name)
