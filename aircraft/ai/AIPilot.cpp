@@ -15,6 +15,12 @@ constexpr float kSpeedCommand = 150.0f;   // m/s of the speed order
 constexpr float kTakeoffClimb = 1000.0f;  // metres above the start
 constexpr float kTakeoffTolerance = 20.0f;
 constexpr float kWayPointTolerance = 0.25f;
+constexpr float kGravity = 9.80665f;
+// A pull-out from a dive: at least this load (g), after rolling the wings
+// level at this rate (degrees per second) and this long to begin.
+constexpr float kLeastPullOut = 2.5f;
+constexpr float kRecoveryRollRate = 90.0f;
+constexpr float kReactionSeconds = 0.5f;
 
 }  // namespace
 
@@ -83,6 +89,17 @@ void AIPilot::update(float dt) {
   }
 }
 
+float AIPilot::pullOutHeight(const SensorValues& v) {
+  if (v.verticalSpeed >= 0.0f) return 0.0f;
+  const float speed = std::max({v.trueAirspeed, v.airspeed, 1.0f});
+  const float sine = std::clamp(-v.verticalSpeed / speed, 0.0f, 1.0f);
+  const float radius = speed * speed / (kGravity * (std::max(v.loadLimit, kLeastPullOut) - 1.0f));
+  // Wings level first: upside down the half roll comes before the pull.
+  const float roll = std::fabs(v.pitch) > 90.0f ? 180.0f : std::fabs(v.roll);
+  const float rolling = roll / kRecoveryRollRate + kReactionSeconds;
+  return radius * (1.0f - std::sqrt(1.0f - sine * sine)) - v.verticalSpeed * rolling;
+}
+
 bool AIPilot::terrainCheck() {
   SensorValues& v = sensed();
   const AIOrder* order = currentOrder();
@@ -94,7 +111,13 @@ bool AIPilot::terrainCheck() {
   }
   sensor_->request(kItemBatch);
   terrainFloor_ = std::max(terrainFloor_, kFloor);
-  const float ahead = v.heightAboveGround + kPredictSeconds * v.verticalSpeed;
+  // The height 5 s ahead is the least over the ground the path crosses (a
+  // hillside ahead is not below the aircraft), less the height a pull-out
+  // from the dive takes: falling at 100 m/s an aircraft cannot level off in
+  // the last 60 m.
+  const float ahead =
+      std::min(v.heightAboveGround + kPredictSeconds * v.verticalSpeed, v.clearanceAhead) -
+      pullOutHeight(v);
   if (v.heightAboveGround >= terrainFloor_ && ahead >= terrainFloor_) {
     terrainFloor_ = kFloor;
     return true;

@@ -29,6 +29,8 @@ class AIPilot {
   void removeGoal(TacticalGoal* goal);
   // Whether the goals may fly this step; else the pilot climbs away.
   bool terrainCheck();
+  // The height an aircraft sinking as sensed loses before it flies level again (metres).
+  static float pullOutHeight(const SensorValues& v);
 
   SensorValues& sensed() { return sensor_->values; }
   AircraftSensor& sensor() { return *sensor_; }

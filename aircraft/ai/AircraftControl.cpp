@@ -1,6 +1,8 @@
 #include "aircraft/ai/AircraftControl.h"
 
+#include "aircraft/ai/LoadGovernor.h"
 #include "aircraft/entity/Aircraft.h"
+#include "aircraft/fm/FMAircraft.h"
 
 namespace aircraft {
 
@@ -9,7 +11,12 @@ void AircraftControl::setOrientation(float h, float p, float r) {
   aircraft_.ctlSetOrientation(h, p, r);
 }
 void AircraftControl::setAileron(float v) { aircraft_.ctlSetAileron(v); }
-void AircraftControl::setElevator(float v) { aircraft_.ctlSetElevator(v); }
+// Eased by the load, so that no manoeuvre pulls the pilot past what he bears.
+void AircraftControl::setElevator(float v) {
+  if (const FMAircraft* fm = aircraft_.getFlightModel())
+    v = governElevator(v, fm->getLoadFactor(), manoeuvreLoadLimit(aircraft_));
+  aircraft_.ctlSetElevator(v);
+}
 void AircraftControl::setRudder(float v) { aircraft_.ctlSetRudder(v); }
 void AircraftControl::setThrottle(float v) { aircraft_.ctlSetThrottle(v); }
 void AircraftControl::setTrigger(uint32_t mask, bool on) { aircraft_.ctlSetTrigger(mask, on); }

@@ -1,9 +1,12 @@
 #include "aircraft/ai/AircraftSensor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aircraft/ai/AITable.h"
+#include "aircraft/ai/LoadGovernor.h"
 #include "aircraft/entity/Aircraft.h"
+#include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/gear/AC_Gear.h"
 #include "world/database/EntityWorld.h"
@@ -84,6 +87,8 @@ void AircraftSensor::refresh(int item) {
       break;
     case kItemFlyingSpeedValue: v.flyingSpeed = 1.1f * stallSpeed(v.ownType); break;
     case kItemConstant11: v.constant11 = 20.0f; break;
+    case kItemLoad: v.loadLimit = manoeuvreLoadLimit(*aircraft_); break;
+    case kItemGroundAhead: refreshGroundAhead(); break;
     case kItemElevatorReadBack: v.elevator = aircraft_->getElevator(); break;
     case kItemRudderReadBack: v.rudder = aircraft_->getRudder(); break;
     case kItemThrottleReadBack: v.throttle = aircraft_->getThrottle(); break;
@@ -100,7 +105,7 @@ void AircraftSensor::refresh(int item) {
     case kItemBatch:
       for (int i : {kItemConstant11, kItemAirspeed, kItemHeights, kItemAttitude, kItemPosition,
                     kItemElevatorReadBack, kItemConstant11, kItemThrottleReadBack, kItemStall,
-                    kItemSecondScan})
+                    kItemSecondScan, kItemTrueAirspeed, kItemLoad, kItemGroundAhead})
         refresh(i);
       break;
     case kItemTarget: scanForTarget(); break;
@@ -130,6 +135,19 @@ void AircraftSensor::refreshAttitude() {
   worldToBody_ = s.worldToBody;
 }
 
+// The ground under the path the aircraft flies straight on: the height
+// straight down alone does not see a hillside ahead.
+void AircraftSensor::refreshGroundAhead() {
+  SensorValues& v = values;
+  const Point3F at = *aircraft_->getPosition(), velocity = aircraft_->getVelocity();
+  float least = aircraft_->getAltitudeAboveGround();
+  for (int k = 1; k <= kGroundAheadSamples; ++k) {
+    const Point3F p = at + velocity * (kGroundAheadSeconds * float(k) / kGroundAheadSamples);
+    least = std::min(least, p.z - groundHeight(p));
+  }
+  v.clearanceAhead = least;
+}
+
 void AircraftSensor::refreshAirspeed() {
   SensorValues& v = values;
   FMAircraft* fm = aircraft_->getFlightModel();
@@ -151,12 +169,20 @@ void AircraftSensor::scanForTarget() {
   if (v.target && !Aircraft::isListed(v.target)) v.target = nullptr;
   if (scanClock_ > kScanInterval) {
     scanClock_ = 0.0f;
+    // The nearest enemy in range, not the last in the list: every pilot of a
+    // side would chase the same one across the sky while the others sat on
+    // their tails. The one it fights stays its target unless another is
+    // clearly nearer, so that it does not turn from one to the other.
     Aircraft* found = nullptr;
-    // Only aircraft of the other side: the scan would otherwise pick friends too.
+    float nearest = 0.0f, current = 0.0f;
     for (Aircraft* a = Aircraft::first(); a; a = Aircraft::next(a)) {
       if (a == aircraft_ || a->isDestroyed() || !isHostileAircraft(*aircraft_, *a)) continue;
-      if (EntityWorld::distance2D(*aircraft_, *a) <= kScanRange) found = a;
+      if (EntityWorld::distance2D(*aircraft_, *a) > kScanRange) continue;
+      const float range = EntityWorld::distance3D(*aircraft_, *a);
+      if (a == v.target) current = range;
+      if (!found || range < nearest) found = a, nearest = range;
     }
+    if (current > 0.0f && current < kKeepTarget * nearest) found = static_cast<Aircraft*>(v.target);
     v.target = found;
     if (found) {
       v.targetType = int(found->getAircraftType());

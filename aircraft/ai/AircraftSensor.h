@@ -27,7 +27,9 @@ enum SensorItem : int {
   kItemConstants = 9,
   kItemFlyingSpeedValue = 10,
   kItemConstant11 = 11,
-  kItemWayPoint = 14,  // requested by the fly-to orders; measures nothing
+  kItemLoad = 12,         // the load the pilot flies to
+  kItemGroundAhead = 13,  // the least height above the ground along the path ahead
+  kItemWayPoint = 14,     // requested by the fly-to orders; measures nothing
   kItemElevatorReadBack = 46,
   kItemRudderReadBack = 47,
   kItemThrottleReadBack = 48,
@@ -48,6 +50,10 @@ struct SensorValues {
   float previousPitch = 0, previousRoll = 0, previousHeading = 0;
   int ownType = 0;
   float heightAboveGround = 0, worldHeight = 0, verticalSpeed = 0;
+  // Metres: the least height above the ground over the next seconds flown
+  // straight on; until measured, no ground ahead.
+  float clearanceAhead = 1.0e9f;
+  float loadLimit = 0;  // g, the most the pilot pulls
   float airspeed = 0, previousAirspeed = 0, speedRate = 0;
   float sinceSpeedChange = 0;
   int ownBand = 0;
@@ -100,10 +106,16 @@ class AircraftSensor : public ObjectSensor {
   static constexpr float kScanInterval = 3.0f;   // seconds
   static constexpr float kScanRange = 15000.0f;  // metres
   static constexpr float kMuzzleSpeed = 800.0f;  // m/s, for the lead
+  // A pilot keeps his target while it is nearer than this many times the nearest enemy.
+  static constexpr float kKeepTarget = 1.5f;
+  // How far ahead (seconds flown straight on) the ground is looked at, and how often.
+  static constexpr float kGroundAheadSeconds = 5.0f;
+  static constexpr int kGroundAheadSamples = 5;
 
  private:
   void refreshAttitude();
   void refreshAirspeed();
+  void refreshGroundAhead();
   void scanForTarget();
   void refreshTarget();
   void secondScan();

@@ -92,9 +92,15 @@ void Aircraft::physicsStep(float dt) {
 
 void Aircraft::runAIPilot(float dt) {
   if (!ai_ || crashed_) return;
-  if (pilot_ && (pilot_->dead || pilot_->bailedOut || pilot_->unconscious)) return;
   // The player's own pilot flies only on the combat autopilot.
-  if (isPlayerAircraft() ? autopilot_ == kCombat : !cockpit_ && !isRemote()) ai_->update(dt);
+  if (!(isPlayerAircraft() ? autopilot_ == kCombat : !cockpit_ && !isRemote())) return;
+  if (pilot_ && (pilot_->dead || pilot_->bailedOut || pilot_->unconscious)) {
+    // A computer pilot who blacks out lets go of the stick: held where it
+    // was, a full pull keeps him out and a push flies him into the ground.
+    aileron_ = elevator_ = rudder_ = 0.0f;
+    return;
+  }
+  ai_->update(dt);
 }
 
 void Aircraft::landingEvent() {

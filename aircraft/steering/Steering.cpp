@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "aircraft/ai/LoadGovernor.h"
 #include "aircraft/specs/AircraftSpecs.h"
 #include "world/maths/SimAngles.h"
 
@@ -98,7 +99,7 @@ void steer(SteeringAircraft& ac, float altitude, float speed, float heading, flo
   c.aileron = 50.0f * sinDeg(bankWanted - v.bankDegrees);
 
   float elevator = elevatorCommand(type, v, dz, speed, maximumBank);
-  const float gMax = std::min(0.75f * v.pilotTolerance, 0.85f * type.positiveLoadLimit);
+  const float gMax = manoeuvreLoadLimit(v.pilotTolerance, type.positiveLoadLimit);
   const float n = v.loadFactor;
   const float relief =
       gMax > 0.0f ? (gMax / (std::fabs(n) + gMax)) * (gMax / (std::fabs(n) + gMax)) : 0.0f;

@@ -4,6 +4,7 @@
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/ai/AITable.h"
+#include "aircraft/ai/LoadGovernor.h"
 
 namespace {
 
@@ -101,6 +102,40 @@ TEST_F(AIPilots, TheTerrainCheckTakesOverLowDownUntil350MetresAreReached) {
   EXPECT_EQ(pilot->terrainFloor(), 60.0f);
   v.heightAboveGround = 1600.0f, v.verticalSpeed = -400.0f;
   EXPECT_TRUE(pilot->terrainCheck());  // high enough for anything
+}
+
+// A dive that the height 5 s ahead alone would let go on, and ground rising
+// ahead of a level aircraft: both take the goals' control away.
+TEST_F(AIPilots, TheTerrainCheckSeesThePullOutAndTheGroundAhead) {
+  make({{Point3F(0, 50000, 50), {}, kOrderFlyTo, kOrderNone}});
+  SensorValues& v = pilot->sensed();
+  pilot->update(0.05f);
+  pilot->update(0.05f);
+  pilot->update(0.05f);
+  ASSERT_NE(pilot->currentGoal(), nullptr);
+  v.airspeed = v.trueAirspeed = 150.0f, v.loadLimit = 6.0f;
+  v.heightAboveGround = 700.0f, v.verticalSpeed = -100.0f;  // 200 m left after 5 s
+  EXPECT_GT(AIPilot::pullOutHeight(v), 140.0f);
+  EXPECT_FALSE(pilot->terrainCheck());
+  v.heightAboveGround = 1100.0f;  // clear of the raised floor, 350 m, after the pull-out
+  EXPECT_TRUE(pilot->terrainCheck());
+  v.verticalSpeed = 0.0f, v.heightAboveGround = 300.0f, v.clearanceAhead = 40.0f;  // a hillside
+  EXPECT_EQ(AIPilot::pullOutHeight(v), 0.0f);
+  EXPECT_FALSE(pilot->terrainCheck());
+  v.clearanceAhead = v.heightAboveGround = 360.0f;
+  EXPECT_TRUE(pilot->terrainCheck());
+}
+
+// The pull eases off as the load nears the limit, and pushing at half of it.
+TEST(LoadGovernor, FullElevatorUpToThreeQuartersOfTheLimitAndNoneAtIt) {
+  struct Case {
+    float elevator, n, expected;
+  } cases[] = {{100, 1, 100},   {100, 4.5f, 100},     {100, 5.25f, 50}, {100, 6, 0}, {100, 9, 0},
+               {-100, 1, -100}, {-100, -2.25f, -100}, {-100, -3, 0},    {50, -3, 50}};
+  for (const Case& c : cases)
+    EXPECT_FLOAT_EQ(governElevator(c.elevator, c.n, 6.0f), c.expected) << c.elevator << " " << c.n;
+  EXPECT_FLOAT_EQ(manoeuvreLoadLimit(9.0f, 8.0f), 6.75f);   // the pilot's three quarters
+  EXPECT_FLOAT_EQ(manoeuvreLoadLimit(9.0f, 3.5f), 2.975f);  // a bomber's airframe
 }
 
 TEST(Tactics, TheSixComparisonsIndexTheTable) {

@@ -63,10 +63,14 @@ void CombatTally::observe(float dt, double seconds) {
     if (a->isDestroyed() || a->hasCrashed()) {
       w.lost = true;
       w.lostAt = seconds;
-      w.flownIn = a->hasCrashed() && w.worstZone <= kUndamagedPercent;
+      w.flownIn = a->hasCrashed() && !w.hit && w.worstZone <= kUndamagedPercent;
       continue;
     }
-    w.worstZone = worstZonePercent(*a);
+    // Damage counts from the air: what a scrape along the ground tears off
+    // is the ground's.
+    if (a->getAltitudeAboveGround() > kClearOfTheGround)
+      w.worstZone = std::max(w.worstZone, worstZonePercent(*a));
+    w.hit = w.hit || a->getLastAttacker() != nullptr;
     aircraft::AIPilot* pilot = a->getAIPilot();
     const Entity* target = pilot ? pilot->sensed().target : nullptr;
     if (!target || !pilot->inCombat()) continue;
@@ -107,9 +111,10 @@ void CombatTally::print(int hits, int kills) const {
     if (!w.lost) continue;
     ++lost;
     if (w.flownIn) ++flownIn;
-    std::printf("flightrunner: aircraft %u side %u lost at %.0f s, %s (worst zone %.0f%%)\n",
+    std::printf("flightrunner: aircraft %u side %u lost at %.0f s, %s (worst zone %.0f%%%s)\n",
                 a->getId(), a->getSide(), w.lostAt,
-                w.flownIn ? "flown into the ground or sea" : "to weapons or damage", w.worstZone);
+                w.flownIn ? "flown into the ground or sea" : "to weapons or damage", w.worstZone,
+                w.hit ? ", hit by an enemy" : "");
   }
   std::printf(
       "flightrunner: combat: %d hits, %d kills, %d losses: %d to weapons or damage, %d "

@@ -22,9 +22,12 @@ std::vector<aircraft::Aircraft*> aircraftOf(const KVShell::FlightPlan& flight);
 
 class CombatTally {
  public:
-  // An aircraft whose zones are all this little damaged (percent of each
-  // zone's strength) when it meets the ground or the sea flew into it.
+  // An aircraft never hit by an enemy whose zones are all this little
+  // damaged (percent of each zone's strength) when it meets the ground or
+  // the sea flew into it.
   static constexpr float kUndamagedPercent = 10.0f;
+  // Damage is counted while the aircraft is this high (metres above ground).
+  static constexpr float kClearOfTheGround = 20.0f;
   // A pilot this near its target (metres) is at gun range.
   static constexpr float kCloseRange = 400.0f;
   // An escort's watch ends once an enemy comes this near its charge (metres).
@@ -44,6 +47,7 @@ class CombatTally {
   struct Watched {
     bool lost = false;
     bool flownIn = false;    // into the ground or the sea, undamaged
+    bool hit = false;        // by an enemy's weapons
     float worstZone = 0.0f;  // percent, before the loss
     double lostAt = 0.0;
     float combatSeconds = 0.0f, closeSeconds = 0.0f;

@@ -1,0 +1,43 @@
+#include "aircraft/ai/LoadGovernor.h"
+
+#include <algorithm>
+
+#include "aircraft/entity/Aircraft.h"
+#include "aircraft/pilot/PilotCondition.h"
+#include "aircraft/specs/AircraftSpecs.h"
+
+namespace aircraft {
+namespace {
+
+constexpr float kPilotShare = 0.75f;
+constexpr float kAirframeShare = 0.85f;
+constexpr float kPushShare = 0.5f;       // of the positive limit, pushing
+constexpr float kEaseBand = 0.25f;       // of the limit, over which the pull eases off
+constexpr float kFreshTolerance = 9.0f;  // g, a pilot's at the start
+
+}  // namespace
+
+float manoeuvreLoadLimit(float pilotTolerance, float positiveLoadLimit) {
+  return std::min(kPilotShare * pilotTolerance, kAirframeShare * positiveLoadLimit);
+}
+
+float manoeuvreLoadLimit(const Aircraft& aircraft) {
+  const AircraftSpecsRecord* type = aircraft.getTypeRecord();
+  if (!type) return 0.0f;
+  const PilotCondition* pilot = aircraft.getPilotCondition();
+  return manoeuvreLoadLimit(pilot ? pilot->getTolerance() : kFreshTolerance,
+                            type->positiveLoadLimit);
+}
+
+float governElevator(float elevator, float n, float limit) {
+  if (!(limit > 0.0f)) return elevator;  // no type, no limit known
+  if (elevator > 0.0f) {
+    const float margin = (limit - n) / (kEaseBand * limit);
+    return elevator * std::clamp(margin, 0.0f, 1.0f);
+  }
+  const float push = kPushShare * limit;
+  const float margin = (n + push) / (kEaseBand * push);
+  return elevator * std::clamp(margin, 0.0f, 1.0f);
+}
+
+}  // namespace aircraft

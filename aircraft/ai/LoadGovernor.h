@@ -1,0 +1,23 @@
+#pragma once
+// How hard a computer pilot pulls: never past the load its body and its
+// airframe bear. The Part's manoeuvres ask for full elevator at any speed,
+// which at combat speed blacks the pilot out (and leaves the stick where it
+// was) or breaks the airframe; the pilot eases off as the load nears its
+// limit, as the autopilot's steering does.
+
+namespace aircraft {
+
+class Aircraft;
+
+// The load a pilot flies to (g): three quarters of what he bears now, or
+// 85 % of the airframe's limit when that is less.
+float manoeuvreLoadLimit(float pilotTolerance, float positiveLoadLimit);
+// The same for an aircraft, by its pilot and its type; 0 without a type.
+float manoeuvreLoadLimit(const Aircraft& aircraft);
+
+// The elevator command (-100..100) eased by the load factor `n` (g) against
+// the positive limit and half of it pushing: full authority up to three
+// quarters of the limit, none at it.
+float governElevator(float elevator, float n, float limit);
+
+}  // namespace aircraft
