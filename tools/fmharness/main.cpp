@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "Core/code/ResourceStream.h"
+#include "aircraft/ai/AITable.h"
 #include "aircraft/fm/Aerodynamics.h"
 #include "aircraft/fm/FMAircraft.h"
+#include "tools/fmharness/AITableWriter.h"
 #include "tools/fmharness/Derive.h"
 #include "tools/fmharness/Figures.h"
 #include "tools/fmharness/Handling.h"
@@ -32,6 +34,7 @@ void printHelp() {
   std::puts(
       "usage: fmharness --figures FIGURES.csv --data GAMEDATA (--all | --type N)\n"
       "                 [--handling HANDLING.csv] [--ai-table] [--gate-top-speeds]\n"
+      "       fmharness --figures FIGURES.csv --data GAMEDATA --write-ai-table FILE\n"
       "       fmharness --figures FIGURES.csv --shapes SHAPES.txt --tune OUTFOLDER\n"
       "                 [--type N]\n"
       "\n"
@@ -58,6 +61,8 @@ void printHelp() {
       "--ai-table prints instead, per type, the maximum speed in four height\n"
       "bands (0, 8000, 16000, 24000 ft), the stall speed and the climb pitch\n"
       "in each band.\n"
+      "--write-ai-table FILE writes the AI table's source (apinfo.csv) instead,\n"
+      "from the same trials in the heights of the AI's bands.\n"
       "--tune derives the three table sources (acspecs.csv, fmparams.csv,\n"
       "ctable.csv) from the figures, fits each type's zero-lift drag to its top\n"
       "speed and, where a sea-level speed is known, its engine's rated height\n"
@@ -72,6 +77,7 @@ struct Options {
   std::string figures, data, tuneFolder, shapes;
   int type = -1;
   bool all = false, aiTable = false;
+  std::string aiTableFile;  // written instead of the trials' table
   std::string handling;
   bool gateTopSpeeds = false;  // the orders are printed but do not decide the exit status
 };
@@ -98,17 +104,27 @@ bool parse(int argc, char** argv, Options* o) {
       o->handling = argv[++i];
     } else if (a == "--ai-table") {
       o->aiTable = true;
+    } else if (a == "--write-ai-table" && hasValue) {
+      o->aiTableFile = argv[++i];
     } else {
       return false;
     }
   }
   if (o->figures.empty()) return false;
   if (!o->tuneFolder.empty()) return !o->shapes.empty();
+  if (!o->aiTableFile.empty()) return !o->data.empty();
   return !o->data.empty() && (o->all || o->type >= 0);
 }
 
 std::unique_ptr<aircraft::FMAircraft> gameAircraft(const void* context) {
   return aircraft::FMAircraft::create(*static_cast<const int*>(context), 0);
+}
+
+// The factory's context for a type: its number, kept for the run.
+const void* typeContext(int type) {
+  static int types[aircraft::kAiTypeCount];
+  types[type] = type;
+  return &types[type];
 }
 
 struct Row {
@@ -348,6 +364,13 @@ int main(int argc, char** argv) {
     return 2;
   }
   ResourceStream::resetLookup();
+  if (!o.aiTableFile.empty()) {
+    if (!fmharness::writeAiTable(o.aiTableFile, figures, gameAircraft, typeContext, &error)) {
+      std::fprintf(stderr, "fmharness: %s\n", error.c_str());
+      return 2;
+    }
+    return 0;
+  }
   std::vector<fmharness::TypeHandling> handling;
   if (!o.handling.empty() && !fmharness::readHandling(o.handling, &handling, &error)) {
     std::fprintf(stderr, "fmharness: %s\n", error.c_str());
