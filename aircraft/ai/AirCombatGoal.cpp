@@ -11,10 +11,11 @@ namespace {
 
 constexpr float kTacticSeconds = 10.0f;
 constexpr float kCombatThrottle = 94.5f;
-constexpr float kGunRange = 1200.0f;  // metres
-constexpr float kGunCone = 3.5f;      // |A| + |E|, degrees
-constexpr uint32_t kGunMask = 3;      // both gun groups
-constexpr float kFarRange = 5000.0f;  // metres
+constexpr float kGunRange = 1200.0f;             // metres
+constexpr float kGunCone = 3.5f;                 // |A| + |E|, degrees
+constexpr uint32_t kGunMask = 3;                 // both gun groups
+constexpr float kFarRange = 5000.0f;             // metres
+constexpr float kReferenceBelowTarget = 650.0f;  // metres, what extend and attack add to it
 
 enum Tactic : int { kBreak = 4, kExtend = 5, kAttack = 6, kPursue = 7 };
 
@@ -37,8 +38,14 @@ int AirCombatGoal::tacticIndex(int c1, int c2, int c3, int c4, int c5, int c6) {
   return c6 + 2 * (c5 + 3 * (c4 + 3 * (c3 + 3 * (c2 + 3 * c1))));
 }
 
-// The target's height stands for the reference height of the manoeuvres.
-float AirCombatGoal::referenceHeight() const { return pilot_.sensed().targetPosition.z; }
+// The reference height of the manoeuvres lies that much below the target's,
+// so that an extension climbs back to the target's height and an attack
+// dives from at or above it: taken at the target's own height, two types
+// that climb alike would each climb away for a height the other never gives
+// up, and never fight.
+float AirCombatGoal::referenceHeight() const {
+  return pilot_.sensed().targetPosition.z - kReferenceBelowTarget;
+}
 
 int AirCombatGoal::chooseTactic() const {
   const SensorValues& v = pilot_.sensed();
