@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The computer pilots' figures over five seeds: the Fly Now dogfights of four
 # and of eight a side over land and over the sea for 10 minutes, every escort
-# mission and a bombing mission for 20, each flown by the flight runner of the
+# mission and a bombing mission for 15, each flown by the flight runner of the
 # optimised build (built first) with seeds 1 to 5, six flights at a time.
 # Prints the runner's own combat and escort lines of every flight, then the
 # sums of each fixture.
@@ -22,12 +22,12 @@ flights=(
   "4v4-land flynow-dogfight-land 4 10"
   "8v8-sea flynow-dogfight-sea 8 10"
   "8v8-land flynow-dogfight-land 8 10"
-  "escort-light-raid generated-escort-light-raid 2 20"
-  "escort-heavy-raid generated-escort-heavy-raid 2 20"
-  "escort-recon generated-escort 2 20"
-  "escort-mine-laying generated-escort-mine-laying 2 20"
-  "escort-close-support generated-escort-close-support 2 20"
-  "bombing generated-bombing 2 20"
+  "escort-light-raid generated-escort-light-raid 2 15"
+  "escort-heavy-raid generated-escort-heavy-raid 2 15"
+  "escort-recon generated-escort 2 15"
+  "escort-mine-laying generated-escort-mine-laying 2 15"
+  "escort-close-support generated-escort-close-support 2 15"
+  "bombing generated-bombing 2 15"
 )
 
 fly() {
