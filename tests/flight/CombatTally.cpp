@@ -63,7 +63,11 @@ void CombatTally::observe(float dt, double seconds) {
     if (a->isDestroyed() || a->hasCrashed()) {
       w.lost = true;
       w.lostAt = seconds;
-      w.flownIn = a->hasCrashed() && !w.hit && w.worstZone <= kUndamagedPercent;
+      // Never hit and undamaged in the air: broken up against the ground (a
+      // scrape destroys it before the crash does) or crashed.
+      const bool atTheGround = a->hasCrashed() || a->getAltitudeAboveGround() < kClearOfTheGround;
+      w.flownIn = atTheGround && !w.hit && w.worstZone <= kUndamagedPercent;
+      w.heightAtLoss = a->getAltitudeAboveGround();
       continue;
     }
     // Damage counts from the air: what a scrape along the ground tears off
@@ -111,10 +115,11 @@ void CombatTally::print(int hits, int kills) const {
     if (!w.lost) continue;
     ++lost;
     if (w.flownIn) ++flownIn;
-    std::printf("flightrunner: aircraft %u side %u lost at %.0f s, %s (worst zone %.0f%%%s)\n",
-                a->getId(), a->getSide(), w.lostAt,
-                w.flownIn ? "flown into the ground or sea" : "to weapons or damage", w.worstZone,
-                w.hit ? ", hit by an enemy" : "");
+    std::printf(
+        "flightrunner: aircraft %u side %u lost at %.0f s, %.0f m up, %s (worst zone %.0f%%%s)\n",
+        a->getId(), a->getSide(), w.lostAt, w.heightAtLoss,
+        w.flownIn ? "flown into the ground or sea" : "to weapons or damage", w.worstZone,
+        w.hit ? ", hit by an enemy" : "");
   }
   std::printf(
       "flightrunner: combat: %d hits, %d kills, %d losses: %d to weapons or damage, %d "

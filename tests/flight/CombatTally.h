@@ -50,6 +50,7 @@ class CombatTally {
     bool hit = false;        // by an enemy's weapons
     float worstZone = 0.0f;  // percent, before the loss
     double lostAt = 0.0;
+    float heightAtLoss = 0.0f;  // metres above the ground
     float combatSeconds = 0.0f, closeSeconds = 0.0f;
   };
   struct EscortWatch {
