@@ -182,10 +182,15 @@ void fillTransData(const FlightFixture& f, int perSide, TransData& trans) {
   for (uint32_t k = 0; k < squads[0]->memberCount; ++k)
     flight->pilots[flight->pilotCount++] = trans.pilots.GetPilot(squads[0]->members[k]);
   const Point3F ahead = f.start + Point3F(0.0f, 20000.0f, 0.0f);
-  // From an aerodrome the flight takes off (order 2) and climbs (4) first.
+  // From an aerodrome the flight takes off (order 2), climbs (4) and circles
+  // over the field (4) without seeking a fight: it watches the take-off, the
+  // guns and the spawner's flights, and a fight of its own would draw the
+  // guns' fire off the flights they aim at and lose it aircraft to their
+  // gunners.
   KVShell::KVWayPoint* first =
       f.base >= 0 ? newRoutePoint(trans, f.start, 2, 4) : newRoutePoint(trans, f.start, 1, 5);
-  KVShell::KVWayPoint* second = newRoutePoint(trans, ahead, 5, 5);
+  KVShell::KVWayPoint* second =
+      f.base >= 0 ? newRoutePoint(trans, f.start, 4, 0) : newRoutePoint(trans, ahead, 5, 5);
   first->landmark = f.base;
   first->next = first->goalLink = second;
   second->previous = first;
