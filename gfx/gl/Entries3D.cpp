@@ -1,9 +1,11 @@
 // Polygons and render state. Callers hand over screen vertices (pixels and
 // the reciprocal depth q); each becomes a homogeneous vertex that lands on
 // its pixel with window depth q and a w that grows with the distance, so
-// that texture coordinates are interpolated with perspective. Fog is not
-// OpenGL's: fogged polygons are drawn again later as a fog-coloured overlay
-// whose opacity is the fog amount.
+// that texture coordinates are interpolated with perspective. Solid and
+// textured polygons are fogged by OpenGL's fog, their fog amounts as fog
+// coordinates, where the driver has them; lit polygons, drawn in passes,
+// and every polygon on a driver without them are drawn again later as a
+// fog-coloured overlay whose opacity is the fog amount.
 
 #include <algorithm>
 #include <cstring>
@@ -117,20 +119,40 @@ void baseColour(const DrawState& st, float rgba[4]) {
   rgba[3] = st.constantAlpha;
 }
 
+// Whether the polygon batch fogs the polygon itself, rather than the overlay.
+bool batchFogs(const Surface* s) {
+  const uint32_t mode = s->state.fillMode;
+  return s->state.fogSource != kFogNone && s->polygons.fogs() && mode != kFillLit &&
+         mode != kFillLightPass && mode != kFillBasePass;
+}
+
+// The fog colour of a polygon the batch fogs, null for one it does not.
+const float* batchFogColour(const Surface* s, float rgb[3]) {
+  if (!batchFogs(s)) return nullptr;
+  std::memcpy(rgb, s->state.fog, 3 * sizeof(float));
+  applyGamma(s->gamma, rgb);
+  return rgb;
+}
+
+float fogAmount(const DrawState& st, const GLVertex& v) {
+  return st.fogSource == kFogPerVertex ? v.fog : st.fogLevel;
+}
+
 void drawSolid(Surface* s) {
   s->textures().state().enableTexturing(false, false);
-  float base[4];
+  float base[4], fog[3];
   baseColour(s->state, base);
   PolygonBatch& batch = s->polygons;
-  batch.beginPolygon(s->vertexCount, false);
+  batch.beginPolygon(s->vertexCount, false, false, batchFogColour(s, fog));
   for (int32_t i = 0; i < s->vertexCount; ++i) {
     const GLVertex& v = s->vertices[i];
+    const float amount = fogAmount(s->state, v);
     if (s->state.perVertexShading) {
       const float shaded[4] = {s->state.fill[0] * v.colour[0], s->state.fill[1] * v.colour[1],
                                s->state.fill[2] * v.colour[2], v.colour[3]};
-      batch.addVertex(v.position, shaded, nullptr);
+      batch.addVertex(v.position, shaded, nullptr, amount);
     } else {
-      batch.addVertex(v.position, base, nullptr);
+      batch.addVertex(v.position, base, nullptr, amount);
     }
   }
   batch.endPolygon();
@@ -140,13 +162,14 @@ void drawTextured(Surface* s) {
   StateCache& state = s->textures().state();
   state.enableTexturing(true, false);
   state.setTexEnv(GL_MODULATE, GL_REPLACE);
-  float base[4];
+  float base[4], fog[3];
   baseColour(s->state, base);
   PolygonBatch& batch = s->polygons;
-  batch.beginPolygon(s->vertexCount, true, !state.twoUnits());
+  batch.beginPolygon(s->vertexCount, true, !state.twoUnits(), batchFogColour(s, fog));
   for (int32_t i = 0; i < s->vertexCount; ++i) {
     const GLVertex& v = s->vertices[i];
-    batch.addVertex(v.position, s->state.perVertexShading ? v.colour : base, v.texture);
+    batch.addVertex(v.position, s->state.perVertexShading ? v.colour : base, v.texture,
+                    fogAmount(s->state, v));
   }
   batch.endPolygon();
 }
@@ -216,7 +239,7 @@ void drawPoly(GFXSurface* surface) {
     case kFillBasePass: drawLitPass(s, false); break;
     default: drawTextured(s); break;
   }
-  addToFogBatch(s);
+  if (!batchFogs(s)) addToFogBatch(s);
   s->vertexCount = 0;
 }
 

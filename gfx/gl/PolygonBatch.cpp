@@ -1,6 +1,7 @@
 #include "gfx/gl/PolygonBatch.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstddef>
 #include <cstring>
@@ -24,14 +25,20 @@ void PolygonBatch::drawActive() {
   if (active != nullptr) active->draw();
 }
 
-void PolygonBatch::beginPolygon(int32_t count, bool textured, bool oneUnit) {
+void PolygonBatch::beginPolygon(int32_t count, bool textured, bool oneUnit,
+                                const float* fogColour) {
   const int32_t needed = 3 * (count - 2);
+  const bool fogged = fogColour != nullptr && fogs();
+  const bool otherFog =
+      fogged != fogged_ || (fogged && std::memcmp(fogColour, fogColour_, 3 * sizeof(float)) != 0);
   if (count_ > 0 &&
-      (textured != textured_ || oneUnit != oneUnit_ || count_ + needed > kMaxVertices))
+      (textured != textured_ || oneUnit != oneUnit_ || otherFog || count_ + needed > kMaxVertices))
     draw();
   if (active != nullptr && active != this) active->draw();
   textured_ = textured;
   oneUnit_ = oneUnit;
+  fogged_ = fogged;
+  if (fogged) std::memcpy(fogColour_, fogColour, 3 * sizeof(float));
   polygonVertices_ = 0;
 }
 
@@ -40,10 +47,12 @@ void PolygonBatch::put(const Vertex& v) {
   vertices_[count_++] = v;
 }
 
-void PolygonBatch::addVertex(const float position[4], const float colour[4], const float* st) {
+void PolygonBatch::addVertex(const float position[4], const float colour[4], const float* st,
+                             float fog) {
   Vertex v;
   std::memcpy(v.position, position, sizeof v.position);
   std::memcpy(v.colour, colour, sizeof v.colour);
+  v.fog = fogged_ ? fog : 0.0f;
   allWhite_ =
       allWhite_ && colour[0] == 1.0f && colour[1] == 1.0f && colour[2] == 1.0f && colour[3] == 1.0f;
   if (textured_ && st != nullptr) {
@@ -94,9 +103,24 @@ void PolygonBatch::draw() {
     g.EnableClientState(GL_TEXTURE_COORD_ARRAY);
     g.TexCoordPointer(2, GL_FLOAT, stride, vertices_[0].st);
   }
+  if (fogged_) {
+    static const GLfloat kStart = 0.0f, kEnd = 1.0f;
+    g.Fogi(GL_FOG_MODE, GL_LINEAR);
+    g.Fogfv(GL_FOG_START, &kStart);
+    g.Fogfv(GL_FOG_END, &kEnd);
+    g.Fogi(GL_FOG_COORDINATE_SOURCE_EXT, GL_FOG_COORDINATE_EXT);
+    g.Fogfv(GL_FOG_COLOR, fogColour_);
+    g.EnableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+    fogCoordPointer_(GL_FLOAT, stride, &vertices_[0].fog);
+    g.Enable(GL_FOG);
+  }
   if (replace) g.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   g.DrawArrays(GL_TRIANGLES, 0, count_);
   if (replace) g.TexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  if (fogged_) {
+    g.Disable(GL_FOG);
+    g.DisableClientState(GL_FOG_COORDINATE_ARRAY_EXT);
+  }
   g.DisableClientState(GL_VERTEX_ARRAY);
   if (!replace) g.DisableClientState(GL_COLOR_ARRAY);
   if (textured_) g.DisableClientState(GL_TEXTURE_COORD_ARRAY);

@@ -63,6 +63,10 @@ bool Surface::initialise(int32_t w, int32_t h) {
   height = h;
   textures_ = std::make_unique<TextureManager>(extensions());
   lit_ = std::make_unique<LitTextureCache>(*textures_, lightMapAllocator());
+  // A name's address is no sign that the driver offers it: its extensions text is.
+  if (extensions_.find("GL_EXT_fog_coord") != std::string::npos)
+    polygons.setFogCoordinates(
+        reinterpret_cast<FogCoordPointerFn>(extensionFunction("glFogCoordPointerEXT")));
   GFXFunctionTable* t = functionTable;
   t->setFillMode(this, gfxmode::kFillSolid);
   const float black[3] = {0, 0, 0};

@@ -1,6 +1,7 @@
 #include "tests/gfx/GLFake.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <cstring>
 #include <sstream>
@@ -59,7 +60,12 @@ void APIENTRY disable(GLenum c) { record("Disable", c); }
 void APIENTRY enable(GLenum c) { record("Enable", c); }
 void APIENTRY end() { record("End"); }
 void APIENTRY finish() { record("Finish"); }
-void APIENTRY fogfv(GLenum, const GLfloat*) { record("Fogfv"); }
+void APIENTRY fogfv(GLenum p, const GLfloat* v) {
+  if (p == GL_FOG_COLOR)
+    record("Fogfv", p, v[0], v[1], v[2]);
+  else
+    record("Fogfv", p, v[0]);
+}
 void APIENTRY fogi(GLenum p, GLint v) { record("Fogi", p, v); }
 void APIENTRY frontFace(GLenum m) { record("FrontFace", m); }
 void APIENTRY genTextures(GLsizei n, GLuint* names) {
@@ -108,14 +114,15 @@ void APIENTRY viewport(GLint x, GLint y, GLsizei w, GLsizei h) { record("Viewpor
 // Arrays: the pointers are kept, and a draw is recorded as the immediate
 // calls it stands for, so that the lines read the same either way.
 struct Arrays {
-  bool vertex = false, colour = false, texture = false;
-  const float *vertices = nullptr, *colours = nullptr, *textures = nullptr;
-  int vertexStride = 0, colourStride = 0, textureStride = 0;
+  bool vertex = false, colour = false, texture = false, fog = false;
+  const float *vertices = nullptr, *colours = nullptr, *textures = nullptr, *fogs = nullptr;
+  int vertexStride = 0, colourStride = 0, textureStride = 0, fogStride = 0;
 } arrays;
 bool* arrayFlag(GLenum array) {
-  return array == GL_VERTEX_ARRAY  ? &arrays.vertex
-         : array == GL_COLOR_ARRAY ? &arrays.colour
-                                   : &arrays.texture;
+  return array == GL_VERTEX_ARRAY               ? &arrays.vertex
+         : array == GL_COLOR_ARRAY              ? &arrays.colour
+         : array == GL_FOG_COORDINATE_ARRAY_EXT ? &arrays.fog
+                                                : &arrays.texture;
 }
 void APIENTRY enableClientState(GLenum a) { *arrayFlag(a) = true; }
 void APIENTRY disableClientState(GLenum a) { *arrayFlag(a) = false; }
@@ -132,6 +139,10 @@ void APIENTRY texCoordPointer(GLint size, GLenum, GLsizei stride, const GLvoid* 
   arrays.textures = static_cast<const float*>(p);
   arrays.textureStride = strideOf(size, stride);
 }
+void APIENTRY fogCoordPointer(GLenum, GLsizei stride, const GLvoid* p) {
+  arrays.fogs = static_cast<const float*>(p);
+  arrays.fogStride = strideOf(1, stride);
+}
 const float* element(const float* base, int stride, GLint i) {
   return reinterpret_cast<const float*>(reinterpret_cast<const char*>(base) +
                                         ptrdiff_t(i) * stride);
@@ -141,6 +152,7 @@ void APIENTRY drawArrays(GLenum mode, GLint first, GLsizei count) {
   for (GLint i = first; i < first + count; ++i) {
     if (arrays.colour) color4fv(element(arrays.colours, arrays.colourStride, i));
     if (arrays.texture) texCoord2fv(element(arrays.textures, arrays.textureStride, i));
+    if (arrays.fog) record("FogCoordf", *element(arrays.fogs, arrays.fogStride, i));
     if (arrays.vertex) vertex4fv(element(arrays.vertices, arrays.vertexStride, i));
   }
   record("End");
@@ -210,6 +222,7 @@ const Named kFunctions[] = {
     {"glViewport", address(viewport)},
     {"glMultiTexCoord2fvSGIS", address(multiTexCoord2fv)},
     {"glSelectTextureSGIS", address(selectTexture)},
+    {"glFogCoordPointerEXT", address(fogCoordPointer)},
 };
 
 void* lookUp(const char* name) {

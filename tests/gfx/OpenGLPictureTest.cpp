@@ -137,6 +137,15 @@ class OpenGLPictureTest : public ::testing::Test {
     return one.differing >= other.differing ? one : other;
   }
 
+  // Ends the 3-D frame and unlocks: what the OpenGL canvas shows, upright.
+  std::unique_ptr<GFXBitmap> endFrame() {
+    gl->end3D();
+    gl->unlock();
+    std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(kWidth, kHeight, 24));
+    gl->copyToRGB24(picture.get());
+    return picture;
+  }
+
   plat::WindowHandle window{};
   GFXPalette palette;
   std::unique_ptr<ogl::Surface> gl;
@@ -332,15 +341,61 @@ TEST_F(OpenGLPictureTest, BatchedPolygonsDrawThePixelsOfPolygonsDrawnOneByOne) {
       g.End();
       gl->vertexCount = 0;
     }
-    gl->end3D();
-    gl->unlock();
-    std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(kWidth, kHeight, 24));
-    gl->copyToRGB24(picture.get());
-    return picture;
+    return endFrame();
   };
   const std::unique_ptr<GFXBitmap> oneByOne = draw(false), batched = draw(true);
   const Difference d = compare(*batched, *oneByOne, 0);
   EXPECT_EQ(d.differing, 0) << "first at " << d.first << ", worst " << d.worst;
+}
+
+// Opaque fogged polygons, solid and textured, with per-vertex and constant
+// fog: OpenGL's fog gives the pixels the fog-coloured overlay gave, but for
+// the overlay's rounding of the polygon's colour before it blends.
+TEST_F(OpenGLPictureTest, OpenGLsFogGivesThePixelsOfTheFogOverlay) {
+  ASSERT_TRUE(gl->polygons.fogs()) << "llvmpipe offers fog coordinates";
+  auto texture = pattern(64, 64, 0);
+  GFXFunctionTable* t = gl->functionTable;
+  auto draw = [&](bool openGLFog) {
+    gl->polygons.setFogCoordinates(
+        openGLFog ? ogl::FogCoordPointerFn(ogl::extensionFunction("glFogCoordPointerEXT"))
+                  : nullptr);
+    gl->lock();
+    gl->clear(5);
+    gl->begin3D();
+    // No depth test: the overlay, drawn in other primitives, would fail it
+    // on pixels where its depth rounds below the polygon's.
+    t->setZMode(gl.get(), 0);
+    t->setTexture(gl.get(), texture.get());
+    const float haze[3] = {0.6f, 0.7f, 0.8f};
+    t->setFogColor(gl.get(), haze);
+    for (int i = 0; i < 40; ++i) {
+      const bool textured = i % 2 == 0, perVertex = i % 3 != 0;
+      t->setFillMode(gl.get(), textured ? 1 : 0);
+      t->setShadeSource(gl.get(), 1);
+      if (!textured) t->setFillColorIndex(gl.get(), uint8_t(20 + i * 5), ~0u);
+      t->setFogSource(gl.get(), perVertex ? gfxmode::kFogPerVertex : gfxmode::kFogConstant);
+      t->setFogLevel(gl.get(), float(i) / 40.0f);
+      // Each in a cell of its own.
+      const float x = float(80 * (i % 8)) + 4, y = float(96 * (i / 8)) + 4;
+      const Corner corners[4] = {{x, y, 0.5f, 0, 0},
+                                 {x + 70, y + 6, 0.6f, 1, 0},
+                                 {x + 66, y + 86, 0.7f, 1, 1},
+                                 {x + 3, y + 80, 0.4f, 0, 1}};
+      for (int k = 0; k < 4; ++k) {
+        const Point3F at(corners[k].x, corners[k].y, corners[k].q);
+        const float uv[2] = {corners[k].u, corners[k].v};
+        const float colour[5] = {0.25f * float(k), 1, 1, 1, 1};
+        t->addVertexFull(gl.get(), &at, uv, colour, 0);
+      }
+      t->drawPoly(gl.get());
+    }
+    t->setFogSource(gl.get(), gfxmode::kFogNone);
+    return endFrame();
+  };
+  const std::unique_ptr<GFXBitmap> overlay = draw(false), fogged = draw(true);
+  const Difference d = compare(*fogged, *overlay, 1);
+  EXPECT_EQ(d.differing, 0) << "first at " << d.first << ", worst " << d.worst;
+  EXPECT_LE(d.worst, 1);
 }
 
 // A pixel of the canvas as red, green, blue.

@@ -1,6 +1,7 @@
 // The OpenGL drawing table on the recording fake: the 2-D quads and their
-// texture coordinates, the render-state tables, the fog batch and its
-// bounds, and lit textures with one and with two texture units.
+// texture coordinates, the render-state tables, OpenGL's fog, the fog
+// overlay's batch (without fog coordinates) and its bounds, and lit
+// textures with one and with two texture units.
 
 #include <gtest/gtest.h>
 
@@ -242,17 +243,23 @@ TEST(OpenGL3D, ABatchOfManyPolygonsIsDrawnOnceItHoldsEnough) {
   EXPECT_GT(fake().count("Begin 9"), 200);  // every polygon drawn twice (colour, fog)
 }
 
-TEST(OpenGL3D, FoggedPolygonsKeepTheFogColourTheyWereGivenIn) {
-  FakeSurface f;
+// Two polygons fogged in one colour, then one in the haze colour (0.2 grey),
+// at a fog amount of 0.5.
+void drawInTwoFogColours(FakeSurface& f) {
   f.t()->setFogSource(f.surface.get(), 32);
   const float colour[5] = {0.5f, 1, 1, 1, 1};
   const float first[3] = {1.0f, 0.5f, 0.25f};
   f.t()->setFogColor(f.surface.get(), first);
   f.polygon(4, colour);
   f.polygon(3, colour);
-  f.t()->setFogColorIndex(f.surface.get(), 51);  // the haze colour, 0.2 grey
+  f.t()->setFogColorIndex(f.surface.get(), 51);
   f.polygon(4, colour);
   f.surface->end3D();
+}
+
+TEST(OpenGL3D, FoggedPolygonsKeepTheFogColourTheyWereGivenIn) {
+  FakeSurface f;
+  drawInTwoFogColours(f);
   EXPECT_EQ(fake().count("Color4fv 1 0.5 0.25 0.5"), 7);
   EXPECT_EQ(fake().count("Color4fv 0.2 0.2 0.2 0.5"), 4);
 }
@@ -269,6 +276,62 @@ TEST(OpenGL3D, PolygonsAfterAFogPassBlendAsTheirAlphaSourceSays) {
   const std::vector<std::string> blends = fake().named("BlendFunc");
   ASSERT_FALSE(blends.empty());
   EXPECT_EQ(blends.back(), "BlendFunc 770 1");
+}
+
+constexpr const char* kWithFogCoordinates =
+    "GL_EXT_packed_pixels GL_EXT_texture_edge_clamp GL_EXT_fog_coord";
+
+// With fog coordinates a fogged polygon is drawn once: its fog amounts go
+// with it, OpenGL's fog on for its draw alone, and no overlay follows.
+TEST(OpenGL3D, WithFogCoordinatesFoggedPolygonsAreDrawnOnceByOpenGLsFog) {
+  FakeSurface f(kWithFogCoordinates);
+  ASSERT_TRUE(f.surface->polygons.fogs());
+  f.t()->setFogSource(f.surface.get(), 32);
+  const float colour[5] = {0.25f, 1, 1, 1, 1};
+  f.polygon(4, colour);
+  f.t()->setFogSource(f.surface.get(), 16);
+  f.t()->setFogLevel(f.surface.get(), 0.5f);
+  f.polygon(3);
+  f.t()->setFogSource(f.surface.get(), 8);
+  f.polygon(3);
+  f.surface->end3D();
+  ogl::drawPending();
+  EXPECT_TRUE(f.surface->fogBatch.empty());
+  EXPECT_EQ(fake().count("FogCoordf 0.25"), 6);  // the square's two triangles
+  EXPECT_EQ(fake().count("FogCoordf 0.5"), 3);
+  EXPECT_EQ(fake().count("FogCoordf"), 9);  // the unfogged triangle has none
+  EXPECT_EQ(fake().count("Begin 4"), 2);    // the fogged ones in one draw
+  // Linear fog from 0 to 1 in the haze colour (51 / 255), on and off again.
+  EXPECT_TRUE(fake().has("Fogi 2917 9729"));
+  EXPECT_TRUE(fake().has("Fogfv 2918 0.2 0.2 0.2"));
+  EXPECT_EQ(fake().count("Enable 2912"), 1);
+  EXPECT_EQ(fake().count("Disable 2912"), 1);
+  EXPECT_FALSE(fake().has("Color4fv 0.2 0.2 0.2 0.25"));
+}
+
+TEST(OpenGL3D, WithFogCoordinatesEachFogColourHasADrawOfItsOwn) {
+  FakeSurface f(kWithFogCoordinates);
+  drawInTwoFogColours(f);
+  ogl::drawPending();
+  const std::vector<std::string> colours = fake().named("Fogfv 2918");
+  ASSERT_EQ(colours.size(), 2u);
+  EXPECT_EQ(colours[0], "Fogfv 2918 1 0.5 0.25");
+  EXPECT_EQ(colours[1], "Fogfv 2918 0.2 0.2 0.2");
+  EXPECT_EQ(fake().count("Begin 4"), 2);
+}
+
+// A lit texture is drawn in passes that OpenGL's fog would fog twice: it
+// keeps the overlay.
+TEST(OpenGL3D, WithFogCoordinatesLitPassesKeepTheFogOverlay) {
+  FakeSurface f(kWithFogCoordinates);
+  f.t()->setFogSource(f.surface.get(), 32);
+  f.t()->setFillMode(f.surface.get(), 4);  // the base pass
+  const float colour[5] = {0.25f, 1, 1, 1, 1};
+  f.polygon(4, colour);
+  EXPECT_FALSE(f.surface->fogBatch.empty());
+  f.surface->end3D();
+  EXPECT_EQ(fake().count("Color4fv 0.2 0.2 0.2 0.25"), 4);
+  EXPECT_EQ(fake().count("FogCoordf"), 0);
 }
 
 // A flat-lit face keeps its light level when it is drawn see-through.
