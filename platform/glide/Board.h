@@ -4,9 +4,10 @@
 // functions (Exports.cpp). The frame buffer is a pair of colour targets of
 // the open resolution sharing one depth target; each swap shows the new
 // front scaled into the window. Texture memory is an address space per
-// unit; 8-bit textures stay indices, looked up in the unit's table as they
-// are drawn.
+// unit; an indexed texture keeps its indices and is drawn from its colours
+// in the unit's table, looked up again when it is drawn with another table.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <vector>
@@ -35,18 +36,23 @@ const BoardSetup& boardSetup();
 void* findEntry(const char* name);
 
 struct BoardTexture {
-  uint32_t name = 0;  // the GL texture
+  uint32_t name = 0;  // the GL texture (an indexed one's colours)
   uint32_t bytes = 0;
   int32_t format = 0;
   int32_t width = 0, height = 0, levels = 1;
+  std::vector<uint8_t> indices;  // an indexed texture's levels as downloaded
+  uint32_t coloursTable = 0;     // the table its colours come from (0: none yet)
 };
 
 struct Unit {
   std::map<uint32_t, BoardTexture> memory;  // by address
-  const BoardTexture* source = nullptr;
+  BoardTexture* source = nullptr;
   uint32_t sourceAddress = 0;
   bool hasSource = false;
-  uint32_t table = 0;              // the GL texture of the palette table
+  // The palette table: its colours (red, green, blue, 255) and its number,
+  // the same for the same colours.
+  std::array<uint8_t, 256 * 4> table{};
+  uint32_t tableNumber = 0;
   int32_t clampS = 0, clampT = 0;  // 0 wrap, 1 clamp
   int32_t filter = 1;              // 0 point, 1 bilinear
   int32_t rgbFunction = 1, rgbFactor = 0, alphaFunction = 1, alphaFactor = 0;
@@ -104,6 +110,8 @@ uint32_t textureBytes(int32_t smallLod, int32_t largeLod, int32_t aspect, int32_
 void downloadMipMap(int32_t tmu, uint32_t address, const glide::GrTexInfo& info);
 void downloadTable(int32_t tmu, const uint32_t* words);
 void selectSource(int32_t tmu, uint32_t address);
+// The unit's indexed source gets the colours of the unit's table, if it has others.
+void colourSource(Unit& u);
 void freeTextures();
 
 // BoardDraw.cpp

@@ -129,7 +129,7 @@ void colourOf(uint32_t argb, float out[4]) {
 
 // A pipeline program made for one set of modes, and its uniforms' places.
 struct Locations {
-  GLint screen, levels, clamps, sizes, texture0, table0, texture1, table1;
+  GLint screen, levels, clamps, sizes, texture0, texture1;
   GLint constantColour, fogColour, chromaKey;
 };
 struct PipelineProgram {
@@ -142,9 +142,8 @@ std::vector<PipelineProgram> programs;
 
 Locations findLocations(GLuint program) {
   const auto at = [program](const char* name) { return glGetUniformLocation(program, name); };
-  return {at("screen"),         at("levels"),    at("clamps"),   at("sizes"),
-          at("texture0"),       at("table0"),    at("texture1"), at("table1"),
-          at("constantColour"), at("fogColour"), at("chromaKey")};
+  return {at("screen"),   at("levels"),         at("clamps"),    at("sizes"),    at("texture0"),
+          at("texture1"), at("constantColour"), at("fogColour"), at("chromaKey")};
 }
 
 bool sameModes(const PipelineModes& a, const PipelineModes& b) {
@@ -169,7 +168,7 @@ struct DrawState {
   float screen[2];
   int32_t unit0[4], unit1[4], clamps[4];
   float sizes[4];
-  uint32_t textures[4];  // unit 0's texture and table, then unit 1's
+  uint32_t textures[2];  // each unit's
   int32_t colourCombine[4], alphaCombine[4];
   float constant[4], fog[4];
   int32_t fogOn, chromaOn;
@@ -213,10 +212,7 @@ DrawState captureState() {
   std::memcpy(d.unit1, unit1, sizeof unit1);
   std::memcpy(d.clamps, clamps, sizeof clamps);
   std::memcpy(d.sizes, sizes, sizeof sizes);
-  for (int i = 0; i < 2; ++i) {
-    d.textures[2 * i] = u[i].source != nullptr ? u[i].source->name : 0;
-    d.textures[2 * i + 1] = u[i].table;
-  }
+  for (int i = 0; i < 2; ++i) d.textures[i] = u[i].source != nullptr ? u[i].source->name : 0;
   const Combine& c = b.colourCombine;
   const Combine& a = b.alphaCombine;
   const int32_t colour[4] = {c.function, c.factor, c.local, c.other};
@@ -245,19 +241,14 @@ DrawState captureState() {
 DrawState applied;
 bool appliedValid = false;
 
-void bindUnit(int32_t i, uint32_t texture, uint32_t table, GLint textureSlot, GLint tableSlot) {
-  glActiveTexture(GLenum(GL_TEXTURE0 + 2 * i));
+void bindUnit(int32_t i, uint32_t texture, GLint slot) {
+  glActiveTexture(GLenum(GL_TEXTURE0 + i));
   glBindTexture(GL_TEXTURE_2D, texture);
-  glUniform1i(textureSlot, 2 * i);
-  glActiveTexture(GLenum(GL_TEXTURE0 + 2 * i + 1));
-  glBindTexture(GL_TEXTURE_2D, table);
-  glUniform1i(tableSlot, 2 * i + 1);
+  glUniform1i(slot, i);
 }
 
-// The shader tells apart no texture, the two looked-up formats and the rest.
-int32_t formatKind(int32_t format) {
-  return format == 0 || format == 5 || format == 14 ? format : 1;
-}
+// The shader tells apart no texture and one: every texture holds colours.
+int32_t formatKind(int32_t format) { return format == 0 ? 0 : 1; }
 
 PipelineModes modesOf(const DrawState& d) {
   PipelineModes m;
@@ -287,8 +278,8 @@ bool apply(const DrawState& d) {
   glUniform2iv(where.levels, 1, levels);
   glUniform4iv(where.clamps, 1, d.clamps);
   glUniform4fv(where.sizes, 1, d.sizes);
-  bindUnit(0, d.textures[0], d.textures[1], where.texture0, where.table0);
-  bindUnit(1, d.textures[2], d.textures[3], where.texture1, where.table1);
+  bindUnit(0, d.textures[0], where.texture0);
+  bindUnit(1, d.textures[1], where.texture1);
   glUniform4fv(where.constantColour, 1, d.constant);
   glUniform3fv(where.fogColour, 1, d.fog);
   glUniform3fv(where.chromaKey, 1, d.chromaKey);
@@ -373,6 +364,7 @@ void draw(Primitive kind, const glide::GrVertex* const* vertices, int32_t count)
   converted.resize(size_t(count));
   Vert* const verts = converted.data();
   for (int32_t i = 0; i < count; ++i) verts[i] = convert(*vertices[i], ownUnit1W);
+  for (Unit& u : b.units) colourSource(u);
   if (kind == Primitive::Points || kind == Primitive::Lines) {
     flushDraws();
     if (apply(captureState()))

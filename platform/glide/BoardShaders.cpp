@@ -35,7 +35,7 @@ noperspective in vec4 iterated;
 noperspective in float oneOverW;
 in vec4 st;
 out vec4 result;
-uniform sampler2D texture0, texture1, table0, table1;
+uniform sampler2D texture0, texture1;  // colours, an indexed texture's through its table
 uniform ivec2 levels;  // of each unit's texture
 uniform ivec4 clamps;  // s0, t0, s1, t1: 1 clamp, 0 wrap
 uniform vec4 sizes;          // width and height of each unit's largest level
@@ -49,17 +49,7 @@ ivec2 place(ivec2 p, ivec2 size, bool clampS, bool clampT) {
   return p;
 }
 
-vec4 lookUp(sampler2D tex, sampler2D table, int format, ivec2 p, int lod) {
-  vec4 t = texelFetch(tex, p, lod);
-  if (format == 5 || format == 14) {
-    int i = int(t.r * 255.0 + 0.5);
-    vec3 c = texelFetch(table, ivec2(i, 0), 0).rgb;
-    return vec4(c, format == 14 ? t.g : 1.0);
-  }
-  return t;
-}
-
-vec4 sampleUnit(sampler2D tex, sampler2D table, ivec4 u, int levelCount, vec2 size, bool cs,
+vec4 sampleUnit(sampler2D tex, ivec4 u, int levelCount, vec2 size, bool cs,
                 bool ct, vec2 coords, vec2 dx, vec2 dy) {
   if (u.x == 0) return vec4(1.0);
   float longer = max(size.x, size.y) / 256.0;
@@ -68,15 +58,15 @@ vec4 sampleUnit(sampler2D tex, sampler2D table, ivec4 u, int levelCount, vec2 si
   int lod = clamp(int(floor(log2(max(rho, 1e-8)) + 0.5)), 0, levelCount - 1);
   ivec2 levelSize = max(ivec2(size) >> lod, ivec2(1));
   vec2 at = texel / float(1 << lod);
-  if (u.z == 0) return lookUp(tex, table, u.x, place(ivec2(floor(at)), levelSize, cs, ct), lod);
+  if (u.z == 0) return texelFetch(tex, place(ivec2(floor(at)), levelSize, cs, ct), lod);
   // The filter works on the looked-up colours.
   vec2 a = at - 0.5;
   ivec2 p = ivec2(floor(a));
   vec2 f = a - floor(a);
-  vec4 c00 = lookUp(tex, table, u.x, place(p, levelSize, cs, ct), lod);
-  vec4 c10 = lookUp(tex, table, u.x, place(p + ivec2(1, 0), levelSize, cs, ct), lod);
-  vec4 c01 = lookUp(tex, table, u.x, place(p + ivec2(0, 1), levelSize, cs, ct), lod);
-  vec4 c11 = lookUp(tex, table, u.x, place(p + ivec2(1, 1), levelSize, cs, ct), lod);
+  vec4 c00 = texelFetch(tex, place(p, levelSize, cs, ct), lod);
+  vec4 c10 = texelFetch(tex, place(p + ivec2(1, 0), levelSize, cs, ct), lod);
+  vec4 c01 = texelFetch(tex, place(p + ivec2(0, 1), levelSize, cs, ct), lod);
+  vec4 c11 = texelFetch(tex, place(p + ivec2(1, 1), levelSize, cs, ct), lod);
   return mix(mix(c00, c10, f.x), mix(c01, c11, f.x), f.y);
 }
 
@@ -90,9 +80,9 @@ float factorOf(int factor, vec4 local, vec4 other, vec4 tex) {
 
 void main() {
   vec2 dx0 = dFdx(st.xy), dy0 = dFdy(st.xy), dx1 = dFdx(st.zw), dy1 = dFdy(st.zw);
-  vec4 t1 = sampleUnit(texture1, table1, unit1, levels.y, sizes.zw, clamps.z == 1, clamps.w == 1,
+  vec4 t1 = sampleUnit(texture1, unit1, levels.y, sizes.zw, clamps.z == 1, clamps.w == 1,
                        st.zw, dx1, dy1);
-  vec4 t0 = sampleUnit(texture0, table0, unit0, levels.x, sizes.xy, clamps.x == 1, clamps.y == 1,
+  vec4 t0 = sampleUnit(texture0, unit0, levels.x, sizes.xy, clamps.x == 1, clamps.y == 1,
                        st.xy, dx0, dy0);
   // Unit 1 feeds unit 0: 0 its own texel, 1 times unit 1's, 2 unit 1's.
   vec4 tex = unit0.w == 1 ? t0 * t1 : unit0.w == 2 ? t1 : t0;

@@ -1,13 +1,16 @@
 // The board's texture memory: an address space per unit in which each
 // download lies at its address and drops whatever it overlaps. Indexed
-// formats stay indices (one or two bytes a texel); 4-4-4-4 texels become
-// 8-bit components.
+// formats keep their indices (one or two bytes a texel) and are drawn from
+// their colours through the unit's table, made again when the texture is
+// drawn with a table of other colours; 4-4-4-4 texels become 8-bit
+// components.
 
 #define GL_GLEXT_PROTOTYPES
 #include <GL/gl.h>
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/glide/Board.h"
 
@@ -34,6 +37,33 @@ int32_t texelBytes(int32_t format) { return format == glide::kFormatP8 ? 1 : 2; 
 bool knownFormat(int32_t format) {
   return format == glide::kFormatP8 || format == glide::kFormatAp88 ||
          format == glide::kFormatArgb4444;
+}
+
+bool indexed(int32_t format) { return format == glide::kFormatP8 || format == glide::kFormatAp88; }
+
+void setLevelsAndFilters(int32_t levels) {
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, levels - 1);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+}
+
+// The tables met so far, by number: a table downloaded again with the same
+// colours gets its number again, so that textures keep their colours.
+struct KnownTable {
+  uint32_t number;
+  std::array<uint8_t, 256 * 4> colours;
+};
+std::vector<KnownTable> knownTables;
+uint32_t lastTableNumber = 0;
+constexpr size_t kKnownTables = 32;
+
+uint32_t numberOf(const std::array<uint8_t, 256 * 4>& colours) {
+  for (const KnownTable& k : knownTables)
+    if (k.colours == colours) return k.number;
+  if (knownTables.size() == kKnownTables) knownTables.erase(knownTables.begin());
+  knownTables.push_back({++lastTableNumber, colours});
+  return lastTableNumber;
 }
 }  // namespace
 
@@ -76,22 +106,23 @@ void downloadMipMap(int32_t tmu, uint32_t address, const glide::GrTexInfo& info)
   t.height = top.height;
   t.levels = std::clamp(info.smallLod - info.largeLod + 1, 1, 9);
   glGenTextures(1, &t.name);
-  glBindTexture(GL_TEXTURE_2D, t.name);
-  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const auto* in = static_cast<const uint8_t*>(info.data);
-  std::vector<uint8_t> rgba;
-  // The data holds the levels one after another.
-  for (int32_t level = 0; level < t.levels; ++level) {
-    const int32_t w = std::max(1, t.width >> level), h = std::max(1, t.height >> level);
-    const size_t texels = size_t(w) * size_t(h);
-    if (info.format == glide::kFormatP8) {
-      glTexImage2D(GL_TEXTURE_2D, level, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, in);
-      in += texels;
-    } else if (info.format == glide::kFormatAp88) {
-      // Index in the low byte, alpha in the high one.
-      glTexImage2D(GL_TEXTURE_2D, level, GL_RG8, w, h, 0, GL_RG, GL_UNSIGNED_BYTE, in);
-      in += 2 * texels;
-    } else {
+  if (indexed(info.format)) {
+    // Coloured when first drawn, through the table of that moment. The data
+    // holds the levels one after another.
+    size_t length = 0;
+    for (int32_t level = 0; level < t.levels; ++level)
+      length += size_t(std::max(1, t.width >> level)) * size_t(std::max(1, t.height >> level)) *
+                size_t(texelBytes(info.format));
+    t.indices.assign(in, in + length);
+  } else {
+    glBindTexture(GL_TEXTURE_2D, t.name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    std::vector<uint8_t> rgba;
+    // The data holds the levels one after another.
+    for (int32_t level = 0; level < t.levels; ++level) {
+      const int32_t w = std::max(1, t.width >> level), h = std::max(1, t.height >> level);
+      const size_t texels = size_t(w) * size_t(h);
       rgba.resize(4 * texels);
       for (size_t i = 0; i < texels; ++i) {
         const uint16_t p = uint16_t(in[2 * i] | in[2 * i + 1] << 8);
@@ -105,33 +136,50 @@ void downloadMipMap(int32_t tmu, uint32_t address, const glide::GrTexInfo& info)
       glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
       in += 2 * texels;
     }
+    setLevelsAndFilters(t.levels);
   }
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, t.levels - 1);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   u.memory[address] = t;
   if (u.hasSource && u.sourceAddress == address) u.source = &u.memory[address];
 }
 
 void downloadTable(int32_t tmu, const uint32_t* words) {
-  // Waiting triangles draw with the textures as they were.
-  flushDraws();
-  forgetDrawState();
   if (tmu < 0 || tmu > 1 || words == nullptr) return;
   Unit& u = board().units[tmu];
-  uint8_t rgba[256 * 4];
   for (int32_t i = 0; i < 256; ++i) {
-    rgba[4 * i] = uint8_t(words[i] >> 16);
-    rgba[4 * i + 1] = uint8_t(words[i] >> 8);
-    rgba[4 * i + 2] = uint8_t(words[i]);
-    rgba[4 * i + 3] = 255;
+    u.table[size_t(4 * i)] = uint8_t(words[i] >> 16);
+    u.table[size_t(4 * i + 1)] = uint8_t(words[i] >> 8);
+    u.table[size_t(4 * i + 2)] = uint8_t(words[i]);
+    u.table[size_t(4 * i + 3)] = 255;
   }
-  if (u.table == 0) glGenTextures(1, &u.table);
-  glBindTexture(GL_TEXTURE_2D, u.table);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 256, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  u.tableNumber = numberOf(u.table);
+}
+
+void colourSource(Unit& u) {
+  BoardTexture* t = u.source;
+  if (t == nullptr || !indexed(t->format) || t->coloursTable == u.tableNumber) return;
+  // Waiting triangles draw with the colours as they were.
+  flushDraws();
+  forgetDrawState();
+  const bool withAlpha = t->format == glide::kFormatAp88;
+  const uint8_t* in = t->indices.data();
+  std::vector<uint8_t> rgba;
+  glBindTexture(GL_TEXTURE_2D, t->name);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  for (int32_t level = 0; level < t->levels; ++level) {
+    const int32_t w = std::max(1, t->width >> level), h = std::max(1, t->height >> level);
+    const size_t texels = size_t(w) * size_t(h);
+    rgba.resize(4 * texels);
+    // An 8-bit index; with alpha, the index in the low byte and alpha in the high one.
+    for (size_t i = 0; i < texels; ++i) {
+      const uint8_t index = withAlpha ? in[2 * i] : in[i];
+      std::memcpy(&rgba[4 * i], &u.table[size_t(4 * index)], 4);
+      if (withAlpha) rgba[4 * i + 3] = in[2 * i + 1];
+    }
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    in += (withAlpha ? 2 : 1) * texels;
+  }
+  setLevelsAndFilters(t->levels);
+  t->coloursTable = u.tableNumber;
 }
 
 void selectSource(int32_t tmu, uint32_t address) {
@@ -152,8 +200,6 @@ void freeTextures() {
     u.memory.clear();
     u.source = nullptr;
     u.hasSource = false;
-    if (u.table != 0) glDeleteTextures(1, &u.table);
-    u.table = 0;
   }
 }
 

@@ -256,14 +256,17 @@ TEST_P(GlideBoardPictureTest, ANewTableRecoloursATextureAlreadyOnTheBoard) {
   other.setStandardColours();
   for (int i = 0; i < 256; ++i)
     other.records[0].colours[i] = {uint8_t(255 - i), uint8_t(i * 3), uint8_t(i * 11), 255};
-  board->setPaletteAll(&other, 1);
-  soft->setPaletteAll(&other, 1);
-  drawBoth([&](GFXSurface* s) {
-    s->clear(0);
-    s->drawBitmap(texture.get(), &at);
-  });
-  std::string first;
-  EXPECT_EQ(differences(false, &first), 0) << "first at " << first;
+  // The new table, then the first one again: the texture takes each one's colours.
+  for (GFXPalette* p : {&other, &palette}) {
+    board->setPaletteAll(p, 1);
+    soft->setPaletteAll(p, 1);
+    drawBoth([&](GFXSurface* s) {
+      s->clear(0);
+      s->drawBitmap(texture.get(), &at);
+    });
+    std::string first;
+    EXPECT_EQ(differences(false, &first), 0) << "first at " << first;
+  }
 }
 
 TEST_P(GlideBoardPictureTest, FogMixesTheFogColourByTheIteratedAlpha) {
