@@ -93,14 +93,15 @@ std::string GLBench::renderer() const {
   return name ? name : "";
 }
 
-void GLBench::setTexture(const uint8_t* rgba, int32_t width, int32_t height) {
+void GLBench::setTexture(const uint8_t* rgba, int32_t width, int32_t height, bool filtered) {
   if (!context_) return;
   GLuint t = texture_;
   if (!t) glGenTextures(1, &t);
   texture_ = t;
   glBindTexture(GL_TEXTURE_2D, t);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  const GLint filter = filtered ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glEnable(GL_TEXTURE_2D);

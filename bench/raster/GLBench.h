@@ -33,8 +33,8 @@ class GLBench {
   // "one core", "1 thread(s)", "default threads": for the labels.
   static std::string threadsLabel();
 
-  // An RGBA texture, sampled nearest.
-  void setTexture(const uint8_t* rgba, int32_t width, int32_t height);
+  // An RGBA texture, sampled nearest or, `filtered`, bilinear.
+  void setTexture(const uint8_t* rgba, int32_t width, int32_t height, bool filtered = false);
   // Uploads the triangles once. With `depthTest` each pixel keeps the
   // nearest triangle (larger q, a less-than test on a depth buffer);
   // without it the last one drawn.

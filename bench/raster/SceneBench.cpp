@@ -6,10 +6,11 @@
 // - the span sorter (each pixel shows the nearest triangle) against
 //   llvmpipe with a depth buffer and a less-than test.
 // Both sides clear the frame each time. llvmpipe gets its vertex and texture
-// data uploaded once, outside the timed loop (SceneLlvmpipeUploaded: again
-// each frame), and renders with the threads LP_NUM_THREADS gives it (Mesa's
-// default when it is not set); ours use one thread.
-// The ratios are printed at the end of the run.
+// data uploaded once, outside the timed loop (SceneLlvmpipeUploaded, the
+// drawing tables' reference: again each frame, and the texture filtered
+// bilinearly as the tables filter theirs), and renders with the threads LP_NUM_THREADS gives it
+// (Mesa's default when it is not set); ours use one thread. The ratios are printed at the end of
+// the run.
 
 #include <benchmark/benchmark.h>
 
@@ -105,6 +106,7 @@ void SceneSorted(benchmark::State& state) {
 BENCHMARK(SceneSorted)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void drawWithLlvmpipe(benchmark::State& state, bool depthTest, bool upload = false) {
+  // The drawing tables filter their textures; the span fillers take the nearest texel.
   const Scene& s = scene();
   bench::GLBench gl;
   if (!gl.open(kWidth, kHeight)) {
@@ -112,7 +114,7 @@ void drawWithLlvmpipe(benchmark::State& state, bool depthTest, bool upload = fal
     return;
   }
   state.SetLabel(gl.renderer() + ", " + bench::GLBench::threadsLabel());
-  gl.setTexture(s.rgba.data(), kTexture, kTexture);
+  gl.setTexture(s.rgba.data(), kTexture, kTexture, upload);
   std::vector<bench::GLBenchTriangle> triangles(kTriangles);
   for (int32_t t = 0; t < kTriangles; ++t)
     for (int k = 0; k < 3; ++k) {
@@ -136,7 +138,8 @@ void SceneLlvmpipeDepthTest(benchmark::State& state) { drawWithLlvmpipe(state, t
 BENCHMARK(SceneLlvmpipeDepthTest)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The reference of the drawing tables, which make their vertices each
-// frame: the triangles uploaded again before every frame.
+// frame and filter their texture: the triangles uploaded again before every
+// frame, the texture filtered.
 void SceneLlvmpipeUploaded(benchmark::State& state) { drawWithLlvmpipe(state, false, true); }
 BENCHMARK(SceneLlvmpipeUploaded)->Unit(benchmark::kMillisecond)->UseRealTime();
 
