@@ -206,7 +206,9 @@ function(ulmara_add_bench name)
   ulmara_warnings(${name})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   ulmara_existing_libs(libs ${ARG_LIBS})
-  target_link_libraries(${name} PRIVATE ${libs} benchmark::benchmark)
+  # The shared main prints the ratios of the pairs registered beside the
+  # benchmarks; a program with a main of its own keeps that.
+  target_link_libraries(${name} PRIVATE ${libs} bench_ratio_main benchmark::benchmark)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
 endfunction()
 

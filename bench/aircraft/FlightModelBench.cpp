@@ -11,6 +11,7 @@
 #include "Core/code/ResourceStream.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/specs/AircraftSpecs.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -78,4 +79,5 @@ BENCHMARK(PointMassesWithDrag);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("the flight models of all types against point masses with drag",
+                "FlightModelsOfAllTypes", "PointMassesWithDrag");

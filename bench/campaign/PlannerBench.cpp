@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <random>
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -62,4 +63,5 @@ BENCHMARK(BM_SearchOverBuiltPlanner)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("building the planner against one route search over what it builds",
+                "BM_BuildPlanner", "BM_SearchOverBuiltPlanner");

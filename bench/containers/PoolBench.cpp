@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 #include <vector>
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -80,4 +81,14 @@ BENCHMARK(BM_Malloc_Batch)->Args({24, 1000})->Args({64, 1000})->Args({64, 20000}
 BENCHMARK(BM_BlockPool1K_TakeGive);
 BENCHMARK(BM_Malloc_1K);
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("fixed-block pool against malloc, 24 bytes", "BM_FixedBlockPool_AllocFree/24",
+                "BM_Malloc_AllocFree/24");
+BENCHMARK_RATIO("fixed-block pool against malloc, 64 bytes", "BM_FixedBlockPool_AllocFree/64",
+                "BM_Malloc_AllocFree/64");
+BENCHMARK_RATIO("fixed-block pool against malloc, 1000 of 24 bytes",
+                "BM_FixedBlockPool_Batch/24/1000", "BM_Malloc_Batch/24/1000");
+BENCHMARK_RATIO("fixed-block pool against malloc, 1000 of 64 bytes",
+                "BM_FixedBlockPool_Batch/64/1000", "BM_Malloc_Batch/64/1000");
+BENCHMARK_RATIO("fixed-block pool against malloc, 20000 of 64 bytes",
+                "BM_FixedBlockPool_Batch/64/20000", "BM_Malloc_Batch/64/20000");
+BENCHMARK_RATIO("1 KB block pool against malloc", "BM_BlockPool1K_TakeGive", "BM_Malloc_1K");

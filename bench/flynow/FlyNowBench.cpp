@@ -18,6 +18,7 @@
 #include <memory>
 
 #include <unistd.h>
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -116,4 +117,5 @@ BENCHMARK(BM_FirstVisitOfTheGame)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("a Fly Now first start, which generates, against a later start, which loads",
+                "BM_FirstStartGenerates", "BM_LaterStartLoads");

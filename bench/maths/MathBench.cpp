@@ -10,6 +10,7 @@
 
 #include "Core/code/Matrix.h"
 #include "Core/code/Quaternion.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -173,4 +174,11 @@ BENCHMARK(BM_VectorLengthExact);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("point by matrix against a plain transform", "BM_MulPointByMatrix",
+                "BM_ReferencePointTransform");
+BENCHMARK_RATIO("point by matrix against a flat plain transform", "BM_MulPointByMatrix",
+                "BM_ReferencePointTransformFlat");
+BENCHMARK_RATIO("quaternion interpolation against a plain slerp", "BM_QuatInterpolate",
+                "BM_ReferenceSlerp");
+BENCHMARK_RATIO("fast vector length against the exact one", "BM_VectorLengthFast",
+                "BM_VectorLengthExact");

@@ -277,8 +277,10 @@ int main(int argc, char** argv) {
     double rate = (totals.messages / totals.seconds) / (enetTotals.messages / enetTotals.seconds);
     double latency =
         (totals.latencySum / totals.messages) / (enetTotals.latencySum / enetTotals.messages);
+    // In the reporter's form, which scripts/bench.sh gathers (above 1: ours is faster).
     std::printf(
-        "GenNet (resend %lld ms) / ENet: %.2f x the messages per second, %.2f x the mean latency\n",
+        "ratio: GenNet (resend %lld ms) against ENet, messages a second: %.2fx (mean latency "
+        "%.2f x ENet's)\n",
         static_cast<long long>(resendMs), rate, latency);
   }
   return 0;

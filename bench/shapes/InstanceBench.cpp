@@ -15,6 +15,7 @@
 
 #include "Core/code/FileRStream.h"
 #include "Core/code/ResourceManager.h"
+#include "bench/support/RatioReporter.h"
 #include "shapes/collision/CollisionList.h"
 #include "shapes/instance/ShapeInstance.h"
 #include "shapes/resources/ShapeResourceTypes.h"
@@ -211,3 +212,8 @@ BENCHMARK(BM_InstanceThreadsAndAnimate);
 BENCHMARK(BM_DirectSlerpPoses);
 
 }  // namespace
+
+BENCHMARK_RATIO("an exact segment query against a brute-force ray loop", "BM_InstanceExactLine",
+                "BM_BruteForceLine");
+BENCHMARK_RATIO("thread steps and animate against a direct slerp of the poses",
+                "BM_InstanceThreadsAndAnimate", "BM_DirectSlerpPoses");

@@ -13,6 +13,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/GFXSurface.h"
@@ -256,4 +257,9 @@ BENCHMARK(BM_AddPackedPointsLit);
 BENCHMARK(BM_PlainMatrixLoop);
 BENCHMARK(BM_LitMeshThroughTheShapePath);
 BENCHMARK(BM_SameTrianglesStraightToTheTable);
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("packed points through the point array against a plain matrix loop",
+                "BM_AddPackedPoints", "BM_PlainMatrixLoop");
+BENCHMARK_RATIO("lit packed points against the plain matrix loop, which lights nothing",
+                "BM_AddPackedPointsLit", "BM_PlainMatrixLoop");
+BENCHMARK_RATIO("a lit mesh through the shape path against its triangles straight to the table",
+                "BM_LitMeshThroughTheShapePath", "BM_SameTrianglesStraightToTheTable");

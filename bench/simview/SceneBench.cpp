@@ -13,6 +13,7 @@
 
 #include "Core/code/ResourceManager.h"
 #include "Core/code/ResourceStream.h"
+#include "bench/support/RatioReporter.h"
 #include "gfx/GFXFunctionTable.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXPalette.h"
@@ -139,4 +140,5 @@ BENCHMARK(BM_SceneViewOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SceneSoftware800x600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("the view alone against the whole software frame", "BM_SceneViewOnly",
+                "BM_SceneSoftware800x600");

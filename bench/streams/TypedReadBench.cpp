@@ -8,6 +8,7 @@
 
 #include "Core/code/BlockStream.h"
 #include "Core/code/MemRWStream.h"
+#include "bench/support/RatioReporter.h"
 
 namespace {
 
@@ -61,4 +62,5 @@ void plainRead(benchmark::State& state) {
 
 BENCHMARK(typedRead)->Arg(0)->Arg(1);
 BENCHMARK(plainRead)->Arg(0)->Arg(1);
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("typed reads against plain reads, case 0", "typedRead/0", "plainRead/0");
+BENCHMARK_RATIO("typed reads against plain reads, case 1", "typedRead/1", "plainRead/1");

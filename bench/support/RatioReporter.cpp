@@ -34,6 +34,11 @@ void RatioReporter::Finalize() {
   std::fflush(stdout);
 }
 
+std::vector<RatioPair>& registeredPairs() {
+  static std::vector<RatioPair> pairs;
+  return pairs;
+}
+
 int runWithRatios(int argc, char** argv, std::vector<RatioPair> pairs) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -40,4 +40,21 @@ class RatioReporter : public benchmark::ConsoleReporter {
 // reporter, and shuts down: a benchmark's main.
 int runWithRatios(int argc, char** argv, std::vector<RatioPair> pairs);
 
+// The pairs registered beside their benchmarks, for the shared main
+// (RatioMain.cpp, which a benchmark without a main of its own links):
+//   BENCHMARK_RATIO("pool against malloc", "BM_Pool/24", "BM_Malloc/24");
+// A name is the function's, or the full run name with its arguments.
+std::vector<RatioPair>& registeredPairs();
+struct RatioRegistration {
+  RatioRegistration(const char* what, const char* ours, const char* reference) {
+    registeredPairs().push_back({what, ours, reference});
+  }
+};
+
 }  // namespace benchsupport
+
+#define BENCHMARK_RATIO_JOIN2(a, b) a##b
+#define BENCHMARK_RATIO_JOIN(a, b) BENCHMARK_RATIO_JOIN2(a, b)
+#define BENCHMARK_RATIO(what, ours, reference)                                            \
+  static const benchsupport::RatioRegistration BENCHMARK_RATIO_JOIN(ratioPair, __LINE__)( \
+      what, ours, reference)

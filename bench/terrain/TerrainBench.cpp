@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "terrain/database/TerrainDatabase.h"
 #include "terrain/render/GridRender.h"
 #include "terrain/render/TerrainRender.h"
@@ -187,4 +188,7 @@ BENCHMARK(BM_TopDownRecomputation);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("the ground height against a flat bilinear look-up", "BM_TerrainHeight",
+                "BM_FlatArrayBilinearHeight");
+BENCHMARK_RATIO("a terrain frame against a plain top-down recomputation", "BM_TerrainFrame",
+                "BM_TopDownRecomputation");

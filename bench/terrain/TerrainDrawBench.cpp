@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "gfx/GFXMemSurface.h"
 #include "gfx/GFXPalette.h"
 #include "gfx/GFXSurface.h"
@@ -331,4 +332,5 @@ BENCHMARK(BM_LowFastPassCompositeShare)->Unit(benchmark::kMillisecond)->Iteratio
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("a terrain software frame against its triangles straight to the table",
+                "BM_TerrainSoftwareFrame", "BM_RecordedTrianglesToTable");

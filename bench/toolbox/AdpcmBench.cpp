@@ -8,6 +8,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "toolbox/sound/TBImaAdpcm.h"
 
 namespace {
@@ -57,4 +58,4 @@ BENCHMARK(DecodeAdpcm);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("ADPCM decoding against copying PCM", "DecodeAdpcm", "CopyPcm");

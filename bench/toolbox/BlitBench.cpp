@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "toolbox/draw/TBBuffer.h"
 
 namespace {
@@ -73,4 +74,7 @@ BENCHMARK(Scaled16To16);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("8-to-16-bit remap against memcpy", "Remap8To16", "Memcpy");
+BENCHMARK_RATIO("16-bit blit against memcpy", "Plain16To16", "Memcpy");
+BENCHMARK_RATIO("transparent 16-bit blit against memcpy", "Transparent16To16", "Memcpy");
+BENCHMARK_RATIO("scaled 16-bit blit against memcpy", "Scaled16To16", "Memcpy");

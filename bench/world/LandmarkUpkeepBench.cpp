@@ -12,6 +12,7 @@
 
 #include "Core/code/LittleEndian.h"
 #include "Core/code/ResourceStream.h"
+#include "bench/support/RatioReporter.h"
 #include "services/prefs/Preferences.h"
 #include "world/database/EntityWorld.h"
 #include "world/display/Viewer.h"
@@ -110,3 +111,6 @@ void BM_DistanceTestOnly(benchmark::State& state) {
 BENCHMARK(BM_DistanceTestOnly);
 
 }  // namespace
+
+BENCHMARK_RATIO("landmark upkeep against the distance test alone", "BM_LandmarkUpkeep",
+                "BM_DistanceTestOnly");

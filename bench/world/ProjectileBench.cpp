@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "world/damage/DamageableEntity.h"
 #include "world/database/EntityWorld.h"
 #include "world/projectiles/Projectile.h"
@@ -112,4 +113,5 @@ BENCHMARK(StepTestingEveryPair)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("projectile steps with waits against testing every pair", "StepWithWaits",
+                "StepTestingEveryPair");

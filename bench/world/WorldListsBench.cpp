@@ -7,6 +7,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/support/RatioReporter.h"
 #include "world/database/EntityWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/ObjectClass.h"
@@ -86,4 +87,6 @@ BENCHMARK(BM_PlainScans);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+BENCHMARK_RATIO("placing in a sorted list against appending to a plain one", "BM_PlaceInSortedList",
+                "BM_AppendToPlainList");
+BENCHMARK_RATIO("windowed walks against plain scans", "BM_WindowedWalks", "BM_PlainScans");
