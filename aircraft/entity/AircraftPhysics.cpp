@@ -191,7 +191,7 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
     Point3F local;
     if (touched[i] || !isZoneDefined(i) || isZoneLost(i) || !getPartExtent(i, local)) continue;
     const Point3F weight = s.worldToBody.apply(Point3F(0.0f, 0.0f, -kHalfGravity));
-    flightModel_->applyImpulse(local * kMetresToFeet, weight * getWeightFactor(i));
+    flightModel_->applyImpulse(local * kMetresToFeet, weight * -getWeightFactor(i));
   }
   crash = crash && !wasInContact;
   for (float* rate : {&s.yawRate, &s.pitchRate, &s.rollRate}) {

@@ -76,8 +76,12 @@ float FMEngine::step(float dt, float propellerPower, float altitudeFeet, bool pl
   }
   fuelFactor = ratedFuelFactor_;
   const float ramp = rpm < ratedRpm && ratedRpm > 0.0f ? rpm / ratedRpm * 0.9f + 0.1f : 1.0f;
-  const float sigma =
+  // Above its rated height a supercharged engine loses power faster than the
+  // air thins: the charge the blower delivers falls with the density, and
+  // the friction of the engine stays (Gagg and Ferrar's 1.132 sigma - 0.132).
+  const float thinning =
       airDensityRatio(DensityUnit::Ratio, std::max(0.0f, altitudeFeet - criticalAltitude));
+  const float sigma = std::max(0.0f, 1.132f * thinning - 0.132f);
   const float t = usableThrottle(player);
   float pending = 0.0f;
   if (temperature > kOverheat) {

@@ -11,8 +11,10 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDegToRad = kPi / 180.0f;
-constexpr float kSeaLevelDensity = 0.002377f;
 constexpr float kBladeStall = 18.0f * kDegToRad;
+// The share of the change of the disc's induced speed taken each step, so
+// that it settles without chasing the thrust back and forth.
+constexpr float kInducedRelaxation = 0.5f;
 
 }  // namespace
 
@@ -38,10 +40,16 @@ BladeCoefficients bladeCoefficients(float a, float diameter, float chord) {
   return {lift, drag};
 }
 
-void FMPropeller::step(float v, float n, float rho) {
+void FMPropeller::step(float flightSpeed, float n, float rho) {
   absorbedPower = thrust = torqueForce = 0.0f;
   if (diameter <= 0.0f || rho <= 0.0f) return;
   const float d = diameter;
+  // The blades meet the air at the flight speed and the speed the disc
+  // itself adds to it (momentum theory, from the last step's thrust): taken
+  // at the flight speed alone, the blades would work at a higher angle than
+  // they do and the propeller would turn all its power into thrust, with no
+  // loss for the slipstream it throws back.
+  const float v = flightSpeed + inducedFps;
   const float tipSpeed = 2.0f * kPi * n * 0.375f * d;
   const float helix = tipSpeed == 0.0f ? kPi / 2.0f : std::atan2(v, tipSpeed);
   const BladeCoefficients c = bladeCoefficients(pitch * kDegToRad - helix, d, chord);
@@ -53,10 +61,17 @@ void FMPropeller::step(float v, float n, float rho) {
   absorbedPower = blades * (2.0f * j * j + kPi * kPi) * n * n * d * d * d * d * cq * rho * n *
                   chord * kPi / 16.0f;
   const float k = blades * (3.0f * j * j + kPi * kPi) * n * n * d * d * rho * chord * d / 12.0f;
-  const float blockage =
-      std::clamp((1.0f - damage) * freeAreaFraction * kSeaLevelDensity / rho, 0.0f, 1.0f);
+  // The spinner and the cowling take their share of the disc at any height:
+  // scaled by the density ratio as well, the share would come back as the
+  // air thins and the thrust would gain with height what the blades lose.
+  const float blockage = std::clamp((1.0f - damage) * freeAreaFraction, 0.0f, 1.0f);
   thrust = k * ct * blockage;
   torqueForce = k * cq;
+  const float disc = kPi * d * d / 4.0f;
+  const float vf = std::max(0.0f, flightSpeed);
+  const float induced =
+      0.5f * (-vf + std::sqrt(vf * vf + 2.0f * std::max(0.0f, thrust) / (rho * disc)));
+  inducedFps += kInducedRelaxation * (induced - inducedFps);
 }
 
 void FMConstantSpeedPropeller::govern(float v, float n) {
@@ -81,7 +96,7 @@ void FMConstantSpeedPropeller::govern(float v, float n) {
 }
 
 void FMConstantSpeedPropeller::step(float v, float n, float rho) {
-  govern(v, n);
+  govern(v + inducedFps, n);
   FMPropeller::step(v, n, rho);
 }
 

@@ -28,6 +28,7 @@ class FMPropeller {
   float absorbedPower = 0.0f;     // ft·lb/s
   float thrust = 0.0f;            // lb
   float torqueForce = 0.0f;
+  float inducedFps = 0.0f;  // the speed the disc adds to the air through it
 };
 
 class FMConstantSpeedPropeller : public FMPropeller {

@@ -16,7 +16,7 @@ std::unique_ptr<aircraft::FMAircraft> gameAircraft(const void* type) {
   return aircraft::FMAircraft::create(*static_cast<const int*>(type), 0);
 }
 
-// Three types of the built tables fly what they flew when they were tuned,
+// Three types of the built tables fly what they flew when they were derived,
 // so a change to the flight model or the data that moves them shows here.
 TEST(FlightHarness, ThreeTunedTypesFlyTheirRecordedFigures) {
   testsupport::ScopedCurrentFolder inData(testsupport::gameFolder() + "/data");
@@ -25,9 +25,9 @@ TEST(FlightHarness, ThreeTunedTypesFlyTheirRecordedFigures) {
     int type;
     float topAltitude, topSpeed, topMph, climbFpm, rollRate;
   } const cases[] = {
-      {17, 14600.0f, 348.0f, 348.0f, 3093.9f, 100.0f},  // Bf 109 E
-      {27, 17750.0f, 328.0f, 328.0f, 2540.4f, 147.9f},  // Hurricane Mk I
-      {40, 10000.0f, 224.0f, 224.0f, 1127.8f, 51.8f},   // C-47
+      {17, 14600.0f, 348.0f, 348.0f, 3570.4f, 100.1f},  // Bf 109 E
+      {27, 17750.0f, 328.0f, 328.0f, 3004.0f, 139.3f},  // Hurricane Mk I
+      {40, 10000.0f, 224.0f, 224.0f, 1164.6f, 34.1f},   // C-47
   };
   for (const Case& c : cases) {
     const fmharness::Trials trials(gameAircraft, &c.type);

@@ -83,15 +83,17 @@ TEST(Engine, AnEngineStoppedAtDamage99BurnsNothingAndRunsAgainWhenRepaired) {
   EXPECT_NEAR(e.fuelFlow, 70.0f * 0.01f * (e.rpm / 2000.0f) * 1000.0f * 0.5f, 0.01f);
 }
 
-TEST(Engine, AboveTheCriticalAltitudePowerFallsWithTheDensityRatio) {
+TEST(Engine, AboveTheCriticalAltitudePowerFallsFasterThanTheDensityRatio) {
   flighttest::QuietPreferences prefs;
   FMEngine e = runningEngine();
   e.criticalAltitude = 10000.0f;
   e.throttle = 80.0f;
   e.step(0.05f, 0.0f, 9000.0f, false);
   EXPECT_NEAR(e.power, 550000.0f, 1.0f);
-  e.step(0.05f, 0.0f, 50500.0f, false);  // 40,500 ft above it: a quarter
-  EXPECT_NEAR(e.power, 137500.0f, 5.0f);
+  e.step(0.05f, 0.0f, 50500.0f, false);  // 40,500 ft above it: a quarter of the density
+  EXPECT_NEAR(e.power, 550000.0f * (1.132f * 0.25f - 0.132f), 5.0f);
+  e.step(0.05f, 0.0f, 70000.0f, false);  // where the blower's charge no longer pays the friction
+  EXPECT_EQ(e.power, 0.0f);
 }
 
 TEST(Propeller, BladeLiftIsContinuousAtTheStallAndDragUnstalledAtIt) {
@@ -149,6 +151,26 @@ TEST(Propeller, AtRestAtFullPowerThePropellerPullsForward) {
   // The engine runs fast, as it does at rest with the throttle open.
   for (int i = 0; i < 200; ++i) prop.step(0.0f, 25.0f, 0.002377f);
   EXPECT_GT(prop.thrust, 0.0f);
+}
+
+TEST(Propeller, TheAirItThrowsBackCostsThrustAndTheCowlingsShareHoldsAtHeight) {
+  auto settled = [](float density) {
+    aircraft::FMPropeller prop(flighttest::fighterParameters());
+    prop.pitch = 35.0f;
+    for (int i = 0; i < 100; ++i) prop.step(300.0f, 22.0f, density);
+    return prop;
+  };
+  aircraft::FMPropeller first(flighttest::fighterParameters());
+  first.pitch = 35.0f;
+  first.step(300.0f, 22.0f, 0.002377f);  // before the disc has sped its air up
+  const aircraft::FMPropeller low = settled(0.002377f), high = settled(0.5f * 0.002377f);
+  EXPECT_GT(low.inducedFps, 0.0f);
+  EXPECT_LT(low.thrust, first.thrust);
+  const float efficiency = low.thrust * 300.0f / low.absorbedPower;
+  EXPECT_GT(efficiency, 0.6f);
+  EXPECT_LT(efficiency, 0.9f);
+  // In half the density, about half the thrust: nothing is given back aloft.
+  EXPECT_NEAR(high.thrust / low.thrust, 0.5f, 0.05f);
 }
 
 TEST(Propeller, ADamagedPropellerGivesLessThrust) {

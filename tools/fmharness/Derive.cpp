@@ -262,7 +262,7 @@ void deriveResponse(const TypeFigures& t, TypeModel* m) {
   c.set(aircraft::kPitchDamping, -2.0f * 0.7f * omega / pitchGain);
   c.set(aircraft::kPitchFromElevator, (1.0f - kWingShareOfPitchStiffness) * stiffness / 60.0f);
   // Roll: a time constant of 0.25 s; full aileron rolls at 100 (fighters)
-  // or 45 degrees per second at the top speed.
+  // or 45 degrees per second.
   const float rollDamping = -1.0f / (0.25f * rollGain);
   const float fullRoll = fighter ? 100.0f : 45.0f;
   c.set(aircraft::kRollDamping, rollDamping);

@@ -193,8 +193,7 @@ void flyType(const TypeFigures& t, const fmharness::TypeHandling* h, RunSummary*
   if (altitude > 0.0f) {
     fmharness::seedDraws();
     const auto low = trials.topSpeed(0.0f, top);
-    // Counts once the tables are derived with the rated height fitted to it.
-    const bool counts = false;
+    const bool counts = t.seaLevelSpeed.known;
     run->ok &= printRow({t.type, "sea level mph", &t.seaLevelSpeed, low.value, counts}, low.ok);
   }
   float climbMph = 0.6f * top;
