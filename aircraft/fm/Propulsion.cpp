@@ -15,6 +15,11 @@ constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kDegToRad = kPi / 180.0f;
 constexpr float kLeastAirspeedFps = 1.0f;
 
+// The propeller's share of its thrust lost: the state keeps every part's
+// damage in percent, as the damage zones write it. Clamped as it stands, a
+// single hit of 1 % would take the whole thrust while the engine ran on.
+float damageFraction(float percent) { return std::clamp(percent * 0.01f, 0.0f, 1.0f); }
+
 }  // namespace
 
 FMUlmaraPropulsion::FMUlmaraPropulsion(const FMParameters& p)
@@ -30,7 +35,7 @@ void FMUlmaraPropulsion::reset(bool running, float damage) {
   for (int i = 0; i < engineCount_; ++i) {
     engines_[i]->rpm = running ? engines_[i]->referenceRpm : 10.0f;
     engines_[i]->damage = damage;
-    propellers_[i]->damage = std::clamp(damage, 0.0f, 1.0f);
+    propellers_[i]->damage = damageFraction(damage);
   }
 }
 
@@ -57,7 +62,7 @@ void FMUlmaraPropulsion::step(FMState& s, float rho, float dt, bool player) {
     FMConstantSpeedPropeller& prop = *propellers_[i];
     engine.throttle = fed ? s.throttle : 0.0f;
     engine.damage = s.damage[kEngineFirst + i];
-    prop.damage = std::clamp(s.damage[kPropellerFirst + i], 0.0f, 1.0f);
+    prop.damage = damageFraction(s.damage[kPropellerFirst + i]);
     prop.governorRpm = governorSetting(engine, fed, reduction_);
     const float lateral = arms_[i].lateral, vertical = arms_[i].vertical;
     prop.step(s.bodyVelocity.y + lateral * s.yawRate * kDegToRad, engine.rpm * reduction_ / 60.0f,

@@ -20,7 +20,7 @@ class FMUlmaraPropulsion {
   explicit FMUlmaraPropulsion(const FMParameters& p);
 
   // Engines at their reference speed when running, else stopped (10 rpm);
-  // engine damage percent and propeller damage (0..1) both take `damage`.
+  // the engines and the propellers both take `damage` (percent).
   void reset(bool running, float damage);
   void step(FMState& state, float density, float dt, bool player);
 

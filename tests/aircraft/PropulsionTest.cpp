@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "aircraft/fm/Engine.h"
+#include "aircraft/fm/FMState.h"
 #include "aircraft/fm/Propeller.h"
+#include "aircraft/fm/Propulsion.h"
 #include "tests/aircraft/FlightFixtures.h"
 
 namespace {
@@ -182,6 +184,28 @@ TEST(Propeller, ADamagedPropellerGivesLessThrust) {
   EXPECT_GT(whole.thrust, 0.0f);
   EXPECT_NEAR(hit.thrust, 0.5f * whole.thrust, whole.thrust * 1e-4f);
   EXPECT_EQ(hit.absorbedPower, whole.absorbedPower);
+}
+
+// The state holds a propeller's damage in percent, as the damage zones write
+// it: a hit of 3 % costs 3 % of the thrust, not all of it.
+TEST(Propulsion, APropellerLosesTheShareOfItsThrustThatItsDamageTakes) {
+  auto firstThrust = [](float percent) {
+    aircraft::FMState s;
+    s.parameters = flighttest::fighterParameters();
+    aircraft::FMUlmaraPropulsion propulsion(s.parameters);
+    propulsion.reset(true, 0.0f);
+    s.engineRunning = 1;
+    s.throttle = 100.0f;
+    s.bodyVelocity = Point3F(0.0f, 100.0f, 0.0f);
+    s.damage[aircraft::kPropellerFirst] = percent;
+    propulsion.step(s, 0.002377f, 0.05f, false);
+    return propulsion.getForce().y;
+  };
+  const float whole = firstThrust(0.0f);
+  ASSERT_GT(whole, 0.0f);
+  for (float percent : {3.0f, 50.0f, 100.0f, 250.0f})
+    EXPECT_NEAR(firstThrust(percent), std::max(0.0f, 1.0f - 0.01f * percent) * whole, 1e-3f * whole)
+        << percent;
 }
 
 }  // namespace
