@@ -27,8 +27,12 @@ class FMEngine {
   float normalHp = 1000.0f;  // at 80 % throttle
   float militaryHp = 1100.0f;
   float emergencyHp = 1300.0f;
-  float militaryHeatRate = 0.0111f;
-  float emergencyHeatRate = 0.0333f;
+  // Mean degrees a second: from its normal 100 an engine reaches the 130 at
+  // which the temperature management takes the throttle back in 5 minutes
+  // of emergency power (the take-off and combat rating's limit) and in 30
+  // minutes of military power (the climbing rating's).
+  float militaryHeatRate = 30.0f / 1800.0f;
+  float emergencyHeatRate = 30.0f / 300.0f;
   float throttle = 0.0f;         // percent
   float throttleLimit = 120.0f;  // set by the temperature management
   float rpm = 10.0f;

@@ -41,6 +41,28 @@ TEST(Engine, PowerFollowsTheThrottleBands) {
   }
 }
 
+float halfDraw() { return 0.5f; }
+
+// Emergency power is a rating of minutes, not of a flight: the management
+// takes the throttle back once the engine has run hot for its rating's time.
+TEST(Engine, EmergencyPowerLastsFiveMinutesAndMilitaryPowerThirty) {
+  flighttest::QuietPreferences prefs;
+  SimRandom::setSource(halfDraw);  // the heating's mean
+  struct Case {
+    float throttle, minutes;
+  } const cases[] = {{100.0f, 5.0f}, {90.0f, 30.0f}};
+  for (const Case& c : cases) {
+    FMEngine e = runningEngine();
+    e.throttle = c.throttle;
+    float seconds = 0.0f;
+    while (e.throttleLimit > 80.0f && seconds < 7200.0f) {
+      e.step(0.05f, 0.0f, 0.0f, false);
+      seconds += 0.05f;
+    }
+    EXPECT_NEAR(seconds / 60.0f, c.minutes, 0.05f * c.minutes) << c.throttle;
+  }
+}
+
 TEST(Engine, ClosedThrottleRunsTheEngineDownToAStopAnyOtherNotBelowTen) {
   flighttest::QuietPreferences prefs;
   FMEngine e = runningEngine();
