@@ -1,13 +1,14 @@
 // The 3-D shape path against plain references doing the same work, in the same run:
 // - vertices added and projected (and lit) through the point array's packed-vertex entry, into a
 //   surface that draws nothing, against a plain loop that unpacks the same vertices, multiplies
-//   them by a 4 x 4 matrix and divides by w;
+//   them by a 4 x 4 matrix and divides by w (and lights them by the same sun and ambient);
 // - a lit mesh of 2,048 triangles drawn into an 800 x 600 software surface in depth-sorted mode,
 //   against the same screen triangles handed straight to the surface's vertex and polygon
 //   entries.
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <random>
@@ -101,8 +102,9 @@ void BM_AddPackedPointsLit(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kVertices);
 }
 
-// The reference: unpack, a 4 x 4 matrix (the camera's projection with its w column), divide by w.
-void BM_PlainMatrixLoop(benchmark::State& state) {
+// The reference: unpack, a 4 x 4 matrix (the camera's projection with its w column), divide by
+// w; lit, each vertex also gets the ambient and the sun by its normal, the same light as above.
+void plainMatrixLoop(benchmark::State& state, bool lit) {
   const std::vector<uint8_t> packed = randomPacked(kVertices);
   QZ::PerspectiveCamera camera(RectI(0, 0, kWidth, kHeight), kWindow, 1, 1000);
   camera.setTransform(cameraView());
@@ -113,7 +115,9 @@ void BM_PlainMatrixLoop(benchmark::State& state) {
     for (int j = 0; j < 3; j++) m[i][j] = c.m[i][j];
   m[3][0] = c.translation.x, m[3][1] = c.translation.y, m[3][2] = c.translation.z;
   m[1][3] = 1, m[3][3] = 10;  // w = camera-space depth over near
-  std::vector<float> out(size_t(kVertices) * 4);
+  const float toSun[3] = {0, -0.6f, 0.8f}, sun[3] = {0.7f, 0.7f, 0.7f},
+              ambient[3] = {0.3f, 0.3f, 0.3f};
+  std::vector<float> out(size_t(kVertices) * 7);
   for (auto _ : state) {
     for (int i = 0; i < kVertices; i++) {
       const uint8_t* v = &packed[size_t(i) * 4];
@@ -122,16 +126,26 @@ void BM_PlainMatrixLoop(benchmark::State& state) {
       float r[4];
       for (int j = 0; j < 4; j++) r[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
       float inverseW = 1.0f / r[3];
-      out[size_t(i) * 4] = r[0] * inverseW * 400 + 400;
-      out[size_t(i) * 4 + 1] = r[1] * inverseW * -300 + 300;
-      out[size_t(i) * 4 + 2] = inverseW;
-      out[size_t(i) * 4 + 3] = r[2];
+      float* o = &out[size_t(i) * 7];
+      o[0] = r[0] * inverseW * 400 + 400;
+      o[1] = r[1] * inverseW * -300 + 300;
+      o[2] = inverseW;
+      o[3] = r[2];
+      if (lit) {
+        const Point3F& n = kUnitNormalTable[v[3]];
+        const float facing = n.x * toSun[0] + n.y * toSun[1] + n.z * toSun[2];
+        for (int k = 0; k < 3; k++)
+          o[4 + k] = std::min(1.0f, ambient[k] + sun[k] * std::max(0.0f, facing));
+      }
     }
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * kVertices);
 }
+
+void BM_PlainMatrixLoop(benchmark::State& state) { plainMatrixLoop(state, false); }
+void BM_PlainMatrixLoopLit(benchmark::State& state) { plainMatrixLoop(state, true); }
 
 // --- The lit mesh -----------------------------------------------------------------------------
 
@@ -255,11 +269,12 @@ void BM_SameTrianglesStraightToTheTable(benchmark::State& state) {
 BENCHMARK(BM_AddPackedPoints);
 BENCHMARK(BM_AddPackedPointsLit);
 BENCHMARK(BM_PlainMatrixLoop);
+BENCHMARK(BM_PlainMatrixLoopLit);
 BENCHMARK(BM_LitMeshThroughTheShapePath);
 BENCHMARK(BM_SameTrianglesStraightToTheTable);
 BENCHMARK_RATIO("packed points through the point array against a plain matrix loop",
                 "BM_AddPackedPoints", "BM_PlainMatrixLoop");
-BENCHMARK_RATIO("lit packed points against the plain matrix loop, which lights nothing",
-                "BM_AddPackedPointsLit", "BM_PlainMatrixLoop");
+BENCHMARK_RATIO("lit packed points against the plain matrix loop lighting the same",
+                "BM_AddPackedPointsLit", "BM_PlainMatrixLoopLit");
 BENCHMARK_RATIO("a lit mesh through the shape path against its triangles straight to the table",
                 "BM_LitMeshThroughTheShapePath", "BM_SameTrianglesStraightToTheTable");
