@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdio>
+#include <string>
 
 #include "Core/code/LittleEndian.h"
 #include "platform/File.h"
@@ -28,19 +29,38 @@ PreferenceSwitches switches;
 
 bool validIndex(GAMEPREFERENCE index) { return static_cast<uint32_t>(index) < kCount; }
 
-// Whether a value read from the file is one this program can use; values
-// nothing reads, and flags (any value), are taken as they are.
+// Whether a value read from the file is one this program can use. Flags
+// are 0 or 1, fractions at most 100 (hundredths); the values nothing reads,
+// and the indexes of players, are held below 0x10000: whatever the game's
+// screens write is small, and a file of 0xFF bytes must not be kept.
 bool inRange(size_t index, uint32_t value) {
   switch (index) {
+    case PREF_OBJECT_SET_FACTOR:
     case PREF_GROUND_DETAIL:
     case PREF_SOUND_LEVEL: return value <= 100;
     case PREF_WIND_LEVEL: return value >= 1 && value <= 5;  // levels 0 to 4
+    case PREF_CLOUDS:
+    case PREF_FORCE_FEEDBACK:
+    case PREF_SOUND_OFF:
+    case PREF_UNUSED_TOGGLE:
+    case PREF_INVULNERABLE:
+    case PREF_AMMUNITION_RULE:
+    case PREF_NO_FUEL_BURN:
+    case PREF_G_EFFECTS:
+    case PREF_AIRCRAFT_DAMAGE:
+    case PREF_ENGINE_MANAGEMENT:
+    case PREF_OVERSPEED_RULE:
+    case PREF_TIP_STALL:
+    case PREF_ASSISTED_FLIGHT:
+    case PREF_MENU_DISPLAY_MODE: return value <= 1;
+    case PREF_INTRO_SEEN: return value <= 100;  // the intro room writes 100
     case PREF_VIEW_MODE: return value == 1 || value == 2;
     case PREF_SIM_WIDTH: return value >= 640 && value <= 16384;
     case PREF_SIM_HEIGHT: return value >= 480 && value <= 16384;
     case PREF_SIM_DISPLAY_MODE: return value == 0 || value == 1 || value == 4 || value == 5;
+    case PREF_FLIGHT_MODEL_MODE: return value <= 2;
     case PREF_FIELD_OF_VIEW: return value >= 50 && value <= 75;  // the graphics screen's range
-    default: return true;
+    default: return value < 0x10000;
   }
 }
 
@@ -103,9 +123,19 @@ bool loadPreferences() {
   if (file.size() == static_cast<int64_t>(kFileBytes)) {
     std::array<uint8_t, kFileBytes> bytes{};
     if (file.read(bytes.data(), bytes.size()) == static_cast<int64_t>(bytes.size())) {
+      std::string replaced;
       for (size_t i = 0; i < kCount; ++i) {
         const uint32_t value = getU32(&bytes[i * 4]);
-        table[i] = inRange(i, value) ? value : kDefaults[i];
+        const bool usable = inRange(i, value);
+        table[i] = usable ? value : kDefaults[i];
+        if (!usable) replaced += (replaced.empty() ? "" : ", ") + std::to_string(i);
+      }
+      // Said once, for the whole file.
+      if (!replaced.empty()) {
+        std::fprintf(
+            stderr,
+            "ulmara: %s holds values out of range (preferences %s); they take their defaults\n",
+            preferencesFileName(), replaced.c_str());
       }
     } else {
       std::fprintf(stderr, "ulmara: cannot read %s; the preferences stay as they were\n",

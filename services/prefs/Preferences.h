@@ -50,7 +50,8 @@ float getPreferenceFloat(GAMEPREFERENCE index);
 void setPreferenceFloat(GAMEPREFERENCE index, float value);
 
 // Loads the file over the table (only a file of exactly 280 bytes; values
-// out of their range fall back to the default), then applies the command-
+// out of their range fall back to the default, which is said once on the
+// standard error), then applies the command-
 // line switches once per run, unmutes the sound, hands the view mode to the
 // view state and sets the menu and simulation display modes. False when
 // the file cannot be opened: then nothing else happens.

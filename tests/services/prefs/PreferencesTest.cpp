@@ -56,7 +56,7 @@ class Preferences : public ::testing::Test {
     table[PREF_SIM_HEIGHT] = 768;
     table[PREF_SIM_DISPLAY_MODE] = 4;
     table[PREF_FIELD_OF_VIEW] = 70;
-    table[69] = 0xDEADBEEF;
+    table[69] = 0xBEEF;  // read by nothing, kept
     return table;
   }
 
@@ -164,10 +164,16 @@ TEST_F(Preferences, SwitchesSetTheSimulationDisplayOncePerRun) {
 TEST_F(Preferences, ValuesOutOfTheirRangeFallBackToTheirDefaults) {
   Table file = stored();
   const std::pair<uint32_t, uint32_t> bad[] = {
-      {PREF_GROUND_DETAIL, 101},  {PREF_WIND_LEVEL, 0},     {PREF_WIND_LEVEL, 6},
-      {PREF_VIEW_MODE, 3},        {PREF_SOUND_LEVEL, 500},  {PREF_SIM_WIDTH, 100},
-      {PREF_SIM_WIDTH, 100000},   {PREF_SIM_HEIGHT, 0},     {PREF_SIM_DISPLAY_MODE, 2},
-      {PREF_SIM_DISPLAY_MODE, 6}, {PREF_FIELD_OF_VIEW, 49}, {PREF_FIELD_OF_VIEW, 76}};
+      {PREF_GROUND_DETAIL, 101},      {PREF_WIND_LEVEL, 0},
+      {PREF_WIND_LEVEL, 6},           {PREF_VIEW_MODE, 3},
+      {PREF_SOUND_LEVEL, 500},        {PREF_SIM_WIDTH, 100},
+      {PREF_SIM_WIDTH, 100000},       {PREF_SIM_HEIGHT, 0},
+      {PREF_SIM_DISPLAY_MODE, 2},     {PREF_SIM_DISPLAY_MODE, 6},
+      {PREF_FIELD_OF_VIEW, 49},       {PREF_FIELD_OF_VIEW, 76},
+      {PREF_OBJECT_SET_FACTOR, 101},  {PREF_CLOUDS, 2},
+      {PREF_INTRO_SEEN, 101},         {PREF_AMMUNITION_RULE, 0xFFFFFFFF},
+      {PREF_FLIGHT_MODEL_MODE, 3},    {PREF_MENU_DISPLAY_MODE, 7},
+      {PREF_FLY_NOW_PLAYER, 0x10000}, {69, 0xFFFFFFFF}};
   for (const auto& [index, value] : bad) {
     SCOPED_TRACE(index * 1000000 + value);
     resetPreferences();
@@ -181,6 +187,22 @@ TEST_F(Preferences, ValuesOutOfTheirRangeFallBackToTheirDefaults) {
     if (expected[PREF_SIM_DISPLAY_MODE] == 1) expected[PREF_SIM_DISPLAY_MODE] = 0;
     EXPECT_EQ(currentTable(), expected);
   }
+}
+
+// A file of 0xFF bytes gives the defaults, and the defaults are written back.
+TEST_F(Preferences, AFileOfAllOnesGivesTheDefaultsAndIsSaidOnce) {
+  folder.write(kFile, std::string(280, '\xFF'));
+  testing::internal::CaptureStderr();
+  ASSERT_TRUE(loadPreferences());
+  const std::string said = testing::internal::GetCapturedStderr();
+  Table expected = defaults;
+  expected[PREF_SIM_DISPLAY_MODE] = 0;  // the flights leave the window
+  EXPECT_EQ(currentTable(), expected);
+  EXPECT_EQ(said.find("ulmara: "), 0u) << said;
+  EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // one line
+  EXPECT_NE(said.find("preferences 0, 1, 2,"), std::string::npos) << said;
+  ASSERT_TRUE(savePreferences());
+  EXPECT_EQ(folder.read(kFile), bytesOf(expected));
 }
 
 TEST_F(Preferences, SaveWritesTheTableAsLittleEndianWordsAndCreatesTheFolder) {
