@@ -12,6 +12,7 @@ enum FlyNowFlags : uint32_t {
   FlyNowDogfight = 1,
   FlyNowTimedSpawns = 2,
   FlyNowLimitAircraft = 4,
+  FlyNowEveryFlag = 0xFFF,  // the dogfight's and the screen's eleven toggles
 };
 
 struct FlyNowSettings {

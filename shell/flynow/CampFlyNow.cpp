@@ -45,6 +45,11 @@ __attribute__((no_sanitize("vptr"))) void AllowEveryTarget(MPTargetMgr& manager,
   manager.buildListFromServer(bits.data(), int(bits.size()), int(count));
 }
 
+// The player's file as the message names it (escaped as its name is).
+std::string PlayerSource(const roster::PlayerRecord& record) {
+  return std::string(roster::kPlayersFolder) + "/" + roster::PlayerFileName(record.callSign);
+}
+
 }  // namespace
 
 CampFlyNow::CampFlyNow(TransData& data) : Campaign(data) {
@@ -83,7 +88,7 @@ bool CampFlyNow::Init() {
   initialised_ = true;
 
   OpenStoredPlayer(prefs::flyNowPlayer());
-  if (current_) settings_.decode(current_->flyNow);
+  if (current_) TakeBlock(current_->flyNow, PlayerSource(*current_).c_str());
 
   if (!ReadFile()) {
     data_.pilots.Reset();
@@ -97,8 +102,20 @@ bool CampFlyNow::Init() {
 
 roster::PlayerRecord* CampFlyNow::SelectPlayer(uint32_t index) {
   roster::PlayerRecord* record = Campaign::SelectPlayer(index);
-  if (record) settings_.decode(record->flyNow);
+  if (record) TakeBlock(record->flyNow, PlayerSource(*record).c_str());
   return record;
+}
+
+void CampFlyNow::TakeBlock(const uint8_t* block, const char* from) {
+  settings_.decode(block);
+  // A crafted or damaged block must not reach the screen or the flight.
+  const std::string replaced = roster::HoldFlyNowToRanges(settings_);
+  if (!replaced.empty()) {
+    std::fprintf(
+        stderr,
+        "ulmara: the Fly Now choices of %s are out of range (%s); they take a new player's\n", from,
+        replaced.c_str());
+  }
 }
 
 void CampFlyNow::SetUpPlayerPilot() {
@@ -150,7 +167,7 @@ bool CampFlyNow::ReadFile() {
   }
   blockOffset_ = file.tell();
   uint8_t block[kFlyNowSettingsSize];
-  if (file.read(block, sizeof block) == int64_t(sizeof block)) settings_.decode(block);
+  if (file.read(block, sizeof block) == int64_t(sizeof block)) TakeBlock(block, kFlyNowFile);
   return true;
 }
 

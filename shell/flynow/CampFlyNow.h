@@ -58,6 +58,8 @@ class CampFlyNow : public Campaign {
   void SetUpPlayerPilot();
   bool SquadronsSound() const;
   void KeepDamagedFile();
+  // The block read from `from` as the settings, each field held to its range.
+  void TakeBlock(const uint8_t* block, const char* from);
 
   FlyNowSettings settings_{};
   int64_t blockOffset_ = 0;  // in the file; 0 while no file is known

@@ -46,6 +46,44 @@ void PlayerRecord::terminateStrings() {
   terminate(reservedText);
 }
 
+FlyNowSettings NewFlyNowSettings() {
+  FlyNowSettings settings{};
+  settings.pilotsPerFlight = kNewPilotsPerFlight;
+  settings.spawnedPilotsPerFlight = kNewSpawnedPilots;
+  settings.spawnMinutes = kNewSpawnMinutes;
+  settings.missionHour = kNewMissionHour;
+  settings.playerAircraftType = kNewPlayerType;
+  settings.spawnAircraftType = kNewOpposingType;
+  settings.dogfightAltitudeFeet = kNewDogfightFeet;
+  settings.flags = FlyNowDogfight | FlyNowLimitAircraft;
+  return settings;
+}
+
+std::string HoldFlyNowToRanges(FlyNowSettings& settings) {
+  const FlyNowSettings defaults = NewFlyNowSettings();
+  std::string replaced;
+  auto hold = [&](auto& field, int64_t low, int64_t high, auto fallback, const char* name) {
+    if (int64_t(field) >= low && int64_t(field) <= high) return;
+    field = fallback;
+    replaced += (replaced.empty() ? "" : ", ") + std::string(name);
+  };
+  // The ranges of the screen's fields, lists and toggles; aircraft type 47
+  // is the random choice.
+  hold(settings.pilotsPerFlight, 1, 10, defaults.pilotsPerFlight, "flight size");
+  hold(settings.spawnedPilotsPerFlight, 0, 10, defaults.spawnedPilotsPerFlight,
+       "spawned flight size");
+  hold(settings.oppositionPageValue, 0, 5, defaults.oppositionPageValue, "opposition");
+  hold(settings.spawnMinutes, 1, 15, defaults.spawnMinutes, "spawn minutes");
+  hold(settings.missionHour, 0, 23, defaults.missionHour, "hour");
+  hold(settings.theatre, 0, 2, defaults.theatre, "theatre");
+  hold(settings.playerAircraftType, 0, 47, defaults.playerAircraftType, "aircraft");
+  hold(settings.spawnAircraftType, 0, 47, defaults.spawnAircraftType, "opposing aircraft");
+  hold(settings.missionType, 0, 15, defaults.missionType, "mission type");
+  hold(settings.dogfightAltitudeFeet, 0, 20000, defaults.dogfightAltitudeFeet, "altitude");
+  hold(settings.flags, 0, FlyNowEveryFlag, defaults.flags, "toggles");
+  return replaced;
+}
+
 void InitPlayerRecord(PlayerRecord& record, const char* firstName, const char* lastName,
                       const char* callSign, uint32_t uniqueId) {
   memset(&record, 0, sizeof record);
@@ -60,16 +98,7 @@ void InitPlayerRecord(PlayerRecord& record, const char* firstName, const char* l
   record.photo = kNoPhoto;
   record.paintShown = kNoPaintShown;
   record.flags = PhraseOn;
-  FlyNowSettings settings{};
-  settings.pilotsPerFlight = kNewPilotsPerFlight;
-  settings.spawnedPilotsPerFlight = kNewSpawnedPilots;
-  settings.spawnMinutes = kNewSpawnMinutes;
-  settings.missionHour = kNewMissionHour;
-  settings.playerAircraftType = kNewPlayerType;
-  settings.spawnAircraftType = kNewOpposingType;
-  settings.dogfightAltitudeFeet = kNewDogfightFeet;
-  settings.flags = FlyNowDogfight | FlyNowLimitAircraft;
-  settings.encode(record.flyNow);
+  NewFlyNowSettings().encode(record.flyNow);
   record.uniqueId = uniqueId;
 }
 

@@ -5,6 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+
+#include "records/FlyNowSettings.h"
 
 namespace roster {
 
@@ -61,6 +64,13 @@ static_assert(offsetof(PlayerRecord, uniqueId) == 1680);
 static_assert(offsetof(PlayerRecord, reserved24) == 1684);
 static_assert(offsetof(PlayerRecord, reserved40) == 1756);
 static_assert(sizeof(PlayerRecord) == kPlayerRecordSize);
+
+// The Fly Now choices of a new player.
+FlyNowSettings NewFlyNowSettings();
+// Holds each field to what the Fly Now screen can choose: one out of its
+// range takes a new player's choice. The names of the fields replaced, ", "
+// between them; empty when all were in range.
+std::string HoldFlyNowToRanges(FlyNowSettings& settings);
 
 // A new record: the given names, call sign and the defaults of a new player.
 void InitPlayerRecord(PlayerRecord& record, const char* firstName, const char* lastName,

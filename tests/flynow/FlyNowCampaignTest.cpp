@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -181,6 +182,7 @@ TEST(FlyNowCampaign, TheChoicesFlownAreThoseOfTheNextStart) {
     c->Init();
     uint8_t shown[24];
     c->Settings().encode(shown);
+    shown[8] = 0;  // read by nothing: kept as it came
     EXPECT_EQ(std::string(reinterpret_cast<char*>(shown), 24),
               std::string(reinterpret_cast<char*>(flown), 24))
         << k.what;
@@ -286,6 +288,69 @@ TEST(FlyNowCampaign, TheDefaultDataGivesEveryMissionTypeInEveryTheatre) {
       }
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A block of 0xFF bytes in the player's file or in the campaign file: every
+// field takes a new player's choice, and that is said once for each file.
+TEST(FlyNowCampaign, AFlyNowBlockOutOfRangeTakesANewPlayersChoices) {
+  GameFolder g;
+  TBRandom::Reset();
+  g.start()->Shutdown();
+  const std::string ones(24, '\xFF');
+  FlyNowSettings fresh = roster::NewFlyNowSettings();
+  uint8_t freshBlock[24];
+  fresh.encode(freshBlock);
+  for (const char* file : {"Players/Player.pyr", "Campaign/Flynow.cmp"}) {
+    SCOPED_TRACE(file);
+    std::string bytes = g.folder.read(file);
+    // The player's block follows its version word and 1,656 bytes of the
+    // record; the campaign's ends the file.
+    const size_t at = file[0] == 'P' ? 4 + 1656 : bytes.size() - 24;
+    const std::string kept = bytes;
+    bytes.replace(at, 24, ones);
+    g.folder.write(file, bytes);
+    testing::internal::CaptureStderr();
+    auto c = std::make_unique<CampFlyNow>(*g.data);
+    c->Init();
+    const std::string said = testing::internal::GetCapturedStderr();
+    uint8_t shown[24];
+    c->Settings().encode(shown);
+    shown[8] = 0;  // read by nothing: kept as it came
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(shown), 24),
+              std::string(reinterpret_cast<char*>(freshBlock), 24));
+    EXPECT_NE(said.find(std::string("ulmara: the Fly Now choices of ") + file +
+                        " are out of range (flight size, spawned flight size, opposition, spawn "
+                        "minutes, hour, theatre, aircraft, opposing aircraft, mission type, "
+                        "altitude, toggles)"),
+              std::string::npos)
+        << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;  // said once
+    c->Shutdown();
+    g.folder.write(file, kept);
+  }
+}
+
+// What the screen can choose stays as it is.
+TEST(FlyNowSettingsRanges, EachFieldAtTheEndsOfItsRangeIsKept) {
+  FlyNowSettings low{}, high{};
+  low.pilotsPerFlight = 1;
+  low.spawnMinutes = 1;
+  high = {10, 10, 5, 15, 23, 255, 2, 47, 47, 15, 20000, FlyNowEveryFlag};
+  for (FlyNowSettings block : {low, high}) {
+    const FlyNowSettings before = block;
+    EXPECT_EQ(roster::HoldFlyNowToRanges(block), "");
+    EXPECT_EQ(std::memcmp(&block, &before, sizeof block), 0);
+  }
+  FlyNowSettings over = high;
+  over.theatre = 3;
+  over.flags = 0x1000;
+  EXPECT_EQ(roster::HoldFlyNowToRanges(over), "theatre, toggles");
+  EXPECT_EQ(over.theatre, 0);
+  EXPECT_EQ(over.flags, uint32_t(FlyNowDogfight | FlyNowLimitAircraft));
 }
 
 }  // namespace
