@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -59,9 +60,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       return 0;
     }
     if (!writer.open(readPath.c_str())) {
+      // Read back whole at once: a volume of the game's is megabytes.
       std::ifstream in(readPath, std::ios::binary);
-      std::string after((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (after != std::string(reinterpret_cast<const char*>(data), size)) {
+      static std::vector<char> after;
+      after.resize(size + 1);
+      in.read(after.data(), std::streamsize(after.size()));
+      if (size_t(in.gcount()) != size || std::memcmp(after.data(), data, size) != 0) {
         __builtin_trap();  // a refused file must be left as it was
       }
     } else {
