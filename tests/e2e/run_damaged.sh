@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Damaged files of a game folder are told, not passed over in silence:
+#   interface  a loose MainMenu.tbi cut short: the fatal-error box names the
+#              file, and its OK ends the program (exit code 0, the
+#              preferences written);
+#   campaign   a Fly Now campaign file that cannot be read: the first visit
+#              of Fly Now says where it is kept, keeps it whole under that
+#              name, and makes a new campaign.
+#   run_damaged.sh GAME_DIR REFERENCE_DIR interface|campaign
+set -euo pipefail
+game=$1
+references=$2
+case_name=$3
+scratch=$(mktemp -d)
+source "$(dirname "$0")/xsession.sh"
+trap 'stop_session; rm -rf "$scratch"' EXIT
+mkdir -p "$scratch/run" "$scratch/home" "$scratch/started-here" "$scratch/game"
+cp -a "$game/." "$scratch/game/"
+rm -rf "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log" "$scratch/game/Players" \
+  "$scratch/game/Campaign"
+export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+prefs=$scratch/game/data/multi/mpprefs.dat
+
+fly_now_x=400 fly_now_y=180
+box_ok_x=400 box_ok_y=352    # the shell's message box
+fatal_ok_x=399 fatal_ok_y=262 # the fatal-error box
+
+start_display
+case $case_name in
+  interface)
+    # Any bytes that are not an interface; the menus' own file is in the volume.
+    head -c 300 /dev/zero | tr '\0' 'K' > "$scratch/game/MainMenu.tbi"
+    start_program
+    await_window
+    await_picture fatal.png damaged-interface.png "the fatal-error box naming MainMenu.tbi"
+    click $fatal_ok_x $fatal_ok_y
+    finish_program
+    [[ $code -eq 0 ]] || fail "the program ended with $code after the fatal-error box"
+    [[ $(stat -c %s "$prefs" 2>/dev/null || echo 0) -eq 280 ]] || fail "no preferences written"
+    ;;
+  campaign)
+    mkdir -p "$scratch/game/Campaign"
+    printf 'a damaged campaign' > "$scratch/game/Campaign/Flynow.cmp"
+    start_program
+    await_window
+    await_picture menu.png main-menu.png "the main menu"
+    click $fly_now_x $fly_now_y
+    await_picture told.png damaged-campaign.png "the message of the damaged campaign"
+    click $box_ok_x $box_ok_y
+    # The new campaign is generated, which takes a while.
+    tries=0
+    until [[ -f "$scratch/game/Campaign/Flynow.cmp" ]] &&
+      (($(stat -c %s "$scratch/game/Campaign/Flynow.cmp") > 100000)); do
+      kill -0 "$program_pid" 2>/dev/null || fail "the program ended before the new campaign"
+      ((tries++ < 1500)) || fail "no new campaign was written"
+      sleep 0.2
+    done
+    [[ $(cat "$scratch/game/Campaign/Flynow.cmp.damaged") == "a damaged campaign" ]] ||
+      fail "the damaged campaign was not kept whole"
+    kill -s TERM "$program_pid"
+    finish_program
+    [[ $code -eq 0 ]] || fail "the program ended with $code"
+    ;;
+  *) fail "unknown case $case_name" ;;
+esac
+[[ ! -e "$scratch/game/assert.log" && ! -e "$scratch/started-here/assert.log" ]] ||
+  fail "assert.log written"
+echo "PASS: damaged $case_name"
