@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Damaged files of a game folder are told, not passed over in silence:
-#   interface  a loose MainMenu.tbi cut short: the fatal-error box names the
+#   interface  a loose MainMenu.tbi that is not an interface (it is looked
+#              for before the volume): the fatal-error box names the
 #              file, and its OK ends the program (exit code 0, the
 #              preferences written);
 #   campaign   a Fly Now campaign file that cannot be read: the first visit
