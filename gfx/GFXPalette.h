@@ -130,6 +130,11 @@ class GFXPaletteHolder {
 
   void load(const char* name);  // releases first; holds null when the name cannot be loaded
   void release();
+  void swap(GFXPaletteHolder& other) {
+    GFXPalette* held = palette_;
+    palette_ = other.palette_;
+    other.palette_ = held;
+  }
   GFXPalette* get() const { return palette_; }
 
  private:

@@ -61,6 +61,18 @@ GFXPaletteHolder& SimSky::paletteHolder() {
   return holder;
 }
 
+namespace {
+
+// The palette the frame drew with before the hour's palette replaced it: the
+// software renderer's spans of the cockpit pass still read its tables when
+// the frame ends, so it is freed only at the next change.
+GFXPaletteHolder& retiredPaletteHolder() {
+  static GFXPaletteHolder holder;
+  return holder;
+}
+
+}  // namespace
+
 SimSky::SimSky(SimViewport& viewport) : viewport_(viewport) {
   below_.reserve(64);
   above_.reserve(64);
@@ -119,6 +131,7 @@ void SimSky::updatePaletteForHour(int hour, bool force) {
   if (band != band_ || force || !holder.get()) {
     char name[16];
     std::snprintf(name, sizeof name, "skypal%02d.ppl", band);
+    retiredPaletteHolder().swap(holder);
     holder.load(name);
     band_ = band;
     ++paletteLoads_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "Core/code/LittleEndian.h"
 #include "Core/code/ResourceStream.h"
@@ -101,12 +102,21 @@ TEST(BuiltTypeData, EveryTypeNamesItsBuiltShapesAndAClimbFigure) {
     ASSERT_TRUE(specs.isValid()) << type;
     const aircraft::AircraftSpecsRecord& r = *specs.getRecord();
     EXPECT_TRUE(std::filesystem::exists(data + "/" + r.externalShape)) << type << r.externalShape;
-    EXPECT_STREQ(r.cockpitShape, "cockpit.qzs") << type;
+    EXPECT_TRUE(std::filesystem::exists(data + "/" + r.cockpitShape)) << type << r.cockpitShape;
     // Feet climbed per metre flown: between a heavy bomber's and a steep fighter's.
     EXPECT_GT(r.climbFeetPerMetre, 0.1f) << type;
     EXPECT_LT(r.climbFeetPerMetre, 1.5f) << type;
   }
-  EXPECT_TRUE(std::filesystem::exists(data + "/cockpit.qzs"));
+  // Each nation's types sit in its own cockpit.
+  const std::pair<int32_t, const char*> cockpits[] = {{3, "cockpit_it.qzs"},
+                                                      {18, "cockpit_de.qzs"},
+                                                      {22, "cockpit_fr.qzs"},
+                                                      {30, "cockpit_gb.qzs"},
+                                                      {37, "cockpit_us.qzs"}};
+  for (auto [type, cockpit] : cockpits) {
+    const AircraftSpecs specs(type);
+    EXPECT_STREQ(specs.getRecord()->cockpitShape, cockpit) << type;
+  }
   AircraftSpecs::freeAll();
   ResourceStream::resetLookup();
 }

@@ -130,14 +130,14 @@ TEST_F(DefaultShapes, EveryAircraftHoldsItsPartsSequencesAndMounts) {
 }
 
 TEST_F(DefaultShapes, TheCockpitHoldsItsThirtyOneSequences) {
-  const QZ::Shape* s = lock("cockpit.qzs");
+  const QZ::Shape* s = lock("cockpit_de.qzs");
   ASSERT_NE(s, nullptr);
   EXPECT_EQ(s->sequences.count(), 31);
   expectTracks(*s, "stick_x", {1});
   expectTracks(*s, "stick_y", {0});
   expectTracks(*s, "cockpit_prop", {25, 26, 27, 28});
-  expectTracks(*s, "n_horizon", {29});
-  expectTracks(*s, "n_horizon_bar", {30});
+  expectTracks(*s, "n_horizon", {30});
+  expectTracks(*s, "n_horizon_bar", {29});
   expectTracks(*s, "n_compass", {24});
   // Each sequence moves something: a node's track or an object's.
   for (int32_t q = 0; q < 31; ++q) {

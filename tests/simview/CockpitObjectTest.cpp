@@ -24,7 +24,7 @@ struct Cockpit : simviewtest::GameData {
   void SetUp() override {
     GameData::SetUp();
     cockpit = new TDCockpitObject;
-    ASSERT_TRUE(cockpit->loadShape("cockpit.qzs"));
+    ASSERT_TRUE(cockpit->loadShape("cockpit_de.qzs"));
   }
   void TearDown() override {
     delete cockpit;

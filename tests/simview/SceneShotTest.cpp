@@ -60,6 +60,7 @@ struct Eye : ViewController {
   }
   void cockpitRender(SimViewport&) override {
     if (!cockpit) return;
+    cockpit->update(0.05f);  // the instruments' poses, as the aircraft's frame step does
     cockpit->updateView();
     cockpit->render();
   }
@@ -195,12 +196,16 @@ TEST_F(SceneShot, TheAircraftOverTheTrainingAreaFromItsCockpitAndFromBehind) {
 
   // In the cockpit: the eye where the pilot sits, the cockpit drawn around it.
   TDCockpitObject cockpit;
-  ASSERT_TRUE(cockpit.loadShape("cockpit.qzs"));
+  ASSERT_TRUE(cockpit.loadShape("cockpit_de.qzs"));
   TDCockpitObject::setCurrent(&cockpit);
   viewState().setViewId(0);
   viewState().setEyeRotation(0, 0, 0);
-  cockpit.setAltimeter(400);
+  cockpit.setAltimeter(1150);
   cockpit.setAirspeedNeedle(380);
+  cockpit.setClock(UTTime(10, 30, 0, 0));
+  cockpit.setCompass(60);
+  cockpit.setAttitude(20, 5);
+  cockpit.setAmmoCounter1(129);
   eye->cockpit = &cockpit;
   eye->position = at + Point3F(0, 0, 1);
   eye->angles = EulerF(0, 0, 0);
@@ -306,7 +311,7 @@ TEST_F(SceneShot, AMenuDialogOverTheChaseViewAndTheCockpit) {
   EXPECT_EQ(overScene(chase, *loaded), chaseShot);
 
   TDCockpitObject cockpit;
-  ASSERT_TRUE(cockpit.loadShape("cockpit.qzs"));
+  ASSERT_TRUE(cockpit.loadShape("cockpit_de.qzs"));
   TDCockpitObject::setCurrent(&cockpit);
   viewState().setViewId(0);
   viewState().setEyeRotation(0, 0, 0);

@@ -177,7 +177,7 @@ TEST_F(Sky, InViewThreeTheScenePassOnlyEmptiesTheList) {
   makeViewport(0);
   viewport->setController(std::make_unique<Eye>(100.0f));
   TDCockpitObject cockpit;
-  ASSERT_TRUE(cockpit.loadShape("cockpit.qzs"));
+  ASSERT_TRUE(cockpit.loadShape("cockpit_de.qzs"));
   TDCockpitObject::setCurrent(&cockpit);
   viewState().setViewId(3);
   cockpit.updateView();

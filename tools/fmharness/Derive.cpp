@@ -12,7 +12,23 @@
 namespace fmharness {
 namespace {
 
-constexpr const char* kCockpitShape = "cockpit.qzs";  // every type's cockpit
+// Each nation's cockpit; the types are listed nation by nation from these first types.
+struct NationCockpit {
+  int firstType;
+  const char* shape;
+};
+constexpr NationCockpit kCockpits[] = {{0, "cockpit_it.qzs"},
+                                       {6, "cockpit_de.qzs"},
+                                       {22, "cockpit_fr.qzs"},
+                                       {23, "cockpit_gb.qzs"},
+                                       {33, "cockpit_us.qzs"}};
+
+const char* cockpitOf(int type) {
+  const char* shape = kCockpits[0].shape;
+  for (const NationCockpit& n : kCockpits)
+    if (type >= n.firstType) shape = n.shape;
+  return shape;
+}
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kMphToFps = 5280.0f / 3600.0f;
@@ -44,7 +60,7 @@ float fuelPounds(const TypeFigures& t, TypeModel* m) {
 void deriveSpecs(const TypeFigures& t, float fuel, TypeModel* m) {
   aircraft::AircraftSpecsRecord& s = m->specs;
   std::snprintf(s.externalShape, sizeof s.externalShape, "%s", t.shape.c_str());
-  std::snprintf(s.cockpitShape, sizeof s.cockpitShape, "%s", kCockpitShape);
+  std::snprintf(s.cockpitShape, sizeof s.cockpitShape, "%s", cockpitOf(t.type));
   const bool fighter = t.role != 0;
   // The pilot's notes' structural limits: fighters 7-8 g, bombers 3.5-4.5.
   s.positiveLoadLimit = figureOr(t.gLimit, fighter ? 7.5f : 4.0f, "g limit (by role)", m);

@@ -155,7 +155,7 @@ bool writeSources(const std::string& folder, const std::vector<TypeFigures>& fig
              "# The aircraft type data \"ACUlmara.dat\".\n" + generated +
                  "# From the figures: g limits (negative: half the positive), range,\n"
                  "# role (AEROBATIC: 1 fighter, 3 multi-role, 0 the rest). The shapes: each\n"
-                 "# type's airframe of data/shapes/aircraft.txt and the one cockpit.\n"
+                 "# type's airframe of data/shapes/aircraft.txt and its nation's cockpit.\n"
                  "# Flown: CLIMBFIGURE, feet climbed per metre flown at the best climb.\n"
                  "# g limits: 7.5 fighters, 4 the rest, where the figures give none.\n"
                  "# Formulas: reference speed 0.75 and air-start speed 0.7 x the top speed (mph),\n"
