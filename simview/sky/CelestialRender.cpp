@@ -76,7 +76,8 @@ bool renderPlanetary(const CelestialObject& body, QZ::Camera& camera, GFXSurface
   surface.setFillMode(gfxmode::kFillTextured);
   skyState(surface);
   surface.setAlphaSource(3);
-  surface.setTransparency(0);
+  // Only the disc: its square's colour 0 is left out on every renderer.
+  surface.setTransparency(1);
   surface.setTexture(bitmap);
   const RectI& r = camera.getScreenRect();
   QZ::PointArray points(&surface,
@@ -93,6 +94,7 @@ bool renderPlanetary(const CelestialObject& body, QZ::Camera& camera, GFXSurface
     points.addProjectedPoint(corner);
   const QZ::PointArray::VertexRef quad[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
   points.drawProjectedPoly(4, quad, 0);
+  surface.setTransparency(0);
   surface.setAlphaSource(0);
   // Drawn unless the whole square lies beyond one edge of the screen.
   return p.screenX + hw >= float(r.x0) && p.screenX - hw <= float(r.x1 + 1) &&

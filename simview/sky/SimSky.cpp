@@ -329,7 +329,7 @@ void SimSky::drawSunRing() {
   surface->setFogSource(gfxmode::kFogNone);
   surface->setAlphaSource(3);
   surface->setShadeSource(gfxmode::kShadeNone);
-  surface->setTransparency(0);
+  surface->setTransparency(1);  // the ring alone, not its square
   surface->setTexture(ring);
   static const float kCorners[8] = {0, 0, 1, 0, 1, 1, 0, 1};
   QZ::PointArray points(surface, RectF(float(r.x0), float(r.y0), float(r.x1 + 1), float(r.y1 + 1)));
@@ -349,5 +349,6 @@ void SimSky::drawSunRing() {
     const QZ::PointArray::VertexRef quad[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
     points.drawProjectedPoly(4, quad, 0);
   }
+  surface->setTransparency(0);
   surface->setAlphaSource(0);
 }

@@ -1,20 +1,36 @@
 // skybmp DIRECTORY: writes the sky's "Sun.bmp" and the moon's phases
 // "Moon00d.bmp" to "Moon07n.bmp" (d by day, n by night), the flare ring
-// "solring.bmp", the clouds' "scud0.bmp", and the effects' "blastrng.bmp"
+// "solring.bmp", the clouds' "scud0.bmp", the effects' "blastrng.bmp", puffs ("puff*.bmp")
 // and "BltFlame.bmp", the in-flight menus' "testSquare.bmp" and the Glide
 // mouse pointer "cursor.bmp" into DIRECTORY.
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "gfx/GFXBitmap.h"
 #include "tools/skybmp/CursorArrow.h"
 #include "tools/skybmp/MenuSquare.h"
+#include "tools/skybmp/PuffBitmaps.h"
 #include "tools/skybmp/SkyBitmaps.h"
 
 namespace {
 
+constexpr uint32_t kTransparentBitmap = 1;  // colour 0 is not drawn
+
 bool write(const GFXBitmap* bitmap, const std::string& path) {
   if (bitmap && writeBitmapToFile(bitmap, path.c_str(), GFXBitmap::kWriteWindows)) return true;
+  std::fprintf(stderr, "skybmp: cannot write %s\n", path.c_str());
+  return false;
+}
+
+// The sky's discs and the flare ring stand on colour 0, which every renderer
+// leaves out: a "PBMP", which keeps the bitmap's see-through flag.
+bool writeKeyed(std::unique_ptr<GFXBitmap> bitmap, const std::string& path) {
+  if (bitmap) {
+    bitmap->flags |= kTransparentBitmap;
+    if (writeBitmapToFile(bitmap.get(), path.c_str(), 0)) return true;
+  }
   std::fprintf(stderr, "skybmp: cannot write %s\n", path.c_str());
   return false;
 }
@@ -27,16 +43,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string folder = argv[1];
-  bool ok = write(skybmp::sunBitmap().get(), folder + "/Sun.bmp");
+  bool ok = writeKeyed(skybmp::sunBitmap(), folder + "/Sun.bmp");
   for (int phase = 0; phase < skybmp::kMoonPhases; ++phase) {
     for (bool night : {false, true}) {
       const std::string name = "Moon0" + std::to_string(phase) + (night ? "n" : "d") + ".bmp";
-      ok = write(skybmp::moonBitmap(phase, night).get(), folder + "/" + name) && ok;
+      ok = writeKeyed(skybmp::moonBitmap(phase, night), folder + "/" + name) && ok;
     }
   }
-  ok = write(skybmp::sunRingBitmap().get(), folder + "/solring.bmp") && ok;
+  ok = writeKeyed(skybmp::sunRingBitmap(), folder + "/solring.bmp") && ok;
   ok = write(skybmp::cloudBitmap().get(), folder + "/scud0.bmp") && ok;
   ok = write(skybmp::blastRingBitmap().get(), folder + "/blastrng.bmp") && ok;
+  for (const skybmp::Puff& puff : skybmp::puffs())
+    ok = writeKeyed(skybmp::puffBitmap(puff), folder + "/" + puff.file) && ok;
   ok = write(skybmp::tracerFlameBitmap().get(), folder + "/BltFlame.bmp") && ok;
   ok = write(skybmp::menuSquareBitmap().get(), folder + "/testSquare.bmp") && ok;
   ok = write(skybmp::cursorArrowBitmap().get(), folder + "/cursor.bmp") && ok;
