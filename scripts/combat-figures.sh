@@ -66,12 +66,12 @@ for flight in "${flights[@]}"; do
       hits += $3; kills += $5; losses += $7; weapons += $9; flown += $14
     }
     /^flightrunner: combat: [0-9]+ s with a target/ {
-      combat += $3; share = $8; sub(/%/, "", share); close += $3 * share / 100
+      combat += $3; share = $8; sub(/%/, "", share); near += $3 * share / 100
     }
     /left the numbers/ { nan += 1 }
     END {
       printf "  all seeds: %d hits, %d kills, %d losses (%d to weapons or damage, %d flown into the ground or sea), %.1f%% of %.0f s of combat within 400 m, %d NaN\n",
-        hits, kills, losses, weapons, flown, combat > 0 ? 100 * close / combat : 0, combat, nan
+        hits, kills, losses, weapons, flown, (combat > 0 ? 100 * near / combat : 0), combat, nan
     }'
 done
 rm -rf "$out"

@@ -6,6 +6,7 @@ namespace {
 AIOrder makeOrder(int32_t kind, const AIOrderSource& source) {
   AIOrder order;
   order.kind = kind;
+  order.withCharge = source.withCharge;
   if (kind == kOrderFlyTo || kind == kOrderFlyToEngage) {
     order.point = source.point;
     order.offset = source.offset;

@@ -26,6 +26,7 @@ struct AIOrderSource {
   Point3F offset{0.0f, 0.0f, 0.0f};
   int32_t kind = kOrderNone;
   int32_t secondKind = kOrderNone;  // another order after this one, unless none
+  bool withCharge = false;          // a way point of the flight this one escorts
 };
 
 struct AIOrder {
@@ -34,6 +35,7 @@ struct AIOrder {
   Point3F offset{0.0f, 0.0f, 0.0f};
   Point3F point{0.0f, 0.0f, 0.0f};
   bool hasPoint = false;
+  bool withCharge = false;
 };
 
 // Entries with a second kind give two orders; only kinds 4 and 5 keep the

@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "aircraft/ai/AITable.h"
+#include "aircraft/ai/EscortGoals.h"
 #include "aircraft/entity/Aircraft.h"
+#include "world/maths/SimUnits.h"
 
 namespace aircraft {
 namespace {
@@ -21,6 +23,11 @@ constexpr float kGravity = 9.80665f;
 constexpr float kLeastPullOut = 2.5f;
 constexpr float kRecoveryRollRate = 90.0f;
 constexpr float kReactionSeconds = 0.5f;
+// An escorted flight waits for its escort once this high, circling that far
+// ahead of where it was and that high above the ground there.
+constexpr float kAirborne = 15.0f;
+constexpr float kWaitAhead = 3000.0f;
+constexpr float kWaitHeight = 1000.0f;
 
 }  // namespace
 
@@ -73,6 +80,8 @@ void AIPilot::placeOrders() {
   }
 }
 
+const Aircraft* AIPilot::charge() const { return isAliveAircraft(charge_) ? charge_ : nullptr; }
+
 void AIPilot::update(float dt) {
   if (firstUpdate_) {
     sensor_->update(dt);
@@ -82,10 +91,37 @@ void AIPilot::update(float dt) {
   }
   step_ = dt;
   sensor_->update(dt);
-  if (terrainCheck()) runOrder(dt);
-  if (goals_.empty() && current_ + 1 < orders_.size()) {
+  if (formation_ && charge() && charge()->getAIPilot())
+    leaderOrder_ = charge()->getAIPilot()->currentOrderIndex();
+  // Aloft, between two orders, an escorted flight waits for its escort
+  // ahead of where it climbs out.
+  if (escort_ && goals_.empty() && sensed().heightAboveGround > kAirborne) {
+    const SensorValues& v = sensed();
+    const float heading = v.heading * kDegToRad;
+    const Point3F over(v.position.x + kWaitAhead * std::sin(heading),
+                       v.position.y + kWaitAhead * std::cos(heading),
+                       v.worldHeight - v.heightAboveGround + kWaitHeight);
+    if (isAliveAircraft(escort_))
+      appendGoal(std::make_unique<AwaitEscortGoal>(*this, 1.0f, *escort_, over));
+    escort_ = nullptr;
+  }
+  // The wait stands between two orders: its end starts the next.
+  const bool waiting = !goals_.empty() && goals_.front()->kind == kGoalAwaitEscort;
+  if (terrainCheck()) {
+    if (waiting)
+      runGoals(dt);
+    else
+      runOrder(dt);
+  }
+  if (!waiting && goals_.empty() && current_ + 1 < orders_.size()) {
     ++orders_[current_].visitMark;
     ++current_;
+    // With the charge gone, or home, its way points are left behind; a
+    // wingman goes on where his leader was.
+    if (followedCharge_ && !charge()) {
+      if (formation_) current_ = std::clamp(leaderOrder_, current_, orders_.size() - 1);
+      while (current_ + 1 < orders_.size() && orders_[current_].withCharge) ++current_;
+    }
   }
 }
 
@@ -145,6 +181,22 @@ void AIPilot::runGoals(float dt) {
   }
 }
 
+std::unique_ptr<TacticalGoal> AIPilot::wayPointGoal(const AIOrder& order, float priority) {
+  if ((order.withCharge || formation_) && charge()) {
+    followedCharge_ = true;
+    return std::make_unique<FlyWithChargeGoal>(*this, priority, *charge_, order.offset,
+                                               formation_ ? 0.0f : FlyWithChargeGoal::kAbove);
+  }
+  return std::make_unique<AchievePositionGoal>(*this, priority, order.point, kWayPointTolerance);
+}
+
+// With its charge, an escort fights what comes near the charge, not what it
+// sees far off.
+bool AIPilot::guards(const AIOrder& order, const Entity& target) const {
+  const Aircraft* c = order.withCharge && !formation_ ? charge() : nullptr;
+  return !c || (*target.getPosition() - *c->getPosition()).len() < kGuardRange;
+}
+
 void AIPilot::runOrder(float dt) {
   AIOrder* order = current_ < orders_.size() ? &orders_[current_] : nullptr;
   if (!order) return;
@@ -163,8 +215,7 @@ void AIPilot::runOrder(float dt) {
     case kOrderFlyTo:
       if (goals_.empty()) {
         sensor_->request(kItemWayPoint);
-        appendGoal(
-            std::make_unique<AchievePositionGoal>(*this, 1.0f, order->point, kWayPointTolerance));
+        appendGoal(wayPointGoal(*order, 1.0f));
       } else {
         runGoals(dt);
       }
@@ -173,15 +224,14 @@ void AIPilot::runOrder(float dt) {
       if (goals_.empty()) {
         for (int item : {kItemWayPoint, kItemTarget, kItemGear, kItemEngine, kItemFlyingSpeed})
           sensor_->request(item);
-        appendGoal(
-            std::make_unique<AchievePositionGoal>(*this, 0.5f, order->point, kWayPointTolerance));
+        appendGoal(wayPointGoal(*order, 0.5f));
         break;
       }
       if (v.gearDown && !v.engine && !v.takeoff) {
         appendGoal(std::make_unique<TakeoffGoal>(*this, 1.0f));
         v.takeoff = true;
       }
-      if (v.target && !inCombat_) {
+      if (v.target && !inCombat_ && guards(*order, *v.target)) {
         appendGoal(std::make_unique<AirCombatGoal>(*this, 0.8f));
         inCombat_ = true;
       }

@@ -14,6 +14,8 @@
 
 namespace aircraft {
 
+class Aircraft;
+
 class AIPilot {
  public:
   AIPilot(const std::vector<AIOrderSource>& orders, std::unique_ptr<AircraftSensor> sensor,
@@ -31,6 +33,22 @@ class AIPilot {
   bool terrainCheck();
   // The height an aircraft sinking as sensed loses before it flies level again (metres).
   static float pullOutHeight(const SensorValues& v);
+
+  // An escort's pilot: over the way points copied from its charge's route he
+  // flies with the charge's leader while it flies, and fights what comes
+  // near it; then he leaves those way points for the rest of his route. In
+  // formation, a wingman flies every way point at his place about his
+  // leader, and goes on from the leader's order once the leader is lost.
+  void flyWith(const Aircraft* charge, bool inFormation = false) {
+    charge_ = charge;
+    formation_ = inFormation;
+  }
+  // A pilot of an escorted flight, once airborne, circles until the escort's
+  // leader comes up (or is lost, or long overdue).
+  void awaitEscort(const Aircraft* escort) { escort_ = escort; }
+  // The charge while it lives; null for none.
+  const Aircraft* charge() const;
+  static constexpr float kGuardRange = 5000.0f;  // metres about the charge an escort fights in
 
   SensorValues& sensed() { return sensor_->values; }
   AircraftSensor& sensor() { return *sensor_; }
@@ -51,6 +69,9 @@ class AIPilot {
   void placeOrders();
   void runOrder(float dt);
   void runGoals(float dt);
+  // A way point's goal: reach it, or with a charge on it fly with the charge.
+  std::unique_ptr<TacticalGoal> wayPointGoal(const AIOrder& order, float priority);
+  bool guards(const AIOrder& order, const Entity& target) const;
 
   std::unique_ptr<AircraftSensor> sensor_;
   std::unique_ptr<ObjectControl> control_;
@@ -62,6 +83,11 @@ class AIPilot {
   bool firstUpdate_ = true;
   bool inCombat_ = false;
   float terrainFloor_ = kFloor;
+  const Aircraft* charge_ = nullptr;
+  const Aircraft* escort_ = nullptr;  // awaited, until the wait is over
+  bool followedCharge_ = false;
+  bool formation_ = false;
+  size_t leaderOrder_ = 0;
 };
 
 }  // namespace aircraft

@@ -1,5 +1,6 @@
 #include "app/rooms/SimAircraftMaker.h"
 
+#include "aircraft/ai/AIPilot.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMParameters.h"
@@ -31,20 +32,20 @@ aircraft::Aircraft* place(Entity* e, const Point3F& at, const Point3F& rotation,
 }  // namespace
 
 std::vector<aircraft::AIOrderSource> ordersOfRoute(const KVShell::KVWayPoint* first,
-                                                   const Point3F& formationOffset) {
+                                                   const Point3F& formationOffset, bool escort) {
   std::vector<aircraft::AIOrderSource> orders;
   const uint32_t limit = records::wayPointCount();
   for (const KVShell::KVWayPoint* p = first; p && orders.size() < limit; p = p->goalLink)
-    orders.push_back(
-        {p->position, formationOffset, int32_t(p->firstAction), int32_t(p->secondAction)});
+    orders.push_back({p->position, formationOffset, int32_t(p->firstAction),
+                      int32_t(p->secondAction), escort && p->flagByte != 0});
   return orders;
 }
 
 Entity* SimAircraftMaker::construct(const AircraftRequest& r) {
   auto* leader = asAircraft(r.leader);
-  return new aircraft::Aircraft(r.type, r.variant, r.id, r.controlKind, r.side, r.base, r.cockpit,
-                                r.pilotId, ordersOfRoute(r.firstWayPoint, r.formationOffset),
-                                leader);
+  return new aircraft::Aircraft(
+      r.type, r.variant, r.id, r.controlKind, r.side, r.base, r.cockpit, r.pilotId,
+      ordersOfRoute(r.firstWayPoint, r.formationOffset, r.escort), leader);
 }
 
 float SimAircraftMaker::wingSpanFeet(uint32_t type) {
@@ -103,6 +104,21 @@ Point3F SimAircraftMaker::parkingOffset(float headingDegrees, int slot) {
 float SimAircraftMaker::groundHeight(const Point3F& at) { return aircraft::groundHeight(at); }
 
 int SimAircraftMaker::groundClass(const Point3F& at) { return aircraft::groundType(at); }
+
+void SimAircraftMaker::escort(Entity* e, Entity* charge) {
+  aircraft::Aircraft* a = asAircraft(e);
+  if (a && a->getAIPilot()) a->getAIPilot()->flyWith(asAircraft(charge));
+}
+
+void SimAircraftMaker::keepFormation(Entity* e, Entity* leader) {
+  aircraft::Aircraft* a = asAircraft(e);
+  if (a && a->getAIPilot()) a->getAIPilot()->flyWith(asAircraft(leader), true);
+}
+
+void SimAircraftMaker::awaitEscort(Entity* e, Entity* escort) {
+  aircraft::Aircraft* a = asAircraft(e);
+  if (a && a->getAIPilot()) a->getAIPilot()->awaitEscort(asAircraft(escort));
+}
 
 Point3F SimAircraftMaker::terrainMaximum() {
   const RectF bounds = aircraft::groundBounds();

@@ -30,9 +30,14 @@ class SimAircraftMaker : public AircraftMaker {
   float groundHeight(const Point3F& at) override;
   int groundClass(const Point3F& at) override;
   Point3F terrainMaximum() override;
+  void escort(Entity* aircraft, Entity* charge) override;
+  void awaitEscort(Entity* aircraft, Entity* escort) override;
+  void keepFormation(Entity* aircraft, Entity* leader) override;
 };
 
 // The AI pilot's orders of a route: one per way point along the goal links,
-// each with the aircraft's place in the formation.
+// each with the aircraft's place in the formation. An escort's flagged way
+// points are those it copied from its charge's route.
 std::vector<aircraft::AIOrderSource> ordersOfRoute(const KVShell::KVWayPoint* first,
-                                                   const Point3F& formationOffset);
+                                                   const Point3F& formationOffset,
+                                                   bool escort = false);

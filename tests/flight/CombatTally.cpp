@@ -103,7 +103,11 @@ void CombatTally::observeEscort(EscortWatch& w, double seconds) {
       return;
     }
   }
-  if (middleOf(*w.escort, escort)) w.widest = std::max(w.widest, (escort - charge).len());
+  if (!middleOf(*w.escort, escort)) return;
+  const float apart = (escort - charge).len();
+  w.widest = std::max(w.widest, apart);
+  if (w.metAt < 0.0 && apart < kEscortReach) w.metAt = seconds;
+  if (w.metAt >= 0.0) w.widestMet = std::max(w.widestMet, apart);
 }
 
 void CombatTally::print(int hits, int kills) const {
@@ -136,6 +140,11 @@ void CombatTally::print(int hits, int kills) const {
         "of its target; its escort at most %.1f km from it ",
         e.escorted->aircraftType, e.escortedOwnType ? "its squadron's" : "NOT its squadron's",
         e.nearestTarget / 1000.0f, e.widest / 1000.0f);
+    if (e.metAt >= 0.0)
+      std::printf("(met it at %.0f s, at most %.1f km from it since) ", e.metAt,
+                  e.widestMet / 1000.0f);
+    else
+      std::printf("(never within %.0f km of it) ", kEscortReach / 1000.0f);
     if (e.enemyNear)
       std::printf("until an enemy came within 5 km at %.0f s\n", e.enemyNearAt);
     else

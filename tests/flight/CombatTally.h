@@ -32,6 +32,7 @@ class CombatTally {
   static constexpr float kCloseRange = 400.0f;
   // An escort's watch ends once an enemy comes this near its charge (metres).
   static constexpr float kEnemyNear = 5000.0f;
+  static constexpr float kEscortReach = 2000.0f;  // an escort this near its charge is with it
   // A charge this near its target way point (metres, over the ground) reached it.
   static constexpr float kReached = 2000.0f;
 
@@ -61,6 +62,8 @@ class CombatTally {
     bool enemyNear = false;
     double enemyNearAt = -1.0;
     float widest = 0.0f;         // escort to charge until then, metres
+    double metAt = -1.0;         // when the escort first came within reach of its charge
+    float widestMet = 0.0f;      // escort to charge from then until an enemy came near
     float nearestTarget = 1e9f;  // the charge to its target, metres
   };
   void observeEscort(EscortWatch& w, double seconds);

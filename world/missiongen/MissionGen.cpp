@@ -84,12 +84,19 @@ void MissionGen::start(TransData& trans, uint32_t timeOfDayMs, bool networkGame)
   flyNow_ = trans.gameMode == records::kFlyNowGameMode ? &trans.flyNow : nullptr;
   playerLastWayPoint_ = player ? player->lastWayPoint : nullptr;
   if (!player) return;
-  createFlight(*player);
   // The escort's route follows the flight it escorts, which flies too; in a
   // network game the server's messages make every other aircraft.
-  if (!networkGame_)
-    if (KVShell::FlightPlan* escorted = escortedFlight(trans.flights, *player))
-      createFlight(*escorted);
+  KVShell::FlightPlan* escorted = networkGame_ ? nullptr : escortedFlight(trans.flights, *player);
+  const std::vector<Entity*> escort = createFlight(*player, escorted != nullptr);
+  if (!escorted) return;
+  const std::vector<Entity*> charge = createFlight(*escorted);
+  // The two meet aloft over the charge's first way point and fly on
+  // together: the routes' times alone would not bring them together, as
+  // every flight starts at once.
+  if (escort.empty() || charge.empty()) return;
+  for (Entity* e : escort) maker_->escort(e, charge.front());
+  maker_->awaitEscort(charge.front(), escort.front());
+  for (size_t i = 1; i < charge.size(); ++i) maker_->keepFormation(charge[i], charge.front());
 }
 
 void MissionGen::stop() {
@@ -128,8 +135,9 @@ Entity* MissionGen::findBaseLandmark(int32_t index) {
   return found ? found : first;
 }
 
-void MissionGen::createFlight(KVShell::FlightPlan& flight) {
-  if (!maker_) return;
+std::vector<Entity*> MissionGen::createFlight(KVShell::FlightPlan& flight, bool escort) {
+  std::vector<Entity*> made;
+  if (!maker_) return made;
   KVShell::KVWayPoint* first = flight.firstWayPoint;
   // Route heights in a plan are above the ground.
   walkRoute(first,
@@ -147,14 +155,17 @@ void MissionGen::createFlight(KVShell::FlightPlan& flight) {
       pilot->id = index;
       pilot->flightSlot = uint8_t(i);
     }
-    createAircraft(*pilot, flight.squadron, base, first, flight.aircraftType, rotation, 0.0f,
-                   i == 0, pilot->flightSlot);
+    if (Entity* a = createAircraft(*pilot, flight.squadron, base, first, flight.aircraftType,
+                                   rotation, 0.0f, i == 0, pilot->flightSlot, escort))
+      made.push_back(a);
   }
+  return made;
 }
 
 Entity* MissionGen::createAircraft(KVShell::Pilot& pilot, uint32_t squadron, Entity* base,
                                    KVShell::KVWayPoint* firstWayPoint, uint32_t type,
-                                   const Point3F& rotation, float speed, bool isLeader, int slot) {
+                                   const Point3F& rotation, float speed, bool isLeader, int slot,
+                                   bool escort) {
   if (!maker_) return nullptr;
   if (isLeader) leader_ = nullptr;
   AircraftRequest request;
@@ -168,6 +179,7 @@ Entity* MissionGen::createAircraft(KVShell::Pilot& pilot, uint32_t squadron, Ent
   request.pilotId = uint16_t(pilot.id);
   request.firstWayPoint = firstWayPoint;
   request.leader = leader_;
+  request.escort = escort;
   const uint32_t code = firstWayPoint ? firstWayPoint->flightWord : 0;
   request.formationOffset = formationOffset(slot, maker_->wingSpanFeet(type), code);
   Entity* aircraft = maker_->construct(request);

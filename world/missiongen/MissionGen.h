@@ -6,6 +6,7 @@
 // an AircraftMaker that builds and places them.
 
 #include <cstdint>
+#include <vector>
 
 #include "Core/code/Point.h"
 #include "records/SquadManager.h"
@@ -37,6 +38,7 @@ struct AircraftRequest {
   KVShell::KVWayPoint* firstWayPoint = nullptr;  // the mission record; null for none
   Point3F formationOffset{0.0f, 0.0f, 0.0f};     // metres from the way points
   Entity* leader = nullptr;
+  bool escort = false;  // the flight escorts another: its flagged way points are its charge's
 };
 
 class AircraftMaker {
@@ -64,6 +66,12 @@ class AircraftMaker {
   virtual float groundHeight(const Point3F& at) = 0;
   virtual int groundClass(const Point3F& at) = 0;  // 4 water
   virtual Point3F terrainMaximum() = 0;            // the largest x and y, metres
+  // An escort's aircraft flies with its charge's leader over the way points
+  // the two share; the charge's leader waits aloft for the escort's leader.
+  virtual void escort(Entity*, Entity*) {}
+  virtual void awaitEscort(Entity*, Entity*) {}
+  // A wingman of an escorted flight keeps his place about its leader.
+  virtual void keepFormation(Entity*, Entity*) {}
 };
 
 // One group of an aerial composition.
@@ -93,10 +101,12 @@ class MissionGen {
   // flight it escorts.
   void start(TransData& trans, uint32_t timeOfDayMs, bool networkGame);
   void update(float dt);
-  void createFlight(KVShell::FlightPlan& flight);
+  // The flight's aircraft, as many as could be made; an escort's fly with
+  // the flight it escorts.
+  std::vector<Entity*> createFlight(KVShell::FlightPlan& flight, bool escort = false);
   Entity* createAircraft(KVShell::Pilot& pilot, uint32_t squadron, Entity* base,
                          KVShell::KVWayPoint* firstWayPoint, uint32_t type, const Point3F& rotation,
-                         float speed, bool isLeader, int slot);
+                         float speed, bool isLeader, int slot, bool escort = false);
   // The aerodrome of that landmark number; when none has it, the index-th
   // aerodrome of the world (the first when there are fewer); null for 255
   // or with none.

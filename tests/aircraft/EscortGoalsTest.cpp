@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "aircraft/ai/AIPilot.h"
+#include "aircraft/ai/EscortGoals.h"
+#include "aircraft/entity/Aircraft.h"
+#include "tests/aircraft/AircraftFixtures.h"
+
+namespace {
+
+using namespace aircraft;
+
+struct NullControl : ObjectControl {
+  float throttle = -1.0f;
+  void setPosition(const Point3F&) override {}
+  void setOrientation(float, float, float) override {}
+  void setAileron(float) override {}
+  void setElevator(float) override {}
+  void setRudder(float) override {}
+  void setThrottle(float v) override { throttle = v; }
+  void setTrigger(uint32_t, bool) override {}
+  void setEngine(bool) override {}
+  void setGear(bool) override {}
+  void setSpeed(float) override {}
+};
+
+// A pilot whose sensed values the test sets, beside real aircraft that
+// stand for his charge or his escort.
+struct EscortGoals : ::testing::Test {
+  flighttest::AircraftWorld world;
+  NullControl* control = nullptr;
+  std::unique_ptr<AIPilot> pilot;
+
+  Aircraft* other(const Point3F& at) {
+    auto* a = new Aircraft(1, 0, 7, kComputerControl, 0, nullptr, false, 2, {}, nullptr);
+    if (!a->initialize(at, Point3F(0, 0, 0), 200.0f, 1)) return nullptr;
+    return a;
+  }
+  void make(std::vector<AIOrderSource> orders) {
+    auto c = std::make_unique<NullControl>();
+    control = c.get();
+    pilot =
+        std::make_unique<AIPilot>(orders, std::make_unique<AircraftSensor>(nullptr), std::move(c));
+    pilot->sensed().heightAboveGround = 2000.0f;
+    pilot->update(0.05f);  // places the orders
+  }
+  uint8_t goalKind() const { return pilot->goals().empty() ? 255 : pilot->goals().front()->kind; }
+};
+
+TEST_F(EscortGoals, AnEscortFliesWithItsChargeOverItsWayPointsAndLeavesThemWhenTheChargeIsLost) {
+  Aircraft* charge = other(Point3F(0, 0, 2000));
+  ASSERT_NE(charge, nullptr);
+  const Point3F far(0, 90000, 2000);
+  // The escort's own way point, two copied from its charge's route, then home.
+  make({{far, {}, kOrderFlyTo, kOrderNone},
+        {far, {}, kOrderFlyToEngage, kOrderNone, true},
+        {far, {}, kOrderFlyToEngage, kOrderNone, true},
+        {Point3F(5000, 0, 500), {}, kOrderFlyTo, kOrderNone}});
+  pilot->flyWith(charge);
+  SensorValues& v = pilot->sensed();
+  v.gearDown = false;
+  v.engine = true;
+  pilot->update(0.05f);
+  EXPECT_EQ(goalKind(), kGoalPosition) << "its own way point first";
+  v.position = far;
+  pilot->update(0.05f);
+  ASSERT_EQ(pilot->currentOrderIndex(), 1u);
+  pilot->update(0.05f);
+  EXPECT_EQ(goalKind(), kGoalFlyWithCharge);
+  // Far behind its charge, it closes at full throttle.
+  v.position = Point3F(0, -20000, 2000);
+  pilot->update(0.05f);
+  EXPECT_EQ(control->throttle, 100.0f);
+  // Beside the charge and as fast, it keeps to the charge's speed.
+  v.position = *charge->getPosition() + Point3F(0, 0, FlyWithChargeGoal::kAbove);
+  v.trueAirspeed = charge->getVelocity().len();
+  pilot->update(0.05f);
+  EXPECT_LT(control->throttle, 100.0f);
+  EXPECT_GT(control->throttle, 20.0f);
+  EXPECT_EQ(pilot->currentOrderIndex(), 1u) << "the copied way points wait for the charge";
+  charge->remove(true);
+  pilot->update(0.05f);
+  pilot->update(0.05f);
+  EXPECT_EQ(pilot->currentOrderIndex(), 3u) << "with its charge lost it goes home";
+}
+
+TEST_F(EscortGoals, AnEscortedFlightWaitsAloftUntilItsEscortComesUp) {
+  Aircraft* escort = other(Point3F(0, 60000, 3000));
+  ASSERT_NE(escort, nullptr);
+  make({{Point3F(0, 1000, 1000), {}, kOrderFlyTo, kOrderNone},
+        {Point3F(0, 80000, 3000), {}, kOrderFlyTo, kOrderNone}});
+  pilot->awaitEscort(escort);
+  pilot->update(0.05f);
+  EXPECT_EQ(goalKind(), kGoalAwaitEscort);
+  for (int i = 0; i < 100; ++i) pilot->update(0.05f);
+  EXPECT_EQ(goalKind(), kGoalAwaitEscort);
+  EXPECT_EQ(pilot->currentOrderIndex(), 0u);
+  escort->setPosition(Point3F(1000, 1000, 1000));
+  pilot->update(0.05f);
+  pilot->update(0.05f);
+  EXPECT_EQ(goalKind(), kGoalPosition) << "the escort is up: the route goes on";
+  EXPECT_EQ(pilot->currentOrderIndex(), 0u) << "from the order it waited before";
+}
+
+}  // namespace
