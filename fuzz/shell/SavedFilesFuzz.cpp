@@ -60,12 +60,11 @@ void readCampaign() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool inFolder = [] {
-    std::filesystem::current_path(fuzzScratchFolder());
-    return true;
-  }();
-  (void)inFolder;
   if (size == 0) return 0;
+  // The readers take their files from the current folder; libFuzzer reads its
+  // corpus relative to the folder it was started in.
+  static const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::current_path(fuzzScratchFolder());
   switch (data[0] % 3) {
     case 0:
       writeInto("data/multi/mpprefs.dat", data + 1, size - 1);
@@ -80,5 +79,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       readCampaign();
       break;
   }
+  std::filesystem::current_path(started);
   return 0;
 }
