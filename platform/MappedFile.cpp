@@ -33,6 +33,11 @@ MappedFile& MappedFile::operator=(MappedFile&& other) noexcept {
   return *this;
 }
 
+int MappedFile::duplicateDescriptor() const {
+  if (fd_ < 0 || data_ == nullptr) return -1;
+  return ::fcntl(fd_, F_DUPFD_CLOEXEC, 0);
+}
+
 bool MappedFile::fail(int code) {
   close();
   error_ = code;

@@ -33,6 +33,9 @@ class MappedFile {
   uint8_t* writableData() { return writable_ ? data_ : nullptr; }
   size_t size() const { return size_; }
   int lastError() const { return error_; }  // errno-style code of the last failure
+  // A second descriptor of the mapped file with the same access, closed on exec, which the
+  // caller owns and closes; -1 when the file is not mapped or the descriptor cannot be copied.
+  int duplicateDescriptor() const;
 
  private:
   bool map();

@@ -25,6 +25,9 @@ enum PilotKind : uint32_t {
   PilotKind4 = 4,
 };
 
+// Bits of the pilot's flag word.
+inline constexpr uint32_t kPilotObserving = 0x4;  // left the fight to watch it (network games)
+
 struct PilotAttribute {
   float points;  // 0 to 98 from the shell
   float value;
@@ -41,6 +44,9 @@ struct Pilot {
   float fighterSkill() const { return attributes[0].points + attributes[1].points; }
   float bombingSkill() const { return attributes[2].points + attributes[5].points; }
   bool isMultiplayer() const { return kind == MultiplayerPilot; }
+  // The flag word is the second of the reserved words (the shell keeps the rank in the first).
+  uint32_t& flagWord() { return reserved[1]; }
+  uint32_t flagWord() const { return reserved[1]; }
 
   // The record of the pilot files (offsets 0 to 119).
   uint32_t id;

@@ -60,6 +60,10 @@ bool FileMapping::resize(uint32_t size) {
   return true;
 }
 
+int FileMapping::duplicateMappingHandle() const {
+  return view_ != nullptr ? file_.duplicateDescriptor() : -1;
+}
+
 void FileMapping::close() {
   file_.close();
   view_ = nullptr;

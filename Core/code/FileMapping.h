@@ -4,7 +4,7 @@
 // information header, for 8 bits a 256-entry palette, then the pixels).
 //
 // The platform's mapped file owns the descriptor and the view, so there is no
-// separate handle holder; a mapping handle cannot be duplicated here.
+// separate handle holder.
 
 #include <cstdint>
 
@@ -38,6 +38,9 @@ class FileMapping {
   // False when the file cannot be resized or mapped again (nothing stays mapped).
   bool resize(uint32_t size);
   void close();
+  // A copy of the mapping's descriptor with the same access, for the caller to
+  // close; -1 without a mapping or on failure.
+  int duplicateMappingHandle() const;
 
   uint8_t* getView() const { return view_; }
   uint32_t getSize() const { return size_; }

@@ -314,9 +314,10 @@ void observerModeTick(float t) {
 
 void becomeObserver() {
   if (o.on) return;
-  if (const KVShell::Pilot* local = gameGlobals().getLocalPilot())
-    NetMsg::BecomeObserver::sendIt(int16_t(local->id));
+  KVShell::Pilot* local = gameGlobals().getLocalPilot();
+  if (local) NetMsg::BecomeObserver::sendIt(int16_t(local->id));
   if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft()) player->bailOut();
+  if (local) local->flagWord() |= KVShell::kPilotObserving;
   startObserverMode();
 }
 

@@ -262,7 +262,10 @@ void RenderState::begin3D() {
 }
 
 void RenderState::end3D() {
-  if (sorted_ && pixels_) spanSorter().end(pixels_, stride_);
+  if (sorted_ && pixels_) {
+    spanSorter().setHighQuality(sorterQuality_);
+    spanSorter().end(pixels_, stride_);
+  }
   setZMode(0);
 }
 

@@ -230,16 +230,23 @@ void SpanSorter::end(uint8_t* pixels, int32_t stride) {
   listedOpaque_ = 0;
   translucent_.clear();
   const int32_t count = int32_t(rows_.size());
+  piecesPerRow_ = highQuality_ ? kPiecesPerRow : kPlainPiecesPerRow;
+  sweepStopped_ = false;
+  // The second generator's nearer is the smaller depth: the planes turned over
+  // compare as the first generator's do.
+  if (!highQuality_)
+    for (RowRecord& r : rows_) r.depthA = -r.depthA, r.depthB = -r.depthB, r.depthC = -r.depthC;
   sink_ = count;
   rows_.emplace_back();
   sortEdgesByRow();
-  for (int32_t y = top_; y < height_; ++y) {
+  for (int32_t y = top_; y < height_ && !sweepStopped_; ++y) {
     stepGeneralEdges(y);
     joinEdges(y);
     orderRecords(y);
     if (listedOpaque_ > 0 || !translucent_.empty()) resolveRow(y);
   }
   rows_.pop_back();
+  if (sweepStopped_) growSpans();  // for the next frame
   stats_.spanWordsUsed = nextChunk_;
   for (int32_t id = 0; id < count; ++id)
     if (!rows_[size_t(id)].afterOpaque) drawRecord(id, pixels, stride);

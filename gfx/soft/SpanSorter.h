@@ -44,6 +44,8 @@ class SpanSorter {
   static constexpr int32_t kMaxRows = 1024;
   static constexpr int32_t kMaxColumns = 2047;
   static constexpr int32_t kPiecesPerRow = 128;
+  // The second generator's pieces per row.
+  static constexpr int32_t kPlainPiecesPerRow = 255;
 
   // Starts a frame drawn inside the clip box (limited to the span word's
   // rows and columns).
@@ -51,6 +53,11 @@ class SpanSorter {
   void begin(int32_t width, int32_t height) { begin(ClipBox::whole(width, height)); }
   // Polygons submitted from now on are behind all others (depth modes 3, 4).
   void setBehindAll(bool on) { behindAll_ = on; }
+  // Off, the next end() runs the second generator: the smaller depth value is
+  // nearer, a row has 255 pieces, and a span that would need a chunk past the
+  // store's capacity ends the sweep for the whole frame (the spans made so far
+  // are drawn, and the next frame has a larger store).
+  void setHighQuality(bool on) { highQuality_ = on; }
 
   // Records a polygon with the set-up for its state; false when it is
   // rejected (refused vertices, back-facing or degenerate). `afterOpaque`:
@@ -188,6 +195,9 @@ class SpanSorter {
 
   bool allocated_ = false;
   bool behindAll_ = false;
+  bool highQuality_ = true;
+  bool sweepStopped_ = false;  // the second generator ran out of store this frame
+  int32_t piecesPerRow_ = kPiecesPerRow;
   int32_t left_ = 0, top_ = 0, width_ = 0,
           height_ = 0;  // the clip box; width_, height_ its right, bottom
   Stats stats_;

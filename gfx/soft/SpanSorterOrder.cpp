@@ -85,7 +85,7 @@ void SpanSorter::orderRecords(int32_t y) {
 void SpanSorter::keepOpaque(int32_t y, const EdgePair::Bounds& bounds) {
   std::sort(freshOpaque_.begin(), freshOpaque_.end(), before);
   const int32_t count = listedOpaque_, fresh = int32_t(freshOpaque_.size());
-  const size_t room = size_t(count + fresh + kPiecesPerRow);
+  const size_t room = size_t(count + fresh + piecesPerRow_);
   if (spareNodes_.size() < room) spareNodes_.resize(room);
   const Node* const from = nodes_.data();
   Node* const nodes = spareNodes_.data();

@@ -53,7 +53,14 @@ constexpr std::array<uint8_t, 16> kOutcomeOfSigns = [] {
 // it; false when the record has no chunk or the store is at its bound.
 bool SpanSorter::linkChunk(RowRecord& r) {
   if (r.writeIndex < 0) return false;
-  if (nextChunk_ + kChunkWords > spanCapacity_ && !growSpans()) return false;
+  if (nextChunk_ + kChunkWords > spanCapacity_) {
+    // The second generator ends the frame's sweep here instead of growing.
+    if (!highQuality_) {
+      sweepStopped_ = true;
+      return false;
+    }
+    if (!growSpans()) return false;
+  }
   spans_[size_t(r.writeIndex)] = uint32_t(nextChunk_);
   r.writeIndex = nextChunk_;
   nextChunk_ += kChunkWords;
@@ -157,7 +164,7 @@ void SpanSorter::translucentPass(int32_t s, int32_t y) {
 
 void SpanSorter::resolveRow(int32_t y) {
   pending_.clear();
-  piecesLeft_ = kPiecesPerRow;
+  piecesLeft_ = piecesPerRow_;
   for (const OrderKey key : translucent_) {
     const int32_t id = recordOf(key);
     const RowRecord& r = rows_[size_t(id)];
@@ -168,7 +175,7 @@ void SpanSorter::resolveRow(int32_t y) {
   // (and one more), so that no node moves while it is in use. A node
   // without a span is linked over by the next (no branch).
   const int32_t end = listedOpaque_;
-  const size_t room = size_t(end + 1 + kPiecesPerRow);
+  const size_t room = size_t(end + 1 + piecesPerRow_);
   if (nodes_.size() < room) nodes_.resize(room);
   Node* const nodes = nodes_.data();
   int32_t head = end;

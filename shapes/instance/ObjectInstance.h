@@ -32,6 +32,10 @@ class ObjectInstance {
   virtual bool testSphere(const TMat3F& nodeWorld, const Point3F& centre, float radius,
                           Record& record) = 0;
   virtual bool resolveSphere(CollisionList& list, Record& record) = 0;
+  // The mesh's box test with a box already placed in the object's frame (see
+  // Shape::Mesh::boxTouchesBox); `transform` comes back relative to the frame box's centre.
+  virtual bool testBoxLocal(TMat3F& transform, const float halfExtents[3], float overlapsThis[3],
+                            float overlapsOther[3]) = 0;
   virtual bool testBox(const TMat3F& nodeWorld, const float halfExtents[3],
                        const TMat3F& boxTransform, Record& record) = 0;
   // Pairs of this object with the other instance's candidate records that touch.
@@ -67,6 +71,8 @@ class ShapeInstance::ShapeObjectInstance : public ObjectInstance {
   bool testSphere(const TMat3F& nodeWorld, const Point3F& centre, float radius,
                   Record& record) override;
   bool resolveSphere(CollisionList& list, Record& record) override;
+  bool testBoxLocal(TMat3F& transform, const float halfExtents[3], float overlapsThis[3],
+                    float overlapsOther[3]) override;
   bool testBox(const TMat3F& nodeWorld, const float halfExtents[3], const TMat3F& boxTransform,
                Record& record) override;
   bool testObjects(const TMat3F& nodeWorld, const TMat3F& transform,
@@ -112,6 +118,7 @@ class InertObjectInstance : public ObjectInstance {
   bool resolveTube(CollisionList::Entry&, Record&) override { return false; }
   bool testSphere(const TMat3F&, const Point3F&, float, Record&) override { return false; }
   bool resolveSphere(CollisionList&, Record&) override { return false; }
+  bool testBoxLocal(TMat3F&, const float[3], float[3], float[3]) override { return false; }
   bool testBox(const TMat3F&, const float[3], const TMat3F&, Record&) override { return false; }
   bool testObjects(const TMat3F&, const TMat3F&, const std::vector<Record>&,
                    std::vector<Record>&) override {

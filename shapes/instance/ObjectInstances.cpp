@@ -183,6 +183,14 @@ bool ShapeInstance::ShapeObjectInstance::resolveSphere(CollisionList& list, Reco
   return true;
 }
 
+bool ShapeInstance::ShapeObjectInstance::testBoxLocal(TMat3F& transform, const float halfExtents[3],
+                                                      float overlapsThis[3],
+                                                      float overlapsOther[3]) {
+  const Shape::Mesh* m = mesh();
+  if (!visible || m == nullptr) return false;
+  return m->boxTouchesBox(frame, transform, halfExtents, overlapsThis, overlapsOther);
+}
+
 bool ShapeInstance::ShapeObjectInstance::testBox(const TMat3F& nodeWorld,
                                                  const float halfExtents[3],
                                                  const TMat3F& boxTransform, Record& record) {

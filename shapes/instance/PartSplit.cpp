@@ -2,6 +2,7 @@
 // objects and children go to.
 
 #include "Core/code/UTRandom.h"
+#include "shapes/instance/ObjectInstance.h"
 #include "shapes/instance/PartInstance.h"
 
 namespace QZ {
@@ -39,13 +40,58 @@ struct PartSplitter {
     return *parts.back();
   }
 
+  // Each visible object of the node a part of its own; the same object of each of the node's
+  // linked copies (the piece in the other details) goes into that part as its next detail.
   void objectsApart(ShapeInstance::NodeInstance& node) {
-    for (auto& object : node.objects) {
-      auto* o = dynamic_cast<ShapeInstance::ShapeObjectInstance*>(object.get());
-      if (o == nullptr || !o->visible) continue;
+    for (size_t i = 0; i < node.objects.size(); ++i) {
+      auto* o = visibleShapeObject(node, i);
+      if (o == nullptr) continue;
       parts.push_back(std::make_unique<PartInstance>(source, node, *o, manager));
       o->visible = o->active = false;
+      PartInstance& part = *parts.back();
+      ShapeInstance::NodeInstance* previous = part.nodes_[1].get();
+      // The part's node 1 is the node moved to the object's centre.
+      const TMat3F toNode = inverseOf(*node.world);
+      const Point3F centred = part.ownTransforms_[1]->translation;
+      for (ShapeInstance::NodeInstance* l = node.linkedCopy; l != nullptr; l = l->linkedCopy) {
+        auto* lo = visibleShapeObject(*l, i);
+        if (lo == nullptr) continue;
+        TMat3F placed;
+        mulMatrix(*l->world, toNode, placed);
+        placed.translation += centred;
+        placed.flags |= TMat3F::HasTranslation;
+        ShapeInstance::NodeInstance* n = part.newNode(l->node, placed);
+        n->visible = l->visible;
+        part.copyObject(*lo, *n);
+        lo->visible = lo->active = false;
+        ++part.partCount_;
+        previous->nextSibling = previous->linkedCopy = n;
+        previous = n;
+      }
+      if (part.nodes_.size() > 2) part.enlargeBounds(*part.nodes_[1]);
     }
+  }
+
+  static ShapeInstance::ShapeObjectInstance* visibleShapeObject(ShapeInstance::NodeInstance& node,
+                                                                size_t index) {
+    if (index >= node.objects.size()) return nullptr;
+    auto* o = dynamic_cast<ShapeInstance::ShapeObjectInstance*>(node.objects[index].get());
+    return o != nullptr && o->visible ? o : nullptr;
+  }
+
+  // The node's visible objects moved into its copy; how many.
+  int32_t moveObjects(PartInstance& part, ShapeInstance::NodeInstance& from,
+                      ShapeInstance::NodeInstance& into) {
+    int32_t moved = 0;
+    for (size_t i = 0; i < from.objects.size(); ++i) {
+      auto* o = visibleShapeObject(from, i);
+      if (o == nullptr) continue;
+      part.copyObject(*o, into);
+      o->visible = o->active = false;
+      ++moved;
+    }
+    part.partCount_ += moved;
+    return moved;
   }
 
   // A copy of the node in the part with the node's visible objects moved in, and its children
@@ -55,12 +101,16 @@ struct PartSplitter {
     if (stopHere) objectsApart(node);
     ShapeInstance::NodeInstance* c = part.newNode(node.node, *node.world);
     c->visible = node.visible;
-    for (auto& object : node.objects) {
-      auto* o = dynamic_cast<ShapeInstance::ShapeObjectInstance*>(object.get());
-      if (o == nullptr || !o->visible) continue;
-      part.copyObject(*o, *c);
-      o->visible = o->active = false;
-      ++part.partCount_;
+    int32_t held = moveObjects(part, node, *c);
+    // The node's linked copies come along, linked the same way, each with its objects.
+    size_t chained = 0;
+    ShapeInstance::NodeInstance* last = c;
+    for (ShapeInstance::NodeInstance* l = node.linkedCopy; l != nullptr; l = l->linkedCopy) {
+      ShapeInstance::NodeInstance* lc = part.newNode(l->node, *l->world);
+      lc->visible = l->visible;
+      held += moveObjects(part, *l, *lc);
+      last = last->linkedCopy = lc;
+      ++chained;
     }
     bool apart = stopHere;
     if (children == Children::RandomParts) {
@@ -77,10 +127,12 @@ struct PartSplitter {
         keptChild = true;
       }
     }
-    if (c->objects.empty() && !keptChild) {
-      // Nothing was linked under it, so it is the part's newest node.
-      part.nodes_.pop_back();
-      part.ownTransforms_.pop_back();
+    if (held == 0 && !keptChild) {
+      // Nothing was linked under it, so it and its chain are the part's newest nodes.
+      for (size_t i = 0; i <= chained; ++i) {
+        part.nodes_.pop_back();
+        part.ownTransforms_.pop_back();
+      }
       return nullptr;
     }
     part.enlargeBounds(*c);

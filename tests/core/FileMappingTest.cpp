@@ -8,6 +8,9 @@
 #include <string>
 
 #include "platform/Sync.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -157,4 +160,32 @@ TEST(Version, ReportNamesTheProgramAndItsVersion) {
   testsupport::TempFolder folder;
   folder.write("other", "x");
   EXPECT_FALSE(getProductVersion(folder.file("other").c_str(), version, sizeof version));
+}
+
+// The copy reads the same file with the same access, outlives the mapping, and is the caller's
+// to close; a file without a mapping has none to copy.
+TEST(FileMapping, DuplicatedHandleSharesTheFileAndItsAccess) {
+  testsupport::TempFolder folder;
+  const std::string name = folder.file("dup.bin");
+  folder.write("dup.bin", "mapped bytes");
+  for (bool writable : {false, true}) {
+    SCOPED_TRACE(writable);
+    int copy = -1;
+    {
+      FileMapping mapping;
+      ASSERT_TRUE(mapping.open(name.c_str(), writable));
+      copy = mapping.duplicateMappingHandle();
+      ASSERT_GE(copy, 0);
+    }
+    EXPECT_EQ(fcntl(copy, F_GETFL) & O_ACCMODE, writable ? O_RDWR : O_RDONLY);
+    EXPECT_NE(fcntl(copy, F_GETFD) & FD_CLOEXEC, 0);
+    char bytes[6] = {};
+    EXPECT_EQ(pread(copy, bytes, 6, 0), 6);
+    EXPECT_EQ(std::string(bytes, 6), "mapped");
+    EXPECT_EQ(::close(copy), 0);
+  }
+  FileMapping none;
+  EXPECT_EQ(none.duplicateMappingHandle(), -1);
+  EXPECT_FALSE(none.open(folder.file("missing").c_str(), false));
+  EXPECT_EQ(none.duplicateMappingHandle(), -1);
 }

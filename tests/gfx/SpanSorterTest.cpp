@@ -380,3 +380,49 @@ TEST(SpanSorter, EndWithNothingSubmittedDrawsNothingAndReleaseReallocates) {
   sorter.end(f.pixels.data(), kStride);
   EXPECT_EQ(f.at(1, 1), 1);
 }
+
+// The second generator (sorter quality off): the smaller depth value is nearer, and a frame
+// that outgrows the span store stops its sweep where the store ran out, keeping the rows above;
+// the next frame has room.
+TEST(SpanSorter, TheSecondGeneratorTakesTheSmallerDepthAndStopsWhereTheStoreRunsOut) {
+  const auto blend = blendTable();
+  Poly nearer{{at(0, 0, 0.9f), at(30, 0, 0.9f), at(30, 30, 0.9f), at(0, 30, 0.9f)}};
+  Poly farther{{at(10, 10, 0.1f), at(40, 10, 0.1f), at(40, 40, 0.1f), at(10, 40, 0.1f)}};
+  for (bool high : {true, false}) {
+    SCOPED_TRACE(high);
+    soft::SpanSorter sorter;
+    sorter.setHighQuality(high);
+    sorter.begin(kW, kH);
+    submit(sorter, nearer, 1, blend.data());
+    submit(sorter, farther, 2, blend.data());
+    Frame f;
+    sorter.end(f.pixels.data(), kStride);
+    EXPECT_EQ(f.at(5, 5), 1);
+    EXPECT_EQ(f.at(20, 20), high ? 1 : 2);
+    EXPECT_EQ(f.at(35, 35), 2);
+  }
+
+  constexpr int W = 800, H = 600;
+  std::vector<uint8_t> pixels(size_t(W * H));
+  soft::SpanSorter sorter;
+  sorter.setHighQuality(false);
+  // 80 columns of 600 rows are 48,000 spans, more than a fresh store holds.
+  auto frame = [&] {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    sorter.begin(W, H);
+    for (int i = 0; i < 80; ++i) sorter.addRect(i * 10, 0, i * 10 + 9, H - 1, 0.5f, 7);
+    sorter.end(pixels.data(), W);
+  };
+  const int first = sorter.spanCapacity();
+  frame();
+  EXPECT_GT(sorter.spanCapacity(), first);
+  int lastDrawnRow = -1;
+  for (int y = 0; y < H; ++y)
+    if (pixels[size_t(y * W)] == 7) lastDrawnRow = y;
+  EXPECT_GT(lastDrawnRow, 0);
+  EXPECT_LT(lastDrawnRow, H - 1);
+  for (int y = 0; y < lastDrawnRow; ++y) ASSERT_EQ(pixels[size_t(y * W + 5)], 7) << y;
+  for (int y = lastDrawnRow + 1; y < H; ++y) ASSERT_EQ(pixels[size_t(y * W + W - 5)], 0) << y;
+  frame();
+  for (uint8_t p : pixels) ASSERT_EQ(p, 7);
+}

@@ -9,6 +9,7 @@
 
 #include "InstanceTestSupport.h"
 #include "shapes/collision/CollisionList.h"
+#include "shapes/instance/ObjectInstance.h"
 
 namespace {
 
@@ -317,6 +318,32 @@ TEST_F(InstanceCollision, BoxPlaneAndShapeQueriesAnswerPerObject) {
   const TMat3F away(EulerF(0, 0, 0), Point3F(0, 0, 30));
   EXPECT_FALSE(instance->collideShape(0, 0, *other, away, pairs));
   EXPECT_EQ(pairs.count(), 0);
+}
+
+// The box test of one object, with the box already in the object's frame: what the mesh answers,
+// and nothing while the object is hidden.
+TEST(ObjectInstance, ALocalBoxTestIsTheMeshsWhileTheObjectIsVisible) {
+  ShapeResource one(
+      "shape one.qzs\nmaterial m colour 1 flat\nnode root - 0 0 0\n"
+      "node a root 0 0 0\nbox a a m size 2 2 2\n");
+  auto instance = one.instance();
+  auto& object = *instance->nodeInstance(one.node("a"))->objects.at(0);
+  auto& shaped = dynamic_cast<ShapeInstance::ShapeObjectInstance&>(object);
+  const float half[3] = {0.5f, 0.5f, 0.5f};
+  auto test = [&](float z) {
+    TMat3F place(EulerF(0, 0, 0.3f), Point3F(0, 0, z));
+    float overlapsThis[3], overlapsOther[3];
+    return object.testBoxLocal(place, half, overlapsThis, overlapsOther);
+  };
+  EXPECT_TRUE(test(1.2f));
+  EXPECT_TRUE(test(-1.2f));
+  EXPECT_FALSE(test(1.8f));
+  shaped.visible = false;
+  EXPECT_FALSE(test(0.0f));
+  QZ::InertObjectInstance inert;
+  TMat3F place(EulerF(0, 0, 0), Point3F(0, 0, 0));
+  float a[3], b[3];
+  EXPECT_FALSE(inert.testBoxLocal(place, half, a, b));
 }
 
 }  // namespace

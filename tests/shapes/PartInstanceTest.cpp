@@ -168,4 +168,46 @@ TEST_F(Parts, APartGrowsByANodeCopyAndIsRecentred) {
   EXPECT_LT(drawn({source.get()}).size(), drawn({source.get(), part.get()}).size());
 }
 
+// A node standing for the same piece in another detail (its linked copy) goes with the node:
+// a whole copy carries the chain and its objects, and a per-object part takes the linked node's
+// object of the same index as its next detail, placed where it stood.
+TEST_F(Parts, LinkedCopiesOfANodeGoWithItWholeAndPerObject) {
+  node("tip")->linkedCopy = node("aileron");
+  PartInstance::detachNode(*source, node("tip"), parts, false, fixture.manager);
+  ASSERT_EQ(parts.size(), 1u);
+  EXPECT_EQ(parts[0]->partCount(), 2);  // the tip, and the aileron by the chain
+  // A part draws its root's children: the copies.
+  ShapeInstance::NodeInstance* copy = parts[0]->getDetailRoot(0)->firstChild;
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->linkedCopy, nullptr);
+  EXPECT_EQ(copy->linkedCopy->node, node("aileron")->node);
+  EXPECT_EQ(copy->linkedCopy->objects.size(), 1u);
+  EXPECT_EQ(copy->nextSibling, nullptr);  // a whole copy only links the chain
+  auto* aileron =
+      dynamic_cast<ShapeInstance::ShapeObjectInstance*>(node("aileron")->objects.at(0).get());
+  ASSERT_NE(aileron, nullptr);
+  EXPECT_FALSE(aileron->visible);
+
+  auto fresh = fixture.instance();
+  fresh->setGroundTransform(TMat3F(EulerF(0.2f, 0.6f, 1.1f), Point3F(3, -2, 7)));
+  auto* tip = fresh->nodeInstance(fixture.node("tip"));
+  auto* linked = fresh->nodeInstance(fixture.node("aileron"));
+  tip->linkedCopy = linked;
+  // Where the aileron's centre stands in the world before the split.
+  TMat3F before;
+  mulMatrix(*linked->world, fresh->getGroundTransform(), before);
+  PartInstance::explode(*fresh, tip, parts, fixture.manager);
+  ASSERT_EQ(parts.size(), 1u);  // the tip's box; its lamp is hidden
+  EXPECT_EQ(parts[0]->partCount(), 2);
+  ShapeInstance::NodeInstance* first = parts[0]->getDetailRoot(0)->firstChild;
+  ASSERT_NE(first, nullptr);
+  ShapeInstance::NodeInstance* second = first->nextSibling;
+  ASSERT_NE(second, nullptr);
+  EXPECT_EQ(first->linkedCopy, second);
+  TMat3F after;
+  mulMatrix(*second->world, parts[0]->getGroundTransform(), after);
+  instancetest::expectPoint(after.translation, before.translation);
+  EXPECT_FALSE(dynamic_cast<ShapeInstance::ShapeObjectInstance&>(*linked->objects.at(0)).visible);
+}
+
 }  // namespace
