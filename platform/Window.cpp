@@ -211,6 +211,7 @@ WindowHandle createWindow(std::string_view className, std::string_view title, ui
     destroyWindow(handle);
     return kNoWindow;
   }
+  refreshSizeLimits(handle);
   return isWindow(handle) ? handle : kNoWindow;
 }
 
@@ -267,6 +268,11 @@ uint32_t windowClassStyle(WindowHandle window) {
 WindowHandle parentWindow(WindowHandle window) {
   detail::WindowRecord* w = detail::findRecord(window);
   return w ? w->parent : kNoWindow;
+}
+
+std::vector<WindowHandle> childWindows(WindowHandle window) {
+  detail::WindowRecord* w = detail::findRecord(window);
+  return w ? w->children : std::vector<WindowHandle>{};
 }
 
 WindowHandle topLevelWindow(WindowHandle window) {
@@ -346,6 +352,7 @@ uint32_t setWindowStyle(WindowHandle window, uint32_t style) {
   uint32_t stateBits = ws::Minimize | ws::Maximize;
   w->style = (style & ~stateBits) | (previous & stateBits);
   applyFrame(*w);
+  refreshSizeLimits(window);
   if ((style & ws::Visible) != (previous & ws::Visible)) {
     showWindow(window, (style & ws::Visible) ? ShowCommand::ShowNoActivate : ShowCommand::Hide);
   }
@@ -429,9 +436,36 @@ bool screenToClient(WindowHandle window, int* x, int* y) {
   return true;
 }
 
+namespace {
+
+// A maximised child fills its parent's client area within its limits, at its
+// maximised position.
+void maximizeChild(detail::WindowRecord& w) {
+  const WindowHandle window = w.handle;
+  const MinMaxInfo info = sizeLimits(window);
+  const WindowRect parent = clientRect(parentWindow(window));
+  detail::WindowRecord* child = detail::findRecord(window);
+  if (!child) return;
+  const int width = std::clamp(parent.width, info.minTrackWidth, info.maxTrackWidth);
+  const int height = std::clamp(parent.height, info.minTrackHeight, info.maxTrackHeight);
+  const bool resized = child->rect.width != width || child->rect.height != height;
+  child->rect = {info.maxPositionX, info.maxPositionY, width, height};
+  child->invalid = true;
+  if (resized) postMessage(window, msg::Size, size::Maximized, detail::packPoint(width, height));
+}
+
+}  // namespace
+
 bool showWindow(WindowHandle window, ShowCommand command) {
   detail::WindowRecord* w = detail::findRecord(window);
   if (!w) return false;
+  const bool showing = command == ShowCommand::Show || command == ShowCommand::ShowNoActivate ||
+                       command == ShowCommand::Maximize;
+  if (showing && w->sdl) {
+    // Asked before the window system sizes it; the procedure may destroy it meanwhile.
+    refreshSizeLimits(window);
+    if (!(w = detail::findRecord(window))) return false;
+  }
   bool wasVisible = w->visible;
   SDL_Window* sdl = w->sdl;
   switch (command) {
@@ -465,12 +499,36 @@ bool showWindow(WindowHandle window, ShowCommand command) {
       if (sdl) {
         SDL_ShowWindow(sdl);
         SDL_MaximizeWindow(sdl);
+      } else {
+        detail::syncStateBits(*w);
+        maximizeChild(*w);
+        if (!(w = detail::findRecord(window))) return wasVisible;
       }
       break;
   }
   if (w->visible && !wasVisible) w->invalid = true;
   detail::syncStateBits(*w);
   return wasVisible;
+}
+
+MinMaxInfo sizeLimits(WindowHandle window) {
+  MinMaxInfo info;
+  if (!detail::findRecord(window)) return info;
+  sendMessage(window, msg::GetMinMaxInfo, 0, reinterpret_cast<intptr_t>(&info));
+  info.minTrackWidth = std::clamp(info.minTrackWidth, 1, kNoSizeLimit);
+  info.minTrackHeight = std::clamp(info.minTrackHeight, 1, kNoSizeLimit);
+  info.maxTrackWidth = std::clamp(info.maxTrackWidth, info.minTrackWidth, kNoSizeLimit);
+  info.maxTrackHeight = std::clamp(info.maxTrackHeight, info.minTrackHeight, kNoSizeLimit);
+  return info;
+}
+
+void refreshSizeLimits(WindowHandle window) {
+  detail::WindowRecord* w = detail::findRecord(window);
+  if (!w || !w->sdl) return;
+  const MinMaxInfo info = sizeLimits(window);
+  if (!(w = detail::findRecord(window)) || !w->sdl) return;  // the procedure may destroy it
+  SDL_SetWindowMinimumSize(w->sdl, info.minTrackWidth, info.minTrackHeight);
+  SDL_SetWindowMaximumSize(w->sdl, info.maxTrackWidth, info.maxTrackHeight);
 }
 
 bool isWindowVisible(WindowHandle window) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace plat {
 
@@ -59,6 +60,8 @@ WindowHandle findWindow(std::string_view className);
 std::string windowClassName(WindowHandle window);
 uint32_t windowClassStyle(WindowHandle window);
 WindowHandle parentWindow(WindowHandle window);
+// The window's direct children, in creation order (the last on top).
+std::vector<WindowHandle> childWindows(WindowHandle window);
 WindowHandle topLevelWindow(WindowHandle window);  // the window itself when top-level
 
 // The procedure; setWindowProc returns the one it replaces (null on failure),
@@ -146,6 +149,35 @@ bool validateWindow(WindowHandle window);
 bool isWindowInvalid(WindowHandle window);
 // Sends msg::Paint at once when the window is invalid.
 void updateWindow(WindowHandle window);
+
+// Scroll bars: each window has a horizontal and a vertical one, holding a
+// range and a position in it; a bar shows while its range is not empty. The
+// bars are kept here for the window's procedure, which moves its picture by
+// them; they take no room from the client area and are not drawn.
+enum class ScrollBar { Horizontal, Vertical };
+// A maximum below the minimum is taken as the minimum; the position is
+// clamped into the new range. False for no window.
+bool setScrollRange(WindowHandle window, ScrollBar bar, int minimum, int maximum);
+bool scrollRange(WindowHandle window, ScrollBar bar, int* minimum, int* maximum);
+// Clamped into the range; returns the previous position (0 for no window).
+int setScrollPosition(WindowHandle window, ScrollBar bar, int position);
+int scrollPosition(WindowHandle window, ScrollBar bar);
+bool isScrollBarShown(WindowHandle window, ScrollBar bar);
+
+// The sizes a window may take, in client sizes: msg::GetMinMaxInfo hands its
+// procedure a MinMaxInfo* in lParam, filled with the defaults below, to
+// change. It is asked when a top-level window is made, when its style
+// changes, when the user resizes it and when it is maximised (a maximised
+// child fills its parent within the limits, at the maximised position).
+inline constexpr int kNoSizeLimit = 0x7FFF;
+struct MinMaxInfo {
+  int minTrackWidth = 1, minTrackHeight = 1;
+  int maxTrackWidth = kNoSizeLimit, maxTrackHeight = kNoSizeLimit;
+  int maxPositionX = 0, maxPositionY = 0;  // a maximised child's place in its parent
+};
+MinMaxInfo sizeLimits(WindowHandle window);
+// Asks the window for its limits again and hands them to the window system.
+void refreshSizeLimits(WindowHandle window);
 
 // Destroys every window left (without messages), unregisters every class.
 void destroyAllWindows();

@@ -33,6 +33,9 @@ struct WindowRecord {
   bool hasKeyboard = false;  // the SDL window has the keyboard focus
   WindowHandle lastFocus;    // the focus inside it when it was deactivated
   std::map<std::string, intptr_t, std::less<>> properties;
+  struct Bar {
+    int minimum = 0, maximum = 0, position = 0;
+  } bars[2];                  // ScrollBar::Horizontal, ScrollBar::Vertical
   PictureShift pictureShift;  // top-level windows: where their picture is shown
   CanvasPlace canvasPlace;    // top-level windows: the scaled canvas they show
 };

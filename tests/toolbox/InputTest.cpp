@@ -117,6 +117,26 @@ TEST(InputMouse, ABufferGoingAwayLeavesNoPositionOnIt) {
   EXPECT_EQ(TBInput::Frame().mouseBuffer, nullptr) << "the latest position too";
 }
 
+TEST(InputMouse, ReleasingABuffersCursorOwnershipLeavesOtherBuffersPositions) {
+  TBInput::Reset();
+  WindowHandle window{4243};
+  TBWinBuffer kept(40, 30, 16, true), released(40, 30, 16, true);
+  kept.SetWindow(window);
+  released.SetWindow(WindowHandle{4244});
+  TBInput::HandleMessage(window, msg::LButtonDown, 0, at(3, 4));
+  TBInput::Poll();
+  ASSERT_EQ(TBInput::Frame().mouseBuffer, &kept);
+  TBReleaseCursorOwner(&released);
+  TBReleaseCursorOwner(nullptr);
+  EXPECT_EQ(TBInput::Frame().mouseBuffer, &kept);
+  EXPECT_EQ(TBInput::Frame().clickBuffer, &kept);
+  TBReleaseCursorOwner(&kept);
+  EXPECT_EQ(TBInput::Frame().mouseBuffer, nullptr);
+  EXPECT_EQ(TBInput::Frame().clickBuffer, nullptr);
+  EXPECT_EQ(TBInput::Frame().mouseX, 3);
+  EXPECT_EQ(TBInput::Frame().clickY, 4);
+}
+
 // Records what applying a cursor calls.
 std::vector<std::string> gCalls;
 Cursor* const kArrowImage = reinterpret_cast<Cursor*>(0x10);

@@ -183,6 +183,74 @@ TEST_F(WindowTest, TheScrollMessagesMoveTheBuffer) {
   EXPECT_EQ(buffer.originY(), 6);
 }
 
+// The scroll bars follow the origin, a scroll by the bars' own ranges stops at them, and the
+// windows inside move with the picture.
+TEST_F(WindowTest, TheScrollBarsAndTheChildWindowsFollowTheBuffer) {
+  WindowHandle child = TBWindow::CreateChild("s", nullptr, 0, 0, 0, 100, 60);
+  EXPECT_FALSE(isScrollBarShown(child, ScrollBar::Horizontal)) << "a new child has no bars";
+  EXPECT_FALSE(isScrollBarShown(child, ScrollBar::Vertical));
+  registerWindowClass({"inner", TBWindow::DefaultWindowProc, 0});
+  WindowHandle inner = createWindow("inner", "", ws::Child | ws::Visible, 10, 15, 20, 20, child);
+  ASSERT_TRUE(inner);
+  TBWinBuffer buffer(300, 100, 16, true);
+  buffer.SetWindow(child);
+  TBWindow::Scroll(child, kTBScrollAbsoluteX | kTBScrollAbsoluteY, 50, 20);
+  int minimum = -1, maximum = -1;
+  ASSERT_TRUE(scrollRange(child, ScrollBar::Horizontal, &minimum, &maximum));
+  EXPECT_EQ(minimum, 0);
+  EXPECT_EQ(maximum, 200);
+  ASSERT_TRUE(scrollRange(child, ScrollBar::Vertical, &minimum, &maximum));
+  EXPECT_EQ(maximum, 40);
+  EXPECT_EQ(scrollPosition(child, ScrollBar::Horizontal), 50);
+  EXPECT_EQ(scrollPosition(child, ScrollBar::Vertical), 20);
+  EXPECT_EQ(windowRect(inner).x, -40);
+  EXPECT_EQ(windowRect(inner).y, -5);
+
+  setScrollRange(child, ScrollBar::Horizontal, 0, 70);
+  TBWindow::Scroll(child, kTBScrollBarRanges | kTBScrollAbsoluteX, 777777, 0);
+  EXPECT_EQ(buffer.originX(), 70);
+  EXPECT_EQ(buffer.originY(), 20) << "y was not asked to move";
+  EXPECT_EQ(windowRect(inner).x, -60);
+}
+
+// A new client size changes the ranges and pulls the origin back inside them; a window showing
+// a buffer grows no larger than it, and a maximised child of the main window stays where it is
+// and becomes a normal window of its new size.
+TEST_F(WindowTest, SizeLimitsAndANewSizeFollowTheBuffer) {
+  WindowHandle child = TBWindow::CreateChild("s", nullptr, 0, 12, 8, 100, 60);
+  TBWinBuffer buffer(300, 100, 16, true);
+  buffer.SetWindow(child);
+  TBWindow::Scroll(child, kTBScrollAbsoluteX | kTBScrollAbsoluteY, 777777, 777777);
+  ASSERT_EQ(buffer.originX(), 200);
+  setClientSize(child, 250, 80);
+  EXPECT_EQ(buffer.originX(), 50);
+  EXPECT_EQ(buffer.originY(), 20);
+  int minimum = 0, maximum = 0;
+  scrollRange(child, ScrollBar::Horizontal, &minimum, &maximum);
+  EXPECT_EQ(maximum, 50);
+
+  const MinMaxInfo limits = sizeLimits(child);
+  EXPECT_EQ(limits.maxTrackWidth, 300);
+  EXPECT_EQ(limits.maxTrackHeight, 100);
+  EXPECT_EQ(limits.maxPositionX, 12);
+  EXPECT_EQ(limits.maxPositionY, 8);
+  showWindow(child, ShowCommand::Maximize);
+  // The main window is 160 x 120: the child fills its width, and the buffer's height.
+  EXPECT_EQ(windowRect(child).width, kWidth);
+  EXPECT_EQ(windowRect(child).height, 100);
+  Message m;
+  while (peekMessage(m)) dispatchMessage(m);
+  EXPECT_FALSE(isMaximized(child));
+  EXPECT_EQ(windowRect(child).x, 12);
+  EXPECT_EQ(windowRect(child).width, kWidth);
+
+  TBWinBuffer scaled(300, 100, 16, true);
+  scaled.SetFlags(kTBScaleOnPresent);
+  WindowHandle other = TBWindow::CreateChild("t", nullptr, 0, 0, 0, 100, 60);
+  scaled.SetWindow(other);
+  EXPECT_EQ(sizeLimits(other).maxTrackWidth, kNoSizeLimit) << "a scaled picture sets no limit";
+}
+
 TEST_F(WindowTest, DestroyingTheMainWindowPostsQuitWithZero) {
   presenter.reset();  // a presenter goes before its window
   destroyWindow(main);

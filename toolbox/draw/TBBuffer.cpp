@@ -73,7 +73,7 @@ TBBuffer::TBBuffer(int32_t width, int32_t height, int32_t bitsPerPixel, bool all
 
 TBBuffer::~TBBuffer() {
   if (IsFallback()) return;
-  TBInput::ForgetBuffer(this);  // mouse positions on it go back to the screen
+  TBReleaseCursorOwner(this);  // mouse positions on it go back to the screen
   // Unlink from the ring.
   TBBuffer* before = this;
   while (before->next_ != this) before = before->next_;

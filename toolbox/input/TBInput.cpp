@@ -317,7 +317,17 @@ void LatestMouse(int32_t* x, int32_t* y, TBBuffer** buffer) {
   *buffer = gLatest.mouseBuffer;
 }
 
-void ForgetBuffer(TBBuffer* buffer) {
+void Reset() {
+  gLatest = Latest{};
+  gFrame = TBInputFrame{};
+  gPendingFirst = gPendingCount = 0;
+  gRepeatMerged = false;
+  gKeysBeforeClick = 0;
+}
+
+}  // namespace TBInput
+
+void TBReleaseCursorOwner(TBBuffer* buffer) {
   if (buffer == nullptr) return;
   auto forget = [buffer](int32_t* x, int32_t* y, TBBuffer** held) {
     if (*held != buffer) return;
@@ -329,13 +339,3 @@ void ForgetBuffer(TBBuffer* buffer) {
   forget(&gLatest.mouseX, &gLatest.mouseY, &gLatest.mouseBuffer);
   forget(&gLatest.clickX, &gLatest.clickY, &gLatest.clickBuffer);
 }
-
-void Reset() {
-  gLatest = Latest{};
-  gFrame = TBInputFrame{};
-  gPendingFirst = gPendingCount = 0;
-  gRepeatMerged = false;
-  gKeysBeforeClick = 0;
-}
-
-}  // namespace TBInput

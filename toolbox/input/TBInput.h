@@ -55,15 +55,17 @@ void Poll();
 TBInputFrame& Frame();
 // The latest mouse position and buffer, as the handler recorded them.
 void LatestMouse(int32_t* x, int32_t* y, TBBuffer** buffer);
-// Every stored position that refers to the buffer goes back to screen
-// coordinates and loses the buffer (the buffer is going away).
-void ForgetBuffer(TBBuffer* buffer);
 // Whether the message is one that HandleMessage records (mouse, non-client
 // mouse and key messages).
 bool IsInputMessage(uint32_t message);
 // Back to the state at load (tests).
 void Reset();
 }  // namespace TBInput
+
+// Every stored position that refers to the buffer (the frame's and the latest
+// mouse and click positions) goes back to screen coordinates and loses the
+// buffer: the buffer is going away.
+void TBReleaseCursorOwner(TBBuffer* buffer);
 
 // The window whose client area a buffer shows (null for none).
 plat::WindowHandle TBWindowOfBuffer(const TBBuffer* buffer);

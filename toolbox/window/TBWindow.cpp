@@ -1,5 +1,6 @@
 #include "toolbox/window/TBWindow.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/MessageQueue.h"
@@ -88,6 +89,8 @@ plat::WindowHandle CreateChild(const char* title, plat::WindowProc procedure, in
   plat::WindowHandle window = plat::createWindow(className, title != nullptr ? title : "",
                                                  finalStyle, x, y, width, height, TBMainWindow);
   if (!window) return plat::kNoWindow;
+  plat::setScrollRange(window, plat::ScrollBar::Horizontal, 0, 0);  // no scroll bars
+  plat::setScrollRange(window, plat::ScrollBar::Vertical, 0, 0);
   plat::sendMessage(window, plat::msg::NcActivate, 1, 0);
   if (visible) plat::showWindow(window, plat::ShowCommand::Show);
   return window;
@@ -101,26 +104,87 @@ void Destroy(plat::WindowHandle window) {
 void Scroll(plat::WindowHandle window, uint32_t mode, int32_t x, int32_t y) {
   TBWinBuffer* buffer = TBWinBuffer::FindByWindow(window);
   if (buffer == nullptr) return;
-  plat::WindowRect client = plat::clientRect(window);
-  int32_t rangeX = buffer->width() - client.width;
-  int32_t rangeY = buffer->height() - client.height;
-  if (rangeX < 0) rangeX = 0;
-  if (rangeY < 0) rangeY = 0;
+  int32_t rangeX = 0, rangeY = 0;
+  if (mode & kTBScrollBarRanges) {
+    int minimum = 0;
+    plat::scrollRange(window, plat::ScrollBar::Horizontal, &minimum, &rangeX);
+    plat::scrollRange(window, plat::ScrollBar::Vertical, &minimum, &rangeY);
+  } else {
+    const plat::WindowRect client = plat::clientRect(window);
+    rangeX = buffer->width() - client.width;
+    rangeY = buffer->height() - client.height;
+  }
+  rangeX = std::max(rangeX, 0);
+  rangeY = std::max(rangeY, 0);
   int32_t dx = (mode & kTBScrollAbsoluteX)   ? x - buffer->originX()
                : (mode & kTBScrollRelativeX) ? x
                                              : 0;
   int32_t dy = (mode & kTBScrollAbsoluteY)   ? y - buffer->originY()
                : (mode & kTBScrollRelativeY) ? y
                                              : 0;
-  auto clampTo = [](int32_t v, int32_t range) { return v < 0 ? 0 : v > range ? range : v; };
-  int32_t newX = clampTo(buffer->originX() + dx, rangeX);
-  int32_t newY = clampTo(buffer->originY() + dy, rangeY);
+  plat::setScrollRange(window, plat::ScrollBar::Horizontal, 0, rangeX);
+  plat::setScrollRange(window, plat::ScrollBar::Vertical, 0, rangeY);
+  const int32_t newX = std::clamp(buffer->originX() + dx, 0, rangeX);
+  const int32_t newY = std::clamp(buffer->originY() + dy, 0, rangeY);
   dx = newX - buffer->originX();
   dy = newY - buffer->originY();
   buffer->SetOrigin(newX, newY);
+  plat::setScrollPosition(window, plat::ScrollBar::Horizontal, newX);
+  plat::setScrollPosition(window, plat::ScrollBar::Vertical, newY);
   if (dx != 0 || dy != 0) {
+    for (plat::WindowHandle child : plat::childWindows(window)) {
+      const plat::WindowRect r = plat::windowRect(child);
+      plat::setWindowPosition(child, r.x - dx, r.y - dy);
+    }
     plat::invalidateWindow(window);
     plat::updateWindow(window);
+  }
+}
+
+void OnSize(plat::WindowHandle window, uintptr_t sizeType, int32_t width, int32_t height) {
+  if (sizeType != plat::size::Restored && sizeType != plat::size::Maximized) return;
+  TBWinBuffer* buffer = TBWinBuffer::FindByWindow(window);
+  if (buffer == nullptr) return;
+  if (buffer->GetFlags() & kTBScaleOnPresent) {
+    buffer->Update({0, 0, buffer->width(), buffer->height()});
+    return;
+  }
+  TBWindowClientSize = {0, 0, width, height};
+  const int32_t rangeX = std::max(buffer->width() - width, 0);
+  const int32_t rangeY = std::max(buffer->height() - height, 0);
+  if (TBWindowSizing > 0) {
+    plat::setScrollRange(window, plat::ScrollBar::Horizontal, 0, rangeX);
+    plat::setScrollRange(window, plat::ScrollBar::Vertical, 0, rangeY);
+    return;
+  }
+  ++TBWindowSizing;
+  // The bars take no room from the client area here, so the ranges are the
+  // buffer's size beyond it as it stands.
+  plat::setScrollRange(window, plat::ScrollBar::Horizontal, 0, rangeX);
+  plat::setScrollRange(window, plat::ScrollBar::Vertical, 0, rangeY);
+  Scroll(window, kTBScrollBarRanges | kTBScrollAbsoluteX | kTBScrollAbsoluteY, buffer->originX(),
+         buffer->originY());
+  if (sizeType == plat::size::Maximized && plat::parentWindow(window) == TBMainWindow &&
+      TBMainWindow) {
+    const plat::WindowRect r = plat::windowRect(window);
+    plat::showWindow(window, plat::ShowCommand::Restore);
+    plat::moveWindow(window, r.x, r.y, r.width, r.height);
+  }
+  --TBWindowSizing;
+}
+
+void OnGetMinMaxInfo(plat::WindowHandle window, plat::MinMaxInfo* info) {
+  if (info == nullptr) return;
+  TBWinBuffer* buffer = TBWinBuffer::FindByWindow(window);
+  if (buffer != nullptr && !(buffer->GetFlags() & kTBScaleOnPresent)) {
+    // Sizes here are client sizes: the window system adds its own frame.
+    info->maxTrackWidth = std::max(buffer->width(), 1);
+    info->maxTrackHeight = std::max(buffer->height(), 1);
+  }
+  if (TBMainWindow && plat::parentWindow(window) == TBMainWindow) {
+    const plat::WindowRect r = plat::windowRect(window);
+    info->maxPositionX = r.x;
+    info->maxPositionY = r.y;
   }
 }
 
@@ -137,16 +201,12 @@ intptr_t DefaultWindowProc(plat::WindowHandle window, uint32_t message, uintptr_
       }
       if (window == TBModelessDialog) TBModelessDialog = plat::kNoWindow;
       break;
-    case Size: {
-      // The origin is clamped again to the new client size.
-      TBWinBuffer* buffer = TBWinBuffer::FindByWindow(window);
-      if (buffer != nullptr &&
-          (wParam == plat::size::Restored || wParam == plat::size::Maximized)) {
-        Scroll(window, kTBScrollAbsoluteX | kTBScrollAbsoluteY, buffer->originX(),
-               buffer->originY());
-      }
+    case Size:
+      OnSize(window, wParam, int32_t(lParam & 0xFFFF), int32_t((lParam >> 16) & 0xFFFF));
       return 0;
-    }
+    case GetMinMaxInfo:
+      OnGetMinMaxInfo(window, reinterpret_cast<plat::MinMaxInfo*>(lParam));
+      return 0;
     case Paint: PaintBuffers(window); return 0;
     case SetCursor:
       if (TBModalDialogWindow) return DefaultDialogProc(window, message, wParam, lParam);

@@ -47,7 +47,18 @@ uint8_t* BuildDialogTemplate(const char* title, uint32_t style, int32_t x, int32
 // Ends a running modal dialog with a result.
 bool EndDialog(plat::WindowHandle dialog, intptr_t result);
 void Destroy(plat::WindowHandle window);
+// Moves the window's buffer within it (kTBScroll* modes), clamped to what the
+// buffer holds beyond the client area; the scroll bars follow, and the child
+// windows move with the picture.
 void Scroll(plat::WindowHandle window, uint32_t mode, int32_t x, int32_t y);
+// A restored or maximised window's new client size: the scroll ranges follow
+// and the origin is clamped again; a buffer that scales on present is shown
+// whole instead. A maximised child of the main window becomes a normal window
+// of its size.
+void OnSize(plat::WindowHandle window, uintptr_t sizeType, int32_t width, int32_t height);
+// A window showing a buffer grows no larger than the buffer; a child of the
+// main window is maximised where it stands.
+void OnGetMinMaxInfo(plat::WindowHandle window, plat::MinMaxInfo* info);
 // Every buffer bound to the window paints itself into it.
 void PaintBuffers(plat::WindowHandle window);
 // Every window buffer still bound to the window lets it go.

@@ -3,3 +3,5 @@
 plat::WindowHandle TBModalDialogWindow;
 plat::WindowHandle TBModelessDialog;
 TBInterface* TBModalInterface = nullptr;
+plat::WindowRect TBWindowClientSize;
+int32_t TBWindowSizing = 0;

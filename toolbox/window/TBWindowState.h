@@ -2,6 +2,8 @@
 // The windows that the toolkit's procedures share. The main window itself is
 // TBMainWindow (toolbox/pump/TBProcessMessages.h).
 
+#include <cstdint>
+
 #include "platform/Window.h"
 
 class TBInterface;
@@ -13,3 +15,7 @@ extern plat::WindowHandle TBModalDialogWindow;
 extern plat::WindowHandle TBModelessDialog;
 // The interface shown by the running modal dialog.
 extern TBInterface* TBModalInterface;
+// The client size the last size message of a toolkit window reported, and how
+// deep the size handling is re-entered (its own scrolling may resize again).
+extern plat::WindowRect TBWindowClientSize;
+extern int32_t TBWindowSizing;
