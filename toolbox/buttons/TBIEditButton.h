@@ -16,6 +16,8 @@ class TBIEditButton : public TBIButton {
   void Move(int32_t dx, int32_t dy, bool keepOffsets) override;
   void Resize(int32_t dw, int32_t dh) override;
   void Enable(bool enable) override;
+  // The page for an interface editor: colours and style (TBButtonPages.cpp).
+  int32_t GetPropertyPage(TBPropertyPage* page) override;
   // The common record with the reverse flag 0, then style and colours.
   bool Save(TBFile* stream) override;
 

@@ -9,6 +9,8 @@ class TBIPushButton : public TBIButton {
   // Types 2 and 6 are processed every frame.
   TBIPushButton(TBInterface* owner, uint16_t type, TBFile* stream);
   uint32_t Process(uint32_t input) override;
+  // The page for an interface editor: its type (TBButtonPages.cpp).
+  int32_t GetPropertyPage(TBPropertyPage* page) override;
 
   // Set when the captured push button is released with the mouse over it.
   static bool releasedOver;
