@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/FakeDisplays.h"
+#include "world/damage/GroundDebris.h"
 #include "world/database/EntityWorld.h"
 #include "world/effects/ENDebris.h"
 #include "world/effects/ENExplosion.h"
@@ -44,6 +45,7 @@ class WeaponsWorld : public ::testing::Test {
     ENSmokeBall::deleteAll();
     ENFX::deleteAll();
     ENDebris::deleteAll();
+    GroundDebris::deleteAll();
     Fire::deleteAll();
     bindAll(nullptr);
     setProjectileTargets(nullptr);
@@ -57,6 +59,7 @@ class WeaponsWorld : public ::testing::Test {
     ENSmokeBall::setWorld(w);
     ENFX::setWorld(w);
     ENDebris::setWorld(w);
+    GroundDebris::setWorld(w);
     Fire::setWorld(w);
     IADSEntity::setWorld(w);
   }

@@ -1,5 +1,6 @@
 #include "world/binding/EffectBinders.h"
 
+#include "world/damage/GroundDebris.h"
 #include "world/effects/ENDebris.h"
 #include "world/effects/ENExplosion.h"
 #include "world/effects/ENFX.h"
@@ -40,8 +41,16 @@ void bindExplosions(EntityWorld* world) {
 
 void bindDebris(EntityWorld* world) {
   ENDebris::setWorld(world);
-  setWorldSlot(kSlotDebris, ENDebris::updateAll);
-  setFlightExitSlot(kExitDebris, ENDebris::deleteAll);
+  GroundDebris::setWorld(world);
+  // The pieces of aircraft and of ground wrecks fall alike.
+  setWorldSlot(kSlotDebris, [](bool paused, float dt) {
+    ENDebris::updateAll(paused, dt);
+    GroundDebris::updateAll(paused, dt);
+  });
+  setFlightExitSlot(kExitDebris, [] {
+    ENDebris::deleteAll();
+    GroundDebris::deleteAll();
+  });
 }
 
 namespace {

@@ -6,6 +6,7 @@
 
 #include "Core/code/Matrix.h"
 #include "world/damage/ATOTarget.h"
+#include "world/damage/GroundDebris.h"
 #include "world/database/EntityWorld.h"
 #include "world/effects/ENExplosion.h"
 #include "world/effects/Fire.h"
@@ -189,6 +190,10 @@ void DamageableEntity::updateCondition(bool report) {
   const float f = damageFraction(false);
   setCondition(conditionOf(f));
   if (!report) return;
+  // A building or vehicle destroyed now throws burning pieces of its wreck.
+  if (before < kDestroyedCondition && getCondition() == kDestroyedCondition &&
+      (getObjectClass() == kClassBuildings || getObjectClass() == kClassVehicles))
+    GroundDebris::throwFrom(*this);
   const float fh = highestDamage_ / strength_;
   const bool crossed = fh < kHoldFraction && f >= kHoldFraction;
   if (getCondition() == before && f - lastReported_ < kReportStep && !crossed) return;
