@@ -524,7 +524,8 @@ MinMaxInfo sizeLimits(WindowHandle window) {
 
 void refreshSizeLimits(WindowHandle window) {
   detail::WindowRecord* w = detail::findRecord(window);
-  if (!w || !w->sdl) return;
+  // Only a window the user can resize has limits to keep.
+  if (!w || !w->sdl || !(w->style & ws::ThickFrame)) return;
   const MinMaxInfo info = sizeLimits(window);
   if (!(w = detail::findRecord(window)) || !w->sdl) return;  // the procedure may destroy it
   SDL_SetWindowMinimumSize(w->sdl, info.minTrackWidth, info.minTrackHeight);

@@ -166,9 +166,10 @@ bool isScrollBarShown(WindowHandle window, ScrollBar bar);
 
 // The sizes a window may take, in client sizes: msg::GetMinMaxInfo hands its
 // procedure a MinMaxInfo* in lParam, filled with the defaults below, to
-// change. It is asked when a top-level window is made, when its style
-// changes, when the user resizes it and when it is maximised (a maximised
-// child fills its parent within the limits, at the maximised position).
+// change. A resizable top-level window (ws::ThickFrame) is asked when it is
+// made, shown or maximised and when its style changes, and the window system
+// keeps the user's resizing within the limits; a maximised child fills its
+// parent within its limits, at the maximised position.
 inline constexpr int kNoSizeLimit = 0x7FFF;
 struct MinMaxInfo {
   int minTrackWidth = 1, minTrackHeight = 1;

@@ -375,6 +375,36 @@ TEST_F(WindowMessage, PropertiesStyleTextAndShowState) {
   EXPECT_EQ(windowRect(w).y, 40);
 }
 
+// A resizable window is asked for its size limits when it is made, a fixed one is not; the
+// limits start open. Scroll bars keep their position inside their range.
+TEST_F(WindowMessage, SizeLimitsAndScrollBars) {
+  WindowHandle fixed = makeWindow(ws::Caption);
+  EXPECT_EQ(first(msg::GetMinMaxInfo), nullptr);
+  WindowHandle resizable = makeWindow(ws::Caption | ws::ThickFrame);
+  EXPECT_NE(first(msg::GetMinMaxInfo), nullptr);
+  const MinMaxInfo open = sizeLimits(fixed);
+  EXPECT_EQ(open.minTrackWidth, 1);
+  EXPECT_EQ(open.maxTrackWidth, kNoSizeLimit);
+  EXPECT_EQ(open.maxTrackHeight, kNoSizeLimit);
+
+  EXPECT_FALSE(isScrollBarShown(resizable, ScrollBar::Vertical));
+  EXPECT_TRUE(setScrollRange(resizable, ScrollBar::Vertical, 10, 5));
+  int minimum = 0, maximum = 0;
+  ASSERT_TRUE(scrollRange(resizable, ScrollBar::Vertical, &minimum, &maximum));
+  EXPECT_EQ(minimum, 10);
+  EXPECT_EQ(maximum, 10) << "a maximum below the minimum is the minimum";
+  EXPECT_EQ(scrollPosition(resizable, ScrollBar::Vertical), 10);
+  EXPECT_FALSE(isScrollBarShown(resizable, ScrollBar::Vertical));
+  setScrollRange(resizable, ScrollBar::Vertical, 0, 100);
+  EXPECT_TRUE(isScrollBarShown(resizable, ScrollBar::Vertical));
+  EXPECT_EQ(setScrollPosition(resizable, ScrollBar::Vertical, 150), 10);
+  EXPECT_EQ(scrollPosition(resizable, ScrollBar::Vertical), 100);
+  EXPECT_EQ(scrollPosition(resizable, ScrollBar::Horizontal), 0) << "the bars are apart";
+  destroyWindow(resizable);
+  EXPECT_FALSE(setScrollRange(resizable, ScrollBar::Vertical, 0, 1));
+  EXPECT_EQ(scrollPosition(resizable, ScrollBar::Vertical), 0);
+}
+
 TEST_F(WindowMessage, FocusMovesWithKillAndSetFocus) {
   WindowHandle a = makeWindow();
   WindowHandle b = makeWindow();
