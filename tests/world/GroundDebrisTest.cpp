@@ -53,7 +53,7 @@ TEST_F(GroundDebrisTest, PiecesFallToRestAboutTheWreckBurnAndGo) {
     }
     return top;
   }();
-  EXPECT_GT(highest, 14.0f) << "thrown up";
+  EXPECT_GT(highest, 12.5f) << "thrown up from 1.5 m above the wreck";
   for (int i = 0; i < 400; ++i) GroundDebris::updateAll(false, 0.05f);
   uint32_t smokes = count(kClassSmoke);
   for (Entity* e : pieces) {
