@@ -68,6 +68,10 @@ void Chat::Initialize(int screenWidth) {
 }
 
 void Chat::Dispose() {
+  // The flight is over: its keys no longer open or scroll the console.
+  closeEntry();
+  evUnregisterHandlerFunction(Activate);
+  evUnregisterHandlerFunction(Scroll);
   delete chat.font;
   delete chat.secondFont;
   chat.font = nullptr;

@@ -78,9 +78,16 @@ uint32_t listsOf(int32_t page, int32_t column) {
   return first[column] + uint32_t(page);
 }
 
+// A key bound on its press and on its release is one binding, shown once.
+bool repeatsTheFirst(uint32_t action, uint32_t device, uint32_t modifier, uint32_t key) {
+  uint32_t d = 0, f = 0, m = 0, k = 0;
+  return gMap->GetInputMap(action, 0, &d, &f, &m, &k) && d == device && m == modifier && k == key;
+}
+
 void bindingText(uint32_t action, uint32_t slot, char* text, size_t size) {
   uint32_t device = 0, flags = 0, modifier = 0, key = 0;
-  if (!gMap->GetInputMap(action, slot, &device, &flags, &modifier, &key)) {
+  if (!gMap->GetInputMap(action, slot, &device, &flags, &modifier, &key) ||
+      (slot == 1 && repeatsTheFirst(action, device, modifier, key))) {
     std::snprintf(text, size, "%s", kUnbound);
     return;
   }

@@ -9,6 +9,8 @@
 
 #include "Core/code/Point.h"
 #include "platform/Path.h"
+#include "services/input/InputCodes.h"
+#include "services/input/PlayerActions.h"
 #include "services/input/PlayerInputMap.h"
 #include "shell/controls/buttons/KVRollovers.h"
 #include "shell/controls/buttons/KVScrollers.h"
@@ -305,6 +307,22 @@ TEST_F(Controls, AWholeMapFileIsShownAndAShortOneGivesTheDefaults) {
   ASSERT_TRUE(defaults.GetInputMap(throttle, 0, &device, &flags, &modifier, &key));
   ASSERT_TRUE(shell::FormatBinding(text, sizeof text, device, modifier, key));
   EXPECT_EQ(first[0], text) << "the defaults, not the short file's";
+}
+
+TEST_F(Controls, AKeyBoundOnItsPressAndItsReleaseIsShownOnce) {
+  open();
+  const uint32_t elevatorUp = io::gameEvent(act::kElevatorUp);
+  bool found = false;
+  for (int32_t page = 0; page < 5 && !found; ++page) {
+    const uint32_t* codes = shell::ControlPageCodes(page);
+    for (size_t row = 0; codes[row] != 0; ++row) {
+      if (codes[row] != elevatorUp) continue;
+      found = true;
+      EXPECT_EQ(rows(15021 + uint32_t(page))[row], "Up");
+      EXPECT_EQ(rows(15026 + uint32_t(page))[row], "--") << "not \"Up / Up\"";
+    }
+  }
+  EXPECT_TRUE(found);
 }
 
 TEST_F(Controls, TheTabsChangeThePageAndReopeningShowsTheLastOne) {

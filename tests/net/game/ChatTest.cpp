@@ -4,6 +4,8 @@
 #include "net/game/GameData.h"
 #include "records/TransData.h"
 #include "services/frame/GameGlobals.h"
+#include "services/input/EventHandlers.h"
+#include "services/input/InputCodes.h"
 #include "services/input/InputEvent.h"
 #include "tests/net/game/GameTestSupport.h"
 
@@ -160,6 +162,18 @@ TEST_F(ChatLog, ReceivedLinesCarryTheSendersNameAndNoControlCharacters) {
   EXPECT_STREQ(Chat::log[0], "Bob> hellothere[2J");
   EXPECT_STREQ(Chat::log[1], "UNKNOWN> from nobody");
   EXPECT_EQ(std::string(Chat::log[2]), std::string(113, 'q'));
+}
+
+TEST_F(ChatLog, DisposeUnbindsTheChatKeysAndClosesTheEntryLine) {
+  ASSERT_TRUE(evHasHandler(Chat::kActivateEvent)) << "a network game binds them";
+  Chat::Activate(action(Chat::kActivateEvent));
+  ASSERT_TRUE(Chat::isActive);
+  Chat::Dispose();
+  EXPECT_FALSE(Chat::isActive);
+  EXPECT_FALSE(evHasHandler(Chat::kActivateEvent));
+  for (uint32_t id = Chat::kPageBackEvent; id <= Chat::kLineForwardEvent; ++id)
+    EXPECT_FALSE(evHasHandler(id)) << std::hex << id;
+  EXPECT_FALSE(evHasHandler(io::kTypedKey));
 }
 
 TEST_F(ChatLog, DisposeLeavesAnEmptyLogBehind) {
