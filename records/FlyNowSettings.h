@@ -12,13 +12,25 @@ enum FlyNowFlags : uint32_t {
   FlyNowDogfight = 1,
   FlyNowTimedSpawns = 2,
   FlyNowLimitAircraft = 4,
+  // The toggles of the aircraft page, for the player's flight.
+  FlyNowUnlimitedAmmunition = 8,
+  FlyNowUnlimitedFuel = 0x10,
+  FlyNowNoBlackouts = 0x20,
+  FlyNowInvulnerable = 0x40,
+  // Aircraft never collide with each other here: this one turns nothing off.
+  FlyNowNoMidairCollisions = 0x80,
+  FlyNowEasyLandings = 0x100,
+  FlyNowLabels = 0x200,
+  // The toggles of the opposition page.
+  FlyNowOppositionAce = 0x400,
+  FlyNowGroundFire = 0x800,
   FlyNowEveryFlag = 0xFFF,  // the dogfight's and the screen's eleven toggles
 };
 
 struct FlyNowSettings {
   uint8_t pilotsPerFlight;         // in the flights the shell's generators make in Fly Now
   uint8_t spawnedPilotsPerFlight;  // in each flight spawned during the mission
-  uint8_t oppositionPageValue;     // byte 2: the opposition page's 0 to 5; its use is open
+  uint8_t oppositionPageValue;     // byte 2: the opposition page's skill, 0 to 5
   uint8_t spawnMinutes;            // minutes between timed spawns
   uint32_t missionHour;            // 0 to 23
   uint8_t unusedSetting;           // byte 8: kept and passed on, used by nothing

@@ -14,7 +14,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "records/GameMode.h"
 #include "records/Pilot.h"
-#include "services/prefs/GamePreferences.h"
+#include "services/prefs/FlightOptions.h"
 #include "services/sound/Sound.h"
 #include "world/entity/ObjectClass.h"
 #include "world/link/WorldNetLink.h"
@@ -43,8 +43,9 @@ DamageableAircraft::DamageableAircraft(uint8_t type, uint8_t variant, uint32_t i
 
 void DamageableAircraft::makePlayer() {
   player_ = true;
-  vulnerable_ = !prefs::invulnerable();
+  vulnerable_ = !prefs::invulnerableInFlight();
   gEffects_ = prefs::gEffectsOn();
+  pilotGEffects_ = prefs::pilotGEffectsInFlight();
 }
 
 void DamageableAircraft::initDamage(PlaneDisplay* display, FMAircraft* flightModel) {
@@ -185,6 +186,13 @@ bool DamageableAircraft::applyZoneDamage(int zone, float amount) {
   if (a <= d->armourFraction * d->strength) return false;
   setZoneDamageGuarded(zone, zones_[zone].damage + a);
   return true;
+}
+
+bool DamageableAircraft::harmsThrough(int zone, float amount, float times) const {
+  const DamageZoneDef* d = def(zone);
+  if (!d || isZoneLost(zone)) return false;
+  const float a = std::min(d->hitFactor * amount, d->strength - zones_[zone].damage);
+  return a > times * d->armourFraction * d->strength;
 }
 
 void DamageableAircraft::handleLoss(int zone) {

@@ -44,7 +44,8 @@ class DamageableAircraft : public Entity {
   void makePlayer();
   bool isPlayer() const { return player_; }
   static bool isVulnerable() { return vulnerable_; }
-  static bool gEffects() { return gEffects_; }
+  static bool gEffects() { return gEffects_; }  // the airframe's stress
+  static bool pilotGEffects() { return pilotGEffects_; }
   static void setVulnerable(bool vulnerable) { vulnerable_ = vulnerable; }
 
   void initDamage(PlaneDisplay* display, FMAircraft* flightModel);
@@ -87,6 +88,8 @@ class DamageableAircraft : public Entity {
   void addZoneDamageFraction(int zone, float fraction);
   void destroyZone(int zone) { setZoneDamage(zone, -1.0f); }
   bool applyZoneDamage(int zone, float amount);
+  // Whether that damage gets through the zone's armour taken `times` as thick.
+  bool harmsThrough(int zone, float amount, float times) const;
 
   // Start and end in feet (world); the shooter may be null.
   bool hitByProjectile(const Point3F& startFeet, const Point3F& endFeet, float dt, float mass,
@@ -138,6 +141,7 @@ class DamageableAircraft : public Entity {
 
   static inline bool vulnerable_ = true;
   static inline bool gEffects_ = false;
+  static inline bool pilotGEffects_ = false;
 };
 
 }  // namespace aircraft

@@ -19,7 +19,7 @@
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "services/frame/GameGlobals.h"
-#include "services/prefs/GamePreferences.h"
+#include "services/prefs/FlightOptions.h"
 #include "services/sound/Sound.h"
 #include "world/maths/SimRandom.h"
 #include "world/maths/SimUnits.h"
@@ -124,7 +124,7 @@ Point3F Aircraft::exhaustPoint() const {
 }
 
 void Aircraft::burnFuel(float elapsed) {
-  if (isPlayerAircraft() && prefs::noFuelBurn()) return;
+  if (isPlayerAircraft() && !prefs::playerBurnsFuelInFlight()) return;
   if (fuelFlag_ <= 0.0f || !fuel_ || !flightModel_) return;
   FMState& s = flightModel_->state();
   fuel_->consume(elapsed, s.fuelFlow * (1.0f / 3600.0f) * elapsed);
@@ -210,7 +210,7 @@ void Aircraft::updatePilot(float dt) {
     cockpitDisplay_->resetDamage();
   if (before < 1.0f && pilot_->injury >= 1.0f) setCondition(3);
   const float g = flightModel_ ? flightModel_->getLoadFactor() : 1.0f;
-  const bool effects = isPlayerAircraft() ? gEffects() : true;
+  const bool effects = isPlayerAircraft() ? pilotGEffects() : true;
   if (pilot_->update(dt, g, false, effects, getPosition()->z, isPlayerAircraft())) setCondition(3);
   if (pilot_->injury != 0.0f) setZoneDamageFraction(kZonePilot, pilot_->injury);
 }

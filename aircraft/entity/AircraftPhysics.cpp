@@ -12,7 +12,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/weapons/WeaponStations.h"
-#include "services/prefs/GamePreferences.h"
+#include "services/prefs/FlightOptions.h"
 #include "world/maths/SimUnits.h"
 #include "world/maths/SimVectors.h"
 
@@ -28,6 +28,7 @@ constexpr float kLandedHeight = 3.048f, kLandedMph = 15.0f;
 constexpr float kAirborneHeight = 15.24f, kAirborneMph = 65.0f;
 constexpr float kCrashEnergy = 100.0f;
 constexpr uint32_t kLandingEventCode = 18;
+constexpr float kEasyLandingMargin = 2.0f;  // times the armour of each part
 
 bool isWheel(int zone) {
   return zone == kZoneMainGear || zone == kZoneLeftGear || zone == kZoneRightGear ||
@@ -149,6 +150,9 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
   if (display_->getRadius() + groundHeight_ < position.z) return;
   const float threshold = groundHeight_ - (s.acceleration.z * dt + s.velocity.z) * dt;
   const bool damage = allowDamage && isVulnerable();
+  // Easy landings: what would harm a part within twice what its armour
+  // stops does the player's aircraft no harm.
+  const bool easy = isPlayerAircraft() && prefs::flightOptions().easyLandings;
   const Point3F bodyVelocity = s.worldToBody.apply(s.velocity);
   // Friction works against the slide along the ground: the small rise and
   // fall of the aircraft on its contacts is no slide.
@@ -179,8 +183,9 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
     Point3F direction = unit(bodySlide) * -1.0f;
     direction.y *= friction;
     drag += direction;
-    if (damage) {
-      applyZoneDamage(i, 0.1f * (rub * kMetresToFeet).len());
+    const float scrape = 0.1f * (rub * kMetresToFeet).len();
+    if (damage && !(easy && !harmsThrough(i, scrape, kEasyLandingMargin))) {
+      applyZoneDamage(i, scrape);
       if (isCrashCritical(i) && isZoneLost(i)) crash = true;
     }
     if (!isZoneLost(i) && isWheel(i)) ++wheels;

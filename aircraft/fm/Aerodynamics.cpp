@@ -7,7 +7,7 @@
 
 #include "aircraft/fm/FMState.h"
 #include "aircraft/fm/FlightMessages.h"
-#include "services/prefs/GamePreferences.h"
+#include "services/prefs/FlightOptions.h"
 #include "world/maths/SimAngles.h"
 #include "world/maths/SimRandom.h"
 
@@ -108,7 +108,7 @@ float bankTerm(float phi) {
 
 void FMUlmaraAerodynamics::overspeedDamage(FMState& s, float vl, float dt, bool player) {
   constexpr float rho = kSeaLevelDensity;  // of the indicated speed
-  const bool invulnerable = prefs::invulnerable();
+  const bool invulnerable = prefs::invulnerableInFlight();
   const bool stress = prefs::gEffectsOn();
   if (invulnerable || !stress) return;
   const float* d = s.damage;

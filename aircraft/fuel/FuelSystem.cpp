@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "services/prefs/GamePreferences.h"
+#include "services/prefs/FlightOptions.h"
 
 namespace aircraft {
 
 void FuelTank::leak(float dt) {
-  if (prefs::noFuelBurn() || prefs::invulnerable()) return;
+  if (prefs::noFuelBurn() || prefs::invulnerableInFlight()) return;
   fuel = std::max(0.0f, fuel - leakRate * dt);
 }
 

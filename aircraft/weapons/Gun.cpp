@@ -4,7 +4,7 @@
 #include <iterator>
 
 #include "records/RecordLog.h"
-#include "services/prefs/GamePreferences.h"
+#include "services/prefs/FlightOptions.h"
 #include "services/sound/Sound.h"
 #include "world/maths/SimAngles.h"
 #include "world/maths/SimRandom.h"
@@ -35,7 +35,7 @@ constexpr float kAnnouncedRocketSpeed = 500.0f;
 
 // At 0 (the default) every burst spends its rounds and an empty gun is
 // silent; any other value gives endless ammunition.
-bool ammunitionIsLimited() { return prefs::ammunitionLimited(); }
+bool ammunitionIsLimited() { return prefs::ammunitionLimitedInFlight(); }
 
 float spread() {
   return degToRad(SimRandom::getRange(0.0f, 1.0f) * kSpreadDegrees - kSpreadDegrees / 2);

@@ -12,6 +12,7 @@
 #include "app/rooms/RoomStart.h"
 #include "app/rooms/SimAircraftMaker.h"
 #include "app/rooms/SimChatConsole.h"
+#include "app/rooms/SimFlightOptions.h"
 #include "app/rooms/SimNetGame.h"
 #include "app/rooms/SimObserver.h"
 #include "gfx/GFXFont.h"
@@ -396,6 +397,8 @@ void RMRoomSim::Enter() {
   // The spawner's configuration is read for every flight, so that an edited
   // file counts from the next one; without the file nothing is spawned.
   generation.config().load(kSpawnerConfigFile);
+  // The flight's own choices, before its aircraft read them.
+  prefs::setFlightOptions(flightOptionsOf(trans()));
   generation.start(trans(), uint32_t(game().getDateTime().time.get()), multiplayer());
   if (KVShell::Pilot* local = game().getLocalPilot()) {
     char line[64];
@@ -601,6 +604,7 @@ void RMRoomSim::Exit() {
   aircraft::AircraftSpecs::freeAll();
   missionGen().stop();
   gamePilotList.Reset();
+  prefs::clearFlightOptions();
 
   delete room.sky;
   room.sky = nullptr;

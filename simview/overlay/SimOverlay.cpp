@@ -8,9 +8,12 @@
 #include "gfx/GFXSurface.h"
 #include "services/display/syDisplay.h"
 #include "services/frame/GameGlobals.h"
+#include "services/prefs/FlightOptions.h"
 #include "services/texts/Texts.h"
 #include "simview/objects/TDCockpitObject.h"
+#include "simview/overlay/AircraftLabels.h"
 #include "simview/overlay/SimOverlayLine.h"
+#include "simview/scene/SimViewport.h"
 
 namespace {
 
@@ -86,6 +89,10 @@ void drawSimOverlay(float frameSeconds) {
   if (!locked) surface->lock();
   const bool sceneMode = syGetSceneDrawMode();
   sySetSceneDrawMode(false);
+  if (prefs::flightOptions().labels) {
+    if (SimViewport* viewport = SimViewport::current())
+      drawAircraftLabels(*surface, *overlay.font, *viewport);
+  }
   overlay.line->draw(*surface, *overlay.font, lastLineView(), extras);
   sySetSceneDrawMode(sceneMode);
   if (!locked) surface->unlock();

@@ -124,6 +124,29 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
         out.retrySeeds.push_back(more);
       }
       ok = ok && words.eof();
+    } else if (key == "toggles") {
+      static const std::pair<const char*, uint32_t> names[] = {
+          {"ammunition", FlyNowUnlimitedAmmunition},
+          {"fuel", FlyNowUnlimitedFuel},
+          {"blackouts", FlyNowNoBlackouts},
+          {"invulnerable", FlyNowInvulnerable},
+          {"collisions", FlyNowNoMidairCollisions},
+          {"landings", FlyNowEasyLandings},
+          {"labels", FlyNowLabels},
+          {"ace", FlyNowOppositionAce},
+          {"ground-fire", FlyNowGroundFire}};
+      for (std::string name; ok && words >> name;) {
+        ok = false;
+        for (const auto& [known, flag] : names) {
+          if (name != known) continue;
+          out.toggles |= flag;
+          ok = true;
+        }
+      }
+    } else if (key == "skill") {
+      int skill = 0;
+      ok = bool(words >> skill) && skill >= 0 && skill <= 5 && words.eof();
+      out.skill = uint8_t(skill);
     } else if (key == "expect") {
       FlightFixture::Expectation e;
       ok = bool(words >> e.count) && e.count > 0;
@@ -206,7 +229,8 @@ void fillTransData(const FlightFixture& f, int perSide, TransData& trans) {
   trans.flyNow.playerAircraftType = uint8_t(f.axisType);
   trans.flyNow.theatre = uint8_t(f.theatre);
   trans.flyNow.missionHour = uint32_t(f.hour);
-  trans.flyNow.flags = FlyNowDogfight;
+  trans.flyNow.flags = FlyNowDogfight | f.toggles;
+  trans.flyNow.oppositionPageValue = f.skill;
 }
 
 std::vector<KVShell::FlightPlan*> addCrossingFlights(const FlightFixture& f, TransData& trans) {

@@ -86,6 +86,11 @@ struct FlightFixture {
   // The most aircraft the world must have held at once at some time of the
   // flight; 0 asks nothing.
   size_t mostAircraft = 0;
+  // The Fly Now screen's toggles set for the flight (FlyNowFlags beside the
+  // dogfight's), by name: ammunition, fuel, blackouts, invulnerable,
+  // collisions, landings, labels, ace, ground-fire; and the opposition's skill.
+  uint32_t toggles = 0;
+  uint8_t skill = 0;
 };
 
 // False (with the reason) for a file that cannot be read or a bad line.

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "Core/code/ResourceStream.h"
+#include "services/prefs/FlightOptions.h"
 #include "services/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 #include "tests/world/GroundWorld.h"
@@ -104,6 +105,23 @@ TEST_F(DefendedAerodrome, AHostileFlightCrossingItIsFiredAt) {
   const int shells = fly(enemy, 180.0f, &targeted);
   EXPECT_TRUE(targeted);
   EXPECT_GT(shells, 10);
+  Vehicle::releaseTargets();
+  Landmark::releaseAll();
+  world.remove(&enemy, true);
+}
+
+TEST_F(DefendedAerodrome, WithoutGroundFireItsGunsHoldTheirFire) {
+  ASSERT_TRUE(Landmark::loadAll("Lndmrks2.dat"));
+  Landmark* field = axisAerodrome();
+  ASSERT_NE(field, nullptr);
+  prefs::FlightOptions quiet;
+  quiet.groundFire = false;  // a Fly Now flight with its toggle off
+  prefs::setFlightOptions(quiet);
+  Crossing enemy(2, *field->getPosition(), 1800.0f, 100.0f);
+  world.add(&enemy);
+  EXPECT_EQ(fly(enemy, 180.0f, nullptr), 0);
+  EXPECT_EQ(blasts[&enemy], 0);
+  prefs::clearFlightOptions();
   Vehicle::releaseTargets();
   Landmark::releaseAll();
   world.remove(&enemy, true);

@@ -92,7 +92,7 @@ void AirDefense::think(float dt) {
   }
   if (alarmPost) {
     setSoundA(alarmSound_, isChainAlerted());
-  } else if (isChainAlerted() && airDefenseWorld) {
+  } else if (isChainAlerted() && airDefenseWorld && groundFireOn()) {
     gun_.step(*airDefenseWorld, *this, dt, {getGunnerySkill(), getReactionSkill()},
               world::viewerDistanceSq);
   }

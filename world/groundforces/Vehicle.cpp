@@ -135,7 +135,7 @@ void Vehicle::think(float dt) {
         if (hasTargetInRange(*vehicleWorld, *this, kAlarmRange)) raiseAlert(0.5f, 0.75f);
         alarmCheck_ = 0.75f * (120.0f - 90.0f * getReactionSkill());
       }
-      if (isChainAlerted())
+      if (isChainAlerted() && groundFireOn())
         gun_.step(*vehicleWorld, *this, dt, {getGunnerySkill(), getReactionSkill()},
                   world::viewerDistanceSq);
     }

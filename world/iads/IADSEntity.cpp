@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "services/prefs/FlightOptions.h"
 #include "services/sound/Sound.h"
 #include "world/database/EntityWorld.h"
 #include "world/link/WorldNetLink.h"
@@ -36,6 +37,7 @@ IADSEntity::~IADSEntity() {
   if (isLinked() && world_ && !world_->remove(this, false)) world_->remove(this, true);
 }
 
+bool IADSEntity::groundFireOn() { return prefs::flightOptions().groundFire; }
 float IADSEntity::getGunnerySkill() { return scaledSkill(kFullGunnerySkill); }
 float IADSEntity::getReactionSkill() { return scaledSkill(kFullReactionSkill); }
 

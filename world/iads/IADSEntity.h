@@ -24,6 +24,9 @@ class IADSEntity : public Entity {
   virtual ATOTarget* asTarget() { return nullptr; }
 
   // Both scale with the game's difficulty: 0 none, 1 half, other full.
+  // Whether the guns fire in this flight (a Fly Now flight may have them
+  // hold their fire); the alerts and their sounds go on either way.
+  static bool groundFireOn();
   static float getGunnerySkill();
   static float getReactionSkill();
 
