@@ -155,13 +155,19 @@ void postSetCursor(WindowHandle target, uint32_t mouseMessage) {
 }
 
 // The window a mouse event goes to and the point in its client coordinates;
-// a top-level window that shows a scaled canvas counts in canvas pixels.
+// a top-level window that shows a scaled or shifted canvas counts in the
+// canvas's pixels.
 WindowHandle mouseTarget(uint32_t sdlWindowId, int* x, int* y) {
   WindowRecord* w = findRecordBySdlId(sdlWindowId);
   int screenX = *x, screenY = *y;
   if (w) clientToScreen(w->handle, &screenX, &screenY);
   noteMousePosition(screenX, screenY);
-  if (w) windowToCanvas(w->canvasPlace, x, y);
+  if (w) {
+    windowToCanvas(w->canvasPlace, x, y);
+    // A shaken picture is shown moved: the point is where the picture has it.
+    *x -= w->pictureShift.x;
+    *y -= w->pictureShift.y;
+  }
   if (WindowHandle captured = captureWindowHandle()) {
     if (w && isWithin(captured, w->handle)) {
       // From the top-level window's canvas into the captured window's.

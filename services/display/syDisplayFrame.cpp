@@ -79,7 +79,10 @@ void syFinishFrame() {
   updateScreenShake(s);
   s.origin = {0, 0};
   if (!s.currentDevice) return;
-  showShift(s, shakeShift(s));
+  // A held shake (the game paused, a dialog open) keeps its state but shows
+  // the picture in its place: a still picture two pixels off is no shake.
+  const bool held = s.shakeHold && s.shakeHold();
+  showShift(s, held ? Point2I{0, 0} : shakeShift(s));
   s.currentDevice->flip();
   if (s.pendingPalette) {
     if (DisplaySurface* surface = s.currentDevice->surface()) surface->setPalette(s.pendingPalette);

@@ -32,6 +32,29 @@ bool syWriteBitmap24(const std::string& path, int32_t width, int32_t height,
   return plat::replaceFileAtomically(path, file.data(), file.size());
 }
 
+namespace {
+
+// The picture as the screen shows it: moved by the shake, what the move
+// uncovers black.
+void shiftAsShown(std::vector<uint8_t>& rgb, int32_t width, int32_t height, Point2I shift) {
+  if (shift.x == 0 && shift.y == 0) return;
+  std::vector<uint8_t> moved(rgb.size(), 0);
+  for (int32_t y = 0; y < height; ++y) {
+    const int32_t fromY = y - shift.y;
+    if (fromY < 0 || fromY >= height) continue;
+    for (int32_t x = 0; x < width; ++x) {
+      const int32_t fromX = x - shift.x;
+      if (fromX < 0 || fromX >= width) continue;
+      const size_t to = (size_t(y) * size_t(width) + size_t(x)) * 3;
+      const size_t from = (size_t(fromY) * size_t(width) + size_t(fromX)) * 3;
+      for (int c = 0; c < 3; ++c) moved[to + size_t(c)] = rgb[from + size_t(c)];
+    }
+  }
+  rgb.swap(moved);
+}
+
+}  // namespace
+
 bool sySaveScreenshot(int32_t number) {
   DisplaySurface* surface = displayState().displaySurface;
   if (!surface) return false;
@@ -42,5 +65,7 @@ bool sySaveScreenshot(int32_t number) {
   const bool copied = surface->copyToRGB24(rgb);
   surface->unlock();
   if (!copied) return false;
+  if (rgb.size() >= size_t(surface->width()) * size_t(surface->height()) * 3)
+    shiftAsShown(rgb, surface->width(), surface->height(), displayState().shownShift);
   return syWriteBitmap24(name, surface->width(), surface->height(), rgb);
 }

@@ -86,4 +86,15 @@ TEST_F(CanvasPlaceWindow, AnOpenGLCanvasTakesItsMouseInCanvasPixels) {
   EXPECT_EQ(x, 60) << "without the canvas, the window's own pixels";
 }
 
+TEST_F(CanvasPlaceWindow, AShakenPictureTakesItsMouseWhereThePictureShowsThePoint) {
+  ASSERT_TRUE(setPictureShift(window, {2, 2}));
+  int x = 0, y = 0;
+  ASSERT_TRUE(pressAt(42, 32, &x, &y));
+  EXPECT_EQ(x, 40);
+  EXPECT_EQ(y, 30);
+  ASSERT_TRUE(setPictureShift(window, {0, 0}));
+  ASSERT_TRUE(pressAt(42, 32, &x, &y));
+  EXPECT_EQ(x, 42);
+}
+
 }  // namespace

@@ -509,6 +509,19 @@ TEST_F(DisplaySetup, TheShakeMovesThePictureOfEachFrameAndPutsItBack) {
   syStartScreenShake(1, 255);
   syFinishFrame();
   EXPECT_EQ(framesFrom(first), (Log{"soft-window shift 2,0", "soft-window flip"}));
+
+  // Paused, the picture stands in its place; going on, it shakes again.
+  first = log.size();
+  sySetScreenShakeHold([] { return true; });
+  syFinishFrame();
+  syFinishFrame();
+  sySetScreenShakeHold(nullptr);
+  syFinishFrame();
+  syFinishFrame();
+  EXPECT_EQ(framesFrom(first),
+            (Log{"soft-window shift 0,0", "soft-window flip", "soft-window flip",
+                 "soft-window flip", "soft-window shift 2,0", "soft-window flip"}));
+  syStopScreenShake();
 }
 
 TEST(DisplayShake, CountsDownHoldsAndRunsUntilStopped) {

@@ -96,6 +96,16 @@ TEST(Screenshot, TheDisplaySurfaceIsSavedUnderItsNumber) {
   ASSERT_TRUE(back.ok);
   EXPECT_EQ(back.rgb, surface.pixels);
 
+  // A shaken screen is saved as it is shown: moved down, its top row black.
+  displayState().shownShift = {0, 1};
+  EXPECT_TRUE(sySaveScreenshot(45));
+  const ReadBitmap shaken = readBitmap("pic00045.bmp");
+  ASSERT_TRUE(shaken.ok);
+  std::vector<uint8_t> shown(9, 0);
+  shown.insert(shown.end(), surface.pixels.begin(), surface.pixels.begin() + 9);
+  EXPECT_EQ(shaken.rgb, shown);
+  displayState().shownShift = {0, 0};
+
   surface.pixels.clear();  // the surface cannot be read
   EXPECT_FALSE(sySaveScreenshot(43));
   EXPECT_FALSE(std::ifstream("pic00043.bmp").good());
