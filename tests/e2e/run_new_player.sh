@@ -145,10 +145,18 @@ open_menu() {
 }
 click_flight() {
   read -r x y <<< "$1"
-  # As a hand does: on the button a moment before the press, which is held
-  # a little, as a flight under load draws few frames a second.
+  # As a hand does: on the button, and pressed once the menu is seen there
+  # with the pointer over it in two pictures in a row (a flight under load
+  # draws few frames a second: a fixed wait may press before the frame that
+  # took the pointer's move); the press is held a little.
   xdotool mousemove "$(flight_x "$x")" "$(flight_y "$y")"
-  sleep 1.5
+  local until=$((SECONDS + 60)) seen=0
+  while ((seen < 2)); do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended in the flight"
+    if menu_shown; then seen=$((seen + 1)); else seen=0; fi
+    ((SECONDS < until)) || fail "the in-flight menu went before the click"
+    sleep 0.5
+  done
   xdotool mousedown 1
   sleep 0.3
   xdotool mouseup 1
