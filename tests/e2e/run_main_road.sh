@@ -19,11 +19,7 @@ references=$2
 scratch=$(mktemp -d)
 source "$(dirname "$0")/xsession.sh"
 trap 'stop_session; rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/run" "$scratch/home" "$scratch/started-here" "$scratch/game"
-cp -a "$game/." "$scratch/game/"
-rm -rf "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log" "$scratch/game/Players" \
-  "$scratch/game/Campaign"
-export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+fresh_game_copy
 
 # A picture of the screen, or of a part of it: the file, then a geometry
 # such as 220x190+285+200.

@@ -19,11 +19,7 @@ limit=${ULMARA_E2E_SIGNAL_LIMIT:-5}
 scratch=$(mktemp -d)
 source "$(dirname "$0")/xsession.sh"
 trap 'stop_session; rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/run" "$scratch/home" "$scratch/started-here" "$scratch/game"
-cp -a "$game/." "$scratch/game/"
-rm -rf "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log" "$scratch/game/Players" \
-  "$scratch/game/Campaign"
-export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+fresh_game_copy
 prefs=$scratch/game/data/multi/mpprefs.dat
 
 fly_now_x=400 fly_now_y=180 fly_x=710 fly_y=494

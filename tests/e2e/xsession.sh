@@ -1,6 +1,7 @@
 # Helpers of the end-to-end runs under Xvfb, sourced by their scripts. The
 # caller sets `scratch` (a scratch folder, removed by the caller) and
-# `references` (the stored pictures), and calls stop_session on exit.
+# `references` (the stored pictures) and `game` (the built game folder), and calls stop_session
+# on exit.
 
 xvfb_pid=
 program_pid=
@@ -33,6 +34,16 @@ fail() {
     mkdir -p "$ULMARA_E2E_PICTURES" && cp "$scratch"/*.png "$ULMARA_E2E_PICTURES"/ 2>/dev/null || true
   fi
   exit 1
+}
+
+# A fresh copy of the game folder as a new player has it (no preferences,
+# players or campaign yet), with a home and runtime folder of its own.
+fresh_game_copy() {
+  mkdir -p "$scratch/run" "$scratch/home" "$scratch/started-here" "$scratch/game"
+  cp -a "$game/." "$scratch/game/"
+  rm -rf "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log" "$scratch/game/Players" \
+    "$scratch/game/Campaign"
+  export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
 }
 
 # A display of its own, 800 x 600 as the menus are unless a size such as
