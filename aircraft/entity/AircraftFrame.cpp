@@ -99,14 +99,20 @@ void Aircraft::updateEngines(float dt) {
     if (rpm < 2.5f) rpm = 0.0f;
     sfxSetFrequencyScale(engineVoice_, engineFrequencyScale(rpm, r));
     sfxSetVolume(engineVoice_, engineAttenuation(rpm, r));
-    display_->setPropellerSpeed(isRemote() ? (engineRunning_ ? 100.0f : 0.0f) : r * 100.0f * rpm);
+    const float propeller = isRemote() ? (engineRunning_ ? 100.0f : 0.0f) : r * 100.0f * rpm;
+    display_->setPropellerSpeed(propeller);
+    // The propeller the pilot sees ahead turns with the same engine.
+    if (cockpitDisplay_) cockpitDisplay_->setPropellerSpeed(propeller);
     if (engineRunning_ && (startedSmoking || SimRandom::getRange(0.0f, 1.0f) <= chance)) {
       sputter_ = SimRandom::getRange(1.0f, 2.0f);
       if (d < 95.0f && !crashed_) sfxRestart(sputterVoice_);
     }
     if (crashed_ || d >= 95.0f) sfxStop(engineVoice_);
   }
-  if (engines == 0) display_->setPropellerSpeed(0.0f);
+  if (engines == 0) {
+    display_->setPropellerSpeed(0.0f);
+    if (cockpitDisplay_) cockpitDisplay_->setPropellerSpeed(0.0f);
+  }
   if (sputter_ > 0.0f) {
     sputter_ -= dt;
     if (smokeTimer_.isExpired()) {

@@ -579,6 +579,11 @@ struct Dispatch {
     set({6}, perspectiveFiller<Plain, false, false>("perspective texture"));
     set({22}, perspectiveFiller<ColourRow, false, false>("perspective colour-row texture"));
     set({38, 54}, perspectiveFiller<Translucent, false, false>("perspective translucent texture"));
+    // The clouds' lumps: blended, with the open sky between them left out.
+    set({98}, filler<spanAffine<Translucent, true>>(prepareTextured,
+                                                    "affine translucent transparent texture"));
+    set({102},
+        perspectiveFiller<Translucent, true, false>("perspective translucent transparent texture"));
     set({7, 14}, perspectiveFiller<Shaded, false, false>("perspective shaded texture"));
     set({71, 78}, perspectiveFiller<Shaded, true, false>("perspective shaded transparent texture"));
     set({86},

@@ -80,8 +80,10 @@ SimSky::SimSky(SimViewport& viewport) : viewport_(viewport) {
   updatePalette(true);
   Cloud::setWorld(gameGlobals().getEntityWorld());
 
-  if (ResourceManager* resources = TDShapeObject::resourceManager())
-    sunRing_ = resources->lock("solring.bmp");
+  ResourceManager* resources = TDShapeObject::resourceManager();
+  if (resources) sunRing_ = resources->lock("solring.bmp");
+  // The layers' texture comes from the same manager.
+  CloudSheet::setResources(resources);
   flags_ |= kDrawCelestial;
 
   scrim_ = new TDShapeObject("scrim01.qzs");

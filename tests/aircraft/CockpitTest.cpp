@@ -66,9 +66,10 @@ class GaugeDisplay : public flighttest::BoxDisplay, public aircraft::CockpitGaug
   void setStationLamps(int32_t a, int32_t b) override { lamps = {a, b}; }
   void finishGauges() override { ++finished; }
   uint32_t getViewId() const override { return viewId; }
+  void setPropellerSpeed(float v) override { propeller = v; }
 
   float airspeed = -1, altimeter = -1, gaugeA = -1, gaugeB = -1, tachometer = -1, compass = -1;
-  float climb = -1, gearLamp = -1, flaps = -1;
+  float climb = -1, gearLamp = -1, flaps = -1, propeller = -1;
   int32_t clockMs = -1;
   std::pair<float, float> attitude{-1, -1};
   int32_t counters[2] = {-1, -1};
@@ -149,6 +150,17 @@ TEST_F(Cockpit, TheGaugesShowTheAircraftInTheirUnits) {
   EXPECT_EQ(g.lamps, std::make_pair(-1, -1));  // a fighter without bombs or rockets
   EXPECT_EQ(g.clockMs, CelestialObject::getTimeOfDay().get());
   EXPECT_EQ(g.finished, 1);
+}
+
+// The propeller ahead of the pilot turns with the engine: at rated speed it
+// is in the band of the fast blur, with the engine stopped it stands.
+TEST_F(Cockpit, ThePropellerAheadTurnsWithTheEngine) {
+  fm().engineRpm = fm().ratedRpm;
+  player->frameStep(0.02f);
+  EXPECT_NEAR(GaugeDisplay::last->propeller, 50.0f, 1.0f);
+  fm().engineRpm = 0.0f;
+  player->frameStep(0.02f);
+  EXPECT_LT(GaugeDisplay::last->propeller, 1.0f);
 }
 
 TEST_F(Cockpit, TheBuffetShakesOnlyTheViewsFromTheCockpit) {

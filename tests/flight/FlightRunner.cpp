@@ -65,6 +65,7 @@
 #include "world/missiongen/MissionGen.h"
 #include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/WorldUpdate.h"
+#include "world/wind/Wind.h"
 
 RunnerHooks& runnerHooks() {
   static RunnerHooks hooks;
@@ -348,6 +349,8 @@ bool buildGeneratedMission(const FlightFixture& f, int perSide) {
   settings.playerAircraftType = uint8_t(f.axisType);
   settings.pilotsPerFlight = uint8_t(perSide + 1);
   campaign.SetFlag(FlyNowDogfight, false);
+  // The screen leaves the weather as it found it: the fixture's.
+  trans.weather = f.weather;
   return campaign.BuildMission();
 }
 
@@ -429,6 +432,19 @@ void handOver() {
   int month = 1, day = 1, year = 1940;
   trans.missionDate.get(&month, &day, &year);
   GameGlobals::setSeason(GameGlobals::seasonOf(month, day));
+  // The season's wind once a run, then the flight's weather.
+  initWindFromSeason();
+  setWindLevel(trans.weather);
+}
+
+// The sky lays two layers of cloud in weather 3 and three in weather 4,
+// none in fairer weather.
+void checkCloudLayers(const EntityWorld& world, uint32_t weather) {
+  const uint32_t wanted = weather == 3 ? 2 : weather == 4 ? 3 : 0;
+  const uint32_t layers = world.getClassCount(kClassClouds);
+  if (layers != wanted)
+    fail(std::to_string(layers) + " cloud layers in weather " + std::to_string(weather) + ", not " +
+         std::to_string(wanted));
 }
 
 // Where the view stands and turns.
@@ -521,6 +537,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
            std::to_string(fixture.flightsAtStart));
   }
   checkEverySlotIsFilled();
+  checkCloudLayers(world, fixture.weather);
   for (KVShell::FlightPlan* plan : crossings) {
     if (plan)
       missionGen().createFlight(*plan);

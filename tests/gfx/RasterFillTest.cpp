@@ -57,6 +57,7 @@ const std::vector<Kind>& kinds() {
       {71, "shade", true, true, false, false},  {86, "row", true, true, false, false},
       {134, "plain", false, true, true, false}, {70, "plain", true, true, true, false},
       {150, "row", false, true, true, false},   {214, "row", true, true, true, false},
+      {98, "blend", true, false, false, false}, {102, "blend", true, true, false, false},
   };
   return all;
 }

@@ -71,6 +71,7 @@ RecordingSurface::RecordingSurface(int w, int h, uint32_t kind) : GFXSurface(nul
     E::call(s, "option " + std::to_string(v));
   };
   table_.setTexture = [](GFXSurface* s, GFXBitmap*) { E::call(s, "texture"); };
+  table_.setTextureWrap = [](GFXSurface* s, uint8_t v) { E::call(s, "wrap " + std::to_string(v)); };
   table_.setZMode = [](GFXSurface* s, int32_t v) { E::call(s, "zmode " + std::to_string(v)); };
   table_.setFillColor = [](GFXSurface* s, const float* rgb) {
     E::call(s,

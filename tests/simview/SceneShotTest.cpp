@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Core/code/FileRStream.h"
@@ -114,6 +115,11 @@ struct SceneShot : simviewtest::GameData {
     CelestialObject::startSky(21.0f, -159.0f, UTDate(6, 1, 1940), UTTime(13, 0, 0, 0));
     surface.reset(GFXMemSurface::create(kWidth, kHeight, 8));
     ASSERT_NE(surface, nullptr);
+    makeViewport();
+  }
+  // The viewport and its sky, which lays the cloud layers of the wind level.
+  void makeViewport() {
+    delete viewport;
     viewport = SimViewport::create(surface.get(), nullptr, 1.2f, 0.06f, true);
     ASSERT_NE(viewport, nullptr);
     SimViewport::setCurrent(viewport);
@@ -212,6 +218,38 @@ TEST_F(SceneShot, TheAircraftOverTheTrainingAreaFromItsCockpitAndFromBehind) {
   compare(shoot(nullptr), "cockpit.bmp", 1);
   TDCockpitObject::setCurrent(nullptr);
   viewState().setViewId(21);
+}
+
+// Weather 3 lays broken cloud at 3048 m and 6096 m: from between them the
+// heaps stand over and under the eye, lighter than the sky and the ground
+// they are blended over, with open sky between them.
+TEST_F(SceneShot, BrokenCloudOverAndUnderTheEyeInWeatherThree) {
+  const RectF bounds = simTerrainGetBounds();
+  eye->position = Point3F((bounds.x0 + bounds.x1) * 0.5f, (bounds.y0 + bounds.y1) * 0.5f, 4500);
+  eye->angles = EulerF(0.0f, 0, 0);
+  const std::vector<uint8_t> clear = shoot(nullptr);
+  setWindLevel(3);
+  makeViewport();
+  eye->position = Point3F((bounds.x0 + bounds.x1) * 0.5f, (bounds.y0 + bounds.y1) * 0.5f, 4500);
+  eye->angles = EulerF(0.0f, 0, 0);
+  const std::vector<uint8_t> cloudy = shoot(nullptr);
+  setWindLevel(0);
+  ASSERT_TRUE(syWriteBitmap24("pic00010.bmp", kWidth, kHeight, cloudy));  // to look at
+  // Rows 0 to 99 show the sheet above, rows 380 to 479 the one below.
+  for (const auto& [top, bottom] : {std::pair{0, 100}, std::pair{380, 480}}) {
+    int lighter = 0, same = 0, pixelsSeen = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = 0; x < kWidth; ++x, ++pixelsSeen) {
+        const size_t i = (size_t(y) * kWidth + size_t(x)) * 3;
+        const int before = clear[i] + clear[i + 1] + clear[i + 2];
+        const int after = cloudy[i] + cloudy[i + 1] + cloudy[i + 2];
+        lighter += after > before + 30;
+        same += after == before;
+      }
+    SCOPED_TRACE(testing::Message() << "rows " << top << " to " << bottom);
+    EXPECT_GT(lighter, pixelsSeen / 10);
+    EXPECT_GT(same, pixelsSeen / 10);
+  }
 }
 
 TEST_F(SceneShot, TheWorldsObjectsOnTheGroundAndInTheAir) {

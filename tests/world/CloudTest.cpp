@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Core/code/ResourceManager.h"
+#include "gfx/GFXBitmap.h"
 #include "shapes/camera/Camera.h"
 #include "shapes/materials/MaterialList.h"
 #include "tests/shapes/RecordingSurface.h"
@@ -129,40 +133,93 @@ TEST_F(CloudTest, ANewSheetAfterAnOldOneWentRebuildsTheSameTable) {
   EXPECT_EQ(std::memcmp(before.data(), cloudDisc::cell(0, 0), sizeof(CloudDiscVertex) * 384), 0);
 }
 
-TEST_F(CloudTest, SheetsDrawOnlyInTheHardwareModesAndFadeTowardsTheRim) {
+// The sheet drawn on a recording surface in a display mode, with a texture
+// of its own (no resource manager here).
+struct DrawnSheet {
+  shapetest::RecordingSurface recording{640, 480};
+  QZ::PerspectiveCamera camera{RectI{0, 0, 639, 479}, RectF{-1, 0.75f, 1, -0.75f}, 1, 100000};
+  std::unique_ptr<GFXBitmap> bitmap{GFXBitmap::create(16, 16, 8)};
+  ResourceObject texture;
+
+  DrawnSheet(Cloud* layer, int mode, float viewZ) {
+    texture.object = bitmap.get();
+    QZ::MaterialList& materials = layer->getSheet()->getMaterials();
+    materials[0].texture = &texture;
+    CloudView view;
+    view.surface = &recording;
+    view.camera = &camera;
+    view.position.set(100.0f, 200.0f, viewZ);
+    view.displayMode = mode;
+    layer->getSheet()->render(view);
+    materials[0].texture = nullptr;
+  }
+  size_t count(const std::string& call) const {
+    return size_t(std::count(recording.calls.begin(), recording.calls.end(), call));
+  }
+};
+
+TEST_F(CloudTest, WithoutItsTextureASheetDrawsNothing) {
   shapetest::RecordingSurface recording(640, 480);
-  GFXFunctionTable* table = recording.functionTable;
-  table->setFogColorIndex = [](GFXSurface*, uint8_t) {};
-  table->setTextureWrap = [](GFXSurface*, uint8_t) {};
   QZ::PerspectiveCamera camera(RectI{0, 0, 639, 479}, RectF{-1, 0.75f, 1, -0.75f}, 1, 100000);
   Cloud* layer = Cloud::addLayer("scud0.bmp", 1000.0f);
   CloudView view;
   view.surface = &recording;
   view.camera = &camera;
-  view.position.set(100.0f, 200.0f, 0.0f);
-  for (int mode : {0, 1, 2}) {
+  for (int mode : {1, 5}) {
     view.displayMode = mode;
     layer->getSheet()->render(view);
   }
   EXPECT_TRUE(recording.polygons.empty());
-  EXPECT_TRUE(recording.calls.empty());
+}
 
-  view.displayMode = 5;
-  layer->getSheet()->render(view);
-  EXPECT_FALSE(recording.polygons.empty());
-  // Each sector sets the ring alphas in order from the centre out.
+TEST_F(CloudTest, EveryRendererDrawsTheHeapsKeyedWithTexturePairsItTakesWithoutWrapping) {
+  Cloud* layer = Cloud::addLayer("scud0.bmp", 1000.0f);
+  for (int mode : {0, 1, 2, 4, 5}) {
+    for (float viewZ : {0.0f, 2000.0f}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << viewZ);
+      DrawnSheet drawn(layer, mode, viewZ);
+      EXPECT_FALSE(drawn.recording.polygons.empty());
+      EXPECT_EQ(drawn.count("wrap 1"), 0u);
+      EXPECT_GT(drawn.count("transparent 1"), 0u);
+      // Drawing ends opaque and whole, for what follows.
+      const auto& calls = drawn.recording.calls;
+      ASSERT_GE(calls.size(), 2u);
+      EXPECT_EQ(calls[calls.size() - 2], "alpha 0");
+      EXPECT_EQ(calls.back(), "transparent 0");
+      for (const auto& polygon : drawn.recording.polygons)
+        for (const auto& v : polygon.vertices) {
+          ASSERT_TRUE(v.hasUv);
+          EXPECT_GE(v.u, -1e-4f);
+          EXPECT_LE(v.u, 1.0f + 1e-4f);
+          EXPECT_GE(v.v, -1e-4f);
+          EXPECT_LE(v.v, 1.0f + 1e-4f);
+        }
+    }
+  }
+}
+
+TEST_F(CloudTest, HardwareSheetsFadeTowardsTheRimAndSoftwareOnesBlendThroughThePalette) {
+  Cloud* layer = Cloud::addLayer("scud0.bmp", 1000.0f);
+  DrawnSheet hardware(layer, 5, 0.0f);
   std::vector<std::string> alphas;
-  for (const std::string& call : recording.calls)
+  for (const std::string& call : hardware.recording.calls)
     if (call.rfind("constant ", 0) == 0) alphas.push_back(call);
-  ASSERT_EQ(alphas.size(), 96u);
-  EXPECT_EQ(alphas[0], "constant 0.750");
-  EXPECT_EQ(alphas[3], "constant 0.625");
-  EXPECT_EQ(alphas[11], "constant 0.000");
-  for (const auto& polygon : recording.polygons)
+  ASSERT_FALSE(alphas.empty());
+  EXPECT_NE(std::find(alphas.begin(), alphas.end(), "constant 0.750"), alphas.end());
+  EXPECT_NE(std::find(alphas.begin(), alphas.end(), "constant 0.125"), alphas.end());
+  EXPECT_EQ(std::find(alphas.begin(), alphas.end(), "constant 0.000"), alphas.end());
+  for (const auto& polygon : hardware.recording.polygons)
     for (const auto& v : polygon.vertices) {
       EXPECT_LE(v.red, 1.0f);
       EXPECT_LE(v.fog, 0.95f + 1e-5f);
     }
+  EXPECT_GT(hardware.count("alpha 1"), 0u);
+  EXPECT_EQ(hardware.count("alpha 4"), 0u);
+
+  DrawnSheet software(layer, 1, 0.0f);
+  EXPECT_GT(software.count("alpha 4"), 0u);
+  EXPECT_EQ(software.count("alpha 1"), 0u);
+  EXPECT_EQ(software.count("constant 0.750"), 0u);
 }
 
 }  // namespace

@@ -15,8 +15,8 @@ constexpr uint8_t kSunCore = 222, kSunRim = 221;
 constexpr uint8_t kMoonNight = 175, kMoonDay = 60, kMoonDark = 13;
 constexpr float kTwoPi = 6.2831853f;
 // The flare ring's pale gold, the clouds' white and grey, the blast's fire.
-constexpr uint8_t kFlare = 221, kCloudLight = 175, kCloudShade = 60, kBlast = 212;
-constexpr int32_t kCloudSize = 64, kFlameWidth = 8, kFlameLength = 32;
+constexpr uint8_t kFlare = 221, kCloudTop = 60, kCloudRim = 50, kBlast = 212;
+constexpr int32_t kCloudSize = 128, kFlameWidth = 8, kFlameLength = 32;
 
 // Paints the disc: `colour` answers the pixel's colour from its place.
 template <typename Colour>
@@ -60,28 +60,56 @@ std::unique_ptr<GFXBitmap> blastRingBitmap() {
   return disc([](float u, float v) { return u * u + v * v > 0.6f ? kBlast : kTransparent; });
 }
 
-// Broken cloud: a few overlapping soft lumps that wrap at the edges, so that
-// the texture tiles; light where they are thick, grey at their rims, open
-// sky between them.
+// Broken cumulus: a sum of wrapped value noise at four scales (so that the
+// texture tiles) thresholded into heaps with ragged edges; white on top of
+// the thick parts, greys towards the thin rims, open sky between the heaps.
+namespace {
+
+float latticeValue(int32_t x, int32_t y, int32_t period) {
+  x = ((x % period) + period) % period;
+  y = ((y % period) + period) % period;
+  uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(period) * 2246822519u;
+  h = (h ^ (h >> 13)) * 1274126177u;
+  return float((h ^ (h >> 16)) & 0xFFFF) / 65535.0f;
+}
+
+float smoothNoise(float x, float y, int32_t period) {
+  const int32_t x0 = int32_t(std::floor(x)), y0 = int32_t(std::floor(y));
+  const float fx = x - float(x0), fy = y - float(y0);
+  const float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+  const float top = latticeValue(x0, y0, period) * (1 - sx) + latticeValue(x0 + 1, y0, period) * sx;
+  const float bottom =
+      latticeValue(x0, y0 + 1, period) * (1 - sx) + latticeValue(x0 + 1, y0 + 1, period) * sx;
+  return top * (1 - sy) + bottom * sy;
+}
+
+float cloudThickness(int32_t x, int32_t y) {
+  float sum = 0, weight = 0, amplitude = 1;
+  for (int32_t period = 4; period <= 32; period *= 2, amplitude *= 0.5f) {
+    const float scale = float(period) / float(kCloudSize);
+    sum += amplitude * smoothNoise(float(x) * scale, float(y) * scale, period);
+    weight += amplitude;
+  }
+  return sum / weight;
+}
+
+}  // namespace
+
 std::unique_ptr<GFXBitmap> cloudBitmap() {
   std::unique_ptr<GFXBitmap> bitmap(GFXBitmap::create(kCloudSize, kCloudSize, 8));
   if (!bitmap) return nullptr;
-  struct Lump {
-    float x, y, r;
-  };
-  static const Lump kLumps[] = {{10, 12, 11}, {30, 20, 14}, {50, 8, 9},  {44, 40, 13},
-                                {16, 46, 12}, {58, 56, 8},  {28, 58, 7}, {6, 30, 6}};
+  constexpr float kClearBelow = 0.52f;  // about half the sky stays open
   for (int32_t y = 0; y < kCloudSize; ++y) {
     uint8_t* row = bitmap->row(y);
     for (int32_t x = 0; x < kCloudSize; ++x) {
-      float thickness = 0;
-      for (const Lump& l : kLumps) {
-        float dx = std::fabs(float(x) - l.x), dy = std::fabs(float(y) - l.y);
-        dx = std::min(dx, float(kCloudSize) - dx);
-        dy = std::min(dy, float(kCloudSize) - dy);
-        thickness = std::max(thickness, 1.0f - (dx * dx + dy * dy) / (l.r * l.r));
+      const float t = (cloudThickness(x, y) - kClearBelow) / (1.0f - kClearBelow);
+      if (t <= 0) {
+        row[x] = kTransparent;
+        continue;
       }
-      row[x] = thickness <= 0 ? kTransparent : thickness > 0.3f ? kCloudLight : kCloudShade;
+      // Thin rims grey, the heaps' bodies light, their tops white.
+      const float lit = std::clamp(t * 3.0f, 0.0f, 1.0f);
+      row[x] = uint8_t(kCloudRim + std::lround(lit * float(kCloudTop - kCloudRim)));
     }
   }
   return bitmap;

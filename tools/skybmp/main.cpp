@@ -24,7 +24,7 @@ bool write(const GFXBitmap* bitmap, const std::string& path) {
   return false;
 }
 
-// The sky's discs and the flare ring stand on colour 0, which every renderer
+// The sky's discs, the flare ring and the clouds' heaps stand on colour 0, which every renderer
 // leaves out: a "PBMP", which keeps the bitmap's see-through flag.
 bool writeKeyed(std::unique_ptr<GFXBitmap> bitmap, const std::string& path) {
   if (bitmap) {
@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
   }
   ok = writeKeyed(skybmp::sunRingBitmap(), folder + "/solring.bmp") && ok;
-  ok = write(skybmp::cloudBitmap().get(), folder + "/scud0.bmp") && ok;
+  ok = writeKeyed(skybmp::cloudBitmap(), folder + "/scud0.bmp") && ok;
   ok = write(skybmp::blastRingBitmap().get(), folder + "/blastrng.bmp") && ok;
   for (const skybmp::Puff& puff : skybmp::puffs())
     ok = writeKeyed(skybmp::puffBitmap(puff), folder + "/" + puff.file) && ok;

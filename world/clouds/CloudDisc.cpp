@@ -35,9 +35,7 @@ void buildGeometry() {
         const float angle = float(s) * kQuarterPi + float(kCornerLayout[c].leading) * kQuarterPi;
         CloudDiscVertex& v = record(s, k)[c];
         v.position.set(radius * std::cos(angle), radius * std::sin(angle), 0.0f);
-        v.haze = std::min(
-            std::sqrt(v.position.x * v.position.x + v.position.y * v.position.y) * kHazePerUnit,
-            kMaxHaze);
+        v.haze = hazeAt(v.position);
       }
 }
 
@@ -65,6 +63,11 @@ void build() {
 
 bool isBuilt() { return gBuilt; }
 void invalidate() { gBuilt = false; }
+
+float hazeAt(const Point3F& position) {
+  return std::min(std::sqrt(position.x * position.x + position.y * position.y) * kHazePerUnit,
+                  kMaxHaze);
+}
 
 float ringAlpha(int ring) { return std::clamp(1.0f - 0.125f * float(ring), 0.0f, 0.75f); }
 

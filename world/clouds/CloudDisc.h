@@ -28,6 +28,8 @@ void build();
 bool isBuilt();
 void invalidate();  // the next sheet made builds it again
 
+// The haze of a point of the disc: its distance from the centre / 18000, at most 0.95.
+float hazeAt(const Point3F& position);
 // The ring's constant alpha: 0.75 near the centre, fading to 0 from ring 8.
 float ringAlpha(int ring);
 // The texture scroll of a viewer at (x, y), so that the clouds stay put

@@ -1,18 +1,20 @@
 #pragma once
-// One cloud layer's texture and its drawing: the shared disc, centred
-// under or over the viewer at the layer's altitude, translucent towards
-// the rim and fogged with distance.
+// One cloud layer's texture and its drawing: a sheet of the texture's
+// repeats out to the shared disc's rim, centred under or over the viewer at
+// the layer's altitude, translucent towards the rim and fogged with distance.
 
 #include <memory>
 
 #include "Core/code/Point.h"
 
+class GFXBitmap;
 class GFXSurface;
 class ResourceManager;
 namespace QZ {
 class Camera;
 class LightSet;
 class MaterialList;
+struct TransformedPoint;
 }  // namespace QZ
 
 // What the sky's view hands the layers each frame.
@@ -22,7 +24,7 @@ struct CloudView {
   const QZ::LightSet* lights = nullptr;
   Point3F position{0.0f, 0.0f, 0.0f};  // the viewer
   uint8_t fogColourIndex = 0;
-  int32_t displayMode = 0;  // only the hardware 3-D modes (above 2) draw clouds
+  int32_t displayMode = 0;  // 0 to 2 the software modes, above 2 the hardware 3-D ones
 };
 
 class CloudSheet {
@@ -44,7 +46,10 @@ class CloudSheet {
 
  private:
   void loadMaterial(const char* textureName);
-  void renderSector(const CloudView& view, int sector);
+  void renderTiles(const CloudView& view, bool hardware);
+  static void lightCorner(const CloudView& view, const Point3F& position, bool fromBelow,
+                          QZ::TransformedPoint& p);
+  GFXBitmap* texture() const;
 
   float altitude_;
   std::unique_ptr<QZ::MaterialList> materials_;
