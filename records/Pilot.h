@@ -16,6 +16,8 @@ inline constexpr uint32_t kNoSide = 4;
 inline constexpr size_t kPilotNameSize = 21;     // with the terminating NUL
 inline constexpr size_t kPilotRecordSize = 120;  // the plain record and its file image
 inline constexpr size_t kMultiplayerPilotSize = 144;
+// The most points the shell gives one attribute (a skill).
+inline constexpr float kAttributeCeiling = 98;
 
 enum PilotKind : uint32_t {
   PlainPilot = 0,
@@ -29,7 +31,7 @@ enum PilotKind : uint32_t {
 inline constexpr uint32_t kPilotObserving = 0x4;  // left the fight to watch it (network games)
 
 struct PilotAttribute {
-  float points;  // 0 to 98 from the shell
+  float points;  // 0 to kAttributeCeiling from the shell
   float value;
 };
 

@@ -5,14 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace KVShell {
-struct Pilot;
-}
+#include "records/Pilot.h"
 
 namespace squads {
 
 inline constexpr uint32_t kServices = 4;  // German, Italian, British, American
-inline constexpr float kAttributeCeiling = 98;
+using KVShell::kAttributeCeiling;
 inline constexpr const char kPilotIni[] = "Pilot.ini";
 
 // `k` different indices below `n`, each drawn by the weights.

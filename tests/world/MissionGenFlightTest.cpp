@@ -16,6 +16,7 @@
 #include "tests/world/TestEntities.h"
 #include "world/missiongen/Formation.h"
 #include "world/missiongen/MissionGen.h"
+#include "world/missiongen/OppositionSkill.h"
 
 namespace {
 
@@ -369,6 +370,59 @@ TEST(MissionGenFlyNow, ASideWithoutSquadronsSpawnsNothing) {
   m.gen.start(m.trans, 0, false);
   m.gen.update(1.0f);
   EXPECT_EQ(m.maker.placed.size(), 1u);
+}
+
+TEST(MissionGenFlyNow, TheOppositionFliesWithTheScreensSkillAndItsLeaderAsAnAceForThatFlightOnly) {
+  for (const bool ace : {false, true}) {
+    Mission m(2);
+    flyNow(m);
+    m.trans.flyNow.spawnedPilotsPerFlight = 2;
+    m.trans.flyNow.oppositionPageValue = 3;
+    if (ace) m.trans.flyNow.flags |= FlyNowOppositionAce;
+    for (uint32_t i = 0; i < m.trans.pilots.NumPilots(); ++i)
+      for (KVShell::PilotAttribute& a : m.trans.pilots.GetPilot(i)->attributes) a.points = 7.0f;
+    CountingRandom::install(0.0f);
+    m.gen.flyNowClock().lastSpawnTime = 0;
+    m.gen.start(m.trans, 0, false);
+    m.gen.update(300.0f);
+    ASSERT_EQ(m.maker.placed.size(), 4u);
+    const float skill = OppositionSkill::pointsFor(3);
+    EXPECT_EQ(skill, 59.0f);
+    for (size_t k = 0; k < m.maker.placed.size(); ++k) {
+      const KVShell::Pilot* p = gamePilotList.FindPilot(m.maker.placed[k].request.pilotId);
+      ASSERT_NE(p, nullptr);
+      const bool opposing = k >= 2;
+      const float expected = !opposing ? 7.0f : ace && k == 2 ? KVShell::kAttributeCeiling : skill;
+      EXPECT_EQ(p->fighterSkill(), 2 * expected) << k << " ace " << ace;
+      EXPECT_EQ(p->bombingSkill(), 2 * expected) << k << " ace " << ace;
+      EXPECT_EQ(p->attributes[3].points, 7.0f);  // no skill of either kind
+    }
+    m.gen.stop();
+    for (uint32_t i = 0; i < m.trans.pilots.NumPilots(); ++i)
+      EXPECT_EQ(m.trans.pilots.GetPilot(i)->fighterSkill(), 14.0f) << i << " ace " << ace;
+  }
+}
+
+TEST(MissionGenFlyNow, TheSkillsPointsRunFromNoneToTheShellsCeiling) {
+  const struct {
+    int32_t skill;
+    float points;
+  } cases[] = {{0, 0.0f}, {1, 20.0f}, {2, 39.0f}, {4, 78.0f}, {5, 98.0f}, {9, 98.0f}, {-1, 0.0f}};
+  for (const auto& c : cases) EXPECT_EQ(OppositionSkill::pointsFor(c.skill), c.points) << c.skill;
+}
+
+TEST(MissionGenFlyNow, AnotherGamesOpponentsKeepTheirOwnSkill) {
+  Mission m(1);
+  m.trans.gameMode = 0;
+  m.trans.flyNow.oppositionPageValue = 5;
+  KVShell::FlightPlan* enemy = m.trans.flights.NewFlight();
+  enemy->aircraftType = 4;
+  enemy->pilots[enemy->pilotCount++] = m.pilot(2, 0);
+  m.pilot(2, 0)->attributes[0].points = 12.0f;
+  m.gen.start(m.trans, 0, false);
+  m.gen.createFlight(*enemy);
+  EXPECT_EQ(m.pilot(2, 0)->attributes[0].points, 12.0f);
+  m.trans.flights.DeleteFlight(enemy);
 }
 
 // The squadron draws walk every index in turn.

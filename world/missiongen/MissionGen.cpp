@@ -71,6 +71,7 @@ void MissionGen::start(TransData& trans, uint32_t timeOfDayMs, bool networkGame)
                 [maker](const Point3F& at) { return maker->groundClass(at); });
   }
   nextCheckTime_ = 0;
+  opposition_.restore();
   for (KVShell::SquadManager& side : squads_) side.Reset();
   for (uint32_t i = 0; i < trans.squadrons.NumSquads(); ++i) {
     KVShell::KVSquad* squad = trans.squadrons.GetSquad(i);
@@ -100,6 +101,7 @@ void MissionGen::start(TransData& trans, uint32_t timeOfDayMs, bool networkGame)
 }
 
 void MissionGen::stop() {
+  opposition_.restore();
   for (KVShell::SquadManager& side : squads_) side.Reset();
   trans_ = nullptr;
   flyNow_ = nullptr;
@@ -147,9 +149,12 @@ std::vector<Entity*> MissionGen::createFlight(KVShell::FlightPlan& flight, bool 
   if (base) rotation.z = -base->getHeadingDegrees() * kDegreesToRadians;
   const uint32_t pilots = flight.validPilotCount();
   if (first) first->flightWord = formationCode(int(pilots));
+  const KVShell::Pilot* player = trans_ ? trans_->pilots.GetPlayerPilot() : nullptr;
   for (uint32_t i = 0; i < pilots; ++i) {
     KVShell::Pilot* pilot = flight.pilots[i];
     if (!pilot) continue;
+    if (flyNow_ && player && !TransData::IsFriendly(int(pilot->side), int(player->side)))
+      opposition_.apply(*pilot, *flyNow_, i == 0);
     const uint32_t index = gamePilotList.AddPilot(pilot);
     if (!networkGame_ && index != KVShell::PilotManager::kNoPilotIndex) {
       pilot->id = index;

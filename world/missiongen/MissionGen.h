@@ -11,6 +11,7 @@
 #include "Core/code/Point.h"
 #include "records/SquadManager.h"
 #include "world/missiongen/FlyNowSpawns.h"
+#include "world/missiongen/OppositionSkill.h"
 #include "world/missiongen/SpawnGrid.h"
 #include "world/missiongen/SpawnerConfig.h"
 
@@ -158,6 +159,7 @@ class MissionGen {
   bool dogfight_ = false;
   bool networkGame_ = false;
   const FlyNowSettings* flyNow_ = nullptr;
+  OppositionSkill opposition_;  // the Fly Now flight's, put back at its end
   uint32_t aircraftIndex_ = 0;
   Entity* leader_ = nullptr;
   FlyNowClock flyNowClock_;  // kept from flight to flight
