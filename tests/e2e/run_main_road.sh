@@ -43,7 +43,7 @@ tab_x=95 tab_y=(110 162 214 266 318)  # Fly Now's pages
 new_pilot_x=385 new_pilot_y=335
 fly_x=710 fly_y=494 main_menu_x=710 main_menu_y=538
 graphics_x=290 controls_x=440 settings_y=35
-theatre_open_x=420 theatre_open_y=150 theatre_2_x=250 theatre_2_y=206
+theatre_open_x=420 theatre_open_y=170 theatre_2_x=250 theatre_2_y=226
 missions_x=270 missions_y=146
 photo_pick_x=100 photo_pick_y=305 picker_cancel_x=470 picker_cancel_y=451
 call_sign_x=380 call_sign_y=270
