@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/controls/PlayerControls.h"
@@ -98,11 +99,17 @@ void Aircraft::createArmament() {
 bool Aircraft::initialize(const Point3F& position, const Point3F& rotation, float speedMph,
                           uint32_t flightTag) {
   const AircraftSpecsRecord* type = getTypeRecord();
-  if (!display_ || !type || !flightModel_ || !display_->loadShape(type->externalShape))
+  if (!display_ || !type || !flightModel_) return false;
+  if (!display_->loadShape(type->externalShape)) {
+    refuseShape(type->externalShape, sizeof type->externalShape);
     return false;
+  }
   if (cockpit_) {
     cockpitDisplay_ = makeCockpitDisplay();
-    if (cockpitDisplay_ && !cockpitDisplay_->loadShape(type->cockpitShape)) cockpitDisplay_.reset();
+    if (cockpitDisplay_ && !cockpitDisplay_->loadShape(type->cockpitShape)) {
+      refuseShape(type->cockpitShape, sizeof type->cockpitShape);
+      cockpitDisplay_.reset();
+    }
   }
   shapeLoaded_ = true;
   initDamage(display_, flightModel_);
@@ -270,8 +277,15 @@ Aircraft* Aircraft::findByPilotId(uint16_t id) {
   return nullptr;
 }
 
+void Aircraft::refuseShape(const char* name, size_t size) {
+  if (!refusedShape_.empty()) return;
+  refusedShape_.assign(name, strnlen(name, size));
+  if (refusedShape_.empty()) refusedShape_ = "(without a name)";
+}
+
 void Aircraft::resetAll() {
   player_ = nullptr;
+  refusedShape_.clear();
   externalView_ = false;
   gameGlobals().getRecorder().reset();
   sampleAccumulator_ = kSampleSeconds;

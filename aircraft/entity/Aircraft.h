@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "aircraft/ai/AIOrder.h"
@@ -46,7 +47,9 @@ class Aircraft : public DamageableAircraft {
            Aircraft* leader);
   ~Aircraft() override;
 
-  // Speed in mph. False when the shape does not load: the aircraft stays unplaced.
+  // Speed in mph. False when the shape does not load: the aircraft stays
+  // unplaced. A shape that does not load (the external one, or the cockpit's
+  // of an aircraft with a cockpit) is kept as the flight's refused shape.
   bool initialize(const Point3F& position, const Point3F& rotation, float speedMph,
                   uint32_t flightTag);
   // Type 47 keeps the type, its fuel and its specs.
@@ -62,6 +65,9 @@ class Aircraft : public DamageableAircraft {
   static void freeList();
   static EntityWorld* getWorld() { return world_; }
   static void resetAll();
+  // The first shape of this flight that did not load; empty while every one
+  // loaded. resetAll empties it.
+  static const std::string& refusedShape() { return refusedShape_; }
   static void updateAll(bool paused, float dt);
   static void stepAll(float dt);
   static void deleteAll();
@@ -214,6 +220,9 @@ class Aircraft : public DamageableAircraft {
   uint32_t whoValue() const;  // slot and flight number
 
  private:
+  // Keeps the first refused shape of the flight (the name's field holds
+  // at most `size` bytes, terminated or not).
+  static void refuseShape(const char* name, size_t size);
   void createFlightModel(uint32_t type, float speedMph);
   void createArmament();
   void copyFlightModelToEntity();
@@ -299,6 +308,7 @@ class Aircraft : public DamageableAircraft {
   static inline EntityWorld* world_ = nullptr;
   static inline std::vector<Aircraft*> list_;  // in order of construction
   static inline Aircraft* player_ = nullptr;
+  static inline std::string refusedShape_;
   static inline bool externalView_ = false;
   static inline float sampleAccumulator_ = 5.0f;
   static inline SimTimer fuelTimer_;

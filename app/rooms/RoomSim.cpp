@@ -1,6 +1,7 @@
 #include "app/rooms/RoomSim.h"
 
 #include <cstdio>
+#include <string>
 
 #include "Core/code/ResourceStream.h"
 #include "aircraft/cockpit/CockpitUpdate.h"
@@ -20,6 +21,7 @@
 #include "net/game/NetGameQueries.h"
 #include "platform/Clock.h"
 #include "platform/Cursor.h"
+#include "platform/MessageBox.h"
 #include "platform/Video.h"
 #include "records/GameMode.h"
 #include "services/display/syDisplay.h"
@@ -81,6 +83,7 @@ constexpr int32_t kFallbackMenuWidth = 640, kFallbackMenuHeight = 480;
 constexpr float kDegreesToRadians = 0.017453292f;
 constexpr uint32_t kFlightRemaps = 2;
 constexpr uint32_t kOtherRemaps[] = {1, 5, 6, 8, 9, 10, 11};
+constexpr char kRefusedFlightCaption[] = "Ulmara";
 
 enum RoomAction : uint32_t {
   kActionEscape = io::gameEvent(act::kQuit),
@@ -113,6 +116,7 @@ struct RoomState {
   bool secondOverlayFlag = false;  // toggled, read by nothing
   bool entered = false;
   bool viewDrawn = false;  // the view has placed itself at least once
+  bool refused = false;    // an aircraft's shape did not load: the flight does not start
   ServerSilenceWatch silence;
 };
 
@@ -281,6 +285,18 @@ void fillSlots() {
 
 void progress(bool reset, float percent) { loadingProgress(reset, percent); }
 
+// A flight whose aircraft lack a shape is not flown: the player is told the
+// file's name, and the first frame goes back to the menus.
+void refuseFlight(const std::string& shape) {
+  const std::string text = "The shape file " + shape +
+                           " cannot be read: the game's files are damaged. The flight does not "
+                           "start.";
+  std::fprintf(stderr, "ulmara: %s\n", text.c_str());
+  plat::showMessageBox(text, kRefusedFlightCaption, plat::MessageBoxButtons::Ok,
+                       plat::MessageBoxIcon::Error);
+  room.refused = true;
+}
+
 void startTheSky() {
   room.sky = new SkyLighting();
   game().setSkyLighting(room.sky);
@@ -400,6 +416,7 @@ void RMRoomSim::Enter() {
   // The flight's own choices, before its aircraft read them.
   prefs::setFlightOptions(flightOptionsOf(trans()));
   generation.start(trans(), uint32_t(game().getDateTime().time.get()), multiplayer());
+  if (!aircraft::Aircraft::refusedShape().empty()) refuseFlight(aircraft::Aircraft::refusedShape());
   if (KVShell::Pilot* local = game().getLocalPilot()) {
     char line[64];
     std::snprintf(line, sizeof line, "%s is up", local->name);
@@ -554,6 +571,11 @@ void placeWorldViewer() {
 const FramePhaseTimes& RMRoomSim::lastFrameTimes() { return phaseTimes; }
 
 void RMRoomSim::Frame() {
+  if (room.refused) {
+    sim::setEndOfMission(1);
+    endOfMission();
+    return;
+  }
   const uint64_t start = plat::highResCounter();
   phaseTimes = FramePhaseTimes{};
   timeStep();

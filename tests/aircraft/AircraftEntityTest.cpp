@@ -2,6 +2,7 @@
 
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/pilot/PilotCondition.h"
+#include "aircraft/specs/AircraftSpecs.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimRandom.h"
@@ -183,6 +184,47 @@ TEST(Engines, AWreckedEngineSputtersForOneToTwoSecondsAndASoundOneNever) {
   plane->updateEngines(kStep);  // chance 0.0125: a draw of 0.999 does not
   EXPECT_FLOAT_EQ(plane->getSputterTime(), before - kStep);
   SimRandom::setSource(flighttest::zeroDraw);
+}
+
+}  // namespace
+
+namespace {
+
+using aircraft::Aircraft;
+
+// A shape that does not load is kept as the flight's refused shape, the
+// first one only, until the aircraft's state is reset: the external shape
+// leaves the aircraft unplaced, the cockpit's only its cockpit.
+TEST(RefusedShapes, TheFirstShapeThatDoesNotLoadIsKeptUntilTheReset) {
+  flighttest::AircraftWorld world;
+  aircraft::setCockpitDisplayFactory(flighttest::BoxDisplay::make);
+  aircraft::AircraftSpecs specs{1};
+  ASSERT_TRUE(specs.isValid());
+  const std::string external = specs.getRecord()->externalShape;
+  const std::string cockpit = specs.getRecord()->cockpitShape;
+  ASSERT_NE(external, cockpit);
+  auto place = [](bool withCockpit) {
+    auto* a =
+        new Aircraft(1, 0, 1, aircraft::kComputerControl, 0, nullptr, withCockpit, 1, {}, nullptr);
+    const bool placed = a->initialize(Point3F(0, 0, 1000), Point3F(0, 0, 0), 250.0f, 1);
+    a->remove(true);
+    return placed;
+  };
+  EXPECT_TRUE(place(true));
+  EXPECT_EQ(Aircraft::refusedShape(), "");
+
+  flighttest::BoxDisplay::refusedShape = cockpit;
+  EXPECT_TRUE(place(true));
+  EXPECT_EQ(Aircraft::refusedShape(), cockpit);
+
+  flighttest::BoxDisplay::refusedShape = external;
+  EXPECT_FALSE(place(false));
+  EXPECT_EQ(Aircraft::refusedShape(), cockpit);  // the first is kept
+  Aircraft::resetAll();
+  EXPECT_EQ(Aircraft::refusedShape(), "");
+  EXPECT_FALSE(place(false));
+  EXPECT_EQ(Aircraft::refusedShape(), external);
+  aircraft::setCockpitDisplayFactory(nullptr);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class BoxDisplay : public aircraft::PlaneDisplay {
     return std::make_unique<BoxDisplay>();
   }
 
-  bool loadShape(const char*) override { return true; }
+  static inline std::string refusedShape;  // a shape name that does not load
+  bool loadShape(const char* name) override { return refusedShape != name; }
   bool unloadShape() override { return true; }
   float getRadius() const override { return 6.0f; }
   double getFarDistance() const override { return 5000.0; }
@@ -171,6 +172,7 @@ struct AircraftWorld {
     aircraft::DamageableAircraft::setVulnerable(true);
     BoxDisplay::parts = fighterParts();
     BoxDisplay::hitPart = -1;
+    BoxDisplay::refusedShape.clear();
     BoxDisplay::gunMounts = 0;
     BoxDisplay::aimedColumns.clear();
     BoxDisplay::firedColumns.clear();

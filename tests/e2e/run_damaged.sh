@@ -6,8 +6,12 @@
 #              preferences written);
 #   campaign   a Fly Now campaign file that cannot be read: the first visit
 #              of Fly Now says where it is kept, keeps it whole under that
-#              name, and makes a new campaign.
-#   run_damaged.sh GAME_DIR REFERENCE_DIR interface|campaign
+#              name, and makes a new campaign;
+#   shape      the shape of a new player's aircraft is not a shape: Fly on
+#              the Fly Now screen says which file cannot be read, and its OK
+#              brings the Fly Now screen back with the campaign, the player
+#              and the preferences as they were.
+#   run_damaged.sh GAME_DIR REFERENCE_DIR interface|campaign|shape
 set -euo pipefail
 game=$1
 references=$2
@@ -18,9 +22,10 @@ trap 'stop_session; rm -rf "$scratch"' EXIT
 fresh_game_copy
 prefs=$scratch/game/data/multi/mpprefs.dat
 
-fly_now_x=400 fly_now_y=180
+fly_now_x=400 fly_now_y=180 fly_x=710 fly_y=494
 box_ok_x=400 box_ok_y=352    # the shell's message box
 fatal_ok_x=399 fatal_ok_y=262 # the fatal-error box
+shape_ok_x=400 shape_ok_y=260 # the box of the refused flight
 
 start_display
 case $case_name in
@@ -57,6 +62,45 @@ case $case_name in
     kill -s TERM "$program_pid"
     finish_program
     [[ $code -eq 0 ]] || fail "the program ended with $code"
+    ;;
+  shape)
+    # The Messerschmitt Bf 109 E, a new player's aircraft.
+    head -c 300 /dev/zero | tr '\0' 'K' > "$scratch/game/data/Bf109E.qzs"
+    start_program
+    await_window
+    await_picture menu.png main-menu.png "the main menu"
+    click $fly_now_x $fly_now_y
+    await_picture flynow.png flynow.png "the Fly Now screen" 1500
+    # What the game folder keeps: the campaign, the player, the preferences
+    # (written when the program ends).
+    saved() {
+      local folder
+      for folder in Campaign Players data/multi; do
+        if [[ -d "$scratch/game/$folder" ]]; then
+          find "$scratch/game/$folder" -type f -exec md5sum {} +
+        fi
+      done | sort
+    }
+    before=$(saved)
+    click $fly_x $fly_y
+    await_picture refused.png damaged-shape.png "the message of the refused shape" 1500
+    grep -q "The shape file Bf109E.qzs cannot be read" "$scratch/stderr.txt" ||
+      fail "the message does not name Bf109E.qzs"
+    click $shape_ok_x $shape_ok_y
+    await_picture back.png flynow.png "the Fly Now screen after the refused flight" 1500
+    # Every file kept before Fly is there as it was (Fly writes the
+    # preferences and the flight's landmarks, as for any flight).
+    lost=$(comm -23 <(echo "$before") <(saved))
+    [[ -z "$lost" ]] || fail "saved files changed with the refused flight: $lost"
+    kill -s TERM "$program_pid"
+    finish_program
+    [[ $code -eq 0 ]] || fail "the program ended with $code"
+    [[ $(stat -c %s "$prefs" 2>/dev/null || echo 0) -eq 280 ]] || fail "no preferences written"
+    # The refused shape is noted as a warning, nothing worse.
+    ! grep -qs FATAL "$scratch/game/assert.log" "$scratch/started-here/assert.log" ||
+      fail "a fatal error was logged"
+    echo "PASS: damaged $case_name"
+    exit 0
     ;;
   *) fail "unknown case $case_name" ;;
 esac

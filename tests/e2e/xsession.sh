@@ -113,9 +113,10 @@ await_window() {
 }
 
 # Polls until the picture of the screen is close to a stored one: the file
-# name of the picture, the reference's name, what is awaited.
+# name of the picture, the reference's name, what is awaited, and how many
+# tries (five a second; 300 unless given).
 await_picture() {
-  local shot=$scratch/$1 reference=$references/$2 what=$3
+  local shot=$scratch/$1 reference=$references/$2 what=$3 most=${4:-300}
   local tries=0 difference=
   while :; do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended while awaiting $what"
@@ -124,7 +125,7 @@ await_picture() {
       difference=$(compare -metric MAE "$shot" "$reference" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
       if [[ -n "$difference" ]] && awk -v d="$difference" 'BEGIN { exit !(d < 0.02) }'; then return; fi
     fi
-    (( tries++ < 300 )) || fail "$what never came (difference ${difference:-?} from $2)"
+    (( tries++ < most )) || fail "$what never came (difference ${difference:-?} from $2)"
     sleep 0.2
   done
 }
