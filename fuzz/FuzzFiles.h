@@ -1,9 +1,14 @@
 #pragma once
 // Scratch files for the targets that read from disk: one folder for the
-// process, under the system's temporary folder.
+// process, in memory (/dev/shm) where the system has it, else under the
+// system's temporary folder.
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -15,8 +20,13 @@ inline const std::string& fuzzScratchFolder() {
   struct Scratch {
     std::string path;
     Scratch() {
-      const std::filesystem::path made = std::filesystem::temp_directory_path() /
-                                         ("ulmara-fuzz-" + std::to_string(std::random_device{}()));
+      std::error_code unknown;
+      const std::filesystem::path memory = "/dev/shm";
+      const std::filesystem::path root = std::filesystem::is_directory(memory, unknown)
+                                             ? memory
+                                             : std::filesystem::temp_directory_path();
+      const std::filesystem::path made =
+          root / ("ulmara-fuzz-" + std::to_string(std::random_device{}()));
       std::filesystem::create_directories(made);
       path = made.string();
     }
@@ -31,9 +41,18 @@ inline const std::string& fuzzScratchFolder() {
 
 inline std::string fuzzScratchFile(const char* name) { return fuzzScratchFolder() + "/" + name; }
 
+// Written over the file's old bytes and cut to its size, so that the pages
+// of a file of megabytes are not given back and taken again each run.
 inline void fuzzWriteFile(const std::string& path, const uint8_t* data, size_t size) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(data), std::streamsize(size));
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+  if (fd < 0) return;
+  for (size_t done = 0; done < size;) {
+    const ssize_t n = ::pwrite(fd, data + done, size - done, off_t(done));
+    if (n <= 0) break;
+    done += size_t(n);
+  }
+  if (::ftruncate(fd, off_t(size)) != 0) std::perror("fuzz scratch file");
+  ::close(fd);
 }
 
 // Reads every byte, so that the sanitizer sees any that lie outside the
