@@ -37,8 +37,10 @@ std::vector<GridSquare*> TerrainDatabase::takeChangedSquares(const Grid& grid) {
   return own;
 }
 
+// A block lent before the pools were built (a grid given squares of its
+// own) has nothing to clear here.
 void TerrainDatabase::freeFineBlock(int slot) {
-  if (slot < 0 || slot >= fineBlocks_) return;
+  if (slot < 0 || slot >= fineBlocks_ || finePool_.empty()) return;
   GridSquare* block = &finePool_[size_t(slot) * kFineBlockSquares];
   for (int k = 0; k < kFineBlockSquares; ++k) block[k].reset();
 }

@@ -86,6 +86,13 @@ bool TerrainTextureGFX::loadTextureFile(const std::string& path, int entry) {
     logTerrainRefusal(AssertLog::format("texture \"%s\" refused: not a MIP file", path.c_str()));
     return false;
   }
+  // An entry's levels are side x side: the composites read a tile's levels so.
+  if (levels.description.width != levels.description.height) {
+    logTerrainRefusal(AssertLog::format("texture \"%s\" refused: %d x %d is not square",
+                                        path.c_str(), levels.description.width,
+                                        levels.description.height));
+    return false;
+  }
   setEntry(entry, levels.levels, levels.description.width, levels.description.height);
   return bitmap(entry) != nullptr;
 }

@@ -40,7 +40,8 @@ class TerrainTextureGFX final : public TerrainTexture {
   int lastLoadFailures() const { return lastFailures_; }
 
   // Reads a MIP file through the database's file access into the entry;
-  // false when it cannot be read, is no MIP file or is larger than 256 x 256.
+  // false when it cannot be read, is no MIP file, is not square or is larger
+  // than 256 x 256.
   bool loadTextureFile(const std::string& path, int entry);
   // The first dynamic entry without a bitmap, 0 when there is none.
   int findFreeTextureEntry() const;

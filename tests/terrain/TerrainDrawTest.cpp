@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "Core/code/UTRandom.h"
@@ -24,6 +25,7 @@
 #include "terrain/render/TerrainDrawing.h"
 #include "terrain/render/TerrainRenderGFX.h"
 #include "terrain/sim/SimTerrain.h"
+#include "terrain/textures/MipFile.h"
 #include "terrain/textures/TerrainTextureGFX.h"
 #include "terrain/textures/TileOrientation.h"
 #include "tests/shapes/RecordingSurface.h"
@@ -149,6 +151,21 @@ TEST_F(TextureChoiceTest, TheModeDecidesTheFillAndTheOrientationTheCoordinates) 
   EXPECT_EQ(surface.calls, solid);
   setTextureRef(leaf, 1, {2047, 0});
   EXPECT_NE(textures.selectSquareTexture(leaf), nullptr);
+}
+
+// A texture that is not square is refused: the composites read a tile's
+// levels as squares, past the end of a 128 x 64 tile's texels.
+TEST_F(TextureChoiceTest, ATextureThatIsNotSquareIsRefused) {
+  for (const auto& [width, height] : {std::pair{128, 64}, {64, 128}, {256, 128}}) {
+    terrain::MipDescription d;
+    ASSERT_TRUE(terrain::mipPrepare(d, width, height, 0, -1));
+    std::vector<uint8_t> file(terrain::mipFileSize(d));
+    terrain::mipWrite(d, file.data(), terraintest::fixtureColourTable());
+    terraintest::writeBytes(folder.file("oblong.bmp"), file);
+    EXPECT_FALSE(textures.loadTextureFile(folder.file("oblong.bmp"), 3))
+        << width << " x " << height;
+    EXPECT_EQ(textures.bitmap(3), nullptr);
+  }
 }
 
 TEST_F(TextureChoiceTest, LargeSquaresShowTheirPartOfTheGridTexture) {
