@@ -5,6 +5,7 @@
 #include "platform/Clock.h"
 #include "records/TransData.h"
 #include "shell/multiplayer/GameFinder.h"
+#include "shell/multiplayer/MetaServerQuery.h"
 #include "shell/multiplayer/ShellNetwork.h"
 #include "shell/screens/Screens.h"
 #include "shell/strings/ShellStrings.h"
@@ -207,6 +208,56 @@ TEST_F(GameFinderTest, DirectoryServersListTheGamesInPlaceOfTheKnownOnes) {
   finder.StartTransport(0);
   EXPECT_EQ(finder.GameAddresses(), std::vector<std::string>{"UDP:127.0.0.1:47001"});
 }
+
+// Hostile directory servers ahead of a good one: each is given up within
+// the time-out a server, lists only what is a game's address in a listing
+// that holds together, and leaves the good server's game listed.
+struct HostileDirectory {
+  const char* name;
+  testmeta::ReplyMode mode;
+  std::vector<std::string> listed;  // before the good server's game
+};
+
+class HostileDirectoryTest : public GameFinderTest,
+                             public testing::WithParamInterface<HostileDirectory> {};
+
+TEST_P(HostileDirectoryTest, IsGivenUpInTimeAndLeavesTheGoodServersGames) {
+  const HostileDirectory& c = GetParam();
+  testmeta::MetaServer hostile(
+      c.mode, {testmeta::game("UDP:127.0.0.1:47001"), testmeta::game("UDP:127.0.0.1:47002")});
+  testmeta::MetaServer good(testmeta::ReplyMode::Listing, {testmeta::game("UDP:127.0.0.1:47009")});
+  ASSERT_TRUE(hostile.started() && good.started());
+  settings("[Winsock]\nBroadcast=0\n[MetaServers]\nServer=" + hostile.addressText() +
+           "\nServer=" + good.addressText() + "\n[KnownServers]\nServer=UDP:127.0.0.1:47100\n");
+  GameFinder finder(data, network, view);
+  const uint32_t start = plat::tickMs();
+  finder.StartTransport(0);
+  const int32_t took = plat::tickDiff(plat::tickMs(), start);
+  EXPECT_LE(took, int32_t(KVShell::MetaServerQuery::kServerTimeoutMs + 1500)) << c.name;
+  std::vector<std::string> want = c.listed;
+  want.push_back("UDP:127.0.0.1:47009");
+  EXPECT_EQ(finder.GameAddresses(), want) << c.name;
+  EXPECT_EQ(good.goodRequests(), 1) << c.name;
+  EXPECT_EQ(finder.Request().gameAddressCount, int32_t(want.size())) << c.name;
+}
+
+const std::vector<std::string> kBoth = {"UDP:127.0.0.1:47001", "UDP:127.0.0.1:47002"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, HostileDirectoryTest,
+    testing::Values(
+        HostileDirectory{"Silent", testmeta::ReplyMode::Silence, {}},
+        HostileDirectory{"Endless", testmeta::ReplyMode::Endless, {}},
+        HostileDirectory{"Flooding", testmeta::ReplyMode::Flood, kBoth},
+        HostileDirectory{"NegativeCount", testmeta::ReplyMode::NegativeCount, {}},
+        HostileDirectory{"CountBeyondEntries", testmeta::ReplyMode::CountBeyondEntries, kBoth},
+        HostileDirectory{"CountZero", testmeta::ReplyMode::CountZero, {}},
+        HostileDirectory{"LengthTooLong", testmeta::ReplyMode::LengthTooLong, {}},
+        HostileDirectory{"LengthBeyondBytes", testmeta::ReplyMode::LengthBeyondBytes, {}},
+        HostileDirectory{"BadStrings",
+                         testmeta::ReplyMode::BadStrings,
+                         {"UDP:127.0.0.1:47001", "UDP:127.0.0.1:47003"}}),
+    [](const testing::TestParamInfo<HostileDirectory>& info) { return info.param.name; });
 
 TEST_F(GameFinderTest, DirectModeQueriesTheOneAddressWithoutBroadcastAndSelectsTheFirstGame) {
   settings("[KnownServers]\nServer=UDP:127.0.0.1:47001\n");  // broadcast allowed by the settings

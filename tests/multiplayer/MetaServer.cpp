@@ -4,6 +4,7 @@
 #include "platform/Clock.h"
 
 #include <cstring>
+#include <string>
 
 namespace testmeta {
 
@@ -17,6 +18,39 @@ void putText(std::vector<uint8_t>& out, const std::string& text) {
 }
 
 void putZeros(std::vector<uint8_t>& out, size_t count) { out.resize(out.size() + count, 0); }
+
+// A counted text of UTF-16 units as they stand.
+void putUnits(std::vector<uint8_t>& out, const std::u16string& units) {
+  const size_t at = out.size();
+  out.resize(at + 2 + 2 * units.size());
+  putU16(out.data() + at, uint16_t(units.size()));
+  for (size_t i = 0; i < units.size(); ++i) putU16(out.data() + at + 2 + 2 * i, units[i]);
+}
+
+std::u16string wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
+
+// A game entry whose owner and address are the units given.
+void putGameEntry(std::vector<uint8_t>& out, const std::u16string& owner,
+                  const std::u16string& address) {
+  out.push_back('G');
+  putText(out, "name");
+  putUnits(out, owner);
+  putText(out, "kind");
+  putZeros(out, 8);
+  putText(out, "Kelvaro");
+  putText(out, "");
+  putText(out, "1.0");
+  putUnits(out, address);
+  putText(out, "end");
+}
+
+void putHeader(std::vector<uint8_t>& out, uint16_t status, uint16_t count) {
+  putU32(out.data(), uint32_t(out.size()));
+  putU32(out.data() + 4, 30);
+  putU32(out.data() + 8, 3);
+  putU16(out.data() + 12, status);
+  putU16(out.data() + 14, count);
+}
 
 bool readExactly(plat::TcpStream& stream, uint8_t* data, size_t size) {
   size_t got = 0;
@@ -59,11 +93,24 @@ std::vector<uint8_t> buildListingReply(const std::vector<MetaEntry>& entries, ui
     putText(out, entry.address);
     putText(out, "end");
   }
-  putU32(out.data(), uint32_t(out.size()));
-  putU32(out.data() + 4, 30);
-  putU32(out.data() + 8, 3);
-  putU16(out.data() + 12, status);
-  putU16(out.data() + 14, uint16_t(count == -32768 ? int16_t(entries.size()) : count));
+  putHeader(out, status, uint16_t(count == -32768 ? int16_t(entries.size()) : count));
+  return out;
+}
+
+std::vector<uint8_t> buildBadStringsReply() {
+  std::vector<uint8_t> out(16, 0);
+  putGameEntry(out, u"\u0431\u0432\uFFFF", wide("UDP:127.0.0.1:47001"));
+  putGameEntry(out, u"owner", wide("UDP:127.0.0.1:4700") + u"\u0432");
+  putGameEntry(out, u"owner", wide("UDP:127.0.0.1:47003") + u'\0' + wide("9"));
+  putGameEntry(out, u"owner", wide("UDP:" + std::string(3000, '1') + ":47004"));
+  // An owner that claims 0xFFFF units, and a good entry it hides.
+  std::vector<uint8_t> cut;
+  putGameEntry(cut, u"owner", wide("UDP:127.0.0.1:47005"));
+  cut[1 + 2 + 2 * 4] = 0xFF;
+  cut[1 + 2 + 2 * 4 + 1] = 0xFF;
+  out.insert(out.end(), cut.begin(), cut.end());
+  putGameEntry(out, u"owner", wide("UDP:127.0.0.1:47006"));
+  putHeader(out, 0, 6);
   return out;
 }
 
@@ -130,6 +177,25 @@ void MetaServer::answer(plat::TcpStream& stream) {
       stream.close();
       return;
     case ReplyMode::Silence: return;
+    case ReplyMode::Endless: {
+      putU32(reply.data(), 64 * 1024);
+      for (size_t i = 0; !stopping_; ++i) {
+        const uint8_t byte = i < reply.size() ? reply[i] : uint8_t(i);
+        if (!stream.sendAll(&byte, 1, 1000)) return;
+        plat::sleepMs(20);
+      }
+      return;
+    }
+    case ReplyMode::Flood: {
+      if (!stream.sendAll(reply.data(), reply.size(), 1000)) return;
+      const std::vector<uint8_t> more(1 << 20, 0x47);
+      for (int i = 0; i < 64 && !stopping_; ++i)
+        if (!stream.sendAll(more.data(), more.size(), 1000)) return;
+      return;
+    }
+    case ReplyMode::CountBeyondEntries: reply = buildListingReply(entries_, 0, 1000); break;
+    case ReplyMode::CountZero: reply = buildListingReply(entries_, 0, 0); break;
+    case ReplyMode::BadStrings: reply = buildBadStringsReply(); break;
   }
   stream.sendAll(reply.data(), reply.size(), 1000);
 }

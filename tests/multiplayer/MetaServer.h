@@ -22,20 +22,30 @@ inline MetaEntry game(const std::string& address) { return {address, false}; }
 inline MetaEntry subDirectory() { return {"", true}; }
 
 enum class ReplyMode {
-  Listing,            // the whole reply in one send
-  TwoSegments,        // the same reply in two sends some time apart
-  WrongHeader,        // protocol field 31
-  BadStatus,          // status 5
-  NegativeCount,      // entry count -1
-  LengthTooLong,      // announces 70000 bytes
-  LengthTooShort,     // announces 8 bytes
-  LengthBeyondBytes,  // announces 100 bytes more than it sends, then closes
-  Silence,            // reads the request, answers nothing
+  Listing,             // the whole reply in one send
+  TwoSegments,         // the same reply in two sends some time apart
+  WrongHeader,         // protocol field 31
+  BadStatus,           // status 5
+  NegativeCount,       // entry count -1
+  LengthTooLong,       // announces 70000 bytes
+  LengthTooShort,      // announces 8 bytes
+  LengthBeyondBytes,   // announces 100 bytes more than it sends, then closes
+  Silence,             // reads the request, answers nothing
+  Endless,             // announces the longest listing and sends it a byte at a time, without end
+  Flood,               // the listing, then megabytes more as fast as they go
+  CountBeyondEntries,  // entry count 1000 for the entries it has
+  CountZero,           // entry count 0 with its entries there
+  BadStrings,          // texts of wide units, a zero unit, thousands of units, one past the end
 };
 
 // A listing reply of the entries, as a directory server sends it.
 std::vector<uint8_t> buildListingReply(const std::vector<MetaEntry>& entries, uint16_t status = 0,
                                        int16_t count = -32768);
+// The reply of BadStrings: of its six entries only the first and the third
+// ("UDP:127.0.0.1:47001", "UDP:127.0.0.1:47003" cut at its zero unit) are
+// game addresses, and the fifth, whose owner claims more units than follow,
+// ends the walk.
+std::vector<uint8_t> buildBadStringsReply();
 
 class MetaServer {
  public:
