@@ -32,17 +32,16 @@ WindowClass* findClass(std::string_view name) {
 
 Uint32 sdlFlagsFor(uint32_t style) {
   Uint32 flags = (style & ws::Visible) ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-  bool framed = !(style & ws::Popup) && (style & ws::Caption) == ws::Caption;
-  if (!framed) flags |= SDL_WINDOW_BORDERLESS;
+  if (!detail::hasSystemFrame(style)) flags |= SDL_WINDOW_BORDERLESS;
   if (style & ws::ThickFrame) flags |= SDL_WINDOW_RESIZABLE;
   return flags;
 }
 
 void applyFrame(detail::WindowRecord& w) {
   if (!w.sdl) return;
-  bool framed = !(w.style & ws::Popup) && (w.style & ws::Caption) == ws::Caption;
-  SDL_SetWindowBordered(w.sdl, framed ? SDL_TRUE : SDL_FALSE);
+  SDL_SetWindowBordered(w.sdl, detail::hasSystemFrame(w.style) ? SDL_TRUE : SDL_FALSE);
   SDL_SetWindowResizable(w.sdl, (w.style & ws::ThickFrame) ? SDL_TRUE : SDL_FALSE);
+  detail::applyHitTest(w);
 }
 
 void freeRecord(uint32_t id) {
@@ -199,6 +198,7 @@ WindowHandle createWindow(std::string_view className, std::string_view title, ui
     int px = 0, py = 0;
     SDL_GetWindowPosition(record->sdl, &px, &py);
     record->rect = {px, py, clientWidth, clientHeight};
+    detail::applyHitTest(*record);
   }
   WindowHandle handle = record->handle;
   {
@@ -332,7 +332,7 @@ intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wPar
       }
       return 0;
     case msg::Paint: validateWindow(window); return 0;
-    case msg::NcHitTest: return hit::Client;
+    case msg::NcHitTest: return detail::defaultHitTest(window, lParam);
     case msg::SetText:
       setWindowText(window, lParam ? reinterpret_cast<const char*>(lParam) : "");
       return 1;

@@ -77,7 +77,11 @@ intptr_t callWindowProc(WindowProc procedure, WindowHandle window, uint32_t mess
 //   Close: destroys the window;
 //   SysKeyDown: Alt+F4 sends SysCommand Close to the top-level window;
 //   Activate: an activated window takes the focus (back to the child that had it);
-//   Paint: validates the window;  NcHitTest: hit::Client;  SetText: sets the title;
+//   Paint: validates the window;  SetText: sets the title;
+//   NcHitTest: on a top-level window the user can resize that has no frame
+//              of the window system's (ws::ThickFrame without ws::Caption),
+//              not maximised, the sizing borders within kSizingBorder of its
+//              edges; hit::Client everywhere else;
 //   anything else: 0.
 intptr_t defaultWindowProc(WindowHandle window, uint32_t message, uintptr_t wParam,
                            intptr_t lParam);
@@ -179,6 +183,14 @@ struct MinMaxInfo {
 MinMaxInfo sizeLimits(WindowHandle window);
 // Asks the window for its limits again and hands them to the window system.
 void refreshSizeLimits(WindowHandle window);
+
+// Hit-testing: a top-level window the user can resize without a frame of
+// the window system's is asked, at each press on it, what lies under the
+// pointer (msg::NcHitTest); a caption result drags the window and a sizing
+// result sizes it by the window system, anything else is the client's.
+inline constexpr int kSizingBorder = 4;  // pixels inside the edges
+// What the window answers for a screen point (as the window system asks).
+intptr_t hitTest(WindowHandle window, int screenX, int screenY);
 
 // Destroys every window left (without messages), unregisters every class.
 void destroyAllWindows();

@@ -42,6 +42,22 @@ struct WindowRecord {
 
 // A point or size as messages carry it in lParam: x | y << 16, 16 bits each.
 inline intptr_t packPoint(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
+// The signed point a message carries.
+inline int pointX(intptr_t lParam) { return int(int16_t(lParam & 0xFFFF)); }
+inline int pointY(intptr_t lParam) { return int(int16_t((lParam >> 16) & 0xFFFF)); }
+// Whether the window system draws the window's frame and title bar.
+inline bool hasSystemFrame(uint32_t style) {
+  return !(style & ws::Popup) && (style & ws::Caption) == ws::Caption;
+}
+// A window the user sizes by its own borders: resizable, without a system frame.
+inline bool sizesByItsBorders(uint32_t style) {
+  return (style & ws::ThickFrame) && !hasSystemFrame(style);
+}
+// Asks the window system to hit-test the window through msg::NcHitTest
+// while it sizes by its own borders, and stops asking otherwise.
+void applyHitTest(WindowRecord& w);
+// The default answer to msg::NcHitTest.
+intptr_t defaultHitTest(WindowHandle window, intptr_t lParam);
 // The style's Visible, Minimize and Maximize bits from the record's state.
 void syncStateBits(WindowRecord& w);
 // Null when the handle is not a window (main thread only).

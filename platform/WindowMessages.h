@@ -78,6 +78,7 @@ inline constexpr intptr_t GoingUp = intptr_t{1} << 31;
 
 // System commands (msg::SysCommand wParam).
 namespace sc {
+inline constexpr uintptr_t Size = 0xF000;
 inline constexpr uintptr_t Minimize = 0xF020;
 inline constexpr uintptr_t Maximize = 0xF030;
 inline constexpr uintptr_t Close = 0xF060;
@@ -107,9 +108,24 @@ inline constexpr uintptr_t Control = 0x0008;
 inline constexpr uintptr_t MButton = 0x0010;
 }  // namespace mk
 
-// msg::NcHitTest results.
+// msg::NcHitTest results (wParam 0, lParam: the screen point x | y << 16).
 namespace hit {
+inline constexpr intptr_t Nowhere = 0;
 inline constexpr intptr_t Client = 1;
+inline constexpr intptr_t Caption = 2;  // drags the window
+inline constexpr intptr_t Size = 4;     // the sizing corner
+inline constexpr intptr_t Left = 10;    // the sizing borders, 10 to 18
+inline constexpr intptr_t Right = 11;
+inline constexpr intptr_t Top = 12;
+inline constexpr intptr_t TopLeft = 13;
+inline constexpr intptr_t TopRight = 14;
+inline constexpr intptr_t Bottom = 15;
+inline constexpr intptr_t BottomLeft = 16;
+inline constexpr intptr_t BottomRight = 17;
+inline constexpr intptr_t Border = 18;
+inline constexpr bool sizes(intptr_t result) {
+  return result == Size || (result >= Left && result <= Border);
+}
 }  // namespace hit
 
 // Window style bits.

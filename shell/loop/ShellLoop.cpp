@@ -1,5 +1,6 @@
 #include "shell/loop/ShellLoop.h"
 
+#include "shell/window/WinControl.h"
 #include "toolbox/hotspots/TBHotspot.h"
 #include "toolbox/input/TBInput.h"
 #include "toolbox/pump/TBProcessMessages.h"
@@ -12,6 +13,8 @@ constexpr uint32_t kTabKey = 9, kEnterKey = 13, kEscapeKey = 27;
 
 void ShellLoop::ProcessInput() {
   if (done()) return;
+  // The pointer taken as far from the top: a title bar shown is hidden.
+  TheWinControl().TrackCaption(true);
   HandleShellKeys();
   ProgramLoop::ProcessInput();
 }

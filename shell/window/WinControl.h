@@ -2,9 +2,17 @@
 // The shell's hold on the program's main window while the menus run: the
 // main window's procedure is replaced, a child window covers its client
 // area, the main buffer into which every screen draws is bound to the
-// child, and the window is shown full screen (the desktop's own mode, the
-// menus' size scaled up to it). Leaving the program for another one leaves
-// full screen, minimises the window and silences the sounds.
+// child, and the window is shown in one of three modes: a window the user
+// can resize within limits (0), a window of the menus' size (1), or full
+// screen (2: the desktop's own mode, the menus' size scaled up to it; the
+// shell's). Leaving the program for another one leaves full screen,
+// minimises the window and silences the sounds.
+//
+// The window system frames top-level windows only, so the frame of a mode
+// is the main window's: it takes the mode's style and the remembered
+// placement, and the child always fills it. In the windowed modes, with
+// the caption step on, the title bar is hidden until the pointer comes to
+// the window's top edge (the caption reveal).
 
 #include <cstdint>
 
@@ -24,6 +32,30 @@ inline constexpr int32_t kWindowed = 0;
 inline constexpr int32_t kFixedWindow = 1;
 inline constexpr int32_t kFullScreen = 2;
 }  // namespace win_mode
+
+// The window control's flags.
+namespace win_flag {
+inline constexpr uint32_t kSizingBorders = 1;     // mode 0 keeps its sizing borders
+inline constexpr uint32_t kDraggableCaption = 2;  // the caption drags the window
+inline constexpr uint32_t kCaptionStep = 4;       // the title bar hides until revealed
+inline constexpr uint32_t kGreyMenus = 8;         // the main window's menu bar (it has none)
+}  // namespace win_flag
+
+// The caption state.
+namespace caption {
+inline constexpr int32_t kNotApplicable = -1;
+inline constexpr int32_t kHidden = 0;
+inline constexpr int32_t kShown = 1;
+}  // namespace caption
+
+// What the placement leaves on the screen for the window system's frame
+// and title bar.
+inline constexpr int kFrameAllowance = 4;
+inline constexpr int kCaptionAllowance = 20;
+// The smallest window, and the band at a window's top edge that reveals
+// its hidden title bar (and drags it, with the draggable caption).
+inline constexpr int kMinimumWidth = 320, kMinimumHeight = 240;
+inline constexpr int kCaptionBand = kCaptionAllowance;
 
 // The window settings, kept in the section "WinInfo" of the settings file.
 struct WinInfo {
@@ -63,8 +95,16 @@ class WinControl {
   // Gives the main window its own procedure back.
   void RestoreWindow();
 
-  // The frame's caption step; the full-screen window never shows a caption.
+  // The frame's caption step, in the windowed modes with the caption step
+  // on: the title bar shows while the pointer is at the window's top edge
+  // and hides when it leaves; forced (the pointer taken as far away), a
+  // shown title bar hides.
   void TrackCaption(bool force);
+  int32_t captionState() const { return captionState_; }
+  // The client rectangle a window of the control is to have: the main
+  // window's on the screen, the child's in the main window; any other
+  // window's as it is. Holds the remembered placement on the screen.
+  plat::WindowRect ComputePlacement(plat::WindowHandle window);
   void SetBackground(TBBuffer* background);
 
   plat::WindowHandle child() const { return child_; }
@@ -73,6 +113,9 @@ class WinControl {
   int32_t bits() const { return bits_; }
   const WinInfo& info() const { return info_; }
   bool suspended() const { return suspended_; }
+  uint32_t flags() const { return flags_; }
+  int32_t bufferWidth() const { return bufferWidth_; }
+  int32_t bufferHeight() const { return bufferHeight_; }
 
   // Activation of the program (true) or of another one (false).
   void Activate(bool active);
@@ -85,6 +128,16 @@ class WinControl {
  private:
   void ReadInfo();
   void WriteInfo();
+  // The main window's style in the current mode and caption state.
+  uint32_t MainStyle() const;
+  bool CaptionHidden() const;
+  // The mode's style and placement given to both windows.
+  void ApplyMode();
+  void FillChild();
+  void RememberPlacement();
+  void SizeLimits(plat::MinMaxInfo* info) const;
+  intptr_t HitTest(plat::WindowHandle window, intptr_t lParam, bool child);
+  bool PointerOnCaption() const;
   void EnterFullScreen();
   void LeaveFullScreen(bool minimise);
   intptr_t MainHandler(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
@@ -100,8 +153,12 @@ class WinControl {
   int32_t width_ = 640, height_ = 480;
   int32_t mode_ = win_mode::kWindowed;
   int32_t bits_ = 8;
-  int32_t captionState_ = 0;
+  int32_t captionState_ = caption::kHidden;
+  int32_t bufferWidth_ = 0, bufferHeight_ = 0;
+  int32_t nesting_ = 0;  // the control's own moves of its windows
   WinInfo info_;
+  uint32_t mainStyle_ = 0;  // the main window's own, given back at the end
+  bool restorePending_ = false;
   plat::WindowHandle main_;
   plat::WindowHandle child_;
   plat::WindowProc previousProc_ = nullptr;
