@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "aircraft/cockpit/CockpitFeel.h"
+#include "aircraft/cockpit/ManifoldPressure.h"
 #include "aircraft/cockpit/StickForces.h"
 #include "aircraft/display/CockpitGauges.h"
 #include "aircraft/display/PlaneDisplay.h"
@@ -61,6 +62,9 @@ void setGauges(const Aircraft& a, aircraft::CockpitGauges& g) {
   g.setGaugeB(a.getFuelPercent());
   g.setGaugeA(a.getEngineTemperature());
   g.setTachometer(s ? s->engineRpm * s->inverseTwiceRatedRpm : 0.0f);
+  g.setManifoldPressure(s ? manifoldPressure(s->throttle, s->altitude,
+                                             s->parameters.criticalAltitude, a.isEngineRunning())
+                          : 1.0f);
   g.setCompass(s ? s->heading : 0.0f);
   g.setAttitude(s ? s->bank : 0.0f, s ? s->pitch : 0.0f);
   g.setClimbIndicator(s ? s->pitch : 0.0f);

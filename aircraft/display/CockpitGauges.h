@@ -18,7 +18,8 @@ class CockpitGauges {
   virtual void setClock(const UTTime& timeOfDay) = 0;
   virtual void setGaugeB(float fuelPercent) = 0;
   virtual void setGaugeA(float engineTemperature) = 0;
-  virtual void setTachometer(float fraction) = 0;  // 0..1
+  virtual void setTachometer(float fraction) = 0;   // 0..1
+  virtual void setManifoldPressure(float ata) = 0;  // absolute, in atmospheres
   virtual void setCompass(float degrees) = 0;
   virtual void setAttitude(float bank, float pitch) = 0;
   virtual void setClimbIndicator(float value) = 0;

@@ -1,5 +1,6 @@
 #include "simview/objects/TDCockpitObject.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "aircraft/entity/Aircraft.h"
@@ -16,7 +17,7 @@ TDCockpitObject* currentCockpit = nullptr;
 constexpr int32_t kStickSequences[2] = {1, 0};
 constexpr int32_t kFirstPropellerSequence = 25;
 
-// The sequence each instrument plays: 2 to 24, then 29 and 30.
+// The sequence each instrument plays: 2 to 24, then 29 to 31.
 int32_t instrumentSequence(int instrument) {
   return instrument < 23 ? instrument + 2 : instrument + 6;
 }
@@ -221,6 +222,9 @@ void TDCockpitObject::setClimbIndicator(float v) {
 }
 
 void TDCockpitObject::setTachometer(float v) { setInstrument(kTachometer, v); }
+void TDCockpitObject::setManifoldPressure(float ata) {
+  setInstrument(kManifoldPressure, std::clamp(ata / kManifoldFullScaleAta, 0.0f, 1.0f));
+}
 void TDCockpitObject::setGaugeA(float v) { setInstrument(kGaugeA, v * 0.01f); }
 void TDCockpitObject::setGaugeB(float v) { setInstrument(kGaugeB, v * 0.01f); }
 void TDCockpitObject::setLampA(float v) { setInstrument(kLampA, 1.0f - v); }

@@ -14,7 +14,9 @@
 
 class TDCockpitObject : public TDPlaneObject, public aircraft::CockpitGauges {
  public:
-  static constexpr int kInstrumentCount = 25;
+  static constexpr int kInstrumentCount = 26;
+  // Full scale of the manifold pressure gauge's sequence, in atmospheres.
+  static constexpr float kManifoldFullScaleAta = 2.0f;
   static constexpr uint32_t kOutsideView = 21;  // the view id of the views outside the cockpit
   // The cockpit's alpha while the view lock is on, and the value left in
   // the shape once it is off again.
@@ -46,6 +48,7 @@ class TDCockpitObject : public TDPlaneObject, public aircraft::CockpitGauges {
     kCompass,
     kAttitude1,
     kAttitude2,
+    kManifoldPressure,  // sequence 31, after the others
   };
 
   TDCockpitObject();
@@ -82,6 +85,7 @@ class TDCockpitObject : public TDPlaneObject, public aircraft::CockpitGauges {
   void setAltimeter(float altitude) override;
   void setClimbIndicator(float value) override;
   void setTachometer(float value) override;
+  void setManifoldPressure(float ata) override;
   void setGaugeA(float value) override;
   void setGaugeB(float value) override;
   void setClock(const UTTime& time) override;

@@ -10,6 +10,7 @@
 
 #include "Core/code/UTTime.h"
 #include "aircraft/cockpit/CockpitUpdate.h"
+#include "aircraft/cockpit/ManifoldPressure.h"
 #include "aircraft/cockpit/StickForces.h"
 #include "aircraft/controls/PlayerControls.h"
 #include "aircraft/display/CockpitGauges.h"
@@ -56,6 +57,7 @@ class GaugeDisplay : public flighttest::BoxDisplay, public aircraft::CockpitGaug
   void setGaugeB(float v) override { gaugeB = v; }
   void setGaugeA(float v) override { gaugeA = v; }
   void setTachometer(float v) override { tachometer = v; }
+  void setManifoldPressure(float v) override { manifold = v; }
   void setCompass(float v) override { compass = v; }
   void setAttitude(float bank, float pitch) override { attitude = {bank, pitch}; }
   void setClimbIndicator(float v) override { climb = v; }
@@ -69,7 +71,7 @@ class GaugeDisplay : public flighttest::BoxDisplay, public aircraft::CockpitGaug
   void setPropellerSpeed(float v) override { propeller = v; }
 
   float airspeed = -1, altimeter = -1, gaugeA = -1, gaugeB = -1, tachometer = -1, compass = -1;
-  float climb = -1, gearLamp = -1, flaps = -1, propeller = -1;
+  float climb = -1, gearLamp = -1, flaps = -1, propeller = -1, manifold = -1;
   int32_t clockMs = -1;
   std::pair<float, float> attitude{-1, -1};
   int32_t counters[2] = {-1, -1};
@@ -134,7 +136,9 @@ TEST_F(Cockpit, TheGaugesShowTheAircraftInTheirUnits) {
   EXPECT_NEAR(g.altimeter, player->getPosition()->z, 0.01f);
   EXPECT_EQ(g.gaugeA, 30.0f);  // a cold engine
   EXPECT_EQ(g.gaugeB, player->getFuelPercent());
-  EXPECT_NEAR(g.tachometer, 0.5f, 1e-5f);  // rated speed is half the dial
+  EXPECT_NEAR(g.tachometer, 0.5f, 1e-5f);              // rated speed is half the dial
+  EXPECT_GE(g.manifold, cockpit::kIdlingManifoldAta);  // a running engine's boost
+  EXPECT_LE(g.manifold, 1.2f * cockpit::kRatedManifoldAta);
   EXPECT_EQ(g.compass, 270.0f);
   EXPECT_EQ(g.attitude, std::make_pair(20.0f, -5.0f));
   EXPECT_EQ(g.climb, -5.0f);
@@ -161,6 +165,30 @@ TEST_F(Cockpit, ThePropellerAheadTurnsWithTheEngine) {
   fm().engineRpm = 0.0f;
   player->frameStep(0.02f);
   EXPECT_LT(GaugeDisplay::last->propeller, 1.0f);
+}
+
+// The boost gauge: the rating's pressure at full military throttle, held up
+// to the critical altitude and falling with the air above it; an idling
+// engine's floor; the outside air in a stopped engine's manifold.
+TEST(ManifoldPressure, FollowsThrottleSuperchargerAndTheOutsideAir) {
+  const float rated = cockpit::kRatedManifoldAta, idling = cockpit::kIdlingManifoldAta;
+  auto air = [](float feet) { return (1.0f - feet / 81000.0f) * (1.0f - feet / 81000.0f); };
+  const struct {
+    float throttle, feet;
+    bool running;
+    float ata;
+  } cases[] = {
+      {100, 0, true, rated},
+      {120, 10000, true, 1.2f * rated},        // emergency power, below the critical altitude
+      {50, 15000, true, 0.5f * rated},         // at it
+      {100, 25000, true, rated * air(10000)},  // 10,000 ft above it
+      {0, 5000, true, idling},
+      {100, 0, false, 1.0f},
+      {100, 20000, false, air(20000)},
+  };
+  for (const auto& c : cases)
+    EXPECT_NEAR(cockpit::manifoldPressure(c.throttle, c.feet, 15000.0f, c.running), c.ata, 1e-4f)
+        << c.throttle << " % at " << c.feet << " ft";
 }
 
 TEST_F(Cockpit, TheBuffetShakesOnlyTheViewsFromTheCockpit) {

@@ -129,10 +129,12 @@ TEST_F(DefaultShapes, EveryAircraftHoldsItsPartsSequencesAndMounts) {
   }
 }
 
-TEST_F(DefaultShapes, TheCockpitHoldsItsThirtyOneSequences) {
+TEST_F(DefaultShapes, TheCockpitHoldsItsThirtyTwoSequences) {
   const QZ::Shape* s = lock("cockpit_de.qzs");
   ASSERT_NE(s, nullptr);
-  EXPECT_EQ(s->sequences.count(), 31);
+  // The 31 of the aircraft's instruments, then the manifold pressure gauge's.
+  EXPECT_EQ(s->sequences.count(), 32);
+  expectTracks(*s, "n_manifold", {31});
   expectTracks(*s, "stick_x", {1});
   expectTracks(*s, "stick_y", {0});
   expectTracks(*s, "cockpit_prop", {25, 26, 27, 28});
@@ -140,7 +142,7 @@ TEST_F(DefaultShapes, TheCockpitHoldsItsThirtyOneSequences) {
   expectTracks(*s, "n_horizon_bar", {29});
   expectTracks(*s, "n_compass", {24});
   // Each sequence moves something: a node's track or an object's.
-  for (int32_t q = 0; q < 31; ++q) {
+  for (int32_t q = 0; q < 32; ++q) {
     bool moved = false;
     for (std::ptrdiff_t n = 0; n < s->nodes.count(); ++n)
       moved = moved || s->findNodeSubSequence(*s->nodes.at(n), q) != nullptr;

@@ -30,6 +30,9 @@ constexpr uint32_t kTransparentBitmap = 1;  // colour 0 is not drawn
 // for a value of the dial. These match the needles' keys of cockpit.txt.
 using Sweep = std::function<float(float)>;
 
+// The units the nations' boost and manifold pressure gauges read in.
+enum class Pressure { Ata, MillimetresOfMercury, PoundsBoost, InchesOfMercury };
+
 // What each nation's panel writes: a title and a unit per dial, the flaps'
 // two ends, the counters' and the lamps' words; metric or imperial scales
 // and the engine speed the tachometer is drawn for.
@@ -40,6 +43,8 @@ struct Words {
   std::string rounds, gear, stations, high;
   bool imperial = false;
   float ratedRpm = 2400;
+  std::string manifoldUnit;  // also the gauge's name
+  Pressure pressure = Pressure::Ata;
 };
 
 struct Nation {
@@ -49,21 +54,54 @@ struct Nation {
 
 const std::vector<Nation>& nationTable() {
   static const std::vector<Nation> table = {
-      {"it", {"VELOCITÀ", "QUOTA",   "SALITA",    "GIRI",   "ACQUA °C", "BENZINA", "FLAP",
-              "BUSSOLA",  "ASSETTO", "km/h x100", "x100 m", "x100",     "SU",      "GIÙ",
-              "COLPI",    "CARR.",   "BOMBE",     "10 km",  false,      2400}},
-      {"de", {"FAHRT",    "HÖHE", "STEIGEN",   "DREHZAHL", "KÜHLST. °C", "KRAFTSTOFF", "KLAPPEN",
-              "KURS",     "LAGE", "km/h x100", "x100 m",   "U/min x100", "EIN",        "AUS",
-              "MUNITION", "FW.",  "BOMBEN",    "10 km",    false,        2400}},
-      {"fr", {"VITESSE",    "ALTITUDE", "MONTÉE",    "TOURS",  "EAU °C",     "ESSENCE", "VOLETS",
-              "CAP",        "ASSIETTE", "km/h x100", "x100 m", "t/min x100", "RENTR.",  "SORT.",
-              "CARTOUCHES", "TRAIN",    "BOMBES",    "10 km",  false,        2400}},
-      {"gb", {"AIRSPEED", "ALTITUDE", "CLIMB",    "R.P.M.",  "COOLANT °C", "FUEL", "FLAPS",
-              "COMPASS",  "HORIZON",  "MPH x100", "FT x100", "x100",       "UP",   "DOWN",
-              "ROUNDS",   "U/C",      "BOMBS",    "33000",   true,         3000}},
-      {"us", {"AIRSPEED", "ALTITUDE", "CLIMB",    "TACH",    "COOLANT °C", "FUEL", "FLAPS",
-              "COMPASS",  "HORIZON",  "MPH x100", "FT x100", "RPM x100",   "UP",   "DOWN",
-              "ROUNDS",   "GEAR",     "BOMBS",    "33000",   true,         3000}},
+      {"it", {"VELOCITÀ",   "QUOTA",
+              "SALITA",     "GIRI",
+              "ACQUA °C",   "BENZINA",
+              "FLAP",       "BUSSOLA",
+              "ASSETTO",    "km/h x100",
+              "x100 m",     "x100",
+              "SU",         "GIÙ",
+              "COLPI",      "CARR.",
+              "BOMBE",      "10 km",
+              false,        2400,
+              "mm Hg x100", Pressure::MillimetresOfMercury}},
+      {"de", {"FAHRT",   "HÖHE", "STEIGEN",  "DREHZAHL",   "KÜHLST. °C", "KRAFTSTOFF",
+              "KLAPPEN", "KURS", "LAGE",     "km/h x100",  "x100 m",     "U/min x100",
+              "EIN",     "AUS",  "MUNITION", "FW.",        "BOMBEN",     "10 km",
+              false,     2400,   "ata",      Pressure::Ata}},
+      {"fr", {"VITESSE",    "ALTITUDE",
+              "MONTÉE",     "TOURS",
+              "EAU °C",     "ESSENCE",
+              "VOLETS",     "CAP",
+              "ASSIETTE",   "km/h x100",
+              "x100 m",     "t/min x100",
+              "RENTR.",     "SORT.",
+              "CARTOUCHES", "TRAIN",
+              "BOMBES",     "10 km",
+              false,        2400,
+              "mm Hg x100", Pressure::MillimetresOfMercury}},
+      {"gb", {"AIRSPEED",   "ALTITUDE",
+              "CLIMB",      "R.P.M.",
+              "COOLANT °C", "FUEL",
+              "FLAPS",      "COMPASS",
+              "HORIZON",    "MPH x100",
+              "FT x100",    "x100",
+              "UP",         "DOWN",
+              "ROUNDS",     "U/C",
+              "BOMBS",      "33000",
+              true,         3000,
+              "BOOST",      Pressure::PoundsBoost}},
+      {"us", {"AIRSPEED",   "ALTITUDE",
+              "CLIMB",      "TACH",
+              "COOLANT °C", "FUEL",
+              "FLAPS",      "COMPASS",
+              "HORIZON",    "MPH x100",
+              "FT x100",    "RPM x100",
+              "UP",         "DOWN",
+              "ROUNDS",     "GEAR",
+              "BOMBS",      "33000",
+              true,         3000,
+              "IN. HG",     Pressure::InchesOfMercury}},
   };
   return table;
 }
@@ -125,6 +163,8 @@ float climbAngle(float degrees) { return 270.0f + 3.0f * degrees; }
 float rpmAngle(float rpm, float rated) { return 225.0f + rpm / (1.2f * rated) * 270.0f; }
 float quarterAngle(float percent) { return 240.0f + percent * 2.4f; }
 float flapsAngle(float lowered) { return 270.0f - lowered * 90.0f; }
+// Absolute pressure: 0 to 2 atmospheres over three quarters of the dial.
+float manifoldAngle(float ata) { return 225.0f + ata / 2.0f * 270.0f; }
 
 constexpr float kKmhPerMph = 1.609344f, kMetresPerFoot = 0.3048f;
 
@@ -172,6 +212,46 @@ bool rpmDial(DialCanvas& c, const Fonts& f, const Words& w) {
   c.line(px(a, kBezelInner), py(a, kBezelInner), px(a, kMajorInner - 2), py(a, kMajorInner - 2),
          3.0f, colourInk(kRed));
   ok = ok && words(c, f, w.rpmUnit, w.rpm);
+  hub(c);
+  return ok;
+}
+
+bool manifoldDial(DialCanvas& c, const Fonts& f, const Words& w) {
+  constexpr float kMillimetresPerAta = 760.0f, kInchesPerAta = 29.92f, kPoundsPerAta = 14.696f;
+  bool ok = true;
+  switch (w.pressure) {
+    case Pressure::Ata:
+      ok = drawScale(c, f, {0, 2, 0.1f, 0.5f, 0.5f, 1}, manifoldAngle, false);
+      for (const char* label : {"0", "0.5", "1", "1.5", "2"}) {
+        const float a = manifoldAngle(std::stof(label));
+        ok = ok &&
+             c.text(f.bold, kNumberEm, label, px(a, kNumberRadius), py(a, kNumberRadius), kWhite);
+      }
+      break;
+    case Pressure::MillimetresOfMercury:
+      ok = drawScale(c, f, {0, 1500, 50, 100, 500, 0.01f},
+                     [=](float mm) { return manifoldAngle(mm / kMillimetresPerAta); });
+      break;
+    case Pressure::PoundsBoost:
+      // Boost over the sea-level atmosphere: the gauge's 0 is the outside air's.
+      ok = drawScale(
+          c, f, {-6, 14, 1, 2, 4, 1},
+          [=](float lb) { return manifoldAngle((lb + kPoundsPerAta) / kPoundsPerAta); }, false);
+      for (int lb : {-4, 0, 6, 12}) {
+        const float a = manifoldAngle((float(lb) + kPoundsPerAta) / kPoundsPerAta);
+        const std::string label = (lb > 0 ? "+" : "") + std::to_string(lb);
+        ok = ok &&
+             c.text(f.bold, kNumberEm, label, px(a, kNumberRadius), py(a, kNumberRadius), kWhite);
+      }
+      break;
+    case Pressure::InchesOfMercury:
+      ok = drawScale(c, f, {10, 55, 2.5f, 5, 10, 1},
+                     [=](float inches) { return manifoldAngle(inches / kInchesPerAta); });
+      break;
+  }
+  // The scale runs over the top, where the other dials write their unit: the
+  // unit, which names the gauge, goes under the hub, clear of the scale's ends.
+  ok = ok && c.text(f.bold, kWordEm, w.manifoldUnit, kCentre, kCentre + 12, kWhite, kWordWidth);
   hub(c);
   return ok;
 }
@@ -304,9 +384,9 @@ std::vector<Picture> drawPanels(const std::string& fontFolder) {
   std::vector<Picture> out;
   using Draw = bool (*)(DialCanvas&, const Fonts&, const Words&);
   const std::pair<const char*, Draw> dials[] = {
-      {"asi", airspeedDial},    {"alt", altimeterDial}, {"vsi", climbDial},  {"rpm", rpmDial},
-      {"tmp", temperatureDial}, {"fuel", fuelDial},     {"flap", flapsDial}, {"clk", clockDial},
-      {"cmp", compassDial},     {"att", attitudeDial},
+      {"asi", airspeedDial},    {"alt", altimeterDial}, {"vsi", climbDial},    {"rpm", rpmDial},
+      {"tmp", temperatureDial}, {"fuel", fuelDial},     {"flap", flapsDial},   {"clk", clockDial},
+      {"cmp", compassDial},     {"att", attitudeDial},  {"map", manifoldDial},
   };
   for (const Nation& n : nationTable()) {
     for (const auto& [name, draw] : dials) {
