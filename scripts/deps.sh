@@ -24,6 +24,9 @@ packages=(
   # compared (ImageMagick's import, compare and convert), the X library, and
   # a window manager with xprop to see it up.
   xvfb xdotool imagemagick libx11-dev openbox x11-utils
+  # The end-to-end runs that listen: a sound server of their own with its
+  # recorder (pactl, parec), and sox, which makes the recording a wave file.
+  pulseaudio pulseaudio-utils sox
   # scripts/fresh-system.sh: a minimal Debian 12 made in a folder.
   debootstrap
 )

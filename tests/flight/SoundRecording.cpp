@@ -222,3 +222,33 @@ double pitchRatio(const Recording& r, Stretch first, Stretch second, Stretch bac
   }
   return std::pow(2.0, double(bestShift) / kBinsPerOctave);
 }
+
+double likenessTo(const Recording& r, const Recording& sound, Stretch where) {
+  if (sound.mono.empty() || sound.rate == 0 || r.rate == 0) return 0;
+  // The sound at the recording's rate, linearly between its samples.
+  const double step = double(sound.rate) / r.rate;
+  std::vector<double> known;
+  for (double at = 0; at + 1 < double(sound.mono.size()); at += step) {
+    const size_t i = size_t(at);
+    const double w = at - double(i);
+    known.push_back((1 - w) * sound.mono[i] + w * sound.mono[i + 1]);
+  }
+  double knownEnergy = 0;
+  for (double v : known) knownEnergy += v * v;
+  const uint64_t end = std::min<uint64_t>(where.to, r.mono.size());
+  if (knownEnergy <= 0 || where.from + known.size() > end) return 0;
+  double best = 0, heard = 0;
+  for (size_t i = 0; i < known.size(); ++i)
+    heard += double(r.mono[where.from + i]) * r.mono[where.from + i];
+  for (uint64_t start = where.from; start + known.size() <= end; ++start) {
+    if (start > where.from) {  // the energy under the sound, slid on by one
+      const double left = r.mono[start - 1], right = r.mono[start + known.size() - 1];
+      heard += right * right - left * left;
+    }
+    if (heard <= 0) continue;
+    double both = 0;
+    for (size_t i = 0; i < known.size(); ++i) both += known[i] * r.mono[start + i];
+    best = std::max(best, both / std::sqrt(knownEnergy * std::max(heard, 1e-12)));
+  }
+  return best;
+}

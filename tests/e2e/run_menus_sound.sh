@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# Listens to the menus as a player hears them: the program, started as a
+# user starts it, plays into a sound server of the run's own whose output
+# is recorded. The main menu's theme is heard; the main menu's buttons play
+# no sound under the mouse; on Fly Now a page button's hover and press
+# sounds are heard above the music; nothing clips, and OpenAL never reports
+# a missing context.
+#   run_menus_sound.sh GAME_DIR REFERENCE_DIR HEARD HOVER.wav PRESS.wav
+# With ULMARA_E2E_PICTURES set to a folder, a failed run leaves its
+# pictures and its recording there.
+set -euo pipefail
+game=$1
+references=$2
+heard=$3
+hover=$4
+press=$5
+scratch=$(mktemp -d)
+source "$(dirname "$0")/xsession.sh"
+source "$(dirname "$0")/listening.sh"
+trap 'stop_listening; stop_session; rm -rf "$scratch"' EXIT
+fresh_game_copy
+
+take() { import -window root "$1" 2>/dev/null; }
+
+# The places of the controls on the 800 x 600 screens.
+fly_now_x=400 fly_now_y=180 multiplayer_x=400 multiplayer_y=235  # main menu
+aside_x=400 aside_y=420 page_button_x=29 page_button_y=493       # Fly Now
+
+start_listening
+start_display
+start_program
+await_window
+await_picture menu.png main-menu.png "the main menu"
+sleep 1
+music_from=$(heard_frame)
+sleep 2
+music_to=$(heard_frame)
+
+# The main menu's buttons light up under the mouse without a sound.
+xdotool mousemove $multiplayer_x $multiplayer_y
+menu_hover=$(heard_frame)
+sleep 1.5
+
+# The first visit of Fly Now builds the campaign, which takes a while.
+click $fly_now_x $fly_now_y
+await_screen flynow.png flynow.png "the Fly Now screen" 240
+xdotool mousemove $aside_x $aside_y
+sleep 1.5
+xdotool mousemove $page_button_x $page_button_y
+page_hover=$(heard_frame)
+sleep 1.5
+xdotool mousedown 1
+page_press=$(heard_frame)
+sleep 0.2
+xdotool mouseup 1
+sleep 1.5
+
+end_process "$program_pid"
+program_pid=
+finish_listening "$scratch/heard.wav"
+if grep -qi "null context" "$scratch/stderr.txt"; then fail "OpenAL reported a missing context"; fi
+if ! "$heard" "$scratch/heard.wav" "$music_from" "$music_to" \
+  unheard "the main menu's hover" "$hover" "$menu_hover" \
+  heard "the page button's hover" "$hover" "$page_hover" \
+  heard "the page button's press" "$press" "$page_press"; then
+  [[ -n "${ULMARA_E2E_PICTURES:-}" ]] && mkdir -p "$ULMARA_E2E_PICTURES" &&
+    cp "$scratch/heard.wav" "$ULMARA_E2E_PICTURES/"
+  fail "the menus did not sound as they should"
+fi
+echo "PASS: menus' sound"
