@@ -435,7 +435,11 @@ bool OpenAlDevice::open() {
     lastError = "no sound device";
     return false;
   }
-  context_ = alcCreateContext(device_, nullptr);
+  // The mix held below full scale when many sounds meet, where the device
+  // can limit its output.
+  const ALCint limited[] = {ALC_OUTPUT_LIMITER_SOFT, ALC_TRUE, 0};
+  const bool limits = alcIsExtensionPresent(device_, "ALC_SOFT_output_limiter") == ALC_TRUE;
+  context_ = alcCreateContext(device_, limits ? limited : nullptr);
   if (alcIsExtensionPresent(nullptr, "ALC_EXT_thread_local_context") == ALC_TRUE) {
     setThreadContext_ = reinterpret_cast<PFNALCSETTHREADCONTEXTPROC>(
         alcGetProcAddress(nullptr, "alcSetThreadContext"));

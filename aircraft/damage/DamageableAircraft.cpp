@@ -258,7 +258,7 @@ void DamageableAircraft::reportHit(const Point3F& point, const Entity* shooter) 
 bool DamageableAircraft::applyBlast(float energy, const Point3F& point, int weaponKind) {
   Point3F local;
   mulPointByMatrix(point, getWorldToObject(), local);
-  bool damaged = false;
+  bool damaged = false, heard = false;
   for (int i = 0; i < kZoneCount; ++i) {
     const DamageZoneDef* d = def(i);
     if (!d || isZoneLost(i)) continue;
@@ -272,9 +272,11 @@ bool DamageableAircraft::applyBlast(float energy, const Point3F& point, int weap
     applyZoneDamage(i, e);
     damageChanged_ = true;
     damaged = true;
-    if (e > kBlastShare * d->lossFraction && (weaponKind == 3 || weaponKind == 4))
-      sfxPlayAt(kBlastSound, *getPosition());
+    if (e > kBlastShare * d->lossFraction && (weaponKind == 3 || weaponKind == 4)) heard = true;
   }
+  // One blast is heard once, however many zones it strikes: the same sound
+  // started at once for each would add up to a clipping roar.
+  if (heard) sfxPlayAt(kBlastSound, *getPosition());
   return damaged;
 }
 

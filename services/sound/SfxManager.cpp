@@ -14,6 +14,10 @@ namespace {
 
 constexpr float kNearZero = 1e-6f;
 constexpr uint32_t kWakeIntervalMs = 500;
+// How many copies of one short sound play at once: a burst of hits or
+// blasts started faster than they end would otherwise pile up past full
+// scale; another start takes the copy that started first.
+constexpr int kMostCopies = 3;
 
 float audibility(const Voice& voice) {
   return std::fabs(voice.priority()) < kNearZero ? 1.0f - voice.attenuation() : voice.priority();
@@ -249,16 +253,26 @@ Voice* Manager::acquireVoice(const std::string& name, float priority, const Grou
   }
   const Point3F still{0, 0, 0};
   Voice* share = nullptr;
+  Voice* eldest = nullptr;
+  int copies = 0;
+  auto takeAgain = [&](Voice& v) {
+    detachEntity(v);
+    v.renew();
+    v.setTransform(transform, still);
+    v.update();
+    return &v;
+  };
   for (auto& v : voices_) {
     if (v->name() != name) continue;
-    if (v->has(VoiceFlag::Finished)) {
-      detachEntity(*v);
-      v->renew();
-      v->setTransform(transform, still);
-      v->update();
-      return v.get();
-    }
+    if (v->has(VoiceFlag::Finished)) return takeAgain(*v);
     share = v.get();
+    if (v->has(VoiceFlag::Keep) || (v->group().flags & VoiceFlag::Looping)) continue;
+    ++copies;
+    if (!eldest || v->startTime() < eldest->startTime()) eldest = v.get();
+  }
+  if (eldest && copies >= kMostCopies && !(group->flags & VoiceFlag::Looping)) {
+    eldest->stop();
+    return takeAgain(*eldest);
   }
   auto voice = std::make_unique<Voice>(context_);
   if (!voice->init(name, priority, *group, share)) return nullptr;

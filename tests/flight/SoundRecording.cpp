@@ -13,6 +13,8 @@ namespace {
 
 constexpr uint32_t kHeaderBytes = 44;
 constexpr double kLowestPitch = 80, kHighestPitch = 500;
+// How much of a known sound is listened for.
+constexpr double kOpeningSeconds = 0.4;
 
 uint32_t u32(const std::string& b, size_t at) {
   uint32_t v = 0;
@@ -225,30 +227,35 @@ double pitchRatio(const Recording& r, Stretch first, Stretch second, Stretch bac
 
 double likenessTo(const Recording& r, const Recording& sound, Stretch where) {
   if (sound.mono.empty() || sound.rate == 0 || r.rate == 0) return 0;
-  // The sound at the recording's rate, linearly between its samples.
-  const double step = double(sound.rate) / r.rate;
-  std::vector<double> known;
-  for (double at = 0; at + 1 < double(sound.mono.size()); at += step) {
+  // Compared at the sound's own rate: the sound's opening, what it is known
+  // by (a long sound's tail is heard under whatever follows it), against
+  // the recording from the stretch on, taken to that rate.
+  const size_t n = std::min(sound.mono.size(), size_t(kOpeningSeconds * sound.rate));
+  const uint64_t end = std::min<uint64_t>(where.to, r.mono.size());
+  if (where.from >= end) return 0;
+  const double step = double(r.rate) / sound.rate;
+  std::vector<double> heard;
+  for (double at = double(where.from); at + 1 < double(r.mono.size()); at += step) {
+    if (heard.size() >= n && at >= double(end)) break;
     const size_t i = size_t(at);
     const double w = at - double(i);
-    known.push_back((1 - w) * sound.mono[i] + w * sound.mono[i + 1]);
+    heard.push_back((1 - w) * r.mono[i] + w * r.mono[i + 1]);
   }
-  double knownEnergy = 0;
-  for (double v : known) knownEnergy += v * v;
-  const uint64_t end = std::min<uint64_t>(where.to, r.mono.size());
-  if (knownEnergy <= 0 || where.from + known.size() > end) return 0;
-  double best = 0, heard = 0;
-  for (size_t i = 0; i < known.size(); ++i)
-    heard += double(r.mono[where.from + i]) * r.mono[where.from + i];
-  for (uint64_t start = where.from; start + known.size() <= end; ++start) {
-    if (start > where.from) {  // the energy under the sound, slid on by one
-      const double left = r.mono[start - 1], right = r.mono[start + known.size() - 1];
-      heard += right * right - left * left;
-    }
-    if (heard <= 0) continue;
+  if (heard.size() < n) return 0;
+  double knownEnergy = 0, heardEnergy = 0, best = 0;
+  for (size_t i = 0; i < n; ++i) {
+    knownEnergy += double(sound.mono[i]) * sound.mono[i];
+    heardEnergy += heard[i] * heard[i];
+  }
+  if (knownEnergy <= 0) return 0;
+  for (size_t start = 0; start + n <= heard.size(); ++start) {
+    if (start > 0)  // the energy under the sound, slid on by one
+      heardEnergy +=
+          heard[start + n - 1] * heard[start + n - 1] - heard[start - 1] * heard[start - 1];
+    if (heardEnergy <= 1e-12) continue;
     double both = 0;
-    for (size_t i = 0; i < known.size(); ++i) both += known[i] * r.mono[start + i];
-    best = std::max(best, both / std::sqrt(knownEnergy * std::max(heard, 1e-12)));
+    for (size_t i = 0; i < n; ++i) both += sound.mono[i] * heard[start + i];
+    best = std::max(best, both / std::sqrt(knownEnergy * heardEnergy));
   }
   return best;
 }

@@ -47,9 +47,9 @@ struct Stretch {
 // first.
 double pitchRatio(const Recording& r, Stretch first, Stretch second, Stretch background);
 
-// How surely a known sound (a wave file read as above) is heard in the
-// stretch: the best likeness, from 0 to 1, of the sound at any start in the
-// stretch to what was recorded there (their normalised correlation, the
-// sound taken to the recording's rate). Over music a sound twice as loud
+// How surely a known sound (a wave file read as above) is heard starting
+// in the stretch: the best likeness, from 0 to 1, of the sound's opening
+// (its first 0.4 s) at any start in the stretch to what was recorded there
+// (their normalised correlation at the sound's rate). Over music a sound twice as loud
 // as it gives about 0.9; music alone a few tenths at most.
 double likenessTo(const Recording& r, const Recording& sound, Stretch where);

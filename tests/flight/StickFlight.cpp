@@ -20,14 +20,17 @@
 #include <thread>
 #include <vector>
 
+#include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/weapons/Gun.h"
 #include "aircraft/weapons/WeaponStations.h"
 #include "services/input/InputHooks.h"
+#include "services/sound/Sound.h"
 #include "tests/flight/RunnerHooks.h"
 #include "tests/flight/SoundRecording.h"
+#include "world/projectiles/Projectile.h"
 
 namespace {
 
@@ -40,6 +43,18 @@ constexpr int16_t kFull = 32767, kLow = -32768;
 constexpr int kAileron = 0, kElevator = 1, kThrottle = 2, kRudder = 3, kGuns = 0;
 // A throttle lever three quarters back: a quarter of the power.
 constexpr int16_t kQuarterThrottle = 16383;
+// Where the other aircraft flies while it is hit and while it hits (metres
+// ahead of the player, behind when negative), and where it goes after.
+constexpr float kTargetAhead = 100, kShooterBehind = -100, kFarOff = 3000;
+// How long the bursts that hit last: the enemy's and the player's.
+// The enemy's is short, so that the player's aircraft flies on after it.
+constexpr uint32_t kTakenMs = 150, kBurstMs = 300;
+constexpr uint32_t kBothGunGroups = 3;
+constexpr int kFixedGuns = 0;  // the display's mount kind of the fixed guns
+// A flak shell bursting beside the player's aircraft: the air-defence
+// gun's shell, flying with the aircraft, its fuse set to burst at once.
+constexpr int kFlakShell = 4;
+constexpr float kFlakBeside = 2.5f, kFlakMass = 0.1f, kFlakFuse = 0.05f;
 
 struct Stick {
   SDL_Joystick* joystick = nullptr;
@@ -85,6 +100,8 @@ struct Run {
   std::vector<std::string> errors;
   std::chrono::steady_clock::time_point started;
   uint32_t lastMs = 0;
+  Aircraft* enemy = nullptr;  // the one that hits the player and is hit
+  float damage = 0;           // the mean damage of the one hit, as the hits began
 } run;
 
 Aircraft* player() { return Aircraft::getPlayerAircraft(); }
@@ -107,6 +124,71 @@ void flyIntoTheGround() {
   a->ctlSetPosition(at);
   const aircraft::FMState& s = a->getFlightModel()->state();
   a->ctlSetOrientation(s.heading, -40.0f, 0.0f);
+}
+
+// The enemy of the fight, the one the player hits and is hit by.
+Aircraft* other() {
+  for (Aircraft* a : Aircraft::all())
+    if (a->getSide() != player()->getSide() && !a->isDestroyed()) return a;
+  return nullptr;
+}
+
+// The enemy chosen for the hits, while it is still in the world.
+Aircraft* enemy() {
+  for (Aircraft* a : Aircraft::all())
+    if (a == run.enemy && !a->isDestroyed()) return a;
+  return nullptr;
+}
+
+// Where the other aircraft flies, as the player's distance ahead (behind
+// when negative) on the player's course; none while 0.
+float otherAhead = 0;
+
+// Where an aircraft's first fixed gun points, in the world.
+std::optional<Point3F> gunLine(Aircraft& a) {
+  Point3F muzzle, line;
+  aircraft::PlaneDisplay* display = a.getPlaneObject();
+  if (!display || !display->getMountWorldPoint(kFixedGuns, 0, 0, muzzle, line, false))
+    return std::nullopt;
+  return line;
+}
+
+// Puts the enemy on the line of the guns, at the player's speed and
+// attitude: ahead on the line of the player's guns it takes their rounds,
+// behind on the line of its own it gives the player its rounds.
+void keepOtherOnCourse() {
+  Aircraft* a = enemy();
+  if (!a || otherAhead == 0) return;
+  const std::optional<Point3F> line = gunLine(otherAhead > 0 ? *player() : *a);
+  if (!line) return;
+  const aircraft::FMState& s = player()->getFlightModel()->state();
+  const float speed = std::sqrt(s.velocity.x * s.velocity.x + s.velocity.y * s.velocity.y +
+                                s.velocity.z * s.velocity.z);
+  const Point3F& at = *player()->getPosition();
+  a->ctlSetPosition(Point3F(at.x + line->x * otherAhead, at.y + line->y * otherAhead,
+                            at.z + line->z * otherAhead));
+  a->ctlSetOrientation(s.heading, s.pitch, s.bank);
+  a->ctlSetSpeed(speed);
+}
+
+// Sends the enemy far off, its guns silent.
+void sendOtherAway() {
+  otherAhead = 0;
+  Aircraft* a = enemy();
+  if (!a) return;
+  a->ctlSetTrigger(kBothGunGroups, false);
+  Point3F at = *player()->getPosition();
+  at.x += kFarOff;
+  a->ctlSetPosition(at);
+}
+
+void burstBeside() {
+  const aircraft::FMState& s = player()->getFlightModel()->state();
+  Point3F at = *player()->getPosition();
+  at.x += kFlakBeside;
+  if (Projectile* shell = Projectile::fireAlong(kFlakShell, nullptr, at, Point3F(0.0f, 0.0f, 1.0f),
+                                                1.0f, s.velocity, kFlakMass))
+    shell->setDetonationTime(kFlakFuse);
 }
 
 // Whether any of the player's guns is firing.
@@ -183,19 +265,66 @@ const std::vector<Step>& timetable() {
          expect(player()->getThrottle() > 99,
                 "the throttle pushed open gave " + std::to_string(player()->getThrottle()));
        }},
+      // The enemy sits behind the player on the line of its guns and fires
+      // a short burst: the hits taken.
+      {6800,
+       [] {
+         run.enemy = other();
+         otherAhead = kShooterBehind;
+       }},
+      {7000,
+       [] {
+         mark("hitTaken");
+         run.damage = player()->getMeanDamageFraction();
+         if (enemy()) enemy()->ctlSetTrigger(kBothGunGroups, true);
+       }},
+      {7000 + kTakenMs,
+       [] {
+         if (enemy()) enemy()->ctlSetTrigger(kBothGunGroups, false);
+         otherAhead = 0;
+       }},
+      {7600,
+       [] {
+         expect(player()->getMeanDamageFraction() > run.damage,
+                "the player's aircraft fired at from behind took no hit");
+         sendOtherAway();
+         // Made whole again, so that the engine flies on as it did.
+         player()->repairAll();
+       }},
       {8000,
        [] {
          mark("guns");
          run.stick.button(kGuns, true);
        }},
       {8300, [] { expect(gunsFire(), "the trigger held fired no guns"); }},
+      // The enemy flies into the burst: the hits given.
+      {9000,
+       [] {
+         mark("hitting");
+         expect(enemy() != nullptr, "the enemy was lost before the player's burst");
+         run.damage = enemy() ? enemy()->getMeanDamageFraction() : 0;
+         otherAhead = kTargetAhead;
+       }},
+      {9000 + kBurstMs, [] { otherAhead = 0; }},
+      {9600,
+       [] {
+         // Hit, or shot down.
+         expect(!enemy() || enemy()->getMeanDamageFraction() > run.damage,
+                "the enemy flown into the guns took no hit");
+         sendOtherAway();
+       }},
       {10000,
        [] {
          mark("gunsEnd");
          run.stick.button(kGuns, false);
        }},
+      // A flak shell bursts beside it.
       {10300,
-       [] { expect(player()->getTriggerWord() == 0, "the trigger let go, the guns fire on"); }},
+       [] {
+         expect(player()->getTriggerWord() == 0, "the trigger let go, the guns fire on");
+         mark("flak");
+         burstBeside();
+       }},
       // The key script switches the engine off at 11 s.
       {11500,
        [] {
@@ -227,6 +356,7 @@ void afterFrame(uint32_t runMs) {
   if (!player()) return;
   for (const Step& step : timetable())
     if (step.atMs > run.lastMs && step.atMs <= runMs) step.act();
+  keepOtherOnCourse();
   // The moment it hits the ground.
   if (player()->hasCrashed() && !run.marks.count("crash")) mark("crash");
   run.lastMs = runMs;
@@ -242,8 +372,22 @@ bool flightEnding(std::string& error) {
 }
 
 // How long a crash is listened to, from the moment the aircraft hits the
-// ground.
-constexpr double kCrashSeconds = 0.6;
+// ground, a flak shell's blast from its burst, and the enemy's burst from
+// its first round (which flies a tenth of a second to the player).
+constexpr double kCrashSeconds = 0.6, kBlastSeconds = 1.3, kTakenSeconds = 0.5;
+
+// The sounds listened for (the built-in table's ids): rounds striking an
+// aircraft, a blast striking it, and the two explosions of a crash.
+constexpr uint32_t kStrikeSound = 22, kBlastSound = 4, kCrashSounds[2] = {1, 2};
+// The likeness (see SoundRecording.h) of a sound that is heard: the strikes
+// on the enemy give 0.33-0.5 under the player's guns, those on the player
+// 0.5-0.9, the blasts 0.67-0.99, and what sounds without them 0.02-0.1.
+constexpr double kHeard = 0.3, kHeardUnderGuns = 0.2;
+
+// A sound of the built-in table as the build made it.
+std::string soundFile(uint32_t id) {
+  return std::string(ULMARA_SOUND_WAVES) + "/" + sfxSoundTableEntry(id).name + ".wav";
+}
 
 // The stretch between two marks, less its first `settle` seconds.
 Listening stretch(const Recording& r, const char* from, const char* to, double settle) {
@@ -261,7 +405,7 @@ bool flightDone(std::string& error) {
   Recording r;
   if (!readRecording(*run.wave, r, error)) return false;
   const Listening idle = stretch(r, "idle", "full", 0.5);
-  const Listening full = stretch(r, "full", "guns", 1.5);
+  const Listening full = stretch(r, "full", "hitTaken", 1.5);
   const Listening guns = stretch(r, "guns", "gunsEnd", 0.3);
   const Listening off = stretch(r, "off", "dive", 0.5);
   const uint64_t crashed = run.marks["crash"];
@@ -284,7 +428,7 @@ bool flightDone(std::string& error) {
   auto between = [&](const char* from, double settle, const char* to) {
     return Stretch{run.marks[from] + uint64_t(settle * r.rate), run.marks[to]};
   };
-  const double rise = pitchRatio(r, between("idle", 2.0, "full"), between("full", 2.0, "guns"),
+  const double rise = pitchRatio(r, between("idle", 2.0, "full"), between("full", 2.0, "hitTaken"),
                                  between("off", 0.5, "dive"));
   std::printf("sound: the engine's pitch at full throttle is %.2f times that at a quarter\n", rise);
   need(rise > 1.1, "the engine's pitch does not rise with the throttle");
@@ -292,6 +436,43 @@ bool flightDone(std::string& error) {
   need(guns.rmsDb > full.rmsDb + 3, "the guns are not heard above the engine");
   need(crash.peak > full.peak && crash.rmsDb > full.rmsDb,
        "the crash is not heard above the engine");
+  // The hits and the blasts, each by its own sound: the rounds striking
+  // the other aircraft in the burst that hits it (not in the one that
+  // misses), striking the player's own, the flak shell's blast, and the
+  // crash's explosion (one of two).
+  Recording strikes, blast, crashOne, crashTwo;
+  if (!readRecording(soundFile(kStrikeSound), strikes, error) ||
+      !readRecording(soundFile(kBlastSound), blast, error) ||
+      !readRecording(soundFile(kCrashSounds[0]), crashOne, error) ||
+      !readRecording(soundFile(kCrashSounds[1]), crashTwo, error))
+    return false;
+  const double missing = likenessTo(r, strikes, between("guns", 0.3, "hitting"));
+  const double hitting = likenessTo(r, strikes, between("hitting", 0.0, "gunsEnd"));
+  const Stretch taken{run.marks["hitTaken"],
+                      run.marks["hitTaken"] + uint64_t(r.rate * kTakenSeconds)};
+  const double struck = likenessTo(r, strikes, taken);
+  const Listening takenHeard = listen(r, taken.from, taken.to);
+  const Stretch burst{run.marks["flak"], run.marks["flak"] + uint64_t(r.rate * kBlastSeconds)};
+  const double blasted = likenessTo(r, blast, burst);
+  const Listening burstHeard = listen(r, burst.from, burst.to);
+  const Stretch crashing{crashed - std::min<uint64_t>(crashed, r.rate / 10),
+                         crashed + uint64_t(r.rate * kCrashSeconds)};
+  const double exploded =
+      std::max(likenessTo(r, crashOne, crashing), likenessTo(r, crashTwo, crashing));
+  tell("the hits taken", takenHeard);
+  tell("the flak burst", burstHeard);
+  need(hitting > kHeardUnderGuns && hitting > missing + kHeardUnderGuns / 2,
+       "the rounds striking the enemy are not heard");
+  need(struck > kHeard && takenHeard.rmsDb > full.rmsDb + 3,
+       "the rounds striking the player's aircraft are not heard above the engine");
+  need(blasted > kHeard && burstHeard.rmsDb > full.rmsDb,
+       "the flak shell's blast is not heard above the engine");
+  need(exploded > kHeard, "the crash's explosion is not heard");
+  std::printf(
+      "sound: likeness of the strikes %.2f in the burst that hits, %.2f in the one that misses; "
+      "%.2f in the hits taken; of the blast %.2f at the flak burst; of the crash's explosion "
+      "%.2f\n",
+      hitting, missing, struck, blasted, exploded);
   need(r.clipped == 0, "the mix clips");
   for (const std::string& m : misses) error += (error.empty() ? "" : "; ") + m;
   return misses.empty();

@@ -11,6 +11,8 @@ namespace {
 // Peaks: an engine loop, a gun and a blast may sound at once near the
 // listener and still stay below full scale together.
 constexpr double kEnginePeak = 0.42, kGunPeak = 0.4, kBlastPeak = 0.6, kEffectPeak = 0.35;
+// Rounds striking an aircraft come many at once in a burst that hits.
+constexpr double kStrikePeak = 0.25;
 constexpr double kShellPeak = 0.5;
 
 // Where each engine loop is made: 1 / 1.8 of a typical rated speed, so that
@@ -148,8 +150,8 @@ const std::vector<Entry>& catalogue() {
        [] { return blast(blastOf(2.2, 55, 170, 0.8, 0.7, 0.4, 21)); }},
       {"80440000", true, kEffectPeak, [] { return rolling(1.5, 20, 220, 22); }},
       // Rounds striking an aircraft: the cracks and the ring of its skin.
-      {"CI01", false, kGunPeak, [] { return strike(0.35, 1650, 1.0, 23); }},
-      {"CI082", false, kGunPeak, [] { return strike(0.45, 980, 0.8, 24); }},
+      {"CI01", false, kStrikePeak, [] { return strike(0.35, 1650, 1.0, 23); }},
+      {"CI082", false, kStrikePeak, [] { return strike(0.45, 980, 0.8, 24); }},
       {"p51_start_int", false, kEnginePeak, [] { return engineStart(inLine(), 3.0); }},
       {"p51_stop_int", false, kEnginePeak, [] { return engineStop(inLine(), 2.5); }},
       {"p51_flying_int", true, kEnginePeak, [] { return engineLoop(inLine(), 2.0); }},

@@ -109,16 +109,37 @@ Samples rolling(double seconds, double bumpsPerSecond, double rumbleHz, uint32_t
 }
 
 Samples strike(double seconds, double ringHz, double hardness, uint32_t seed) {
+  // A round striking the aircraft: the crack of the impact, the skin
+  // ringing on in a few inharmonic modes of its panel, fragments rattling
+  // against the structure, and the thump of the frame behind it.
+  constexpr int kModes = 5;
+  constexpr double kModeRatio[kModes] = {1.0, 1.59, 2.14, 2.83, 3.67};
+  constexpr double kModeLevel[kModes] = {1.0, 0.7, 0.55, 0.4, 0.3};
+  constexpr int kFragments = 6;
   const int n = samplesFor(seconds);
   Noise noise(seed);
   Samples out(n);
-  Biquad crack = Biquad::highPass(2000, 0.7), ring = Biquad::bandPass(ringHz, 18);
-  Biquad ring2 = Biquad::bandPass(ringHz * 2.37, 22), thud = Biquad::lowPass(300, 0.7);
+  Biquad crack = Biquad::highPass(1800, 0.7), thud = Biquad::lowPass(260, 0.7);
+  Biquad rattle = Biquad::bandPass(ringHz * 3.3, 4);
+  double phase[kModes], decay[kModes], fragmentAt[kFragments];
+  for (int k = 0; k < kModes; ++k) {
+    phase[k] = 2 * kPi * noise.unit();
+    decay[k] = (0.035 + 0.05 * hardness) / (1 + 0.35 * k);
+  }
+  for (double& at : fragmentAt) at = 0.015 + 0.14 * noise.unit();
   for (int i = 0; i < n; ++i) {
     const double t = static_cast<double>(i) / kRate;
-    const double hitNoise = noise.next() * std::exp(-t / (0.002 + 0.004 * (1 - hardness)));
-    out[i] = hardness * crack(hitNoise) * 2.0 + 6.0 * ring(hitNoise) + 4.0 * ring2(hitNoise) +
-             thud(noise.next()) * std::exp(-t / 0.04) * (1.5 - hardness);
+    double v = hardness * 1.5 * crack(noise.next()) * std::exp(-t / 0.003);
+    const double onset = std::min(1.0, t / 0.0005);
+    for (int k = 0; k < kModes; ++k)
+      v += kModeLevel[k] * onset * std::exp(-t / decay[k]) *
+           std::sin(2 * kPi * ringHz * kModeRatio[k] * t + phase[k]);
+    double chips = 0;
+    for (double at : fragmentAt)
+      if (t >= at) chips += std::exp(-(t - at) / 0.002);
+    v += 0.8 * rattle(noise.next()) * chips * std::exp(-t / 0.1);
+    v += 2.0 * thud(noise.next()) * std::exp(-t / 0.03) * (1.5 - hardness);
+    out[i] = v;
   }
   fadeEnds(out, 0.0, 0.03);
   return out;

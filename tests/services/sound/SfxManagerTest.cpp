@@ -128,6 +128,19 @@ TEST_F(SfxTest, ASecondPlayWhileTheFirstPlaysSharesItsBytesAndAFinishedVoiceIsTa
   EXPECT_TRUE(sfxIsPlaying(third));
 }
 
+TEST_F(SfxTest, AShortSoundPlaysInThreeCopiesAtMostAndAFourthTakesTheFirst) {
+  std::vector<uint32_t> handles;
+  for (int i = 0; i < 5; ++i) {
+    fakeNow += 10;
+    handles.push_back(sfxPlayAt(22, Point3F{0, 0, 0}));
+  }
+  EXPECT_EQ(m().voiceCount(), 3u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(sfxIsPlaying(handles[i]), i >= 2) << "copy " << i;
+  // Another sound is no copy of it.
+  EXPECT_TRUE(sfxIsPlaying(sfxPlayAt(23, Point3F{0, 0, 0})));
+  EXPECT_TRUE(sfxIsPlaying(handles[2]));
+}
+
 TEST_F(SfxTest, AStoppedOneShotIsGoneOnceTheWorkerHasRun) {
   uint32_t h = sfxPlayAt(5, Point3F{0, 0, 0});
   sfxStop(h);
