@@ -3,11 +3,12 @@
 # user starts it, plays into a sound server of the run's own whose output
 # is recorded. The main menu's theme is heard; the main menu's buttons play
 # no sound under the mouse; on Fly Now a page button's hover and press
-# sounds are heard above the music; nothing clips, and OpenAL never reports
-# a missing context.
+# sounds, a tab's hover, and a list row's hover and choice are heard above
+# the music; nothing clips, and OpenAL never reports a missing context.
 #   run_menus_sound.sh GAME_DIR REFERENCE_DIR HEARD HOVER.wav PRESS.wav
 # With ULMARA_E2E_PICTURES set to a folder, a failed run leaves its
-# pictures and its recording there.
+# pictures and its recording there; with ULMARA_E2E_SOUND set to one, every
+# run leaves its recording there (menus.wav).
 set -euo pipefail
 game=$1
 references=$2
@@ -25,6 +26,8 @@ take() { import -window root "$1" 2>/dev/null; }
 # The places of the controls on the 800 x 600 screens.
 fly_now_x=400 fly_now_y=180 multiplayer_x=400 multiplayer_y=235  # main menu
 aside_x=400 aside_y=420 page_button_x=29 page_button_y=493       # Fly Now
+conditions_tab_x=95 conditions_tab_y=318 theatre_open_x=420 theatre_open_y=170
+theatre_2_x=250 theatre_2_y=226
 
 start_listening
 start_display
@@ -53,16 +56,41 @@ xdotool mousedown 1
 page_press=$(heard_frame)
 sleep 0.2
 xdotool mouseup 1
+# The page button opens the pilot page; then a tab under the mouse, and a
+# row of the conditions page's theatre list under the mouse and chosen.
+await_screen flynow-pilot.png flynow-pilot.png "the pilot page"
+sleep 1
+xdotool mousemove $conditions_tab_x $conditions_tab_y
+tab_hover=$(heard_frame)
+sleep 1.2
+click $conditions_tab_x $conditions_tab_y
+await_screen conditions.png flynow-page-conditions.png "the conditions page"
+click $theatre_open_x $theatre_open_y
+await_screen theatres.png flynow-theatres.png "the theatre list"
+sleep 1
+xdotool mousemove $theatre_2_x $theatre_2_y
+row_hover=$(heard_frame)
+sleep 1.2
+xdotool mousedown 1
+row_select=$(heard_frame)
+sleep 0.1
+xdotool mouseup 1
 sleep 1.5
 
 end_process "$program_pid"
 program_pid=
 finish_listening "$scratch/heard.wav"
+if [[ -n "${ULMARA_E2E_SOUND:-}" ]]; then
+  mkdir -p "$ULMARA_E2E_SOUND" && cp "$scratch/heard.wav" "$ULMARA_E2E_SOUND/menus.wav"
+fi
 if grep -qi "null context" "$scratch/stderr.txt"; then fail "OpenAL reported a missing context"; fi
 if ! "$heard" "$scratch/heard.wav" "$music_from" "$music_to" \
   unheard "the main menu's hover" "$hover" "$menu_hover" \
   heard "the page button's hover" "$hover" "$page_hover" \
-  heard "the page button's press" "$press" "$page_press"; then
+  heard "the page button's press" "$press" "$page_press" \
+  heard "the tab's hover" "$hover" "$tab_hover" \
+  heard "the list row's hover" "$hover" "$row_hover" \
+  heard "the list row's choice" "$press" "$row_select"; then
   [[ -n "${ULMARA_E2E_PICTURES:-}" ]] && mkdir -p "$ULMARA_E2E_PICTURES" &&
     cp "$scratch/heard.wav" "$ULMARA_E2E_PICTURES/"
   fail "the menus did not sound as they should"
