@@ -7,12 +7,17 @@
 #include "aircraft/damage/DamageableAircraft.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "records/RecordLog.h"
+#include "services/sound/Sound.h"
 #include "tests/aircraft/AircraftFixtures.h"
+#include "tests/services/sound/SfxFakes.h"
 
 namespace {
 
 using aircraft::DamageTable;
 using aircraft::DamageZoneDef;
+
+constexpr uint32_t kBlastSound = 4;  // a blast striking the aircraft
+constexpr int kAirDefenceShell = 4;  // the weapon kind of the flak's shells
 
 DamageZoneDef zoneDef(float strength, float armour, float loss, bool breaksOff = false) {
   DamageZoneDef d;
@@ -94,6 +99,34 @@ TEST_F(Zones, ABlastAtAPartsCentreGivesThatZoneAllItHasLeft) {
   ASSERT_TRUE(display.getPartCenter(12, centre));
   EXPECT_TRUE(plane.applyBlast(1.0f, centre, -1));  // the plane stands at the origin, unturned
   EXPECT_FLOAT_EQ(plane.getZoneRemaining(12), 0.0f);
+}
+
+// A flak shell's blast striking several zones is heard once, not once a
+// zone (the copies would add up past full scale).
+TEST_F(Zones, AFlakBlastOverSeveralZonesPlaysItsSoundOnce) {
+  sfxtest::WaveShelf shelf;
+  shelf.put(std::string(sfxSoundTableEntry(kBlastSound).name) + ".wav",
+            sfxtest::makeWave(11025, 16, 1, 0.5));
+  sfxSetSoundSource(shelf.source());
+  Sfx::Manager& m = sfxManager();
+  ASSERT_TRUE(m.attachDevice(
+      std::make_unique<sfxtest::FakeDevice>(std::make_shared<sfxtest::DeviceLog>(), false), false));
+  m.restorePrimary();
+  sfxRegisterBuiltInGroups();
+  m.setMuted(false);
+  TMat3F listener;
+  listener.identity();
+  m.setListener(listener, Point3F{0, 0, 0});
+  Point3F between, outer;
+  ASSERT_TRUE(display.getPartCenter(8, between));
+  ASSERT_TRUE(display.getPartCenter(12, outer));
+  between = (between + outer) * 0.5f;
+  EXPECT_TRUE(plane.applyBlast(1000.0f, between, kAirDefenceShell));
+  EXPECT_GT(plane.getZoneDamage(8), 0.0f);
+  EXPECT_GT(plane.getZoneDamage(12), 0.0f);
+  EXPECT_EQ(m.voiceCount(), 1u);
+  m.shutdown();
+  sfxSetSoundSource({});
 }
 
 // The damage file: 96-byte records after the header.
