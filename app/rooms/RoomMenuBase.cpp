@@ -1,7 +1,7 @@
 #include "app/rooms/RoomMenuBase.h"
 
 #include "services/frame/MainLoopHooks.h"
-#include "services/input/InputHooks.h"
+#include "services/input/EventHandlers.h"
 
 #include "Core/code/ResourceStream.h"
 #include "gfx/GFXBitmap.h"
@@ -47,7 +47,7 @@ void RMMenuRoomBase::Enter() {
 }
 
 void RMMenuRoomBase::Frame() {
-  inputDispatchEvents();
+  evDispatchEvents();
   DisplayHooks& d = displayHooks();
   if (!firstFrame && background_) {
     firstFrame = true;

@@ -33,7 +33,6 @@
 #include "services/input/EventHandlers.h"
 #include "services/input/InputCodes.h"
 #include "services/input/InputDevices.h"
-#include "services/input/InputHooks.h"
 #include "services/input/PlayerActions.h"
 #include "services/input/RemapContexts.h"
 #include "services/prefs/GamePreferences.h"
@@ -581,7 +580,7 @@ void RMRoomSim::Frame() {
   timeStep();
   mouseActivity();
   networkReceive();
-  inputDispatchEvents();
+  evDispatchEvents();
   placeWorldViewer();
   runWorldUpdate(worldUpdateTable(), room.dt, room.paused);
   if (!room.paused) playerDown();

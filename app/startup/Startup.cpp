@@ -10,7 +10,7 @@
 #include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
-#include "services/input/InputHooks.h"
+#include "services/input/InputDevices.h"
 #include "services/prefs/Preferences.h"
 #include "services/texts/Texts.h"
 
@@ -100,14 +100,14 @@ int WinMain(std::string_view commandLine) {
   int exitCode = 0;
   rmInitRoomTable();
   setWindowQuitFlag(false);
-  if (createMainWindow() && inputInit()) {
+  if (createMainWindow() && ioInit()) {
     exitCode = runMessageLoop();
     leaveThroughQuitRoom();
   }
 
   freeSimStrings();
   rmShutdown();
-  inputShutdown();
+  ioShutdown();
   destroyMainWindow();
   plat::discardMessages();  // the destroyed window's quit message
   plat::stopVideo();

@@ -3,7 +3,7 @@
 #include "services/frame/HelpSystem.h"
 #include "services/frame/MainLoopHooks.h"
 #include "services/frame/RoomManager.h"
-#include "services/input/InputHooks.h"
+#include "services/input/InputDevices.h"
 
 #include "platform/MessageQueue.h"
 
@@ -20,7 +20,7 @@ int runMessageLoop(uint32_t idleLimit) {
       continue;
     }
     if (idlePasses++ >= idleLimit) return -1;
-    inputPoll();
+    ioPollDevices();
     syIdle();
   }
 }

@@ -2,7 +2,7 @@
 
 #include "services/frame/MainLoopHooks.h"
 #include "services/frame/RoomManager.h"
-#include "services/input/InputHooks.h"
+#include "services/input/InputDevices.h"
 
 #include "platform/Cursor.h"
 #include "platform/MessageQueue.h"
@@ -110,7 +110,7 @@ void setWindowQuitFlag(bool set) { quitFlag = set; }
 
 intptr_t MainWndProc(plat::WindowHandle w, uint32_t message, uintptr_t wParam, intptr_t lParam) {
   namespace msg = plat::msg;
-  if (inputHandleWindowMessage(message, wParam, lParam)) return 1;
+  if (ioHandleWindowMessage(message, wParam, lParam)) return 1;
   switch (message) {
     case msg::SetFocus:
       if (plat::currentCursor() && displayHooks().setCursor && displayHooks().getCursor) {

@@ -3,7 +3,7 @@
 #include "services/frame/HelpSystem.h"
 #include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
-#include "services/input/InputHooks.h"
+#include "services/input/EventHandlers.h"
 
 #include "platform/Cursor.h"
 #include "platform/MessageQueue.h"
@@ -133,6 +133,6 @@ bool loadingProgress(bool reset, float percentage) {
       }
     }
   }
-  inputDispatchEvents();
+  evDispatchEvents();
   return true;
 }

@@ -5,15 +5,18 @@
 #include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
-#include "services/input/InputHooks.h"
+#include "services/input/EventQueue.h"
+#include "services/input/InputDevices.h"
 #include "services/prefs/Preferences.h"
 
 #include "records/RecordLinks.h"
 
+#include "platform/KeyCodes.h"
 #include "platform/MessageBox.h"
 #include "platform/MessageQueue.h"
 #include "platform/SingleInstance.h"
 #include "platform/Video.h"
+#include "platform/WindowMessages.h"
 #include "platform/WindowSyntheticInput.h"
 #include "tests/support/TempFolder.h"
 
@@ -35,13 +38,6 @@ struct LoggingRoom : RMRoomBase {
   std::string name;
 };
 
-std::vector<uint32_t> offered;
-bool consumeAll = false;
-bool offerToDevices(uint32_t message, uintptr_t, intptr_t) {
-  offered.push_back(message);
-  return consumeAll;
-}
-
 int fits = 0;
 int maximizedCalls = 0;
 std::vector<bool> activations;
@@ -58,7 +54,6 @@ class StartupMainWindow : public ::testing::Test {
     rmSetRoomTable({&intro, &start, &shell, &sim, &quit});
     setWindowQuitFlag(false);
     displayHooks() = DisplayHooks{};
-    inputHooks() = InputHooks{};
     ASSERT_TRUE(createMainWindow());
     plat::validateWindow(mainWindow());
     roomLog.clear();
@@ -68,7 +63,6 @@ class StartupMainWindow : public ::testing::Test {
     destroyMainWindow();
     plat::discardMessages();
     displayHooks() = DisplayHooks{};
-    inputHooks() = InputHooks{};
     plat::stopVideo();
   }
 
@@ -123,16 +117,20 @@ TEST_F(StartupMainWindow, ADestroyedWindowStillEndsThroughTheQuitRoomsTeardown) 
 }
 
 TEST_F(StartupMainWindow, InputDevicesSeeEveryMessageFirst) {
-  inputHooks().handleWindowMessage = offerToDevices;
-  offered.clear();
-  consumeAll = true;
   syIdle();
-  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::Close, 0), 1);
-  EXPECT_FALSE(rmSwitchPending());  // consumed: the window did nothing
-  consumeAll = false;
-  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::Close, 0), 0);
+  ASSERT_TRUE(ioCreateDevices());
+  // The keyboard takes a key: the window does nothing more with it.
+  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::KeyDown, 'G', 1), 1);
+  EXPECT_EQ(evEventQueue().size(), 1u);
+  // Alt+F4 it passes on, and the window asks for the quit room.
+  const intptr_t altDown = 1 | plat::keydata::AltDown;
+  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::SysKeyDown, plat::vk::function(4), altDown), 0);
   EXPECT_EQ(rmCurrentIndex(), kRoomQuit);
-  EXPECT_EQ(offered, (std::vector<uint32_t>{plat::msg::SysCommand, plat::msg::SysCommand}));
+  // Without the devices no key is taken.
+  ioDestroyDevices();
+  evEventQueue().clear();
+  EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::KeyDown, 'G', 1), 0);
+  EXPECT_EQ(evEventQueue().size(), 0u);
 }
 
 TEST_F(StartupMainWindow, SystemCommandsAndDisplayMessages) {

@@ -44,7 +44,7 @@
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/EventHandlers.h"
-#include "services/input/InputHooks.h"
+#include "services/input/InputDevices.h"
 #include "services/prefs/Preferences.h"
 #include "shell/flynow/CampFlyNow.h"
 #include "simview/scene/SimViewport.h"
@@ -482,7 +482,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   installGfxDisplayBackend();
   rmInitRoomTable();
   setWindowQuitFlag(false);
-  if (!createMainWindow() || !inputInit()) {
+  if (!createMainWindow() || !ioInit()) {
     fail("no main window");
     return kFailed;
   }
@@ -684,7 +684,7 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
 
   frame();
   rmShutdown();
-  inputShutdown();
+  ioShutdown();
   destroyMainWindow();
   plat::discardMessages();
   plat::stopVideo();

@@ -39,7 +39,7 @@
 #include "services/frame/GameRecordLinks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
-#include "services/input/InputHooks.h"
+#include "services/input/InputDevices.h"
 #include "services/texts/Texts.h"
 #include "simview/menus/SimMenus.h"
 #include "tests/flight/Fixture.h"
@@ -189,7 +189,7 @@ class NetworkFlight : public ::testing::Test {
     installGfxDisplayBackend();
     rmInitRoomTable();
     setWindowQuitFlag(false);
-    ASSERT_TRUE(createMainWindow() && inputInit());
+    ASSERT_TRUE(createMainWindow() && ioInit());
     rmRequestRoom(kRoomStart);
     rmPerformPendingSwitches();
     frame();
@@ -257,7 +257,7 @@ class NetworkFlight : public ::testing::Test {
     rmPerformPendingSwitches();
     frame();
     rmShutdown();
-    inputShutdown();
+    ioShutdown();
     destroyMainWindow();
     plat::discardMessages();
     plat::stopVideo();

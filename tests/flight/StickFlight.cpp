@@ -26,7 +26,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/weapons/Gun.h"
 #include "aircraft/weapons/WeaponStations.h"
-#include "services/input/InputHooks.h"
+#include "services/input/InputDevices.h"
 #include "services/sound/Sound.h"
 #include "tests/flight/RunnerHooks.h"
 #include "tests/flight/SoundRecording.h"
@@ -361,7 +361,7 @@ void afterFrame(uint32_t runMs) {
   if (player()->hasCrashed() && !run.marks.count("crash")) mark("crash");
   run.lastMs = runMs;
   // As the program's message loop does between frames: the joystick is read.
-  inputPoll();
+  ioPollDevices();
 }
 
 bool flightEnding(std::string& error) {
