@@ -16,15 +16,21 @@ class GFXBitmap;
 class GFXFont;
 struct LightMap;
 
-// The render state's modes: the values of setShadeSource, setFogSource and
-// setFillMode. The shade and fog sources are distinct bits, so one pair of
-// them is one number (their sum).
+// The render state's modes: the values of setShadeSource, setFogSource,
+// setFillMode and setAlphaSource. The shade and fog sources are distinct bits,
+// so one pair of them is one number (their sum).
 namespace gfxmode {
 inline constexpr uint32_t kShadeNone = 1, kShadeConstant = 2, kShadePerVertex = 4;
 inline constexpr uint32_t kFogNone = 8, kFogConstant = 16, kFogPerVertex = 32;
 inline constexpr uint32_t kFillSolid = 0, kFillTextured = 1;
 // A generated lit texture, drawn at once or as its light pass and its base pass.
 inline constexpr uint32_t kFillLit = 2, kFillLightPass = 3, kFillBasePass = 4;
+// Alpha: none, the constant alpha, the vertex colour's, the texture's, the
+// palette's blend table (the fill colour's own alpha), the texture added or
+// taken away (darkening).
+inline constexpr uint32_t kAlphaOpaque = 0, kAlphaConstant = 1, kAlphaPerVertex = 2;
+inline constexpr uint32_t kAlphaTexture = 3, kAlphaPaletteBlend = 4;
+inline constexpr uint32_t kAlphaTextureAdd = 5, kAlphaTextureSubtract = 6;
 }  // namespace gfxmode
 
 // Draws the base picture of a generated lit texture into a bitmap.
@@ -62,7 +68,7 @@ struct GFXFunctionTable {
   // Render state.
   void (*setShadeSource)(GFXSurface*, uint32_t source);  // 18: gfxmode::kShade*
   void (*setFogSource)(GFXSurface*, uint32_t source);    // 19: gfxmode::kFog*
-  void (*setAlphaSource)(GFXSurface*, uint32_t mode);    // 20: 0 opaque .. 6
+  void (*setAlphaSource)(GFXSurface*, uint32_t mode);    // 20: gfxmode::kAlpha*
   void (*setFillColor)(GFXSurface*, const float* rgb);   // 21
   void (*setFillColorIndex)(GFXSurface*, uint8_t index, uint32_t paletteId);  // 22
   void (*setFogColor)(GFXSurface*, const float* rgb);                         // 23

@@ -188,7 +188,7 @@ void drawChatConsole() {
   const bool sceneMode = syGetSceneDrawMode();
   sySetSceneDrawMode(false);
   // Plain text: no blending, solid fill, no fog, no shading, opaque.
-  surface->setAlphaSource(0);
+  surface->setAlphaSource(gfxmode::kAlphaOpaque);
   surface->setFillMode(gfxmode::kFillSolid);
   surface->setFogSource(gfxmode::kFogNone);
   surface->setShadeSource(gfxmode::kShadeNone);

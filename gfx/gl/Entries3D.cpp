@@ -23,6 +23,13 @@ namespace ogl {
 
 namespace {
 
+using gfxmode::kAlphaConstant;
+using gfxmode::kAlphaOpaque;
+using gfxmode::kAlphaPaletteBlend;
+using gfxmode::kAlphaPerVertex;
+using gfxmode::kAlphaTexture;
+using gfxmode::kAlphaTextureAdd;
+using gfxmode::kAlphaTextureSubtract;
 using gfxmode::kFillBasePass;
 using gfxmode::kFillLightPass;
 using gfxmode::kFillLit;
@@ -87,9 +94,9 @@ void addVertexFull(GFXSurface* surface, const Point3F* p, const float* uv, const
   // The colour record: fog, red, green, blue, alpha.
   if (st.shadeSource == kShadePerVertex && colour != nullptr) {
     std::memcpy(v.colour, colour + 1, 3 * sizeof(float));
-    if (st.alphaSource == 0) v.colour[3] = 1.0f;
-    if (st.alphaSource == 1) v.colour[3] = st.constantAlpha;
-    if (st.alphaSource == 2) v.colour[3] = colour[4];
+    if (st.alphaSource == kAlphaOpaque) v.colour[3] = 1.0f;
+    if (st.alphaSource == kAlphaConstant) v.colour[3] = st.constantAlpha;
+    if (st.alphaSource == kAlphaPerVertex) v.colour[3] = colour[4];
   }
   if (st.fillMode != kFillSolid && uv != nullptr) {
     v.texture[0] = uv[0];
@@ -262,7 +269,7 @@ void setFillColorIndex(GFXSurface* surface, uint8_t index, uint32_t paletteId) {
   fill[1] = float(e.green) / 255.0f;
   fill[2] = float(e.blue) / 255.0f;
   applyGamma(s->textures().gamma(), fill);
-  if (s->state.alphaSource == 4) s->state.constantAlpha = float(e.flags) / 255.0f;
+  if (s->state.alphaSource == kAlphaPaletteBlend) s->state.constantAlpha = float(e.flags) / 255.0f;
 }
 
 // The overlay takes the fog colour when it is drawn, so polygons fogged in
@@ -393,19 +400,19 @@ void setAlphaSource(GFXSurface* surface, uint32_t mode) {
   s->state.constantAlpha = 1.0f;
   StateCache& state = s->textures().state();
   switch (mode) {
-    case 0: state.blend(GL_ONE, GL_ZERO); break;
-    case 1:
-    case 2:
-    case 3:
+    case kAlphaOpaque: state.blend(GL_ONE, GL_ZERO); break;
+    case kAlphaConstant:
+    case kAlphaPerVertex:
+    case kAlphaTexture:
       state.blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
       state.setTexEnv(GL_MODULATE, GL_REPLACE);
       break;
-    case 4: state.blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
-    case 5:  // additive
+    case kAlphaPaletteBlend: state.blend(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
+    case kAlphaTextureAdd:
       state.blend(GL_SRC_ALPHA, GL_ONE);
       state.setTexEnv(GL_MODULATE, GL_REPLACE);
       break;
-    case 6:  // darkening
+    case kAlphaTextureSubtract:
       state.blend(GL_ZERO, GL_ONE_MINUS_SRC_COLOR);
       state.setTexEnv(GL_MODULATE, GL_REPLACE);
       break;

@@ -71,7 +71,7 @@ bool Surface::initialise(int32_t w, int32_t h) {
   t->setFillMode(this, gfxmode::kFillSolid);
   const float black[3] = {0, 0, 0};
   t->setFillColor(this, black);
-  t->setAlphaSource(this, 0);
+  t->setAlphaSource(this, gfxmode::kAlphaOpaque);
   t->setShadeSource(this, gfxmode::kShadeNone);
   t->setFogSource(this, gfxmode::kFogNone);
   t->setTextureWrap(this, 1);

@@ -50,7 +50,7 @@ struct DrawState {
   uint32_t fillMode = gfxmode::kFillSolid;
   uint32_t shadeSource = gfxmode::kShadeNone;
   uint32_t fogSource = gfxmode::kFogNone;
-  uint32_t alphaSource = 0;
+  uint32_t alphaSource = gfxmode::kAlphaOpaque;
   int32_t depthMode = 0;
   bool perVertexShading = false;
 };

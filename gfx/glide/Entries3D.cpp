@@ -112,15 +112,17 @@ void setConstantAlpha(GFXSurface*, float alpha) {
 }
 
 void setAlphaSource(GFXSurface* s, uint32_t mode) {
-  if (mode != 1) setConstantAlpha(s, 1.0f);
+  if (mode != kAlphaConstant) setConstantAlpha(s, 1.0f);
   if (int32_t(mode) == state.alphaMode) return;
   state.alphaMode = int32_t(mode);
-  if (mode > 6) return;
+  if (mode > kAlphaTextureSubtract) return;
   const auto& b = board();
   switch (mode) {
-    case 0: b.grAlphaBlendFunction(kBlendOne, kBlendZero, kBlendOne, kBlendZero); return;
-    case 5: b.grAlphaBlendFunction(kBlendSourceAlpha, kBlendOne, kBlendOne, kBlendOne); break;
-    case 6:
+    case kAlphaOpaque: b.grAlphaBlendFunction(kBlendOne, kBlendZero, kBlendOne, kBlendZero); return;
+    case kAlphaTextureAdd:
+      b.grAlphaBlendFunction(kBlendSourceAlpha, kBlendOne, kBlendOne, kBlendOne);
+      break;
+    case kAlphaTextureSubtract:
       b.grAlphaBlendFunction(kBlendZero, kBlendOneMinusColour, kBlendOne, kBlendOne);
       b.grColorCombine(kCombineScaleOther, kFactorLocalAlpha, kLocalConstant, kOtherTexture, 0);
       state.fillMode = -1;
@@ -129,9 +131,9 @@ void setAlphaSource(GFXSurface* s, uint32_t mode) {
       b.grAlphaBlendFunction(kBlendSourceAlpha, kBlendOneMinusSourceAlpha, kBlendOne, kBlendOne);
       break;
   }
-  if (mode == 2)
+  if (mode == kAlphaPerVertex)
     b.grAlphaCombine(kCombineLocal, kFactorZero, kLocalIterated, kOtherConstant, 0);
-  else if (mode == 3)
+  else if (mode == kAlphaTexture)
     b.grAlphaCombine(kCombineScaleOther, kFactorLocal, kLocalConstant, kOtherTexture, 0);
   else
     b.grAlphaCombine(kCombineLocal, kFactorZero, kLocalConstant, kOtherConstant, 0);
@@ -155,7 +157,7 @@ void setFillColorIndex(GFXSurface* s, uint8_t index, uint32_t paletteId) {
   state.fill[0] = e.red;
   state.fill[1] = e.green;
   state.fill[2] = e.blue;
-  if (state.alphaMode == 4) state.constantAlpha = e.flags;
+  if (state.alphaMode == int32_t(kAlphaPaletteBlend)) state.constantAlpha = e.flags;
   sendConstantColour();
 }
 
@@ -211,7 +213,7 @@ void rewind() { state.vertexCount = 0; }
 
 void drawPlain(GFXSurface* s) {
   if (state.pendingTexture != nullptr) {
-    makeResident(0, state.pendingTexture, s->palette, state.alphaMode == 3);
+    makeResident(0, state.pendingTexture, s->palette, state.alphaMode == int32_t(kAlphaTexture));
     state.pendingTexture = nullptr;
   }
   if (state.vertexCount >= 3) {

@@ -22,6 +22,9 @@ inline constexpr int32_t kOtherIterated = 0, kOtherTexture = 1, kOtherConstant =
 inline constexpr int32_t kBlendZero = 0, kBlendSourceAlpha = 1, kBlendColour = 2, kBlendOne = 4,
                          kBlendOneMinusSourceAlpha = 5, kBlendOneMinusColour = 6;
 inline constexpr int32_t kFogOff = 0, kFogIteratedAlpha = 1;
+using gfxmode::kAlphaOpaque, gfxmode::kAlphaConstant, gfxmode::kAlphaPerVertex;
+using gfxmode::kAlphaTexture, gfxmode::kAlphaPaletteBlend;
+using gfxmode::kAlphaTextureAdd, gfxmode::kAlphaTextureSubtract;
 using gfxmode::kFillSolid, gfxmode::kFillTextured, gfxmode::kFillLit;
 using gfxmode::kFogNone, gfxmode::kFogConstant, gfxmode::kFogPerVertex;
 using gfxmode::kShadeNone, gfxmode::kShadeConstant, gfxmode::kShadePerVertex;

@@ -59,7 +59,7 @@ void Surface::refreshPalette() { board().grGammaCorrectionValue(gamma); }
 void Surface::present() {
   if (tintAmount != 0.0f) {
     GFXFunctionTable* t = functionTable;
-    t->setAlphaSource(this, 1);
+    t->setAlphaSource(this, gfxmode::kAlphaConstant);
     t->setFogSource(this, kFogNone);
     t->setShadeSource(this, gfxmode::kShadeNone);
     t->setFillMode(this, gfxmode::kFillSolid);

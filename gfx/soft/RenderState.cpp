@@ -16,6 +16,13 @@ constexpr int32_t kShadePerVertex = int32_t(gfxmode::kShadePerVertex);
 constexpr int32_t kFogPerVertex = int32_t(gfxmode::kFogPerVertex);
 constexpr int32_t kFillSolid = int32_t(gfxmode::kFillSolid);
 constexpr int32_t kFillLit = int32_t(gfxmode::kFillLit);
+constexpr int32_t kAlphaOpaque = int32_t(gfxmode::kAlphaOpaque);
+constexpr int32_t kAlphaConstant = int32_t(gfxmode::kAlphaConstant);
+constexpr int32_t kAlphaPerVertex = int32_t(gfxmode::kAlphaPerVertex);
+constexpr int32_t kAlphaTexture = int32_t(gfxmode::kAlphaTexture);
+constexpr int32_t kAlphaPaletteBlend = int32_t(gfxmode::kAlphaPaletteBlend);
+constexpr int32_t kAlphaTextureAdd = int32_t(gfxmode::kAlphaTextureAdd);
+constexpr int32_t kAlphaTextureSubtract = int32_t(gfxmode::kAlphaTextureSubtract);
 
 // A shade source and a fog source together, as the set-up switches on them.
 constexpr int32_t sources(uint32_t shade, uint32_t fog) { return int32_t(shade | fog); }
@@ -139,13 +146,13 @@ void RenderState::setFogSource(int32_t source) {
 void RenderState::setAlphaSource(int32_t source) {
   alphaSource_ = source;
   switch (source) {
-    case 0:
-    case 2: fillState_ &= ~kTranslucent; break;
-    case 1:
-    case 3:
-    case 5:
-    case 6: fillState_ |= kTranslucent; break;
-    case 4:
+    case kAlphaOpaque:
+    case kAlphaPerVertex: fillState_ &= ~kTranslucent; break;
+    case kAlphaConstant:
+    case kAlphaTexture:
+    case kAlphaTextureAdd:
+    case kAlphaTextureSubtract: fillState_ |= kTranslucent; break;
+    case kAlphaPaletteBlend:
       fillState_ |= kTranslucent;
       if (record_) colourTable_ = record_->blend;
       break;
@@ -157,13 +164,14 @@ void RenderState::setFillColorIndex(uint8_t colour, int32_t paletteId) {
   if (palette_ && (!record_ || record_->id != paletteId)) {
     record_ = palette_->find(paletteId);
     recomputeColourTable();
-    if (alphaSource_ == 4 && record_) colourTable_ = record_->blend;
+    if (alphaSource_ == kAlphaPaletteBlend && record_) colourTable_ = record_->blend;
   }
   const int32_t sf = shadeSource_ | fogSource_;
   if ((sf == kConstantShadeNoFog || sf == kNoShadeConstantFog || sf == kConstantShadeConstantFog) &&
       colourTable_)
     fillColour_ = colourTable_[colour];
-  else if (paletteId != -1 && alphaSource_ != 4 && record_ && record_->shade && palette_)
+  else if (paletteId != -1 && alphaSource_ != kAlphaPaletteBlend && record_ && record_->shade &&
+           palette_)
     fillColour_ = record_->shade[(palette_->shadeLevels() - 1) * 256 + colour];
   else
     fillColour_ = colour;
@@ -200,7 +208,8 @@ void RenderState::setTransparency(uint8_t on) {
 
 void RenderState::setTexture(const TextureView& texture) {
   texture_ = texture;
-  const bool blendSource = alphaSource_ == 3 || alphaSource_ == 5 || alphaSource_ == 6;
+  const bool blendSource = alphaSource_ == kAlphaTexture || alphaSource_ == kAlphaTextureAdd ||
+                           alphaSource_ == kAlphaTextureSubtract;
   if (record_ && record_->id == texture.paletteId) {
     if (blendSource) colourTable_ = record_->blend;
     return;

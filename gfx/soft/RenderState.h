@@ -131,7 +131,7 @@ class RenderState {
 
   int32_t fillMode_ = -1;
   int32_t shadeSource_ = int32_t(gfxmode::kShadeNone), fogSource_ = int32_t(gfxmode::kFogNone);
-  int32_t alphaSource_ = 0;
+  int32_t alphaSource_ = int32_t(gfxmode::kAlphaOpaque);
   bool transparency_ = false, perspectiveOption_ = false, sorterQuality_ = true, wrap_ = false;
   int32_t depthMode_ = 0;
   bool sorted_ = false;

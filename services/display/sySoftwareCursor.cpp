@@ -10,7 +10,7 @@
 namespace {
 
 // Surface states of the cursor's square.
-constexpr uint32_t kAlphaOpaque = 0;
+using gfxmode::kAlphaOpaque;
 using gfxmode::kFillTextured;
 using gfxmode::kFogNone;
 using gfxmode::kShadeNone;

@@ -14,7 +14,7 @@ using namespace visibility;
 
 constexpr float kHalfLineWidth = 0.5f;       // pixels either side of a sorted line
 constexpr uint32_t kRawColour = 0xFFFFFFFF;  // the fill colour as it stands, unshaded
-constexpr uint32_t kOpaque = 0;
+using gfxmode::kAlphaOpaque;
 using gfxmode::kFillSolid;
 using gfxmode::kShadeNone;
 
@@ -66,7 +66,7 @@ void PointArray::drawLineAsPolygon(const TransformedPoint& a, const TransformedP
   GFXFunctionTable* table = surface_->getFunctionTable();
   table->setFillMode(surface_, kFillSolid);
   table->setShadeSource(surface_, kShadeNone);
-  table->setAlphaSource(surface_, kOpaque);
+  table->setAlphaSource(surface_, kAlphaOpaque);
   table->setFillColorIndex(surface_, colour, kRawColour);
   const float shade[5] = {0, 1, 1, 1, 1};
   for (int i = 0; i < 4; i++) {

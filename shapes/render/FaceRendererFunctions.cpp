@@ -19,14 +19,17 @@ namespace {
 using Material = MaterialList::Material;
 
 // Surface state values.
+using gfxmode::kAlphaConstant;
+using gfxmode::kAlphaOpaque;
+using gfxmode::kAlphaTexture;
+using gfxmode::kAlphaTextureAdd;
+using gfxmode::kAlphaTextureSubtract;
 using gfxmode::kFillSolid;
 using gfxmode::kFillTextured;
 using gfxmode::kFogNone;
 using gfxmode::kShadeConstant;
 using gfxmode::kShadeNone;
 using gfxmode::kShadePerVertex;
-constexpr uint32_t kAlphaOpaque = 0, kAlphaConstant = 1;
-constexpr uint32_t kAlphaTexture = 3, kAlphaTextureAdd = 5, kAlphaTextureSubtract = 6;
 constexpr uint32_t kBitmapAlphaAdd = 0x10, kBitmapAlphaSubtract = 0x20;  // bitmap flags
 constexpr uint32_t kRawColour = 0xFFFFFFFF;  // the palette index as it stands
 constexpr int32_t kDepthSorted = 1, kDepthSortedTranslucent = 2;

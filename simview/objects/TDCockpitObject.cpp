@@ -133,7 +133,8 @@ void TDCockpitObject::endPass() {
   // The faces leave their constant alpha on the surface; the overlay drawn
   // after them must be opaque again (on OpenGL a see-through glyph fails the
   // alpha test).
-  if (GFXSurface* surface = currentDisplayView().surface()) surface->setAlphaSource(0);
+  if (GFXSurface* surface = currentDisplayView().surface())
+    surface->setAlphaSource(gfxmode::kAlphaOpaque);
 }
 
 void TDCockpitObject::setViewLock(uint32_t value) { depthLayer_ = surfaceIs3D() ? value : 0; }

@@ -82,7 +82,7 @@ void TDLineObject::render() {
     surface->setTexture(bitmap);
     surface->getFunctionTable()->setTextureOption(surface, 1);
     surface->setTransparency(0);
-    surface->setAlphaSource(3);
+    surface->setAlphaSource(gfxmode::kAlphaTexture);
   } else {
     const float rgb[3] = {fillColour.x, fillColour.y, fillColour.z};
     surface->getFunctionTable()->setFillColor(surface, rgb);
@@ -91,10 +91,10 @@ void TDLineObject::render() {
     surface->setShadeSource(gfxmode::kShadeNone);
     surface->setTransparency(0);
     if (currentDisplayView().displayMode > 2) {
-      surface->setAlphaSource(1);
+      surface->setAlphaSource(gfxmode::kAlphaConstant);
       surface->setConstantAlpha(float(translucent_) / 256.0f);
     } else {
-      surface->setAlphaSource(0);
+      surface->setAlphaSource(gfxmode::kAlphaOpaque);
     }
   }
   points.useFog(false);
@@ -117,6 +117,6 @@ void TDLineObject::render() {
   points.drawPoly(3, front, 0);
   points.drawPoly(3, back, 0);
   camera->popTransform();
-  surface->setAlphaSource(0);
+  surface->setAlphaSource(gfxmode::kAlphaOpaque);
   surface->setConstantAlpha(1.0f);
 }

@@ -114,14 +114,14 @@ void TDRectObject::render() {
                                                      : gfxmode::kShadeNone);
   surface->getFunctionTable()->setTextureOption(surface, 1);
   if (translucent_) {
-    surface->setAlphaSource(3);
+    surface->setAlphaSource(gfxmode::kAlphaTexture);
     surface->setTransparency(0);
   } else {
-    surface->setAlphaSource(0);
+    surface->setAlphaSource(gfxmode::kAlphaOpaque);
     surface->setTransparency(1);
   }
   if (materials_ && materials_->getRecordCount() > 0 && (*materials_)[0].texture)
     surface->setTexture(static_cast<GFXBitmap*>((*materials_)[0].texture->object));
   points.drawPoly(4, front ? forward : reverse, 0);
-  surface->setAlphaSource(0);
+  surface->setAlphaSource(gfxmode::kAlphaOpaque);
 }

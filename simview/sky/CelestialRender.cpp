@@ -32,7 +32,7 @@ bool inside(const RectI& r, int x, int y) {
 
 void skyState(GFXSurface& surface) {
   surface.setFogSource(gfxmode::kFogNone);
-  surface.setAlphaSource(0);
+  surface.setAlphaSource(gfxmode::kAlphaOpaque);
   surface.setShadeSource(gfxmode::kShadeNone);
 }
 
@@ -75,7 +75,7 @@ bool renderPlanetary(const CelestialObject& body, QZ::Camera& camera, GFXSurface
   if (!project(body, camera, p) || p.depth < 0) return false;
   surface.setFillMode(gfxmode::kFillTextured);
   skyState(surface);
-  surface.setAlphaSource(3);
+  surface.setAlphaSource(gfxmode::kAlphaTexture);
   // Only the disc: its square's colour 0 is left out on every renderer.
   surface.setTransparency(1);
   surface.setTexture(bitmap);
@@ -95,7 +95,7 @@ bool renderPlanetary(const CelestialObject& body, QZ::Camera& camera, GFXSurface
   const QZ::PointArray::VertexRef quad[4] = {{0, 0}, {1, 1}, {2, 2}, {3, 3}};
   points.drawProjectedPoly(4, quad, 0);
   surface.setTransparency(0);
-  surface.setAlphaSource(0);
+  surface.setAlphaSource(gfxmode::kAlphaOpaque);
   // Drawn unless the whole square lies beyond one edge of the screen.
   return p.screenX + hw >= float(r.x0) && p.screenX - hw <= float(r.x1 + 1) &&
          p.screenY + hh >= float(r.y0) && p.screenY - hh <= float(r.y1 + 1);

@@ -48,7 +48,7 @@ void flatState(GFXSurface* surface, uint32_t fill) {
   surface->setFillMode(gfxmode::kFillSolid);
   surface->setFogSource(gfxmode::kFogNone);
   surface->setShadeSource(gfxmode::kShadeNone);
-  surface->setAlphaSource(0);
+  surface->setAlphaSource(gfxmode::kAlphaOpaque);
   surface->getFunctionTable()->setTextureOption(surface, 0);
   surface->setTransparency(0);
   surface->getFunctionTable()->setFillColorIndex(surface, uint8_t(fill), 0);
@@ -329,7 +329,7 @@ void SimSky::drawSunRing() {
   const Point2F D(S.x + 5 - W / 2, S.y + 5 - H / 2);
   surface->setFillMode(gfxmode::kFillTextured);
   surface->setFogSource(gfxmode::kFogNone);
-  surface->setAlphaSource(3);
+  surface->setAlphaSource(gfxmode::kAlphaTexture);
   surface->setShadeSource(gfxmode::kShadeNone);
   surface->setTransparency(1);  // the ring alone, not its square
   surface->setTexture(ring);
@@ -352,5 +352,5 @@ void SimSky::drawSunRing() {
     points.drawProjectedPoly(4, quad, 0);
   }
   surface->setTransparency(0);
-  surface->setAlphaSource(0);
+  surface->setAlphaSource(gfxmode::kAlphaOpaque);
 }

@@ -53,7 +53,7 @@ void TerrainRenderGFX::beginDraw(int) {
                                                   0xFFFFFFFFu);
   surface_->setFillMode(kFillTextured);
   surface_->getFunctionTable()->setTextureOption(surface_, 1);
-  surface_->setAlphaSource(0);
+  surface_->setAlphaSource(gfxmode::kAlphaOpaque);
   terrainSetFog(true);
 }
 

@@ -21,17 +21,17 @@ constexpr int32_t kFirstHardwareMode = 3;
 // The software rasteriser blends through the palette's blend record at one
 // strength and takes texture pairs in 0..1 only.
 constexpr uint32_t kBlendRecord = 1;
-constexpr uint32_t kAlphaBlendTable = 4;
-constexpr uint32_t kAlphaOpaque = 0;
 // The software sheet stops where the disc has faded to a quarter, the
 // hardware one where it has faded out.
 constexpr float kSoftwareRim = 7.0f * cloudDisc::kRingWidth;
 constexpr float kHardwareRim = 8.0f * cloudDisc::kRingWidth;
 constexpr float kFarDistance = 10000000.0f;  // the sheet is never clipped by distance
+using gfxmode::kAlphaConstant;
+using gfxmode::kAlphaOpaque;
+using gfxmode::kAlphaPaletteBlend;
+using gfxmode::kFillTextured;
 using gfxmode::kFogPerVertex;
 using gfxmode::kShadePerVertex;
-constexpr uint32_t kAlphaConstant = 1;
-using gfxmode::kFillTextured;
 
 ResourceManager* gResources = nullptr;
 
@@ -117,7 +117,7 @@ void CloudSheet::renderTiles(const CloudView& view, bool hardware) {
         surface->setAlphaSource(kAlphaConstant);
         surface->setConstantAlpha(cloudDisc::ringAlpha(int(out / size)));
       } else {
-        surface->setAlphaSource(kAlphaBlendTable);
+        surface->setAlphaSource(kAlphaPaletteBlend);
         surface->functionTable->setFillColorIndex(surface, 0, kBlendRecord);
       }
       const Point3F corners[cloudDisc::kCorners] = {{x0, y0 + size, 0.0f},
