@@ -9,6 +9,7 @@
 
 #include "Core/code/Checksum.h"
 #include "Core/code/Matrix.h"
+#include "aircraft/damage/PlaneHitTest.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/effects/SimEffects.h"
 #include "aircraft/fm/FMAircraft.h"
@@ -218,7 +219,8 @@ bool DamageableAircraft::hitByProjectile(const Point3F& startFeet, const Point3F
                                          float mass, Entity* shooter) {
   if (mass == 0.0f || shooter == this || !display_ || dt <= 0.0f) return false;
   LineHit hit;
-  if (!display_->lineTest(startFeet * kFeetToMetres, endFeet * kFeetToMetres, hit)) return false;
+  if (!firstLineHit(*display_, startFeet * kFeetToMetres, endFeet * kFeetToMetres, hit))
+    return false;
   const Point3F velocity = (endFeet - startFeet) * kFeetToMetres / dt;
   const Point3F momentum = velocity * mass;
   const int zone = display_->findPartByNode(hit.node);

@@ -1,10 +1,10 @@
 #pragma once
 // What an aircraft asks of its display object: the shape, the 73-part table
-// (part i is damage zone i), part centres and extents, the line test of a
-// projectile's path, break-off, bullet holes, part fires, the animations and
-// the weapon mounts. The display objects live above the aircraft; they
-// register a factory here, and an aircraft made while none is registered has
-// no display object (and is removed at its first frame step).
+// (part i is damage zone i), part centres and extents, the shape's crossings
+// of a projectile's path (aircraft/damage/PlaneHitTest.h), break-off, bullet holes, part fires, the
+// animations and the weapon mounts. The display objects live above the aircraft; they register a
+// factory here, and an aircraft made while none is registered has no display object (and is removed
+// at its first frame step).
 
 #include <cstdint>
 #include <memory>
@@ -13,17 +13,15 @@
 #include "Core/code/Point.h"
 #include "world/display/WorldDisplays.h"
 
+namespace QZ {
+class CollisionList;
+}
+
 namespace aircraft {
 
 class CockpitGauges;
 
 inline constexpr int kPartCount = 73;
-
-struct LineHit {
-  int32_t node = -1;
-  Point3F point{0.0f, 0.0f, 0.0f};   // object coordinates, metres
-  Point3F normal{0.0f, 0.0f, 1.0f};  // object coordinates
-};
 
 class PlaneDisplay {
  public:
@@ -40,9 +38,11 @@ class PlaneDisplay {
   virtual bool getPartExtent(int part, Point3F& out) const = 0;
 
   // The segment from `start` to `end` (world metres) against the shape at its
-  // present place: the first collision.
-  virtual bool lineTest(const Point3F& start, const Point3F& end, LineHit& hit) = 0;
-  virtual int findPartByNode(int32_t node) const = 0;  // -1 when no part has it
+  // present place: every crossing, each on a shape object, in object
+  // coordinates (metres).
+  virtual bool collideLine(const Point3F& start, const Point3F& end, QZ::CollisionList& list) = 0;
+  virtual int32_t objectNode(int32_t object) const = 0;  // -1 when the shape has no such object
+  virtual int findPartByNode(int32_t node) const = 0;    // -1 when no part has it
   virtual const char* nodeName(int32_t node) const = 0;
   // The parts of the part's node and of every node below it.
   virtual bool collectPartNodes(int part, std::vector<int>& parts) = 0;

@@ -22,4 +22,12 @@ CollisionList::Entry* CollisionList::append() {
   return entry;
 }
 
+int32_t CollisionList::nearest() const {
+  if (count_ == 0) return -1;
+  int32_t best = 0;
+  for (int32_t i = 1; i < count_; ++i)
+    if (entries()[i].fraction < entries()[best].fraction) best = i;
+  return best;
+}
+
 }  // namespace QZ

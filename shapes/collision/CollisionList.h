@@ -34,6 +34,8 @@ class CollisionList {
     if (count_ > 0) --count_;
   }
   int32_t count() const { return count_; }
+  // The entry nearest the query's start (the least fraction); -1 when there is none.
+  int32_t nearest() const;
   int32_t capacity() const { return capacity_; }
   Entry& operator[](int32_t i) { return entries()[i]; }
   const Entry& operator[](int32_t i) const { return entries()[i]; }

@@ -6,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "shapes/collision/CollisionList.h"
 #include "shapes/instance/ShapeInstance.h"
 #include "simview/objects/WorldDisplayObjects.h"
 #include "world/maths/SimAngles.h"
@@ -255,19 +254,11 @@ bool TDPlaneObject::getPartExtent(int part, Point3F& out) const {
   return getNodeExtent(partNode(part), out);
 }
 
-bool TDPlaneObject::lineTest(const Point3F& start, const Point3F& end, aircraft::LineHit& hit) {
-  QZ::CollisionList list;
-  if (!collideLine(start, end, list) || list.count() == 0) return false;
-  int best = 0;
-  for (int i = 1; i < list.count(); ++i)
-    if (list[i].fraction < list[best].fraction) best = i;
-  const QZ::CollisionList::Entry& first = list[best];
+int32_t TDPlaneObject::objectNode(int32_t object) const {
+  if (!instance_) return -1;
   const QZ::Shape& shape = instance_->getShape();
-  if (first.object < 0 || first.object >= int32_t(shape.objects.count())) return false;
-  hit.node = shape.objects.at(first.object)->node;
-  hit.point = first.point;
-  hit.normal = first.normal;
-  return true;
+  if (object < 0 || object >= int32_t(shape.objects.count())) return -1;
+  return shape.objects.at(object)->node;
 }
 
 int TDPlaneObject::findPartByNode(int32_t node) const {

@@ -46,7 +46,10 @@ class TDPlaneObject : public TDShapeObject, public aircraft::PlaneDisplay {
   double getFarDistance() const override { return TDShapeObject::getFarDistance(); }
   bool getPartCenter(int part, Point3F& out) const override;
   bool getPartExtent(int part, Point3F& out) const override;
-  bool lineTest(const Point3F& start, const Point3F& end, aircraft::LineHit& hit) override;
+  bool collideLine(const Point3F& start, const Point3F& end, QZ::CollisionList& list) override {
+    return TDShapeObject::collideLine(start, end, list);
+  }
+  int32_t objectNode(int32_t object) const override;
   int findPartByNode(int32_t node) const override;
   const char* nodeName(int32_t node) const override;
   bool collectPartNodes(int part, std::vector<int>& parts) override;

@@ -45,9 +45,7 @@ class ShapeDisplayObject : public TDShapeObject, public world::ShapeDisplay {
   bool lineTest(const Point3F& start, const Point3F& end, world::ShapeHit& hit) override {
     QZ::CollisionList list;
     if (!collideLine(start, end, list) || list.count() == 0) return false;
-    int best = 0;
-    for (int i = 1; i < list.count(); ++i)
-      if (list[i].fraction < list[best].fraction) best = i;
+    const int32_t best = list.nearest();
     const QZ::Shape& shape = instance_->getShape();
     const int32_t object = list[best].object;
     hit.node = object >= 0 && object < int32_t(shape.objects.count())

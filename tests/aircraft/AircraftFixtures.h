@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "services/frame/GameGlobals.h"
+#include "shapes/collision/CollisionList.h"
 #include "tests/aircraft/FlightFixtures.h"
 #include "tests/support/TempFolder.h"
 #include "world/database/EntityWorld.h"
@@ -72,10 +73,18 @@ class BoxDisplay : public aircraft::PlaneDisplay {
     out = at->second.extent;
     return true;
   }
-  bool lineTest(const Point3F&, const Point3F&, aircraft::LineHit& hit) override {
+  // The line crosses the part `hitPart` at its centre (object i is on node i + 100).
+  bool collideLine(const Point3F&, const Point3F&, QZ::CollisionList& list) override {
     if (hitPart < 0) return false;
-    hit.node = hitPart + 100;
-    hit.point = parts[hitPart].centre;
+    return crossAt(list, hitPart, parts[hitPart].centre);
+  }
+  int32_t objectNode(int32_t object) const override { return object + 100; }
+  static bool crossAt(QZ::CollisionList& list, int32_t object, const Point3F& point) {
+    QZ::CollisionList::Entry* crossing = list.append();
+    if (!crossing) return false;
+    crossing->object = object;
+    crossing->point = point;
+    crossing->normal = Point3F(0.0f, 0.0f, 1.0f);
     return true;
   }
   int findPartByNode(int32_t node) const override { return node >= 100 ? node - 100 : -1; }

@@ -238,6 +238,13 @@ TEST(CollisionList, GrowsBeyondItsFirstBlock) {
   for (int i = 0; i < 60; ++i) EXPECT_EQ(list[i].face, i);
 }
 
+TEST(CollisionList, TheNearestEntryIsTheFirstOfTheLeastFraction) {
+  CollisionList list;
+  EXPECT_EQ(list.nearest(), -1);
+  for (float fraction : {0.7f, 0.2f, 0.9f, 0.2f}) list.append()->fraction = fraction;
+  EXPECT_EQ(list.nearest(), 1);
+}
+
 // The distance from a point to a triangle.
 float distanceToTriangle(const Point3F& p, const Point3F& a, const Point3F& b, const Point3F& c) {
   const Point3F n = QZ::cross(b - a, c - a);

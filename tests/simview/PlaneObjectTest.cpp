@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "Core/code/ResourceManager.h"
+#include "aircraft/damage/PlaneHitTest.h"
 #include "simview/objects/TDPlaneObject.h"
 #include "tests/support/TempFolder.h"
 
@@ -59,9 +60,11 @@ TEST_F(PlaneObject, ALineThroughTheAircraftHitsAPartAndOneBesideItMisses) {
   ASSERT_TRUE(plane.getPartCenter(20, centre));
   aircraft::LineHit hit;
   const Point3F through = Point3F(100, 200, 300) + centre;
-  ASSERT_TRUE(plane.lineTest(through + Point3F(0, 0, 20), through - Point3F(0, 0, 20), hit));
+  ASSERT_TRUE(
+      aircraft::firstLineHit(plane, through + Point3F(0, 0, 20), through - Point3F(0, 0, 20), hit));
   EXPECT_GE(plane.findPartByNode(hit.node), 0);
-  EXPECT_FALSE(plane.lineTest(through + Point3F(40, 0, 20), through + Point3F(40, 0, -20), hit));
+  EXPECT_FALSE(aircraft::firstLineHit(plane, through + Point3F(40, 0, 20),
+                                      through + Point3F(40, 0, -20), hit));
 }
 
 TEST_F(PlaneObject, ABrokenOffPartTakesItsChildrenAndARepairBringsThemBack) {
@@ -101,7 +104,7 @@ TEST(PlaneObjectWithoutShape, AMissingShapeLeavesEveryQueryEmpty) {
   Point3F p;
   aircraft::LineHit hit;
   EXPECT_FALSE(plane.getPartExtent(0, p));
-  EXPECT_FALSE(plane.lineTest(Point3F(0, 10, 0), Point3F(0, -10, 0), hit));
+  EXPECT_FALSE(aircraft::firstLineHit(plane, Point3F(0, 10, 0), Point3F(0, -10, 0), hit));
   EXPECT_FALSE(plane.detachPart(8));
   EXPECT_FALSE(plane.fireMount(0, 0, 0));
   plane.setAileron(50.0f);  // no threads: nothing happens

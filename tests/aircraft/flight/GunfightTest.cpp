@@ -39,7 +39,7 @@ class PlacedDisplay : public flighttest::BoxDisplay {
     const Point3F at = place_.translation;
     place_.set(EulerF(r.x, r.y, r.z), at);
   }
-  bool lineTest(const Point3F& start, const Point3F& end, aircraft::LineHit& hit) override {
+  bool collideLine(const Point3F& start, const Point3F& end, QZ::CollisionList& list) override {
     const Point3F d = end - start, toCentre = place_.translation - start;
     const float length2 = dotProduct(d, d);
     const float t =
@@ -57,9 +57,7 @@ class PlacedDisplay : public flighttest::BoxDisplay {
         best = part;
       }
     }
-    hit.node = best + 100;
-    hit.point = parts[best].centre;
-    return true;
+    return crossAt(list, best, parts[best].centre);
   }
   bool getMountWorldPoint(int kind, int, int column, Point3F& position, Point3F& direction,
                           bool) override {
