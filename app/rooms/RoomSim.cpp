@@ -542,10 +542,8 @@ void RMRoomSim::endOfMission() {
 
 void RMRoomSim::networkReceive() {
   if (!multiplayer()) return;
-  SimNetHooks& net = simNetHooks();
-  if (net.receive) net.receive();
-  const uint32_t silent = net.msSinceLastMessage ? net.msSinceLastMessage() : 0;
-  if (room.silence.update(isSimulationFlying(), silent))
+  receiveNetFrame();
+  if (room.silence.update(isSimulationFlying(), msSinceServerHeard()))
     view().queueMessageBox(kServerSilentText, kDefaultCaption);
 }
 

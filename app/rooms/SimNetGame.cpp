@@ -102,9 +102,6 @@ KVShell::Pilot* remotePilot(uint16_t pilotId) {
   return met;
 }
 
-void receiveHook() { receiveNetFrame(); }
-uint32_t silenceHook() { return msSinceServerHeard(); }
-
 // The overlay's warning: how long the server has left our messages unacknowledged.
 uint32_t acknowledgeSilence() {
   NetSession* s = session();
@@ -222,9 +219,6 @@ void simNetEnter(int screenWidth) {
     if (NetUpdateLayer* updates = s->getUpdateLayer())
       producerRegistered = updates->addProducer(produceNetState, nullptr, false) == NetStatus::kOk;
   }
-  SimNetHooks& hooks = simNetHooks();
-  hooks.receive = receiveHook;
-  hooks.msSinceLastMessage = silenceHook;
   setSimOverlayNetSilence(acknowledgeSilence);
   setWorldSlot(kSlotObserver, [](bool, float dt) { observerModeTick(dt); });
   installObserverCamera();
@@ -245,7 +239,6 @@ void simNetExit() {
   destroyChatConsole();
   Chat::Dispose();
   DamageableEntity::setDamageSender(nullptr);
-  simNetHooks() = SimNetHooks{};
   setSimOverlayNetSilence(nullptr);
   setNetGameWorld(nullptr);
   entered = false;

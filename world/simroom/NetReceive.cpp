@@ -20,8 +20,3 @@ int applyNetStateBlock(const uint8_t* block, size_t length, const NetStateApply&
   }
   return int(count);
 }
-
-SimNetHooks& simNetHooks() {
-  static SimNetHooks hooks;
-  return hooks;
-}

@@ -27,12 +27,3 @@ class ServerSilenceWatch {
 inline constexpr size_t kNetStateRecordSize = 22;
 using NetStateApply = std::function<void(uint8_t pilotId, const uint8_t* state)>;
 int applyNetStateBlock(const uint8_t* block, size_t length, const NetStateApply& apply);
-
-// The network game's side of a flight's frame, filled in by the game
-// protocol: the messages and update blocks taken in, and the time since the
-// server was last heard. Empty: nothing is received.
-struct SimNetHooks {
-  void (*receive)() = nullptr;
-  uint32_t (*msSinceLastMessage)() = nullptr;
-};
-SimNetHooks& simNetHooks();
