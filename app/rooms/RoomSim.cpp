@@ -350,7 +350,12 @@ void drawSimLoadingScreen(int percent, bool skip) {
   syFinishFrame();
 }
 
-void RMRoomSim::Enter() {
+namespace {
+
+// The flight's loading screen from 3 %; the room's state afresh, the menu
+// display remembered, the in-flight menus, the cursor, the clock and the
+// overlay.
+void beginLoading() {
   installSimMenuHooks();
   linkSimMenus();
   rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
@@ -365,35 +370,52 @@ void RMRoomSim::Enter() {
   setExitMenuChoice(0);
   sim::setEndOfMission(0);
   view().initOverlay();
+}
 
+void loadConsoleFont() {
   room.consoleFont = GFXFont::loadResource("console.pft");
   if (room.consoleFont) room.consoleFont->setForeColor(kConsoleColour);
   progress(false, 9.0f);
+}
 
+// The stick read again (with its forces when they are on), and the sound.
+void startControlsAndSound() {
   ioResetJoystick();
   if (sim::isForceFeedbackEnabled() && ffCreateFlightEffects()) cockpit::stickActuatorsOn();
   // The preference is the player's sound level; the manager takes attenuations.
   cockpit::startCockpitSound(prefs::soundLevel());
   sfxManager().setMasterAttenuation(cockpit::masterAttenuationFor(prefs::soundLevel()));
   applyMute(prefs::soundOff());
+}
+
+// The simulation display with its cursor, and the scene viewport on it.
+void startDisplay() {
   syEnterSimulationDisplay();
   startSoftwareCursor();
   view().createViewport(float(prefs::fieldOfViewDegrees()) * kDegreesToRadians);
+}
 
+void startSky() {
   syLockScreen();
   startTheSky();
   syUnlockScreen();
   progress(false, 21.0f);
   progress(false, 35.0f);
+}
 
-  // The terrain draws through the viewport's camera and context.
+// The terrain draws through the viewport's camera and context.
+void startTerrain() {
   SimTerrainView terrainView;
   if (SimViewport* viewport = SimViewport::current())
     terrainView =
         SimTerrainView{viewport->getCamera(), viewport->getSurface(), viewport->getRenderContext()};
   simTerrainSetup(currentTheatre(), terrainView.camera ? &terrainView : nullptr);
   progress(false, 70.0f);
+}
 
+// The world's classes bound to the flight's world, its display objects
+// registered, the per-flight tables loaded and the statics reset.
+void prepareWorld() {
   trace("prepare for sim");
   fillSlots();
   EntityWorld* world = game().getEntityWorld();
@@ -405,9 +427,12 @@ void RMRoomSim::Enter() {
   registerWorldDisplays();
   runFlightEnterSlots(flightClassSlots());
   progress(false, 80.0f);
+}
 
+// The mission generation makes the flights' aircraft, the player's among them.
+void startMissions() {
   MissionGen& generation = missionGen();
-  generation.setWorld(world);
+  generation.setWorld(game().getEntityWorld());
   generation.setMaker(&aircraftMaker);
   // The spawner's configuration is read for every flight, so that an edited
   // file counts from the next one; without the file nothing is spawned.
@@ -422,18 +447,40 @@ void RMRoomSim::Enter() {
     trace(line);
   }
   progress(false, 85.0f);
-  simNetEnter(syGetScreenWidth());
+}
 
-  bindInput();
-  if (plat::cursorPosition(&mouse_.x, &mouse_.y)) cursorTimer_ = 0.5f;
-  cursorTimer_ = 0.5f;
-  view().createCameraController();
+// The loading screen's end: the mouse counts as active, the frame clock
+// starts afresh and the program counts as activated.
+void finishLoading() {
   progress(false, 100.0f);
   room.mouseActive = true;
   game().tick();
   room.lastRenderTick = plat::tickMs();
   syActivateApp(true);
   room.entered = true;
+}
+
+}  // namespace
+
+void RMRoomSim::Enter() {
+  beginLoading();
+  loadConsoleFont();
+  startControlsAndSound();
+  startDisplay();
+  startSky();
+  startTerrain();
+  prepareWorld();
+  startMissions();
+  simNetEnter(syGetScreenWidth());
+  bindInput();
+  startMouse();
+  view().createCameraController();
+  finishLoading();
+}
+
+void RMRoomSim::startMouse() {
+  if (plat::cursorPosition(&mouse_.x, &mouse_.y)) cursorTimer_ = 0.5f;
+  cursorTimer_ = 0.5f;
 }
 
 void RMRoomSim::stepPreFlight() {

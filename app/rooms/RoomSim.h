@@ -40,6 +40,8 @@ class RMRoomSim : public RMRoomBase {
   static const FramePhaseTimes& lastFrameTimes();
 
  private:
+  // The mouse's place now, with half a second before it counts as still.
+  void startMouse();
   void stepPreFlight();
   void timeStep();
   void mouseActivity();
