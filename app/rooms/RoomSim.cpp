@@ -13,6 +13,7 @@
 #include "app/rooms/RoomStart.h"
 #include "app/rooms/SimAircraftMaker.h"
 #include "app/rooms/SimChatConsole.h"
+#include "app/rooms/SimFlight.h"
 #include "app/rooms/SimFlightOptions.h"
 #include "app/rooms/SimNetGame.h"
 #include "app/rooms/SimObserver.h"
@@ -56,7 +57,6 @@
 #include "world/link/SimulationState.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimGlobals.h"
-#include "world/maths/TheatreProjection.h"
 #include "world/missiongen/MissionGen.h"
 #include "world/simroom/FlightClassSlots.h"
 #include "world/simroom/NetReceive.h"
@@ -109,7 +109,6 @@ struct RoomState {
   FrameAverage average;
   uint32_t lastRenderTick = 0;
   GFXFont* consoleFont = nullptr;
-  SkyLighting* sky = nullptr;
   bool mouseActive = false;
   bool frameRateLine = false;
   bool secondOverlayFlag = false;  // toggled, read by nothing
@@ -127,6 +126,8 @@ SimFlightView* flightView = &ownView;
 SimFlightView& view() { return *flightView; }
 uint32_t screenshotNumber = 0;  // counts for the program's life
 SimAircraftMaker aircraftMaker;
+// Made by Enter, deleted by Exit.
+SimFlight* flight = nullptr;
 
 GameGlobals& game() { return gameGlobals(); }
 TransData& trans() { return game().getTransData(); }
@@ -296,15 +297,6 @@ void refuseFlight(const std::string& shape) {
   room.refused = true;
 }
 
-void startTheSky() {
-  room.sky = new SkyLighting();
-  game().setSkyLighting(room.sky);
-  const uint32_t theatre = currentTheatre();
-  const UTDateTime& when = game().getDateTime();
-  CelestialObject::startSky(theatreOriginLatitude(theatre), theatreOriginLongitude(theatre),
-                            when.date, when.time);
-}
-
 // The game's date and time run on by the frame's real milliseconds.
 void advanceGameClock(uint32_t ms) {
   UTDateTime when = game().getDateTime();
@@ -397,7 +389,7 @@ void startDisplay() {
 
 void startSky() {
   syLockScreen();
-  startTheSky();
+  flight->startSky(currentTheatre(), game().getDateTime());
   syUnlockScreen();
   progress(false, 21.0f);
   progress(false, 35.0f);
@@ -418,7 +410,7 @@ void startTerrain() {
 void prepareWorld() {
   trace("prepare for sim");
   fillSlots();
-  EntityWorld* world = game().getEntityWorld();
+  EntityWorld* world = flight->world();
   aircraft::Aircraft::setManager(world);
   Cloud::setWorld(world);
   TDShapeObject::setResourceManager(&gameResources());
@@ -432,7 +424,7 @@ void prepareWorld() {
 // The mission generation makes the flights' aircraft, the player's among them.
 void startMissions() {
   MissionGen& generation = missionGen();
-  generation.setWorld(game().getEntityWorld());
+  generation.setWorld(flight->world());
   generation.setMaker(&aircraftMaker);
   // The spawner's configuration is read for every flight, so that an edited
   // file counts from the next one; without the file nothing is spawned.
@@ -463,6 +455,7 @@ void finishLoading() {
 }  // namespace
 
 void RMRoomSim::Enter() {
+  flight = new SimFlight(game().getEntityWorld(), view());
   beginLoading();
   loadConsoleFont();
   startControlsAndSound();
@@ -471,7 +464,7 @@ void RMRoomSim::Enter() {
   startTerrain();
   prepareWorld();
   startMissions();
-  simNetEnter(syGetScreenWidth());
+  simNetEnter(syGetScreenWidth(), flight->sky());
   bindInput();
   startMouse();
   view().createCameraController();
@@ -554,7 +547,7 @@ void RMRoomSim::render() {
     sySaveScreenshot(int32_t(screenshotNumber++));
   }
   syUnlockScreen();
-  if (room.sky) room.sky->lighting(false);
+  if (SkyLighting* sky = flight ? flight->sky() : nullptr) sky->lighting(false);
   const uint64_t drawn = plat::highResCounter();
   syFinishFrame();
   const uint64_t shown = plat::highResCounter();
@@ -672,9 +665,8 @@ void RMRoomSim::Exit() {
   gamePilotList.Reset();
   prefs::clearFlightOptions();
 
-  delete room.sky;
-  room.sky = nullptr;
-  game().setSkyLighting(nullptr);
+  delete flight;
+  flight = nullptr;
   CelestialObject::deleteAll();
   if (sim::isForceFeedbackEnabled()) {
     cockpit::stickActuatorsOff();

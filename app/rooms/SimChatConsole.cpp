@@ -14,7 +14,6 @@
 #include "net/game/GameData.h"
 #include "records/PilotManager.h"
 #include "services/display/syDisplay.h"
-#include "services/frame/GameGlobals.h"
 #include "services/input/EventHandlers.h"
 #include "services/input/InputCodes.h"
 #include "services/input/PlayerActions.h"
@@ -40,6 +39,7 @@ struct Console {
   GFXFont* labelFont = nullptr;
   uint8_t colour = kFirstColour;
   uint32_t frame = 0;
+  const SkyLighting* sky = nullptr;
   bool made = false;
 };
 Console console;
@@ -142,9 +142,10 @@ bool nameLabelRect(const Point2I& at, int nameLength, int charWidth, int fontHei
 
 uint8_t consoleColourFor(float skyLevel) { return skyLevel < 0.5f ? kDayColour : kNightColour; }
 
-void createChatConsole() {
+void createChatConsole(const SkyLighting* sky) {
   destroyChatConsole();
   console = Console{};
+  console.sky = sky;
   console.font = GFXFont::loadResource(kConsoleFont);
   console.labelFont = GFXFont::loadResource(kConsoleFont);
   if (console.labelFont) {
@@ -167,8 +168,7 @@ void destroyChatConsole() {
 
 void updateConsoleColour() {
   if (!console.made) return;
-  const SkyLighting* sky = gameGlobals().getSkyLighting();
-  const uint8_t colour = consoleColourFor(sky ? sky->getSkyLevel() : 1.0f);
+  const uint8_t colour = consoleColourFor(console.sky ? console.sky->getSkyLevel() : 1.0f);
   if (colour == console.colour) return;
   console.colour = colour;
   setFontColour(chat.font, colour);

@@ -10,6 +10,8 @@
 #include "Core/code/Point.h"
 #include "Core/code/Rect.h"
 
+class SkyLighting;
+
 // Where console row `row` is drawn with a font `fontHeight` pixels high and
 // `charWidth` wide, for a row of `length` characters.
 RectI chatRowRect(int row, int fontHeight, int charWidth, int length, int screenWidth);
@@ -25,8 +27,8 @@ bool nameLabelRect(const Point2I& at, int nameLength, int charWidth, int fontHei
 uint8_t consoleColourFor(float skyLevel);
 
 // Entering and leaving the simulation room: the console's fonts and its two
-// keys (name labels, console colour).
-void createChatConsole();
+// keys (name labels, console colour); the flight's sky sets its colour.
+void createChatConsole(const SkyLighting* sky);
 void destroyChatConsole();
 // Each frame: the colour follows the sky; then the rows, the entry line and
 // the name labels are drawn on the display surface.

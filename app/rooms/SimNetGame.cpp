@@ -204,7 +204,7 @@ int SimNetGame::landmarkType(uint32_t index) {
 
 bool SimNetGame::isObserving() { return ::isObserving(); }
 
-void simNetEnter(int screenWidth) {
+void simNetEnter(int screenWidth, const SkyLighting* sky) {
   if (isSinglePlayer()) return;
   game.reset();
   gameData().spigotOn = 0;  // the server acknowledges this flight's spigot again
@@ -212,7 +212,7 @@ void simNetEnter(int screenWidth) {
   entered = true;
   heard();
   Chat::Initialize(screenWidth);
-  createChatConsole();
+  createChatConsole(sky);
   DamageableEntity::setDamageSender(sendTargetDamage);
   if (NetSession* s = session()) {
     if (!s->getUpdateLayer()) s->createUpdateLayer();

@@ -10,6 +10,7 @@
 #include "app/rooms/SimNetAircraft.h"
 
 class NetSession;
+class SkyLighting;
 
 class SimNetGame : public SimNetAircraft {
  public:
@@ -37,10 +38,9 @@ class SimNetGame : public SimNetAircraft {
 };
 
 // Entering a flight of a network game: the world is installed, the chat
-// started for a screen `screenWidth` pixels wide, the state producer
-// registered and the room's receive hooks filled. Nothing in a single-player
-// flight.
-void simNetEnter(int screenWidth);
+// started for a screen `screenWidth` pixels wide under the flight's sky and
+// the state producer registered. Nothing in a single-player flight.
+void simNetEnter(int screenWidth, const SkyLighting* sky);
 // Leaving it: the producer removed, the network game shut down (the server
 // is told the player leaves), the markings released, the chat taken down
 // and the world uninstalled. Harmless when nothing was entered.

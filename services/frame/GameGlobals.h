@@ -2,8 +2,9 @@
 // The one global game object: what the simulation, the views and the
 // multiplayer code share. Members whose classes come with later subsystems
 // (the second resource manager, the palette and view holders) join it as
-// those subsystems arrive; those of subsystems above this library (the
-// entity world, the sky, the cockpit, the viewport) are held by pointer.
+// those subsystems arrive; the entity world, of a subsystem above this
+// library, is held by pointer. The sky, the cockpit and the viewport belong
+// to the flight (the simulation room's flight object).
 
 #include "Core/code/UTDateTime.h"
 #include "records/FlightDataRecorder.h"
@@ -12,9 +13,6 @@
 #include <cstdint>
 
 class EntityWorld;
-class SkyLighting;
-class TDCockpitObject;
-class SimViewport;
 
 class GameGlobals {
  public:
@@ -66,12 +64,6 @@ class GameGlobals {
   // The one entity world of the simulation, set at start-up by the world.
   EntityWorld* getEntityWorld() const { return entityWorld_; }
   void setEntityWorld(EntityWorld* world) { entityWorld_ = world; }
-  SkyLighting* getSkyLighting() const { return skyLighting_; }
-  void setSkyLighting(SkyLighting* sky) { skyLighting_ = sky; }
-  TDCockpitObject* getCockpit() const { return cockpit_; }
-  void setCockpit(TDCockpitObject* cockpit) { cockpit_ = cockpit; }
-  SimViewport* getViewport() const { return viewport_; }
-  void setViewport(SimViewport* viewport) { viewport_ = viewport; }
 
   uint32_t getRecorderFlag() const { return recorderFlag_; }
   void setRecorderFlag(uint32_t flag) { recorderFlag_ = flag; }
@@ -97,9 +89,6 @@ class GameGlobals {
   uint32_t recorderFlag_ = 0;
   KVShell::Pilot* localPilot_ = nullptr;
   EntityWorld* entityWorld_ = nullptr;
-  SkyLighting* skyLighting_ = nullptr;
-  TDCockpitObject* cockpit_ = nullptr;
-  SimViewport* viewport_ = nullptr;
 };
 
 // The one game object, built on first use (so that no other static object's

@@ -30,6 +30,10 @@ void SimFlightView::createViewport(float fieldOfView) {
   SkyLighting::setLightSink(SimViewport::takeSkyLight);
 }
 
+void SimFlightView::setSkyLighting(SkyLighting* lighting) {
+  if (SimViewport* viewport = simViewHolder().viewport()) viewport->setSkyLighting(lighting);
+}
+
 void SimFlightView::renderViewport(float dt, bool paused) { simViewHolder().render(dt, paused); }
 
 void SimFlightView::resizeViewport() {

@@ -11,11 +11,15 @@
 #include "Core/code/Euler.h"
 #include "Core/code/Point.h"
 
+class SkyLighting;
+
 class SimFlightView {
  public:
   virtual ~SimFlightView() = default;
 
   void createViewport(float fieldOfView);
+  // The flight's sun and moon, for the viewport's sky.
+  void setSkyLighting(SkyLighting* lighting);
   void renderViewport(float dt, bool paused);
   void resizeViewport();
   void destroyViewport();

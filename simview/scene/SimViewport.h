@@ -22,6 +22,7 @@
 class GFXSurface;
 class SimPointLight;
 class SimSky;
+class SkyLighting;
 class ViewController;
 struct SkyLight;
 namespace QZ {
@@ -65,6 +66,9 @@ class SimViewport {
   QZ::LightSet* getLightSet() const { return lights_.get(); }
   QZ::Light* getSunLight() const { return sun_.get(); }
   SimSky* getSky() const { return sky_.get(); }
+  // The flight's sun and moon, whose sun the sky marks with its ring (null: none).
+  void setSkyLighting(SkyLighting* lighting) { skyLighting_ = lighting; }
+  SkyLighting* getSkyLighting() const { return skyLighting_; }
   GFXSurface* getSurface() const { return surface_; }
   void setSurface(GFXSurface* surface) { surface_ = surface; }
   float getFieldOfView() const { return fieldOfView_; }
@@ -103,6 +107,7 @@ class SimViewport {
   std::unique_ptr<SimPointLight> pointLights_[kPointLights];
   std::unique_ptr<QZ::RenderContext> context_;
   std::unique_ptr<SimSky> sky_;
+  SkyLighting* skyLighting_ = nullptr;
   EulerF viewAngles_{0, 0, 0};
   Point3F viewPosition_{0, 0, 0};
   Point3F viewVelocity_{0, 0, 0};

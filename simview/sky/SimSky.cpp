@@ -312,7 +312,7 @@ void SimSky::renderScene(float dt, bool paused) {
 }
 
 void SimSky::drawSunRing() {
-  SkyLighting* sky = gameGlobals().getSkyLighting();
+  SkyLighting* sky = viewport_.getSkyLighting();
   GFXBitmap* ring = sunRing_ ? static_cast<GFXBitmap*>(sunRing_->object) : nullptr;
   QZ::Camera* camera = viewport_.getCamera();
   GFXSurface* surface = viewport_.getSurface();

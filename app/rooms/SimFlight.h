@@ -1,0 +1,36 @@
+#pragma once
+// One flight as the simulation room runs it: made at the room's entry, gone
+// at its exit. It holds what the flight is made of and hands it to the parts
+// that step and draw it: the world its objects live in (the program's entity
+// world), the view that draws it (the scene viewport with its camera and
+// cockpit, the overlay and the in-flight menus) and the lighting of its sky
+// (the sun and the moon), which it owns.
+
+#include <cstdint>
+#include <memory>
+
+class EntityWorld;
+class SimFlightView;
+class SkyLighting;
+class UTDateTime;
+
+class SimFlight {
+ public:
+  SimFlight(EntityWorld* world, SimFlightView& view);
+  ~SimFlight();
+  SimFlight(const SimFlight&) = delete;
+  SimFlight& operator=(const SimFlight&) = delete;
+
+  EntityWorld* world() const { return world_; }
+  SimFlightView& view() const { return view_; }
+  SkyLighting* sky() const { return sky_.get(); }  // null until the sky is started
+
+  // The sun and the moon over the theatre at the mission's date and time,
+  // handed to the view, whose sky marks the sun.
+  void startSky(uint32_t theatre, const UTDateTime& when);
+
+ private:
+  EntityWorld* world_;
+  SimFlightView& view_;
+  std::unique_ptr<SkyLighting> sky_;
+};
