@@ -210,21 +210,24 @@ constexpr Binding kBindings[] = {
 };
 
 // What the in-flight menus ask of the flight and the network game.
-void linkSimMenus() {
-  simmenus::Links& links = simmenus::links();
-  links.endFlight = endFlight;
-  links.becomeObserver = becomeObserver;
-  links.activeNetworkPilot = isActiveMultiplayerPilot;
-  links.observing = isObserverModeOn;
-  links.chatEntryActive = [] { return Chat::isActive; };
-  links.cancelChatEntry = [] { Chat::HandleEscKey(); };
-  links.viewedEntity = [] {
+class RoomSimMenuLinks : public simmenus::FlightLinks {
+ public:
+  void endFlight() override { ::endFlight(); }
+  void becomeObserver() override { ::becomeObserver(); }
+  bool activeNetworkPilot() override { return isActiveMultiplayerPilot(); }
+  bool observing() override { return isObserverModeOn(); }
+  bool chatEntryActive() override { return Chat::isActive; }
+  void cancelChatEntry() override { Chat::HandleEscKey(); }
+  Entity* viewedEntity() override {
     CameraController* camera = CameraController::current();
     return camera ? camera->getViewed() : nullptr;
-  };
-  links.escape = onEscape;
-  links.help = onHelpCommand;  // the flight keeps the start room's help
-}
+  }
+  InputEventFunction escapeHandler() override { return onEscape; }
+  InputEventFunction helpHandler() override { return onHelpCommand; }  // the start room's help
+};
+RoomSimMenuLinks menuLinks;
+
+void linkSimMenus() { simmenus::setFlightLinks(&menuLinks); }
 
 void bindInput() {
   evRegisterHandler(kActionWindowSwitch, onWindowSwitch, 1);

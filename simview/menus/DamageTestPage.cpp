@@ -98,7 +98,7 @@ void step(int by) {
   if (focused == parts.target) parts.target->selected = by < 0 ? 0 : 1;
 }
 
-Entity* viewedEntity() { return links().viewedEntity ? links().viewedEntity() : nullptr; }
+Entity* viewedEntity() { return links().viewedEntity(); }
 
 void press(uint32_t button) {
   if (button != kDamageApplyButton && button != kDamageDestroyAllButton &&

@@ -28,10 +28,15 @@
 #include "world/maths/SimGlobals.h"
 
 namespace simmenus {
-Links& links() {
-  static Links all;
-  return all;
-}
+namespace {
+FlightLinks defaultLinks;
+FlightLinks* currentLinks = &defaultLinks;
+}  // namespace
+
+void FlightLinks::endFlight() { sim::setEndOfMission(1); }
+bool FlightLinks::observing() { return isObserverModeOn(); }
+void setFlightLinks(FlightLinks* links) { currentLinks = links ? links : &defaultLinks; }
+FlightLinks& links() { return *currentLinks; }
 }  // namespace simmenus
 
 namespace {
@@ -110,14 +115,14 @@ void centre(Point2I extent) {
 }
 
 void bindFlightKeys(bool on) {
-  Links& l = links();
   if (!on) {
     evUnregisterHandler(kEscapeAction);
     evUnregisterHandler(kHelpAction);
     return;
   }
-  if (l.escape) evRegisterHandler(kEscapeAction, l.escape, 1);
-  if (l.help) evRegisterHandler(kHelpAction, l.help, 1);
+  if (InputEventFunction escape = links().escapeHandler())
+    evRegisterHandler(kEscapeAction, escape, 1);
+  if (InputEventFunction help = links().helpHandler()) evRegisterHandler(kHelpAction, help, 1);
 }
 
 bool focusable(const GUIControl& c) {
@@ -275,13 +280,7 @@ void title(uint32_t textNumber) {
   menuTitle(t.text);
 }
 
-void endFlight() {
-  if (links().endFlight) {
-    links().endFlight();
-  } else {
-    sim::setEndOfMission(1);
-  }
-}
+void endFlight() { links().endFlight(); }
 
 int32_t flightPage(void* object, uint32_t message, GUIParam p1, GUIParam p2) {
   if (handleMenuKeys(object, message, p2)) return 1;
@@ -315,7 +314,7 @@ int32_t observerPage(void* object, uint32_t message, GUIParam p1, GUIParam p2) {
 int32_t becomeObserverPage(void* object, uint32_t message, GUIParam p1, GUIParam p2) {
   if (handleMenuKeys(object, message, p2)) return 1;
   if (message != guimsg::kClicked) return 0;
-  if (p1 == 1 && links().becomeObserver) links().becomeObserver();
+  if (p1 == 1) links().becomeObserver();
   menus.closeRequested = true;
   return 1;
 }
@@ -396,7 +395,7 @@ void buildPage(uint32_t page) {
   menus.pageNumber = page;
 }
 
-bool chatEntryActive() { return links().chatEntryActive && links().chatEntryActive(); }
+bool chatEntryActive() { return links().chatEntryActive(); }
 
 }  // namespace
 
@@ -432,10 +431,10 @@ void openMenuPage(uint32_t page) {
 }
 
 void openInFlightMenu() {
-  const Links& l = links();
-  if (l.activeNetworkPilot && l.activeNetworkPilot()) {
+  FlightLinks& l = links();
+  if (l.activeNetworkPilot()) {
     openMenuPage(kNetworkPilotPage);
-  } else if (!(l.observing ? l.observing() : isObserverModeOn())) {
+  } else if (!l.observing()) {
     openMenuPage(kFlightPage);
   } else {
     openMenuPage(kObserverPage);
@@ -465,7 +464,7 @@ void updateSimMenus() {
   }
   uint32_t text = 0, caption = 0;
   if (!getPendingSimMessage(&text, &caption)) return;
-  if (chatEntryActive() && links().cancelChatEntry) links().cancelChatEntry();
+  if (chatEntryActive()) links().cancelChatEntry();
   buildPage(kMessageBoxPage);
 }
 

@@ -25,21 +25,31 @@ enum Page : uint32_t {
   kMessageBoxPage = 19,
 };
 
-// What the pages ask of the flight; the simulation room fills them in.
-struct Links {
-  void (*endFlight)() = nullptr;
-  void (*becomeObserver)() = nullptr;
-  bool (*activeNetworkPilot)() = nullptr;  // a network game's pilot whose aircraft is up
-  bool (*observing)() = nullptr;
-  bool (*chatEntryActive)() = nullptr;
-  void (*cancelChatEntry)() = nullptr;
-  Entity* (*viewedEntity)() = nullptr;  // what the camera looks at
+// What the pages ask of the flight. The simulation room answers through its
+// RoomSimMenuLinks (app/rooms/RoomSim.cpp); until it gives them, these
+// answers stand: the flight ends with the mission's end, the observer mode
+// is the network game's, nobody types, the camera views nothing, and no
+// handler of the flight comes back when a page closes.
+class FlightLinks {
+ public:
+  virtual ~FlightLinks() = default;
+  virtual void endFlight();
+  virtual void becomeObserver() {}
+  virtual bool activeNetworkPilot() {
+    return false;
+  }  // a network game's pilot whose aircraft is up
+  virtual bool observing();
+  virtual bool chatEntryActive() { return false; }
+  virtual void cancelChatEntry() {}
+  virtual Entity* viewedEntity() { return nullptr; }  // what the camera looks at
   // The flight's own handlers of the escape and help actions, bound again
-  // when a page closes.
-  InputEventFunction escape = nullptr;
-  InputEventFunction help = nullptr;
+  // when a page closes (null: none).
+  virtual InputEventFunction escapeHandler() { return nullptr; }
+  virtual InputEventFunction helpHandler() { return nullptr; }
 };
-Links& links();
+// The links the pages use from now on; null gives back the defaults.
+void setFlightLinks(FlightLinks* links);
+FlightLinks& links();
 
 inline constexpr uint32_t kEscapeAction = io::gameEvent(act::kQuit);
 inline constexpr uint32_t kHelpAction = io::gameEvent(act::kHelp);

@@ -115,6 +115,11 @@ int escapeHandler(const InputEvent&) {
   ++escapes;
   return 7;
 }
+struct ViewingLinks : simmenus::FlightLinks {
+  Entity* viewedEntity() override { return viewed; }
+  InputEventFunction escapeHandler() override { return ::escapeHandler; }
+};
+ViewingLinks viewingLinks;
 
 struct DamageTestPageOnScreen : DamageTestPage {
   std::unique_ptr<testsupport::ScopedCurrentFolder> inGame;
@@ -126,9 +131,7 @@ struct DamageTestPageOnScreen : DamageTestPage {
     registerExtendedGUITypes();
     viewed = &plane;
     escapes = 0;
-    simmenus::links() = simmenus::Links{};
-    simmenus::links().viewedEntity = [] { return viewed; };
-    simmenus::links().escape = escapeHandler;
+    simmenus::setFlightLinks(&viewingLinks);
     evEnableDispatch();
     evRegisterHandler(simmenus::kEscapeAction, escapeHandler, 1);
     initSimMenus();
@@ -137,7 +140,7 @@ struct DamageTestPageOnScreen : DamageTestPage {
     shutdownSimMenus();
     evUnregisterHandler(simmenus::kEscapeAction);
     evDisableDispatch();
-    simmenus::links() = simmenus::Links{};
+    simmenus::setFlightLinks(nullptr);
     viewed = nullptr;
     resetGUIFactories();
     ResourceStream::resetLookup();

@@ -36,6 +36,21 @@ int escapeHandler(const InputEvent&) {
   return 7;
 }
 
+// The flight's answers, counted.
+struct CountingLinks : FlightLinks {
+  void endFlight() override { ++calls.endFlight; }
+  void becomeObserver() override { ++calls.becomeObserver; }
+  bool activeNetworkPilot() override { return calls.networkPilot; }
+  bool observing() override { return calls.observing; }
+  bool chatEntryActive() override { return calls.chatActive; }
+  void cancelChatEntry() override {
+    ++calls.cancelChat;
+    calls.chatActive = false;
+  }
+  InputEventFunction escapeHandler() override { return ::escapeHandler; }
+};
+CountingLinks countingLinks;
+
 class SimMenus : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -43,18 +58,7 @@ class SimMenus : public ::testing::Test {
     inGame = std::make_unique<testsupport::ScopedCurrentFolder>(testsupport::gameFolder());
     ResourceStream::resetLookup();
     registerExtendedGUITypes();
-    Links& l = links();
-    l = Links{};
-    l.endFlight = [] { ++calls.endFlight; };
-    l.becomeObserver = [] { ++calls.becomeObserver; };
-    l.activeNetworkPilot = [] { return calls.networkPilot; };
-    l.observing = [] { return calls.observing; };
-    l.chatEntryActive = [] { return calls.chatActive; };
-    l.cancelChatEntry = [] {
-      ++calls.cancelChat;
-      calls.chatActive = false;
-    };
-    l.escape = escapeHandler;
+    setFlightLinks(&countingLinks);
     evEnableDispatch();
     evRegisterHandler(kEscapeAction, escapeHandler, 1);
     initSimMenus();
@@ -63,7 +67,7 @@ class SimMenus : public ::testing::Test {
     shutdownSimMenus();
     evUnregisterHandler(kEscapeAction);
     evDisableDispatch();
-    links() = Links{};
+    setFlightLinks(nullptr);
     clearPendingSimMessage();
     resetGUIFactories();
     ResourceStream::resetLookup();
@@ -242,7 +246,7 @@ TEST_F(SimMenus, AMessageBoxWaitsForTheOpenPageAndCancelsTheChatLine) {
 }
 
 TEST_F(SimMenus, WithoutLinksTheFlightEndsThroughTheMissionsEnd) {
-  links().endFlight = nullptr;
+  setFlightLinks(nullptr);
   sim::setEndOfMission(0);
   openMenuPage(kFlightPage);
   click(2);
