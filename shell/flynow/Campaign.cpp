@@ -83,7 +83,13 @@ bool Campaign::Generate() {
     services[s] = std::make_unique<squads::SquadronGenerator>(
         data_, s, ini, campaign::aircraftTable(), campaign::landmarkTable(), &popup);
   bool result = false;
-  for (auto& service : services) result = service->Generate(period);
+  for (auto& service : services) {
+    result = service->Generate(period);
+    if (service->Stopped()) {
+      result = false;  // the program ends: a part of a campaign is not saved
+      break;
+    }
+  }
   popup.Close();
   for (uint32_t s = squads::kServices; s-- > 0;) services[s].reset();
   return result;

@@ -1,6 +1,7 @@
 #include "shell/squads/SquadronGenerator.h"
 
 #include "platform/Ini.h"
+#include "platform/TerminationSignal.h"
 #include "records/TransData.h"
 #include "shell/campaign/AircraftTable.h"
 #include "shell/campaign/Landmarks.h"
@@ -65,8 +66,10 @@ void SquadronGenerator::Caption(const char* format, uint32_t range) {
   progressHandle_ = progress_->SetCaption(text, range);
 }
 
-void SquadronGenerator::Step(uint32_t value) {
+bool SquadronGenerator::Step(uint32_t value) {
   if (progress_) progress_->Step(progressHandle_, value);
+  stopped_ = stopped_ || plat::terminationRequested();
+  return !stopped_;
 }
 
 bool SquadronGenerator::Generate(uint32_t period) {
@@ -76,10 +79,14 @@ bool SquadronGenerator::Generate(uint32_t period) {
   fighterSquadrons_ = service_ <= American ? preset.fighterSquadrons[service_] : 0;
   bomberSquadrons_ = service_ <= American ? preset.bomberSquadrons[service_] : 0;
   GeneratePilots();
+  if (stopped_) return false;
   Caption("Generating squadrons for %s service.", fighterSquadrons_ + bomberSquadrons_);
   CreateSquads();
+  if (stopped_) return false;
   AssignAircraft();
+  if (stopped_) return false;
   FillSquads();
+  if (stopped_) return false;
   Activate();
   return Place();
 }
@@ -98,7 +105,7 @@ void SquadronGenerator::GeneratePilots() {
     }
     pilot->listIndex = index;
     pilots_.AddPilot(pilot);
-    Step(index);
+    if (!Step(index)) return;
   }
 }
 
@@ -117,7 +124,7 @@ void SquadronGenerator::CreateSquads() {
     }
     squad->id = int32_t(id);
     squads_.AddSquad(squad);
-    Step(id);
+    if (!Step(id)) return;
   }
 }
 
@@ -147,7 +154,7 @@ void SquadronGenerator::AssignAircraft() {
   };
   for (uint32_t i = 0; i < squads_.NumSquads(); ++i) {
     KVShell::KVSquad& squad = *squads_.GetSquad(i);
-    Step(i);
+    if (!Step(i)) return;
     if (squad.status != KVShell::SquadronReserve || HasAircraft(squad)) continue;
     bool fighter = squad.squadronType == KVShell::FighterSquadron ||
                    squad.squadronType == KVShell::ThirdSquadron;
@@ -176,7 +183,7 @@ void SquadronGenerator::FillSquads() {
       pilot->assigned = 1;
       DrawRank(*pilot, slot);
       pilots_.RemovePilot(pilot);
-      Step(++step);
+      if (!Step(++step)) return;
     }
   }
   pilots_.SortByBombingSkills();
@@ -191,7 +198,7 @@ void SquadronGenerator::FillSquads() {
       pilot->squadron = uint32_t(squad.id);
       pilot->assigned = 1;
       pilots_.RemovePilot(pilot);
-      Step(++step);
+      if (!Step(++step)) return;
     }
   }
 }

@@ -36,8 +36,11 @@ class SquadronGenerator {
   SquadronGenerator(const SquadronGenerator&) = delete;
   SquadronGenerator& operator=(const SquadronGenerator&) = delete;
 
-  // Every step in order; the result is Place's.
+  // Every step in order; the result is Place's, false when it stopped.
   bool Generate(uint32_t period);
+  // True once a step found the program asked to end (a termination signal):
+  // the generation stops there, and what it made is not to be saved.
+  bool Stopped() const { return stopped_; }
 
   void GeneratePilots();
   void CreateSquads();
@@ -55,7 +58,7 @@ class SquadronGenerator {
   int Limit(AircraftKind kind) const;
   uint32_t Draw(AircraftKind kind) const;
   void Caption(const char* format, uint32_t range);
-  void Step(uint32_t value);
+  bool Step(uint32_t value);  // false once stopped
 
   TransData& data_;
   uint32_t service_;
@@ -70,6 +73,7 @@ class SquadronGenerator {
   uint32_t bomberSquadrons_ = 0;
   uint32_t fighterSquadrons_ = 0;
   int progressHandle_ = 0;
+  bool stopped_ = false;
 };
 
 // Bases every squadron of the block on a random aerodrome of its side in the

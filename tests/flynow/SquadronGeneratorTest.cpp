@@ -1,4 +1,5 @@
 #include "platform/Clock.h"
+#include "platform/TerminationSignal.h"
 #include "records/TransData.h"
 #include "shell/campaign/AircraftTable.h"
 #include "shell/campaign/Landmarks.h"
@@ -11,6 +12,11 @@
 #include "toolbox/random/TBRandom.h"
 
 #include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <memory>
 #include <string>
@@ -254,6 +260,45 @@ TEST(GenerationProgress, CaptionsAndStepsOfAServiceReachTheView) {
     EXPECT_LE(w, 48);
   }
   EXPECT_EQ(view.widths.back(), 48);
+}
+
+// A termination signal during the generation stops it at its next step: in
+// a child process (the request stays for the process's life), a signal
+// raised as the squadrons' caption is shown leaves no squadron filled.
+TEST(GenerationProgress, ATerminationSignalStopsTheGenerationAtItsNextStep) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    struct SignalAtSquadrons : RecordingView {
+      void SetCaption(const char* text) override {
+        RecordingView::SetCaption(text);
+        if (captions.size() == 2) raise(SIGTERM);
+      }
+    };
+    int code = 0;
+    {
+      GenerationFixture f;
+      if (!plat::watchTerminationSignals()) _exit(10);
+      SignalAtSquadrons view;
+      progress::GenerationProgress popup;
+      popup.SetView(&view);
+      popup.Show();
+      auto service = f.service(squads::British, &popup);
+      const bool placed = service->Generate(3);
+      uint32_t filled = 0;
+      for (uint32_t i = 0; i < service->Squads().NumSquads(); ++i)
+        filled += service->Squads().GetSquad(i)->memberCount;
+      if (placed) code |= 1;
+      if (!service->Stopped()) code |= 2;
+      if (view.captions.size() != 2) code |= 4;  // nothing filled
+      if (filled != 0 || service->Squads().NumSquads() > 1) code |= 8;
+    }
+    _exit(code);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 // A clock the test moves.
