@@ -81,7 +81,10 @@ void spanShadedSolid(const FillContext& c, int32_t y, int32_t x, int32_t n, uint
   shadeForSpan(c, y, x, n, s, ds);
   uint8_t* d = row + x;
   const uint8_t* table = c.table + c.colour;  // in locals, as in Sampler
-  for (int32_t i = 0; i < n; ++i, s += ds) d[i] = table[(s >> 16) << 8];
+  // Unsigned steps: the step after the last pixel may leave the range (a sliver's gradient is
+  // huge), and is never read.
+  uint32_t shade = uint32_t(s);
+  for (int32_t i = 0; i < n; ++i, shade += uint32_t(ds)) d[i] = table[(shade >> 16) << 8];
 }
 
 void spanTranslucentSolid(const FillContext& c, int32_t, int32_t x, int32_t n, uint8_t* row) {

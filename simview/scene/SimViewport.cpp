@@ -1,5 +1,6 @@
 #include "simview/scene/SimViewport.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -20,6 +21,8 @@
 namespace {
 
 SimViewport* currentViewport = nullptr;
+// The part of the sun's light that reaches the world's faces in its shadow.
+constexpr float kDaylightShadow = 0.5f;
 
 // The window on the near plane that the field of view spans, for a screen.
 RectF nearWindow(float nearDistance, float fieldOfView, int32_t width, int32_t height) {
@@ -126,7 +129,10 @@ bool SimViewport::createCameraController() {
   return true;
 }
 
-void SimViewport::setAmbient(const Point3F& colour) { lights_->setAmbient(colour); }
+void SimViewport::setAmbient(const Point3F& colour) {
+  lights_->setAmbient(colour);
+  cockpitAmbient_ = sceneAmbient_ = colour;
+}
 
 void SimViewport::setSunDirection(const Point3F& direction) {
   sunDirection_ = direction;
@@ -137,6 +143,8 @@ void SimViewport::takeSkyLight(const SkyLight& light) {
   SimViewport* v = current();
   if (!v) return;
   v->setAmbient(Point3F(light.ambient, light.ambient, light.ambient));
+  const float outside = std::max(light.ambient, light.directional * kDaylightShadow);
+  v->sceneAmbient_ = Point3F(outside, outside, outside);
   v->sun_->setColor(light.directional, light.directional, light.directional);
   v->setSunDirection(light.direction);
 }
@@ -181,7 +189,9 @@ void SimViewport::render(float dt, bool paused) {
   placed.inverse();
   pass(placed, [&] {
     sun_->setDirection(world);
+    lights_->setAmbient(sceneAmbient_);
     sky_->renderScene(dt, paused);
+    lights_->setAmbient(cockpitAmbient_);
     sun_->setDirection(inView);
   });
 

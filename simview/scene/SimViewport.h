@@ -112,6 +112,10 @@ class SimViewport {
   Point3F viewPosition_{0, 0, 0};
   Point3F viewVelocity_{0, 0, 0};
   Point3F sunDirection_{0, 0, -1};
+  // The ambient light of the cockpit (the sky's) and of the world outside, where the daylight
+  // from the sky and the ground lights the faces turned from the sun: at the sky's own quarter
+  // of its level an aircraft's shaded side drew black at noon.
+  Point3F cockpitAmbient_{0.5f, 0.5f, 0.5f}, sceneAmbient_{0.5f, 0.5f, 0.5f};
   bool perspectiveOn_ = true;
   float near_ = 0.06f;
 };
