@@ -129,7 +129,8 @@ void ShapeInstance::drawTree(RenderContext& context, NodeInstance* root) {
   walkTree(root, [&](NodeInstance& node) {
     if (!node.visible || node.objects.empty()) return;
     camera.pushTransform(*node.world);
-    for (auto& object : node.objects) object->render(*this, context);
+    for (auto& object : node.objects)
+      if (object->inDetail(currentDetail_)) object->render(*this, context);
     camera.popTransform();
   });
 }

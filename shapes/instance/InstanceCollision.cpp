@@ -35,6 +35,7 @@ void ShapeInstance::walkObjects(int32_t detail, Test&& test) {
   walkTree(getDetailRoot(detail), [&](NodeInstance& node) {
     if (!node.visible) return;  // its children are still visited
     for (auto& object : node.objects) {
+      if (!object->inDetail(detail)) continue;
       records_.emplace_back();
       if (!test(*object, *node.world, records_.back())) records_.pop_back();
     }
@@ -224,7 +225,7 @@ bool ShapeInstance::collideShape(int32_t detail, int32_t otherDetail, ShapeInsta
     for (auto& object : node.objects) {
       // A hidden object (a piece broken off) touches nothing.
       auto* s = dynamic_cast<ShapeObjectInstance*>(object.get());
-      if (s != nullptr && !s->visible) continue;
+      if ((s != nullptr && !s->visible) || !object->inDetail(detail)) continue;
       object->testObjects(*node.world, inverse, candidates_, records_);
     }
   });
@@ -240,7 +241,8 @@ bool ShapeInstance::collideShape(int32_t detail, int32_t otherDetail, ShapeInsta
 void ShapeInstance::collectObjects(int32_t detail, std::vector<CollisionRecord>& records) {
   walkTree(getDetailRoot(detail), [&](NodeInstance& node) {
     if (!node.visible) return;
-    for (auto& object : node.objects) object->collect(*node.world, records);
+    for (auto& object : node.objects)
+      if (object->inDetail(detail)) object->collect(*node.world, records);
   });
 }
 

@@ -20,6 +20,8 @@ class ObjectInstance {
   virtual ~ObjectInstance() = default;
   virtual void animate(ShapeInstance& instance) = 0;
   virtual void render(ShapeInstance& instance, RenderContext& context) = 0;
+  // Whether the object belongs to a detail level (only shape objects may not).
+  virtual bool inDetail(int32_t) const { return true; }
   virtual bool testLine(const TMat3F& nodeWorld, const Point3F& start, const Point3F& end,
                         Record& record) = 0;
   virtual bool resolveLine(CollisionList::Entry& entry, Record& record) = 0;
@@ -59,6 +61,7 @@ class ShapeInstance::ShapeObjectInstance : public ObjectInstance {
 
   void animate(ShapeInstance& instance) override;
   void render(ShapeInstance& instance, RenderContext& context) override;
+  bool inDetail(int32_t detail) const override { return object_->inDetail(detail); }
   bool testLine(const TMat3F& nodeWorld, const Point3F& start, const Point3F& end,
                 Record& record) override;
   bool resolveLine(CollisionList::Entry& entry, Record& record) override;

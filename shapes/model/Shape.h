@@ -93,6 +93,15 @@ class Shape : public Persistent::VersionedBase {
 
   struct Object {
     static constexpr uint16_t kStartsHidden = 0x0001;
+    // Bits 8 to 15: the detail levels (bit 8 level 0) that draw and test the object, so that the
+    // levels of one aircraft share its named part nodes; none set: every level.
+    static constexpr int kDetailShift = 8;
+    static constexpr uint16_t kDetailMask = 0xFF00;
+
+    bool inDetail(int32_t detail) const {
+      const uint16_t levels = flags & kDetailMask;
+      return levels == 0 || (detail >= 0 && detail < 8 && (levels >> (kDetailShift + detail)) & 1);
+    }
 
     int16_t name;
     uint16_t flags;

@@ -116,6 +116,12 @@ bool TDShapeObject::projectToScreen() {
     camera->project(clip);
     projected_.screenX = clip.screenX, projected_.screenY = clip.screenY;
     const float half = std::max(1.0f, camera->projectRadius(depth, getRadius()));
+    // A shape with detail levels draws the one its size on the screen calls for.
+    if (instance_ && instance_->getShape().details.count() > 1) {
+      const int32_t detail = instance_->getShape().selectDetail(2 * half);
+      instance_->setDetail(detail < 0 ? int32_t(instance_->getShape().details.count()) - 1
+                                      : detail);
+    }
     const RectI bounds(int32_t(clip.screenX - half), int32_t(clip.screenY - half),
                        int32_t(clip.screenX + half), int32_t(clip.screenY + half));
     onScreen = intersectRectI(screen, bounds, &screenRect_);

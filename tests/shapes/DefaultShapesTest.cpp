@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "Core/code/Matrix.h"
 #include "Core/code/ResourceManager.h"
 #include "shapes/mesh/CelAnimMesh.h"
 #include "shapes/model/Shape.h"
@@ -42,6 +46,101 @@ std::vector<AircraftLine> aircraftLines() {
     out.push_back(a);
   }
   return out;
+}
+
+// An object's place in the shape: its node's default transforms down from the root.
+TMat3F nodeWorld(const QZ::Shape& s, int32_t node) {
+  TMat3F local;
+  local.identity();
+  const QZ::Shape::Transform& t = *s.transforms.at(s.nodes.at(node)->defaultTransform);
+  t.getRotation().makeMatrix(&local);
+  local.translation = t.translation;
+  local.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
+  const int16_t parent = s.nodes.at(node)->parent;
+  if (parent < 0) return local;
+  TMat3F world;
+  mulMatrix(local, nodeWorld(s, parent), world);
+  return world;
+}
+
+constexpr int kGrid = 64;
+
+// The shape's finest level seen from above, scaled to its own box: the cells its faces cover.
+std::vector<bool> topView(const QZ::Shape& s) {
+  std::vector<std::array<Point3F, 3>> triangles;
+  for (std::ptrdiff_t i = 0; i < s.objects.count(); ++i) {
+    const QZ::Shape::Object& o = *s.objects.at(i);
+    if (!o.inDetail(0) || (o.flags & QZ::Shape::Object::kStartsHidden)) continue;
+    const auto* mesh = dynamic_cast<const QZ::CelAnimMesh*>(*s.meshes.at(o.mesh));
+    if (mesh == nullptr) continue;
+    const TMat3F world = nodeWorld(s, o.node);
+    for (std::ptrdiff_t f = 0; f < mesh->faces.count(); ++f) {
+      const auto& face = *mesh->faces.at(f);
+      std::array<Point3F, 3> t;
+      const int32_t corners[3] = {face.a, face.b, face.c};
+      for (int k = 0; k < 3; ++k)
+        mulPointByMatrix(*mesh->floatVertices.at(corners[k]), world, t[k]);
+      triangles.push_back(t);
+    }
+  }
+  Point3F lo(1e9f, 1e9f, 0), hi(-1e9f, -1e9f, 0);
+  for (const auto& t : triangles)
+    for (const Point3F& p : t) {
+      lo.x = std::min(lo.x, p.x), lo.y = std::min(lo.y, p.y);
+      hi.x = std::max(hi.x, p.x), hi.y = std::max(hi.y, p.y);
+    }
+  std::vector<bool> cells(kGrid * kGrid, false);
+  for (int gy = 0; gy < kGrid; ++gy)
+    for (int gx = 0; gx < kGrid; ++gx) {
+      const float x = lo.x + (hi.x - lo.x) * (float(gx) + 0.5f) / kGrid;
+      const float y = lo.y + (hi.y - lo.y) * (float(gy) + 0.5f) / kGrid;
+      for (const auto& t : triangles) {
+        auto edge = [&](const Point3F& a, const Point3F& b) {
+          return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x);
+        };
+        const float e0 = edge(t[0], t[1]), e1 = edge(t[1], t[2]), e2 = edge(t[2], t[0]);
+        if ((e0 >= 0 && e1 >= 0 && e2 >= 0) || (e0 <= 0 && e1 <= 0 && e2 <= 0)) {
+          cells[size_t(gy * kGrid + gx)] = true;
+          break;
+        }
+      }
+    }
+  return cells;
+}
+
+// The part of two top views that both cover, of what either covers.
+float overlap(const std::vector<bool>& a, const std::vector<bool>& b) {
+  int both = 0, either = 0;
+  for (size_t i = 0; i < a.size(); ++i) both += a[i] && b[i], either += a[i] || b[i];
+  return either == 0 ? 1 : float(both) / float(either);
+}
+
+// The airframe a file's type is a sub-variant of: the part of its name before the variant.
+std::string airframeOf(const std::string& file) {
+  static const std::map<std::string, std::string> families = {{"Bf109E", "Bf109"},
+                                                              {"Bf109F", "Bf109"},
+                                                              {"Bf109G", "Bf109"},
+                                                              {"Hurricane1", "Hurr"},
+                                                              {"Hurricane2c", "Hurr"},
+                                                              {"Hurricane2d", "Hurr"},
+                                                              {"Ju87B2", "Ju87"},
+                                                              {"Ju87D", "Ju87"},
+                                                              {"Ju87G", "Ju87"},
+                                                              {"He111H3", "He111"},
+                                                              {"He111H6", "He111"},
+                                                              {"A20C", "A20"},
+                                                              {"A20G", "A20"},
+                                                              {"B25A", "B25"},
+                                                              {"B25B", "B25"},
+                                                              {"P40B", "P40"},
+                                                              {"P40E", "P40"},
+                                                              {"BlenheimI", "Blenheim"},
+                                                              {"BlenheimIV", "Blenheim"},
+                                                              {"A36", "P51"},
+                                                              {"P51A", "P51"}};
+  const std::string name = file.substr(0, file.find('.'));
+  const auto found = families.find(name);
+  return found == families.end() ? name : found->second;
 }
 
 class DefaultShapes : public testing::Test {
@@ -127,6 +226,52 @@ TEST_F(DefaultShapes, EveryAircraftHoldsItsPartsSequencesAndMounts) {
     EXPECT_GT(s->boxMax.x - s->boxMin.x, 5.0f);
     EXPECT_GT(s->radius, 3.0f);
   }
+}
+
+TEST_F(DefaultShapes, EveryAircraftHasThreeDetailLevelsOfFewerFacesEach) {
+  for (const AircraftLine& a : aircraftLines()) {
+    SCOPED_TRACE(a.file);
+    const QZ::Shape* s = lock(a.file);
+    ASSERT_NE(s, nullptr);
+    ASSERT_EQ(s->details.count(), 3);
+    int faces[3] = {0, 0, 0};
+    for (std::ptrdiff_t i = 0; i < s->objects.count(); ++i) {
+      const QZ::Shape::Object& o = *s->objects.at(i);
+      for (int level = 0; level < 3; ++level)
+        if (o.inDetail(level))
+          faces[level] +=
+              int(static_cast<const QZ::CelAnimMesh*>(*s->meshes.at(o.mesh))->faces.count());
+    }
+    EXPECT_GT(faces[0], 300);
+    EXPECT_GT(faces[0], faces[1]);
+    EXPECT_GT(faces[1], faces[2]);
+  }
+}
+
+// Seen from above, each scaled to its own box, different airframes cover different cells.
+TEST_F(DefaultShapes, TopViewsOfDifferentAirframesDiffer) {
+  const std::vector<AircraftLine> aircraft = aircraftLines();
+  std::vector<std::vector<bool>> views;
+  for (const AircraftLine& a : aircraft) {
+    const QZ::Shape* s = lock(a.file);
+    ASSERT_NE(s, nullptr) << a.file;
+    views.push_back(topView(*s));
+  }
+  float most = 0;
+  int close = 0;
+  std::string pair;
+  for (size_t i = 0; i < aircraft.size(); ++i)
+    for (size_t j = i + 1; j < aircraft.size(); ++j) {
+      if (airframeOf(aircraft[i].file) == airframeOf(aircraft[j].file)) continue;
+      const float o = overlap(views[i], views[j]);
+      // Boxes of one plan overlap wholly; types of one layout (single-seat fighters with a
+      // straight tapered wing) come close, which the count below tells.
+      EXPECT_LT(o, 0.97f) << aircraft[i].file << " and " << aircraft[j].file;
+      if (o >= 0.9f) ++close;
+      if (o > most) most = o, pair = aircraft[i].file + " and " + aircraft[j].file;
+    }
+  std::printf("the closest top views: %s, %.3f; %d pairs of airframes overlap 90%% or more\n",
+              pair.c_str(), most, close);
 }
 
 TEST_F(DefaultShapes, TheCockpitHoldsItsThirtyTwoSequences) {

@@ -1,12 +1,15 @@
 #pragma once
-// The source lines of a whole aircraft shape from its main figures: the part nodes and their
-// blocks, the control-surface, propeller and gear sequences (0 to 10), the gun and bomb mounts.
+// The source lines of a whole aircraft shape from its figures: the fuselage lofted through its
+// stations, the wing, tail and engines as smooth surfaces, in three detail levels that share the
+// part nodes (so damage, hits and animation find them at every level), the control-surface,
+// propeller and gear sequences (0 to 10), and the gun and bomb mounts.
 
 #include <string>
 #include <vector>
 
 namespace shapebuild {
 
+// Lengths in feet, angles in degrees, fractions of the length from the nose or of the half span.
 struct AirframeFigures {
   std::string file;
   float spanFeet = 0, lengthFeet = 0;
@@ -15,11 +18,49 @@ struct AirframeFigures {
   int floats = 0;                // 0, 1 (one central float) or 2
   bool hull = false;             // a flying boat
   int guns = 2, bombs = 0;
-  int colour = 235;
+  int colour = 235;  // the upper side's palette index
+  int under = -1;    // the under side's; -1 the upper's
+
+  // The wing.
+  float areaSqFt = 0;  // 0: a tenth of span times length
+  float taper = 0.5f;  // tip chord over root chord
+  float sweep = 0, dihedral = 5;
+  float innerDihedral = 1000;         // a gull wing's inner panel; 1000: as the outer
+  std::string wing = "low";           // low, mid, high or parasol
+  std::string planform = "straight";  // straight or elliptic
+  std::string tips = "round";         // round or square
+  float wingAt = 0.3f;                // the root's leading edge behind the nose
+  // The fuselage.
+  float bodyWidthFeet = 0, bodyHeightFeet = 0;  // 0: from the length
+  std::string engine = "inline";                // radial or inline
+  std::string nose = "";  // engine, glazed or solid; "": engine when one is in the nose
+  float cowlFeet = 0;     // the engine's diameter
+  float canopyAt = 0.35f, canopyLength = 0.18f, canopyHeight = 0.35f;  // height of the body's
+  // The tail.
+  float tailSpanFeet = 0, finFeet = 0;
+  int fins = 1;
+  bool booms = false;  // the engines' nacelles run aft to the tail (twin booms)
+  bool roundTail = false;
+  // Engines on the wing: their places along the half span, the innermost pair first.
+  float nacelle1 = 0.3f, nacelle2 = 0.55f, nacelle3 = 0.8f;
+  float propFeet = 0;
+  int blades = 3;
+  std::string spinner = "pointed";  // pointed, blunt, large or none
+  // Gear.
+  float track = 0.2f;  // the main wheels' place along the half span
+  bool noseWheel = false, spats = false;
+  // What tells one sub-variant from another.
+  float chinFeet = 0, bellyFeet = 0;  // radiator scoops' depths
+  int cannon = 0, pods = 0, racks = 0;
+  bool noseGuns = false, filter = false, bulges = false, tailStruts = false, struts = false;
+  bool topTurret = false, tailTurret = false, gondola = false;
 };
 
 // The words after "airframe"; false with the reason on a bad word.
 bool parseAirframe(const std::vector<std::string>& words, AirframeFigures* out, std::string* why);
 std::vector<std::string> airframeLines(const AirframeFigures& figures);
+// The part nodes the damage zones of such an aircraft look up (the "Hide_" gear legs and the
+// "hide propc" nose propeller included): the build fails when the lines lack one.
+std::vector<std::string> requiredPartNodes(const AirframeFigures& figures);
 
 }  // namespace shapebuild

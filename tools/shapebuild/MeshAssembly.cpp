@@ -45,13 +45,18 @@ QZ::CelAnimMesh::TextureVertex planar(const Point3F& p, const Point3F& n, const 
 }  // namespace
 
 std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, int32_t material,
-                                              bool textured) {
+                                              bool textured, int32_t under) {
   auto mesh = std::make_unique<QZ::CelAnimMesh>();
   mesh->hasFloatVertices = 1;
   Point3F firstLo, firstHi;
-  for (size_t f = 0; f < primitive.sizes.size(); ++f) {
+  const bool surface =
+      primitive.kind == PrimitiveKind::Loft || primitive.kind == PrimitiveKind::Panel;
+  const size_t frames = surface ? 1 : primitive.sizes.size();
+  for (size_t f = 0; f < frames; ++f) {
     const std::vector<Triangle> triangles =
-        primitiveTriangles(primitive.kind, primitive.sizes[f], primitive.sides, primitive.at);
+        surface
+            ? surfaceTriangles(primitive)
+            : primitiveTriangles(primitive.kind, primitive.sizes[f], primitive.sides, primitive.at);
     Point3F lo, hi;
     bounds(triangles, &lo, &hi);
     if (f == 0) firstLo = lo, firstHi = hi;
@@ -71,14 +76,17 @@ std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, 
       Point3F n = cross(t.b - t.c, t.a - t.c);
       n.normalize();
       const uint8_t normal = uint8_t(encodeUnitNormal(n));
-      add(t.a, normal);
-      add(t.b, normal);
-      add(t.c, normal);
+      // A smooth surface's vertices carry their own normals.
+      const bool smooth = t.na.len() > 0.5f;
+      add(t.a, smooth ? uint8_t(encodeUnitNormal(t.na)) : normal);
+      add(t.b, smooth ? uint8_t(encodeUnitNormal(t.nb)) : normal);
+      add(t.c, smooth ? uint8_t(encodeUnitNormal(t.nc)) : normal);
       if (f > 0) continue;
       const int32_t v = 2 + int32_t(3 * i);
       const int32_t tex = textured ? int32_t(3 * i) : 0;
+      const int32_t faceMaterial = under >= 0 && n.z < -0.25f ? under : material;
       mesh->faces.push_back(
-          {v, tex, v + 1, textured ? tex + 1 : 0, v + 2, textured ? tex + 2 : 0, material});
+          {v, tex, v + 1, textured ? tex + 1 : 0, v + 2, textured ? tex + 2 : 0, faceMaterial});
     }
     if (f == 0) mesh->verticesPerFrame = int32_t(mesh->packedVertices.count());
   }

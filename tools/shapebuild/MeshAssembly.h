@@ -10,7 +10,8 @@
 namespace shapebuild {
 
 // `textured`: the faces get texture vertices in 0..1, planar over the first frame's box.
+// `under` (or -1) is the material of the faces whose normals point down.
 std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, int32_t material,
-                                              bool textured);
+                                              bool textured, int32_t under = -1);
 
 }  // namespace shapebuild

@@ -78,6 +78,8 @@ std::vector<Triangle> primitiveTriangles(PrimitiveKind kind, const Point3F& size
       }
       break;
     }
+    case PrimitiveKind::Loft:
+    case PrimitiveKind::Panel: break;  // surfaces are made from their sections (surfaceTriangles)
   }
   return out;
 }

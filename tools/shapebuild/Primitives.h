@@ -11,6 +11,8 @@ namespace shapebuild {
 
 struct Triangle {
   Point3F a, b, c;
+  // Vertex normals of a smooth surface; all zero: the face's own normal.
+  Point3F na{0, 0, 0}, nb{0, 0, 0}, nc{0, 0, 0};
 };
 
 // A box of size x, y, z; a prism with a triangular section across x (the apex up); a wedge whose
@@ -18,5 +20,8 @@ struct Triangle {
 // (size.x the radius, size.y the length) with `sides` sides.
 std::vector<Triangle> primitiveTriangles(PrimitiveKind kind, const Point3F& size, int sides,
                                          const Point3F& centre);
+
+// A loft's or a panel's smooth triangles (see ShapeSource.h), moved by `at`.
+std::vector<Triangle> surfaceTriangles(const SourcePrimitive& primitive);
 
 }  // namespace shapebuild

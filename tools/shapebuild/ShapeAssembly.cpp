@@ -106,10 +106,13 @@ class Assembler {
       const int32_t node = indexOf(nodes_, p.node), material = indexOf(materials_, p.material);
       if (node < 0) return fail(error_, p.line, "no node " + p.node);
       if (material < 0) return fail(error_, p.line, "no material " + p.material);
+      const int32_t under = p.under.empty() ? -1 : indexOf(materials_, p.under);
+      if (!p.under.empty() && under < 0) return fail(error_, p.line, "no material " + p.under);
       const bool textured = (s_.materials[size_t(material)].flags & 0xF) == 3;
       objects_[p.name] = int32_t(shape_.objects.count());
-      shape_.meshes.push_back(assembleMesh(p, material, textured).release());
-      const uint16_t flags = p.hidden ? QZ::Shape::Object::kStartsHidden : 0;
+      shape_.meshes.push_back(assembleMesh(p, material, textured, under).release());
+      const uint16_t flags = uint16_t((p.hidden ? QZ::Shape::Object::kStartsHidden : 0) |
+                                      (uint32_t(p.levels) << QZ::Shape::Object::kDetailShift));
       shape_.objects.push_back({int16_t(name(p.name)), flags, int32_t(shape_.meshes.count() - 1),
                                 int16_t(node), 0, Point3F(0, 0, 0), 0, 0});
     }

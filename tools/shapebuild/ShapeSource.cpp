@@ -1,5 +1,6 @@
 #include "tools/shapebuild/ShapeSource.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -143,6 +144,59 @@ bool parseNode(Words& w, ShapeSource& s, int line) {
   return w.end();
 }
 
+bool parseLevels(Words& w, SourcePrimitive& p) {
+  std::string digits;
+  if (!w.word(&digits, "levels")) return false;
+  for (char c : digits) {
+    if (c < '0' || c > '7') return w.fail("levels are digits from 0 to 7");
+    p.levels = uint16_t(p.levels | (1u << (c - '0')));
+  }
+  return !digits.empty() || w.fail("levels are digits from 0 to 7");
+}
+
+// A loft's stations or a panel's sections, then their options.
+bool parseSurface(Words& w, SourcePrimitive& p) {
+  const bool loft = p.kind == PrimitiveKind::Loft;
+  const char* word = loft ? "station" : "section";
+  while (w.accept(word)) {
+    std::array<float, 5> v{0, 0, 0, 0, 0};
+    for (int i = 0; i < (loft ? 4 : 5); ++i)
+      if (!w.number(&v[size_t(i)], word)) return false;
+    if (loft ? (v[1] < 0 || v[2] < 0) : (v[3] <= 0 || v[4] <= 0 || v[4] > 1))
+      return w.fail(loft ? "a station's half sizes are 0 or more"
+                         : "a section's chord is above 0 and its thickness from 0 to 1");
+    p.sections.push_back(v);
+  }
+  if (p.sections.size() < 2) return w.fail(std::string("a surface needs two ") + word + "s");
+  p.sides = loft ? 8 : 4;
+  while (w.more()) {
+    long sides = 0;
+    if (w.accept("at")) {
+      if (!w.point(&p.at, "position")) return false;
+    } else if (w.accept("sides")) {
+      if (!w.integer(&sides, "sides", loft ? 3 : 1, 32)) return false;
+      p.sides = int(sides);
+    } else if (loft && w.accept("square")) {
+      if (!w.number(&p.square, "square")) return false;
+      if (p.square < 1 || p.square > 8) return w.fail("square lies from 1 to 8");
+    } else if (!loft && w.accept("cut")) {
+      if (!w.number(&p.cut, "cut")) return false;
+      if (p.cut <= 0.05f || p.cut > 1) return w.fail("cut lies above 0.05 and up to 1");
+    } else if (!loft && w.accept("flat")) {
+      p.flat = true;
+    } else if (w.accept("under")) {
+      if (!w.name(&p.under, "material")) return false;
+    } else if (w.accept("levels")) {
+      if (!parseLevels(w, p)) return false;
+    } else if (w.accept("hidden")) {
+      p.hidden = true;
+    } else {
+      break;
+    }
+  }
+  return true;
+}
+
 bool parsePrimitive(Words& w, ShapeSource& s, PrimitiveKind kind, int line) {
   SourcePrimitive p;
   p.kind = kind;
@@ -150,6 +204,11 @@ bool parsePrimitive(Words& w, ShapeSource& s, PrimitiveKind kind, int line) {
   if (!w.name(&p.name, "object name") || !w.name(&p.node, "node") ||
       !w.name(&p.material, "material"))
     return false;
+  if (kind == PrimitiveKind::Loft || kind == PrimitiveKind::Panel) {
+    if (!parseSurface(w, p)) return false;
+    s.primitives.push_back(p);
+    return w.end();
+  }
   while (w.accept("size")) {
     Point3F size(0, 0, 0);
     if (!w.number(&size.x, "size") || !w.number(&size.y, "size")) return false;
@@ -167,6 +226,8 @@ bool parsePrimitive(Words& w, ShapeSource& s, PrimitiveKind kind, int line) {
     } else if (kind == PrimitiveKind::Cylinder && w.accept("sides")) {
       if (!w.integer(&sides, "sides", 3, 32)) return false;
       p.sides = int(sides);
+    } else if (w.accept("levels")) {
+      if (!parseLevels(w, p)) return false;
     } else if (w.accept("hidden")) {
       p.hidden = true;
     } else {
@@ -232,6 +293,8 @@ bool parseInSection(Words& w, const std::string& command, ShapeSource& s, int li
   if (command == "prism") return parsePrimitive(w, s, PrimitiveKind::Prism, line);
   if (command == "wedge") return parsePrimitive(w, s, PrimitiveKind::Wedge, line);
   if (command == "cylinder") return parsePrimitive(w, s, PrimitiveKind::Cylinder, line);
+  if (command == "loft") return parsePrimitive(w, s, PrimitiveKind::Loft, line);
+  if (command == "panel") return parsePrimitive(w, s, PrimitiveKind::Panel, line);
   if (command == "sequence") return parseSequence(w, s, line);
   if (command == "key") return parseKey(w, s, KeyKind::Node, line);
   if (command == "frame") return parseKey(w, s, KeyKind::Frame, line);
@@ -302,7 +365,20 @@ bool parseSource(const std::string& text, const std::string& sourceName,
         *error = sourceName + ":" + std::to_string(line) + ": " + why;
         return false;
       }
-      for (const std::string& generated : airframeLines(figures)) lines.push_back(split(generated));
+      const std::vector<std::string> generated = airframeLines(figures);
+      for (const std::string& part : requiredPartNodes(figures)) {
+        if (std::find(generated.begin(), generated.end(), "node " + part) != generated.end())
+          continue;
+        const bool found = std::any_of(generated.begin(), generated.end(), [&](const auto& g) {
+          return g.rfind("node " + part + " ", 0) == 0;
+        });
+        if (!found) {
+          *error =
+              sourceName + ":" + std::to_string(line) + ": the airframe has no part node " + part;
+          return false;
+        }
+      }
+      for (const std::string& one : generated) lines.push_back(split(one));
     } else {
       words.insert(words.begin(), command);
       lines.push_back(words);

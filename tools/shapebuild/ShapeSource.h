@@ -8,6 +8,12 @@
 //   node NAME PARENT|- X Y Z [rot RX RY RZ]
 //   box|prism|wedge OBJECT NODE MATERIAL size SX SY SZ [size ...] [at X Y Z] [hidden]
 //   cylinder OBJECT NODE MATERIAL size RADIUS LENGTH [size ...] [at X Y Z] [sides N] [hidden]
+//   loft OBJECT NODE MATERIAL station Y HALF_WIDTH HALF_HEIGHT Z [station ...] [sides N]
+//        [square S] [at X Y Z] [hidden]        a smooth body along y through its cross-sections
+//   panel OBJECT NODE MATERIAL section X Y Z CHORD THICKNESS [section ...] [sides N] [cut F]
+//        [flat] [at X Y Z] [hidden]  a smooth aerofoil through its sections' leading edges
+//   (a loft or panel also takes [under MATERIAL]: the material of its faces that look down)
+//   (every object also takes [levels DIGITS]: the detail levels that draw it, "0" the finest)
 //   detail NODE SIZE
 //   always NODE
 //   sequence NAME cyclic|once DURATION [priority P]
@@ -19,6 +25,7 @@
 //   airframe FILE.qzs span FT length FT engines N gear fixed|retract|none floats 0|1|2
 //            [hull] [guns N] [bombs N] [colour INDEX]     a whole aircraft shape (lengths in feet)
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,7 +49,7 @@ struct SourceNode {
   int line = 0;
 };
 
-enum class PrimitiveKind { Box, Prism, Wedge, Cylinder };
+enum class PrimitiveKind { Box, Prism, Wedge, Cylinder, Loft, Panel };
 
 struct SourcePrimitive {
   PrimitiveKind kind = PrimitiveKind::Box;
@@ -50,6 +57,14 @@ struct SourcePrimitive {
   std::vector<Point3F> sizes;  // one mesh frame each; a cylinder's are (radius, length, 0)
   Point3F at{0, 0, 0};
   int sides = 8;
+  // A loft's stations (y, half width, half height, z) or a panel's sections (x, y, z, chord,
+  // thickness as a fraction of the chord), in the object's frame before `at`.
+  std::vector<std::array<float, 5>> sections;
+  float square = 2;     // a loft section's superellipse exponent: 2 round, more squarer
+  float cut = 1;        // a panel's chord ends at this fraction, squared off (a hinge line)
+  bool flat = false;    // a panel whose chord lies across y (a propeller blade)
+  std::string under;    // the material of the faces that look down (a camouflage's under side)
+  uint16_t levels = 0;  // bit n: detail level n draws it; 0: every level
   bool hidden = false;
   int line = 0;
 };

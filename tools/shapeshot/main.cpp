@@ -3,6 +3,7 @@
 // the front, the side, above and close enough for the near plane to cut it, and writes them as
 // OUT_FOLDER/NAME-VIEW.bmp.
 
+#include <png.h>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -67,7 +68,7 @@ std::vector<Placed> placedMeshes(const QZ::Shape& shape) {
   const int root = shape.details.count() > 0 ? shape.details.at(0)->rootNode : -1;
   for (std::ptrdiff_t i = 0; i < shape.objects.count(); i++) {
     const QZ::Shape::Object& object = *shape.objects.at(i);
-    if (object.flags & QZ::Shape::Object::kStartsHidden) continue;
+    if ((object.flags & QZ::Shape::Object::kStartsHidden) || !object.inDetail(0)) continue;
     if (object.mesh < 0 || object.mesh >= shape.meshes.count()) continue;
     if (root >= 0 && !under(shape, object.node, root) &&
         !(shape.alwaysDrawnNode >= 0 && under(shape, object.node, shape.alwaysDrawnNode)))
@@ -132,18 +133,23 @@ struct View {
 
 using DrawScene = std::function<void(QZ::RenderContext&, QZ::Camera&)>;
 
-bool shoot(const Point3F& centre, float radius, GFXPalette* palette, const std::string& path,
-           const View& view, const DrawScene& draw) {
-  std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(kWidth, kHeight, 8));
-  if (!surface) return false;
+// The scene drawn into a width x height picture of 24-bit pixels; null when a surface fails.
+std::unique_ptr<GFXBitmap> picture(const Point3F& centre, float radius, GFXPalette* palette,
+                                   const View& view, const DrawScene& draw, int width = kWidth,
+                                   int height = kHeight) {
+  std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(width, height, 8));
+  if (!surface) return nullptr;
   surface->setPaletteAll(palette, 1);
 
   const float nearDistance = view.nearRadii * radius;
-  // A 60 degree wide view: the window on the near plane.
-  const float halfWidth = nearDistance * std::tan(0.5236f);
-  QZ::PerspectiveCamera camera(RectI(0, 0, kWidth, kHeight),
-                               RectF(-halfWidth, halfWidth * 0.75f, halfWidth, -halfWidth * 0.75f),
-                               nearDistance, 100 * radius);
+  // A view wide enough for the sphere at its distance, 60 degrees at most.
+  const float halfAngle = std::fmin(0.5236f, std::atan(1.1f / view.distance));
+  const float halfWidth = nearDistance * std::tan(halfAngle);
+  const float aspect = float(height) / float(width);
+  QZ::PerspectiveCamera camera(
+      RectI(0, 0, width, height),
+      RectF(-halfWidth, halfWidth * aspect, halfWidth, -halfWidth * aspect), nearDistance,
+      100 * radius);
   Point3F forward = view.forward;
   forward.normalize();
   camera.setTransform(viewFrom(centre - forward * (view.distance * radius), forward));
@@ -163,10 +169,16 @@ bool shoot(const Point3F& centre, float radius, GFXPalette* palette, const std::
   surface->begin3D();
   draw(context, camera);
   surface->end3D();
-  std::unique_ptr<GFXBitmap> picture(GFXBitmap::create(kWidth, kHeight, 24));
-  surface->copyToRGB24(picture.get());
+  std::unique_ptr<GFXBitmap> out(GFXBitmap::create(width, height, 24));
+  surface->copyToRGB24(out.get());
   context.unlock();
-  return writeBitmapToFile(picture.get(), path.c_str(), GFXBitmap::kWriteWindows);
+  return out;
+}
+
+bool shoot(const Point3F& centre, float radius, GFXPalette* palette, const std::string& path,
+           const View& view, const DrawScene& draw) {
+  std::unique_ptr<GFXBitmap> out = picture(centre, radius, palette, view, draw);
+  return out && writeBitmapToFile(out.get(), path.c_str(), GFXBitmap::kWriteWindows);
 }
 
 bool shoot(const QZ::Shape& shape, GFXPalette* palette, const std::string& path, const View& view) {
@@ -229,21 +241,112 @@ bool shootPosed(ResourceManager& manager, const char* name, GFXPalette* palette,
   return written;
 }
 
+// The shape as it is read from a file, its materials matched to the palette.
+std::unique_ptr<QZ::Shape> loadForDrawing(const std::string& path, ResourceManager& manager,
+                                          GFXPalette* palette) {
+  FileRStream file;
+  std::unique_ptr<QZ::Shape> shape;
+  if (file.open(path.c_str())) shape.reset(QZ::loadShape(file));
+  if (!shape || !shape->materialList) return nullptr;
+  shape->materialList->load(&manager);
+  if (shape->materialList->needsColourMatch(palette)) shape->materialList->matchColours(palette);
+  return shape;
+}
+
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgb) {
+  std::FILE* out = std::fopen(path.c_str(), "wb");
+  if (out == nullptr) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png ? png_create_info_struct(png) : nullptr;
+  bool written = false;
+  if (info != nullptr && setjmp(png_jmpbuf(png)) == 0) {
+    png_init_io(png, out);
+    png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGB,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) png_write_row(png, &rgb[size_t(y) * size_t(width) * 3]);
+    png_write_end(png, nullptr);
+    written = true;
+  }
+  png_destroy_write_struct(&png, &info);
+  return std::fclose(out) == 0 && written;
+}
+
+// One picture of every shape from the side, above and the front, three shapes a row, each view
+// scaled to the shape's own size.
+int sheet(const std::string& data, const std::string& path, const std::vector<std::string>& names,
+          GFXPalette* palette, ResourceManager& manager) {
+  constexpr int kCell = 200, kCellHeight = 150, kPerRow = 3, kGap = 4;
+  const View views[] = {
+      {"side", {1, 0, 0}, 8, 1}, {"above", {0, 0.0001f, -1}, 8, 1}, {"front", {0, -1, 0}, 8, 1}};
+  const int tile = 3 * kCell + kGap;
+  const int rows = (int(names.size()) + kPerRow - 1) / kPerRow;
+  const int width = kPerRow * tile, height = rows * (kCellHeight + kGap);
+  std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3, 255);
+  int failures = 0;
+  for (size_t i = 0; i < names.size(); ++i) {
+    std::unique_ptr<QZ::Shape> shape = loadForDrawing(data + "/" + names[i], manager, palette);
+    if (!shape) {
+      std::fprintf(stderr, "shapeshot: cannot load %s\n", names[i].c_str());
+      failures++;
+      continue;
+    }
+    std::vector<Placed> meshes = placedMeshes(*shape);
+    Point3F centre;
+    float radius;
+    boundsOf(meshes, centre, radius);
+    QZ::FaceDrawSettings settings;
+    for (int v = 0; v < 3; ++v) {
+      std::unique_ptr<GFXBitmap> cell = picture(
+          centre, radius, palette, views[v],
+          [&](QZ::RenderContext& context, QZ::Camera& camera) {
+            for (const Placed& p : meshes) {
+              camera.pushTransform(p.objectToShape);
+              p.mesh->render(context, settings, *shape->materialList, 0, 0, nullptr);
+              camera.popTransform();
+            }
+          },
+          kCell, kCellHeight);
+      if (!cell) continue;
+      const int left = int(i % kPerRow) * tile + v * kCell,
+                top = int(i / kPerRow) * (kCellHeight + kGap);
+      for (int y = 0; y < kCellHeight; ++y) {
+        const uint8_t* from = cell->row(y);
+        uint8_t* to = &rgb[(size_t(top + y) * size_t(width) + size_t(left)) * 3];
+        for (int x = 0; x < kCell; ++x) {
+          to[3 * x] = from[3 * x + 2];
+          to[3 * x + 1] = from[3 * x + 1];
+          to[3 * x + 2] = from[3 * x];
+        }
+      }
+    }
+    shape->materialList->unload();
+  }
+  if (!writePng(path, width, height, rgb)) {
+    std::fprintf(stderr, "shapeshot: cannot write %s\n", path.c_str());
+    return 1;
+  }
+  return failures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  const bool sheetMode = argc > 1 && std::strcmp(argv[1], "--sheet") == 0;
   const bool posed = argc > 1 && std::strcmp(argv[1], "--posed") == 0;
-  if (posed) {
+  if (posed || sheetMode) {
     argv++;
     argc--;
   }
   if (argc < 4 || std::strcmp(argv[1], "--help") == 0) {
     std::printf(
         "usage: shapeshot [--posed] DATA_FOLDER OUT_FOLDER SHAPE...\n"
+        "       shapeshot --sheet DATA_FOLDER SHEET.png SHAPE...\n"
         "Draws each shape from the front, the side, above and cut by the near plane into\n"
         "OUT_FOLDER/NAME-front.bmp, -side.bmp, -above.bmp and -near.bmp. --posed draws an\n"
         "aircraft shape through a shape instance with its control surfaces, propeller and gear\n"
-        "moved and its right outer wing broken off, into NAME-posed-VIEW.bmp.\n");
+        "moved and its right outer wing broken off, into NAME-posed-VIEW.bmp. --sheet draws\n"
+        "every shape from the side, above and the front into one picture, three a row.\n");
     return argc < 4 ? 1 : 0;
   }
   const std::string data = argv[1], out = argv[2];
@@ -254,6 +357,9 @@ int main(int argc, char** argv) {
   }
   ResourceManager manager;
   manager.setSearchPath(data.c_str());
+  if (sheetMode)
+    return sheet(data, out, std::vector<std::string>(argv + 3, argv + argc), palette.get(),
+                 manager);
   const View views[] = {{"front", {0, -1, 0}, 2.2f, 0.1f},
                         {"side", {1, 0, 0}, 2.2f, 0.1f},
                         {"above", {0, 0.0001f, -1}, 2.2f, 0.1f},
