@@ -172,7 +172,7 @@ std::vector<std::string> requiredPartNodes(const AirframeFigures& f) {
   }
   if (f.gear != "none") {
     out.insert(out.end(), {"Hide_LTGear", "Hide_RTGear"});
-    if (!f.hull) out.push_back(f.noseWheel ? "A_NoseWheel" : "A_RearWheel");
+    if (!f.hull) out.push_back("A_RearWheel");
   }
   if (f.floats == 1) out.push_back("A_MDFloat");
   if (f.floats == 2) out.insert(out.end(), {"A_LTFloat", "A_RTFloat"});

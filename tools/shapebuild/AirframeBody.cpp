@@ -249,6 +249,16 @@ struct Plan {
            std::max(0.0f, eta - bend) * semi * std::tan(f.dihedral * kDegrees);
   }
   float rootEta() const { return std::min(0.3f, halfWidth * 0.8f / semi); }
+  // The lowest point a propeller's tip sweeps.
+  float lowestTip() const {
+    float lowest = noseEngine ? -propRadius : 0;
+    for (int n = 1; n <= f.engines / 2; ++n) {
+      const float eta = n == 1 ? f.nacelle1 : n == 2 ? f.nacelle2 : f.nacelle3;
+      const float z = wingAt(eta).lead.z + (f.wing == "high" ? -cowl * 0.15f : cowl * 0.12f);
+      lowest = std::min(lowest, z - propRadius);
+    }
+    return lowest;
+  }
 };
 
 Section mirrored(Section s, float sign) {
@@ -543,6 +553,7 @@ void gear(Lines& l, const Plan& p, int level) {
   const AirframeFigures& f = p.f;
   if (f.gear == "none") return;
   const float wheelR = std::max(0.25f, 0.032f * p.length);
+  float ground = 0;  // the main wheels' lowest point
   for (const auto& [name, sign] :
        {std::pair{"Hide_LTGear", -1.0f}, std::pair{"Hide_RTGear", 1.0f}}) {
     const float eta = f.engines >= 2 && !p.noseEngine ? f.nacelle1 : f.track;
@@ -553,13 +564,18 @@ void gear(Lines& l, const Plan& p, int level) {
       top = Point3F(sign * std::max(f.track * p.semi, p.halfWidth), w.lead.y - w.chord * 0.1f,
                     p.bottom(p.tAt(w.lead.y)));
     if (level == 0) l.node(name, "A_MDMDFuse", top);
-    const float drop = wheelR * 3.4f;
+    // Long enough that the propeller's tips clear the ground with the tail up.
+    const float drop = std::max(wheelR * 3.4f, top.z - (p.lowestTip() - 0.35f) - wheelR);
     wheel(l, {name, top, drop, wheelR}, level, f.spats, p);
+    ground = top.z - drop - wheelR;
   }
   if (f.noseWheel) {
+    // The third wheel under the nose is the part the damage tables call the rear wheel, the
+    // aircraft's third point of contact; it stands as low as the main wheels.
     const Point3F top(0, p.y(0.1f), p.bottom(0.1f));
-    if (level == 0) l.node("A_NoseWheel", "A_MDFrontFuse", top);
-    wheel(l, {"A_NoseWheel", top, wheelR * 2.6f, wheelR * 0.8f}, level, false, p);
+    if (level == 0) l.node("A_RearWheel", "A_MDFrontFuse", top);
+    const float r = wheelR * 0.8f;
+    wheel(l, {"A_RearWheel", top, std::max(0.2f, top.z - ground - r), r}, level, false, p);
   } else if (!f.hull) {
     const Point3F top(0, p.y(0.93f), p.bottom(0.93f));
     if (level == 0) l.node("A_RearWheel", "A_MDFuseTail", top);
@@ -815,8 +831,8 @@ void sequences(Lines& l, const AirframeFigures& f) {
   l.add("key Hide_LTGear gear_a 0 rot 0 0 0");
   l.add(format("key Hide_LTGear gear_a 1 rot 0 %g 0", fold));
   if (f.noseWheel) {
-    l.add("key A_NoseWheel gear_a 0 rot 0 0 0");
-    l.add(format("key A_NoseWheel gear_a 1 rot %g 0 0", -fold));
+    l.add("key A_RearWheel gear_a 0 rot 0 0 0");
+    l.add(format("key A_RearWheel gear_a 1 rot %g 0 0", -fold));
   }
 }
 
