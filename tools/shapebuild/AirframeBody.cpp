@@ -21,6 +21,7 @@ constexpr float kDegrees = float(M_PI / 180.0);
 const char* const kNoseProp = "\"hide propc\"";  // a part name with a space, quoted
 // The projected sizes (pixels across) from which each detail level is drawn.
 constexpr float kLevelSizes[3] = {150, 50, 1};
+constexpr float kTailDown = 11 * kDegrees;  // a tail-wheel type's angle at rest
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
@@ -553,7 +554,7 @@ void gear(Lines& l, const Plan& p, int level) {
   const AirframeFigures& f = p.f;
   if (f.gear == "none") return;
   const float wheelR = std::max(0.25f, 0.032f * p.length);
-  float ground = 0;  // the main wheels' lowest point
+  float ground = 0, mainY = 0;  // the main wheels' lowest point and their place along y
   for (const auto& [name, sign] :
        {std::pair{"Hide_LTGear", -1.0f}, std::pair{"Hide_RTGear", 1.0f}}) {
     const float eta = f.engines >= 2 && !p.noseEngine ? f.nacelle1 : f.track;
@@ -563,11 +564,15 @@ void gear(Lines& l, const Plan& p, int level) {
     if (f.wing == "high" || f.wing == "parasol")
       top = Point3F(sign * std::max(f.track * p.semi, p.halfWidth), w.lead.y - w.chord * 0.1f,
                     p.bottom(p.tAt(w.lead.y)));
+    // The ground contact of a leg is the far end of its longest extent from the aircraft's
+    // middle: the wheel stays further down than out.
+    const float drop = std::max(wheelR * 3.4f, top.z - (p.lowestTip() - 0.35f) - wheelR);
+    top.x = sign * std::min(std::fabs(top.x), 0.8f * (drop + wheelR - top.z));
     if (level == 0) l.node(name, "A_MDMDFuse", top);
     // Long enough that the propeller's tips clear the ground with the tail up.
-    const float drop = std::max(wheelR * 3.4f, top.z - (p.lowestTip() - 0.35f) - wheelR);
     wheel(l, {name, top, drop, wheelR}, level, f.spats, p);
     ground = top.z - drop - wheelR;
+    mainY = top.y;
   }
   if (f.noseWheel) {
     // The third wheel under the nose is the part the damage tables call the rear wheel, the
@@ -577,9 +582,11 @@ void gear(Lines& l, const Plan& p, int level) {
     const float r = wheelR * 0.8f;
     wheel(l, {"A_RearWheel", top, std::max(0.2f, top.z - ground - r), r}, level, false, p);
   } else if (!f.hull) {
+    // The tail wheel holds the aircraft at its tail-down angle on the ground.
     const Point3F top(0, p.y(0.93f), p.bottom(0.93f));
     if (level == 0) l.node("A_RearWheel", "A_MDFuseTail", top);
-    wheel(l, {"A_RearWheel", top, wheelR * 1.1f, wheelR * 0.45f}, level, false, p);
+    const float r = wheelR * 0.45f, rest = ground + std::tan(kTailDown) * (mainY - top.y);
+    wheel(l, {"A_RearWheel", top, std::max(0.1f, top.z - rest - r), r}, level, false, p);
   }
 }
 
