@@ -381,9 +381,17 @@ bool DamageableAircraft::getPartExtent(int zone, Point3F& out) const {
   return display_ && display_->getPartExtent(zone, out);
 }
 
+// A part meets the ground where it reaches lowest: the far end of its longest
+// reach (a nose, a wing tip, a tail) or the middle of its underside (a wheel
+// under a nacelle, a float, a hull, a belly).
 bool DamageableAircraft::isZoneBelow(int zone, float height, Point3F& local, Point3F& world) const {
   if (!isZoneDefined(zone) || isZoneLost(zone) || !getPartExtent(zone, local)) return false;
   mulPointByMatrix(local, getObjectToWorld(), world);
+  Point3F underside, below;
+  if (display_ && display_->getPartUnderside(zone, underside)) {
+    mulPointByMatrix(underside, getObjectToWorld(), below);
+    if (below.z < world.z) local = underside, world = below;
+  }
   return world.z <= height;
 }
 

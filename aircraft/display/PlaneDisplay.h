@@ -36,6 +36,9 @@ class PlaneDisplay {
   // false when the shape has no such part.
   virtual bool getPartCenter(int part, Point3F& out) const = 0;
   virtual bool getPartExtent(int part, Point3F& out) const = 0;
+  // The middle of the part's underside, where a wheel or a float stands on the
+  // ground; a display that knows no more gives the extent.
+  virtual bool getPartUnderside(int part, Point3F& out) const { return getPartExtent(part, out); }
 
   // The segment from `start` to `end` (world metres) against the shape at its
   // present place: every crossing, each on a shape object, in object

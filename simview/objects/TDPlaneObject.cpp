@@ -254,6 +254,14 @@ bool TDPlaneObject::getPartExtent(int part, Point3F& out) const {
   return getNodeExtent(partNode(part), out);
 }
 
+bool TDPlaneObject::getPartUnderside(int part, Point3F& out) const {
+  Box3F box;
+  if (!getNodeBox(partNode(part), box, true)) return false;
+  out = (box.minimum + box.maximum) * 0.5f;
+  out.z = box.minimum.z;
+  return true;
+}
+
 int32_t TDPlaneObject::objectNode(int32_t object) const {
   if (!instance_) return -1;
   const QZ::Shape& shape = instance_->getShape();

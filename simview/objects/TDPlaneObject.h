@@ -46,6 +46,7 @@ class TDPlaneObject : public TDShapeObject, public aircraft::PlaneDisplay {
   double getFarDistance() const override { return TDShapeObject::getFarDistance(); }
   bool getPartCenter(int part, Point3F& out) const override;
   bool getPartExtent(int part, Point3F& out) const override;
+  bool getPartUnderside(int part, Point3F& out) const override;
   bool collideLine(const Point3F& start, const Point3F& end, QZ::CollisionList& list) override {
     return TDShapeObject::collideLine(start, end, list);
   }

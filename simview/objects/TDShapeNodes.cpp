@@ -1,10 +1,12 @@
 // Node queries and breaking off of the display objects.
+#include <algorithm>
 #include <cmath>
 
 #include "Core/code/ResourceManager.h"
 #include "shapes/instance/ObjectInstance.h"
 #include "shapes/instance/PartInstance.h"
 #include "shapes/instance/ShapeInstance.h"
+#include "shapes/mesh/CelAnimMesh.h"
 #include "simview/objects/TDShapeObject.h"
 
 namespace {
@@ -21,6 +23,29 @@ Point3F transformed(const Point3F& p, const TMat3F& m) {
   mulPointByMatrix(p, m, out);
   return out;
 }
+
+// True when the transform's rotation is not the identity.
+bool turns(const TMat3F& m) {
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      if (std::fabs(m.m[i][j] - (i == j ? 1.0f : 0.0f)) > 1.0e-4f) return true;
+  return false;
+}
+
+// The box around the points added.
+struct BoxBound {
+  Point3F minimum{0, 0, 0}, maximum{0, 0, 0};
+  bool empty = true;
+  void add(const Point3F& p) {
+    if (empty) {
+      minimum = maximum = p;
+      empty = false;
+      return;
+    }
+    minimum = Point3F(std::min(minimum.x, p.x), std::min(minimum.y, p.y), std::min(minimum.z, p.z));
+    maximum = Point3F(std::max(maximum.x, p.x), std::max(maximum.y, p.y), std::max(maximum.z, p.z));
+  }
+};
 
 void hideTree(QZ::ShapeInstance& instance, const std::vector<int32_t>& nodes) {
   for (int32_t i : nodes) {
@@ -39,21 +64,35 @@ bool TDShapeObject::getNodeBox(int32_t node, Box3F& out, bool local) const {
   out = Box3F(Point3F(0, 0, 0), Point3F(0, 0, 0));
   const NodeInstance* n = nodeAt(instance_.get(), node);
   if (!n || n->objects.empty() || !n->visible) return false;
-  Point3F minimum(-1, -1, -1), maximum(1, 1, 1), offset(0, 0, 0);
-  if (auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(n->objects[0].get())) {
-    if (!s->getBox(*instance_, &minimum, &maximum))
-      minimum = Point3F(-1, -1, -1), maximum = Point3F(1, 1, 1);
-    offset = s->object()->offset;
+  auto place = [&](Point3F p) {
+    if (n->world) p = transformed(p, *n->world);
+    return local ? p : transformed(p, transform_);
+  };
+  // The box around all of the node's objects (a wheel's leg and its tyre, every detail level's).
+  BoxBound bound;
+  for (const auto& object : n->objects) {
+    auto* s = dynamic_cast<QZ::ShapeInstance::ShapeObjectInstance*>(object.get());
+    Point3F minimum, maximum;
+    if (!s || !s->getBox(*instance_, &minimum, &maximum)) continue;
+    const Point3F offset = s->object()->offset;
+    // A turned part is bounded by its own points: its box turned with it would bound a
+    // propeller's disc, spun by 45 degrees, by a square half as wide again.
+    const auto* mesh = dynamic_cast<const QZ::CelAnimMesh*>(s->mesh());
+    if (mesh && n->world && turns(*n->world)) {
+      for (int32_t i = 2; i < mesh->verticesPerFrame; ++i)
+        bound.add(place(mesh->vertex(s->frame, i) + offset));
+      continue;
+    }
+    for (int corner = 0; corner < 8; ++corner)
+      bound.add(
+          place(Point3F(corner & 1 ? maximum.x : minimum.x, corner & 2 ? maximum.y : minimum.y,
+                        corner & 4 ? maximum.z : minimum.z) +
+                offset));
   }
-  if (n->world) {
-    minimum = transformed(minimum + offset, *n->world);
-    maximum = transformed(maximum + offset, *n->world);
-  }
-  if (!local) {
-    minimum = transformed(minimum, transform_);
-    maximum = transformed(maximum, transform_);
-  }
-  out = Box3F(minimum, maximum);
+  // An object with no box of its own stands for a unit cube.
+  if (bound.empty)
+    for (const Point3F& p : {Point3F(-1, -1, -1), Point3F(1, 1, 1)}) bound.add(place(p));
+  out = Box3F(bound.minimum, bound.maximum);
   return true;
 }
 

@@ -467,7 +467,7 @@ void propeller(Lines& l, const Plan& p, const std::string& node, float radius, i
   const Point3F n = l.world[node];
   const float rs = p.spinnerRadius, ls = p.spinnerLength;
   if (p.f.spinner != "none")
-    l.loft(node, "spinner", 0,
+    l.loft(node, "spinner", n.x,
            {{n.y, rs, rs, n.z},
             {n.y + ls * 0.45f, rs * 0.82f, rs * 0.82f, n.z},
             {n.y + ls * 0.85f, rs * 0.4f, rs * 0.4f, n.z},
@@ -564,10 +564,7 @@ void gear(Lines& l, const Plan& p, int level) {
     if (f.wing == "high" || f.wing == "parasol")
       top = Point3F(sign * std::max(f.track * p.semi, p.halfWidth), w.lead.y - w.chord * 0.1f,
                     p.bottom(p.tAt(w.lead.y)));
-    // The ground contact of a leg is the far end of its longest extent from the aircraft's
-    // middle: the wheel stays further down than out.
     const float drop = std::max(wheelR * 3.4f, top.z - (p.lowestTip() - 0.35f) - wheelR);
-    top.x = sign * std::min(std::fabs(top.x), 0.8f * (drop + wheelR - top.z));
     if (level == 0) l.node(name, "A_MDMDFuse", top);
     // Long enough that the propeller's tips clear the ground with the tail up.
     wheel(l, {name, top, drop, wheelR}, level, f.spats, p);
@@ -833,13 +830,14 @@ void sequences(Lines& l, const AirframeFigures& f) {
   }
   if (f.gear == "none") return;
   const float fold = f.gear == "retract" ? 90.0f : 0.0f;  // fixed gear keeps its place
-  l.add("key Hide_RTGear gear_b 0 rot 0 0 0");
-  l.add(format("key Hide_RTGear gear_b 1 rot 0 %g 0", -fold));
-  l.add("key Hide_LTGear gear_a 0 rot 0 0 0");
-  l.add(format("key Hide_LTGear gear_a 1 rot 0 %g 0", fold));
+  // The legs' positions run from 0, up, to 1, down.
+  l.add(format("key Hide_RTGear gear_b 0 rot 0 %g 0", -fold));
+  l.add("key Hide_RTGear gear_b 1 rot 0 0 0");
+  l.add(format("key Hide_LTGear gear_a 0 rot 0 %g 0", fold));
+  l.add("key Hide_LTGear gear_a 1 rot 0 0 0");
   if (f.noseWheel) {
-    l.add("key A_RearWheel gear_a 0 rot 0 0 0");
-    l.add(format("key A_RearWheel gear_a 1 rot %g 0 0", -fold));
+    l.add(format("key A_RearWheel gear_a 0 rot %g 0 0", -fold));
+    l.add("key A_RearWheel gear_a 1 rot 0 0 0");
   }
 }
 
