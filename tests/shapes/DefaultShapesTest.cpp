@@ -267,7 +267,11 @@ TEST_F(DefaultShapes, TopViewsOfDifferentAirframesDiffer) {
       // Boxes of one plan overlap wholly; types of one layout (single-seat fighters with a
       // straight tapered wing) come close, which the count below tells.
       EXPECT_LT(o, 0.97f) << aircraft[i].file << " and " << aircraft[j].file;
-      if (o >= 0.9f) ++close;
+      if (o >= 0.9f) {
+        ++close;
+        std::printf("  %s and %s overlap %.3f\n", aircraft[i].file.c_str(),
+                    aircraft[j].file.c_str(), o);
+      }
       if (o > most) most = o, pair = aircraft[i].file + " and " + aircraft[j].file;
     }
   std::printf("the closest top views: %s, %.3f; %d pairs of airframes overlap 90%% or more\n",
