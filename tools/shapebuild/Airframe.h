@@ -29,6 +29,8 @@ struct AirframeFigures {
   std::string wing = "low";           // low, mid, high or parasol
   std::string planform = "straight";  // straight or elliptic
   std::string tips = "round";         // round or square
+  std::string edge = "quarter";       // the line straight across the span: lead, quarter, trail
+  float centre = 0;                   // the half span's part that keeps the root chord
   float wingAt = 0.3f;                // the root's leading edge behind the nose
   // The fuselage.
   float bodyWidthFeet = 0, bodyHeightFeet = 0;  // 0: from the length

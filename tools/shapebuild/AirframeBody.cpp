@@ -40,7 +40,7 @@ struct Level {
   float step;
   bool small;
 };
-constexpr Level kLevels[3] = {{10, 4, 0.07f, true}, {7, 2, 0.14f, true}, {4, 1, 1.0f, false}};
+constexpr Level kLevels[3] = {{7, 2, 0.12f, true}, {5, 2, 0.2f, true}, {4, 1, 1.0f, false}};
 
 struct Station {
   float t, hw, hh, z;  // along the fuselage from the nose; half width, half height; centre
@@ -138,8 +138,10 @@ struct Plan {
     yNose = length / 2 - (noseEngine ? spinnerLength : 0);
     const float area =
         (f.areaSqFt > 0 ? f.areaSqFt : f.spanFeet * f.lengthFeet * 0.1f) * kSqMetresPerSqFoot;
-    rootChord =
-        f.planform == "elliptic" ? 4 * area / float(M_PI * span) : area / (semi * (1 + f.taper));
+    // A straight wing keeps its root chord over the centre section and tapers beyond it.
+    rootChord = f.planform == "elliptic"
+                    ? 4 * area / float(M_PI * span)
+                    : area / (semi * (2 * f.centre + (1 - f.centre) * (1 + f.taper)));
     yRootLead = y(f.wingAt) + rootChord * 0.04f;  // the root meets the fuselage side a little on
     zRoot = f.wing == "low"    ? -halfHeight * 0.62f
             : f.wing == "mid"  ? -halfHeight * 0.1f
@@ -220,8 +222,9 @@ struct Plan {
       chord = rootChord * std::sqrt(std::max(0.0f, 1 - eta * eta));
       lead = yRootLead - rootChord * 0.25f - eta * semi * tanSweep + chord * 0.25f;
     } else {
-      chord = rootChord * (1 - (1 - f.taper) * eta);
-      lead = yRootLead - eta * semi * tanSweep;
+      const Section s = straightAt(eta, tanSweep);
+      chord = s.chord;
+      lead = s.lead.y;
     }
     if (f.tips == "round" && eta > 0.9f) {  // the tip rounds off about its middle
       const Section edge = straightAt(0.9f, tanSweep);
@@ -240,8 +243,13 @@ struct Plan {
       return {Point3F(0, yRootLead - rootChord * 0.25f - eta * semi * tanSweep + chord * 0.25f, 0),
               chord, 0};
     }
-    return {Point3F(0, yRootLead - eta * semi * tanSweep, 0), rootChord * (1 - (1 - f.taper) * eta),
-            0};
+    // The edge that runs straight across holds its place as the chord shortens.
+    const float c = f.centre;
+    const float chord =
+        eta <= c ? rootChord : rootChord * (1 - (1 - f.taper) * (eta - c) / (1 - c));
+    const float straight = f.edge == "lead" ? 0 : f.edge == "trail" ? 1 : 0.25f;
+    return {Point3F(0, yRootLead - eta * semi * tanSweep - straight * (rootChord - chord), 0),
+            chord, 0};
   }
   float zAt(float eta) const {
     const float bend = 0.33f;
@@ -472,7 +480,7 @@ void propeller(Lines& l, const Plan& p, const std::string& node, float radius, i
             {n.y + ls * 0.45f, rs * 0.82f, rs * 0.82f, n.z},
             {n.y + ls * 0.85f, rs * 0.4f, rs * 0.4f, n.z},
             {n.y + ls, 0, 0, n.z}},
-           level == 0 ? 8 : 6, level);
+           level == 0 ? 6 : 5, level);
   for (int b = 0; b < p.f.blades; ++b) {
     const float a = float(M_PI / 2) + float(2 * M_PI) * float(b) / float(p.f.blades);
     const Point3F d(std::cos(a), 0, std::sin(a));
@@ -488,7 +496,7 @@ void propeller(Lines& l, const Plan& p, const std::string& node, float radius, i
       const Point3F centre = n + d * (r[0] * rs) + Point3F(0, ls * 0.3f, 0);
       s.push_back({centre - across * (chord * 0.5f), chord, 0.12f});
     }
-    l.panel(node, "metal", s, level == 0 ? 2 : 1, level, 1, nullptr, true);
+    l.panel(node, "metal", s, 1, level, 1, nullptr, true);
   }
 }
 
