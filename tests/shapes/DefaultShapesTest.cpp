@@ -13,6 +13,7 @@
 
 #include "Core/code/Matrix.h"
 #include "Core/code/ResourceManager.h"
+#include "shapes/materials/MaterialList.h"
 #include "shapes/mesh/CelAnimMesh.h"
 #include "shapes/model/Shape.h"
 #include "tools/shapebuild/ShapeDump.h"
@@ -245,6 +246,36 @@ TEST_F(DefaultShapes, EveryAircraftHasThreeDetailLevelsOfFewerFacesEach) {
     EXPECT_GT(faces[0], 300);
     EXPECT_GT(faces[0], faces[1]);
     EXPECT_GT(faces[1], faces[2]);
+  }
+}
+
+// Every aircraft wears its nation's livery: its skin takes the picture shapebuild painted
+// beside it, and most of its faces are skin.
+TEST_F(DefaultShapes, EveryAircraftWearsItsLivery) {
+  for (const AircraftLine& a : aircraftLines()) {
+    SCOPED_TRACE(a.file);
+    const QZ::Shape* s = lock(a.file);
+    ASSERT_NE(s, nullptr);
+    ASSERT_NE(s->materialList, nullptr);
+    const std::string picture = a.file.substr(0, a.file.rfind('.')) + ".bmp";
+    std::vector<int32_t> painted;
+    for (int32_t m = 0; m < s->materialList->getRecordCount(); ++m) {
+      const QZ::MaterialList::Material& material = (*s->materialList)[m];
+      if (material.kind() == QZ::MaterialList::Material::kTexture &&
+          picture == material.textureName)
+        painted.push_back(m);
+    }
+    EXPECT_FALSE(painted.empty());
+    std::ifstream file(std::string(ULMARA_GAME_DIR) + "/data/" + picture, std::ios::binary);
+    file.seekg(0, std::ios::end);
+    EXPECT_GT(int64_t(file.tellg()), 256 * 256);
+    int64_t faces = 0, skin = 0;
+    for (std::ptrdiff_t i = 0; i < s->meshes.count(); ++i) {
+      const auto* mesh = static_cast<const QZ::CelAnimMesh*>(*s->meshes.at(i));
+      for (std::ptrdiff_t f = 0; f < mesh->faces.count(); ++f, ++faces)
+        skin += std::count(painted.begin(), painted.end(), mesh->faces.at(f)->material);
+    }
+    EXPECT_GT(skin * 2, faces);
   }
 }
 

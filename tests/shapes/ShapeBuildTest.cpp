@@ -36,6 +36,10 @@ TEST(ShapeBuild, RefusesFaultsWithTheirLineNumbers) {
       {"shape a.qzs\nnode r - 0 0 0\nkey r s 1.5\n", "test:3: positions"},
       {"shape a.qzs\nnode r - 0 0 0\nwobble\n", "test:3: unknown command"},
       {"shape a.qzs\nairframe x.qzs span 10\n", "test:2: an airframe needs"},
+      {"shape a.qzs\nlivery a.bmp xx 1 2 box 0 0 0 1 1 1\n", "test:2: nation \"xx\""},
+      {"shape a.qzs\nlivery a.bmp it 1 2 box 0 0 0 0 1 1\n", "test:2: a livery's box is empty"},
+      {"shape a.qzs\nlivery a.bmp it 1 2 box 0 0 0 1 1 1\nlivery b.bmp it 1 2 box 0 0 0 1 1 1\n",
+       "test:3: a shape has one livery"},
   };
   for (const Case& c : cases) {
     std::string error;

@@ -34,6 +34,7 @@ bool choice(const std::string& key, const std::string& value, AirframeFigures* f
       {"engine", &AirframeFigures::engine, {"radial", "inline"}},
       {"nose", &AirframeFigures::nose, {"engine", "glazed", "solid"}},
       {"spinner", &AirframeFigures::spinner, {"pointed", "blunt", "large", "none"}},
+      {"nation", &AirframeFigures::nation, {"it", "de", "fr", "gb", "us"}},
   };
   for (const Choice& c : choices) {
     if (key != c.key) continue;

@@ -18,8 +18,9 @@ struct AirframeFigures {
   int floats = 0;                // 0, 1 (one central float) or 2
   bool hull = false;             // a flying boat
   int guns = 2, bombs = 0;
-  int colour = 235;  // the upper side's palette index
-  int under = -1;    // the under side's; -1 the upper's
+  int colour = 235;    // the upper side's palette index
+  int under = -1;      // the under side's; -1 the upper's
+  std::string nation;  // it, de, fr, gb or us: its camouflage and markings; "": plain colours
 
   // The wing.
   float areaSqFt = 0;  // 0: a tenth of span times length

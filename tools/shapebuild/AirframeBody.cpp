@@ -859,14 +859,56 @@ void mounts(Lines& l, const Plan& p, const char* kind, int count, float z) {
   }
 }
 
+// The livery line: the picture's box about the aircraft and where the nation's markings go,
+// at the places the types carried them: the wing's a little inboard of the tip, the fuselage's
+// between the wing and the tail, the band round the rear fuselage and the rudder's.
+std::string liveryLine(const Plan& p, const std::string& picture) {
+  const AirframeFigures& f = p.f;
+  const float fh = f.finFeet > 0 ? f.finFeet * kMetresPerFoot : p.length * 0.12f;
+  const float tailChord = p.length * 0.14f, tailLead = p.y(1.0f) + tailChord * 1.1f;
+  // The fin's root, chord and sweep as tail() and fin() place it.
+  const bool twin = f.fins == 2;
+  const float finChord = p.length * (twin ? 0.12f : 0.17f);
+  const float finLead = tailLead + tailChord * (twin ? 0.2f : 0.25f);
+  const float tailZ = f.booms ? p.wingAt(f.nacelle1).lead.z + p.cowl * 0.3f : p.at(0.92f).z;
+  const float finRoot = twin ? tailZ - fh * 0.35f : p.top(0.88f) - p.halfHeight * 0.2f;
+  const float sweep = f.roundTail ? 0.25f : 0.55f;
+  const float rudderLead = finLead - 0.5f * fh * sweep - 0.42f * finChord;
+  const Section wing = p.wingAt(0.72f);
+  const float wingRadius = std::min(wing.chord * 0.4f, p.span * 0.08f);
+  const float bodyT = 0.6f;
+  const Station body = p.at(bodyT);
+  const bool band = f.nation == "it" || f.nation == "de";
+  const float bandT = f.nation == "it" ? 0.7f : 0.74f;
+  return format(
+      "livery %s %s %d %d box %g %g %g %g %g %g wing %g %g %g body %g %g %g %g %g band %g %g "
+      "rudder %g %g %g %g tips %g",
+      picture.c_str(), f.nation.c_str(), f.colour, f.under >= 0 ? f.under : f.colour, -p.semi,
+      p.y(1.0f) - 0.05f, std::min(p.bottom(0.5f), p.zRoot) - p.halfHeight * 0.5f, p.semi,
+      p.yNose + p.spinnerLength + 0.05f, finRoot + fh, std::fabs(wing.lead.x),
+      wing.lead.y - wing.chord * 0.45f, wingRadius, p.y(bodyT), body.z,
+      std::min(body.hh * 0.85f, p.length * 0.1f), p.halfWidth, p.halfHeight,
+      band ? p.y(bandT + 0.05f) : 0.0f, band ? p.y(bandT) : 0.0f, rudderLead - finChord * 0.38f,
+      rudderLead, finRoot + fh * 0.05f, finRoot + fh * 0.95f,
+      f.nation == "de" ? p.semi * 0.86f : 0.0f);
+}
+
 }  // namespace
 
 std::vector<std::string> airframeLines(const AirframeFigures& f) {
   const Plan p(f);
   Lines l;
   l.add("shape " + f.file);
-  l.add(format("material skin colour %d smooth", f.colour));
-  if (f.under >= 0) l.add(format("material under colour %d smooth", f.under));
+  if (!f.nation.empty()) {
+    // Both sides take the livery's picture, each face the part its facing calls for.
+    const std::string picture = f.file.substr(0, f.file.rfind('.')) + ".bmp";
+    l.add(format("material skin texture %s smooth", picture.c_str()));
+    if (f.under >= 0) l.add(format("material under texture %s smooth", picture.c_str()));
+    l.add(liveryLine(p, picture));
+  } else {
+    l.add(format("material skin colour %d smooth", f.colour));
+    if (f.under >= 0) l.add(format("material under colour %d smooth", f.under));
+  }
   l.add("material glass colour 61 smooth");
   l.add("material dark colour 13 smooth");
   l.add("material tyre colour 12 smooth");

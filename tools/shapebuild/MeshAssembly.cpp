@@ -45,7 +45,8 @@ QZ::CelAnimMesh::TextureVertex planar(const Point3F& p, const Point3F& n, const 
 }  // namespace
 
 std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, int32_t material,
-                                              bool textured, int32_t under) {
+                                              bool textured, int32_t under,
+                                              const LiveryPlace& place) {
   auto mesh = std::make_unique<QZ::CelAnimMesh>();
   mesh->hasFloatVertices = 1;
   Point3F firstLo, firstHi;
@@ -95,9 +96,16 @@ std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, 
       const QZ::CelAnimMesh::Face& face = *mesh->faces.at(i);
       const Point3F a = *mesh->floatVertices.at(face.a), b = *mesh->floatVertices.at(face.b),
                     c = *mesh->floatVertices.at(face.c);
-      const Point3F n = cross(b - c, a - c);
-      for (const Point3F& p : {a, b, c})
-        mesh->textureVertices.push_back(planar(p, n, firstLo, firstHi));
+      Point3F n = cross(b - c, a - c);
+      for (const Point3F& p : {a, b, c}) {
+        if (place.livery == nullptr) {
+          mesh->textureVertices.push_back(planar(p, n, firstLo, firstHi));
+          continue;
+        }
+        n.normalize();
+        const Point2F uv = liveryCoordinates(*place.livery, p + place.origin, n);
+        mesh->textureVertices.push_back({uv.x, uv.y});
+      }
     }
     mesh->textureVerticesPerFrame = int32_t(mesh->textureVertices.count());
   }

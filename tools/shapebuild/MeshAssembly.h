@@ -9,9 +9,18 @@
 
 namespace shapebuild {
 
-// `textured`: the faces get texture vertices in 0..1, planar over the first frame's box.
-// `under` (or -1) is the material of the faces whose normals point down.
+// Where a mesh sits in a painted shape: the livery (null: none) and the mesh's origin in the
+// shape's frame.
+struct LiveryPlace {
+  const Livery* livery = nullptr;
+  Point3F origin{0, 0, 0};
+};
+
+// `textured`: the faces get texture vertices in 0..1, planar over the first frame's box, or
+// the livery's coordinates of their places and facings. `under` (or -1) is the material of the
+// faces whose normals point down.
 std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, int32_t material,
-                                              bool textured, int32_t under = -1);
+                                              bool textured, int32_t under = -1,
+                                              const LiveryPlace& place = {});
 
 }  // namespace shapebuild

@@ -63,6 +63,18 @@ class Assembler {
     return true;
   }
 
+  // A node's place in the shape's frame at its default transforms (the nodes a livery paints
+  // are not turned).
+  Point3F nodeOrigin(int32_t node) const {
+    Point3F at(0, 0, 0);
+    for (size_t depth = 0; node >= 0 && depth < defaults_.size(); ++depth) {
+      const SourceNode& n = defaults_[size_t(node)];
+      at += n.translation;
+      node = n.parent.empty() ? -1 : indexOf(nodes_, n.parent);
+    }
+    return at;
+  }
+
   bool nodes() {
     for (const SourceNode& n : s_.nodes) {
       if (indexOf(nodes_, n.name) >= 0) return fail(error_, n.line, "node " + n.name + " twice");
@@ -108,9 +120,13 @@ class Assembler {
       if (material < 0) return fail(error_, p.line, "no material " + p.material);
       const int32_t under = p.under.empty() ? -1 : indexOf(materials_, p.under);
       if (!p.under.empty() && under < 0) return fail(error_, p.line, "no material " + p.under);
-      const bool textured = (s_.materials[size_t(material)].flags & 0xF) == 3;
+      const SourceMaterial& m = s_.materials[size_t(material)];
+      const bool textured = (m.flags & 0xF) == 3;
+      // The livery's faces find their texels by their place in the aircraft's frame.
+      const bool painted = textured && !s_.livery.file.empty() && m.texture == s_.livery.file;
+      const LiveryPlace place{painted ? &s_.livery : nullptr, nodeOrigin(node)};
       objects_[p.name] = int32_t(shape_.objects.count());
-      shape_.meshes.push_back(assembleMesh(p, material, textured, under).release());
+      shape_.meshes.push_back(assembleMesh(p, material, textured, under, place).release());
       const uint16_t flags = uint16_t((p.hidden ? QZ::Shape::Object::kStartsHidden : 0) |
                                       (uint32_t(p.levels) << QZ::Shape::Object::kDetailShift));
       shape_.objects.push_back({int16_t(name(p.name)), flags, int32_t(shape_.meshes.count() - 1),

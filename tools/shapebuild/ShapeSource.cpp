@@ -283,6 +283,41 @@ bool parseSequence(Words& w, ShapeSource& s, int line) {
   return w.end();
 }
 
+// livery FILE.bmp NATION UPPER UNDER box X0 Y0 Z0 X1 Y1 Z1 [wing X Y R] [body Y Z R W H]
+//   [band Y0 Y1] [rudder Y0 Y1 Z0 Z1] [tips X]
+bool parseLivery(Words& w, ShapeSource& s, int line) {
+  if (!s.livery.file.empty()) return w.fail("a shape has one livery");
+  Livery& l = s.livery;
+  long upper = 0, under = 0;
+  if (!w.word(&l.file, "picture") || !w.word(&l.nation, "nation")) return false;
+  if (l.file.size() > kMaxTexture) return w.fail("picture name longer than 31 characters");
+  if (l.nation != "it" && l.nation != "de" && l.nation != "fr" && l.nation != "gb" &&
+      l.nation != "us")
+    return w.fail("nation \"" + l.nation + "\" is none of it, de, fr, gb and us");
+  if (!w.integer(&upper, "upper colour", 0, 255) || !w.integer(&under, "under colour", 0, 255))
+    return false;
+  l.upper = int(upper), l.under = int(under);
+  if (!w.accept("box")) return w.fail("a livery's box is missing");
+  if (!w.point(&l.lo, "box") || !w.point(&l.hi, "box")) return false;
+  if (!(l.hi.x > l.lo.x && l.hi.y > l.lo.y && l.hi.z > l.lo.z))
+    return w.fail("a livery's box is empty");
+  if (w.accept("wing") && !(w.number(&l.wingX, "wing") && w.number(&l.wingY, "wing") &&
+                            w.number(&l.wingRadius, "wing")))
+    return false;
+  if (w.accept("body") && !(w.number(&l.bodyY, "body") && w.number(&l.bodyZ, "body") &&
+                            w.number(&l.bodyRadius, "body") && w.number(&l.bodyHalfWidth, "body") &&
+                            w.number(&l.bodyHalfHeight, "body")))
+    return false;
+  if (w.accept("band") && !(w.number(&l.bandY0, "band") && w.number(&l.bandY1, "band")))
+    return false;
+  if (w.accept("rudder") && !(w.number(&l.finY0, "rudder") && w.number(&l.finY1, "rudder") &&
+                              w.number(&l.finZ0, "rudder") && w.number(&l.finZ1, "rudder")))
+    return false;
+  if (w.accept("tips") && !w.number(&l.tipsX, "tips")) return false;
+  l.line = line;
+  return w.end();
+}
+
 bool parseLine(Words& w, const std::string& command, std::vector<ShapeSource>& out, int line);
 
 bool parseInSection(Words& w, const std::string& command, ShapeSource& s, int line) {
@@ -307,6 +342,7 @@ bool parseInSection(Words& w, const std::string& command, ShapeSource& s, int li
     return w.end();
   }
   if (command == "always") return w.name(&s.alwaysDrawn, "node") && w.end();
+  if (command == "livery") return parseLivery(w, s, line);
   if (command == "transition") {
     SourceTransition t;
     t.line = line;

@@ -22,8 +22,13 @@
 //   show OBJECT SEQUENCE POSITION 0|1
 //   transition FROM TO FROM_POSITION TO_POSITION DURATION
 //   trigger SEQUENCE POSITION VALUE [backward]
+//   livery FILE.bmp it|de|fr|gb|us UPPER UNDER box X0 Y0 Z0 X1 Y1 Z1 [wing X Y RADIUS]
+//          [body Y Z RADIUS HALF_WIDTH HALF_HEIGHT] [band Y0 Y1] [rudder Y0 Y1 Z0 Z1] [tips X]
+//          the nation's paint and markings, drawn into FILE.bmp beside the shape: the faces of
+//          the materials that take FILE.bmp as their texture find it by their facing (Livery.h)
 //   airframe FILE.qzs span FT length FT engines N gear fixed|retract|none floats 0|1|2
-//            [hull] [guns N] [bombs N] [colour INDEX]     a whole aircraft shape (lengths in feet)
+//            [hull] [guns N] [bombs N] [colour INDEX] [nation it|de|fr|gb|us]
+//            a whole aircraft shape (lengths in feet), painted in its nation's livery
 
 #include <array>
 #include <cstdint>
@@ -31,6 +36,7 @@
 #include <vector>
 
 #include "Core/code/Point.h"
+#include "tools/shapebuild/Livery.h"
 
 namespace shapebuild {
 
@@ -122,6 +128,7 @@ struct ShapeSource {
   std::vector<SourceKey> keys;
   std::vector<SourceTransition> transitions;
   std::vector<SourceTrigger> triggers;
+  Livery livery;  // no file: none
   int line = 0;
 };
 

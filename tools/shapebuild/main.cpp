@@ -87,6 +87,11 @@ bool build(const shapebuild::ShapeSource& section, const std::string& source,
     std::fprintf(stderr, "shapebuild: %s does not read back (error %d)\n", path.c_str(), readError);
     return false;
   }
+  if (!section.livery.file.empty() && !shapebuild::writeLivery(section.livery, folder)) {
+    std::fprintf(stderr, "shapebuild: cannot write %s/%s\n", folder.c_str(),
+                 section.livery.file.c_str());
+    return false;
+  }
   return true;
 }
 
