@@ -9,7 +9,9 @@
 # are scaled back before they are compared with the stored ones.
 # Given a renderer (software, glide, opengl) and a flight resolution, the
 # player chose them on the Graphics screen before, and the flight's menu is
-# used with the mouse: Resume closes it, End Flight ends the flight.
+# used with the mouse: Resume closes it, Observe opens the page that asks
+# whether to become an observer (whose Resume closes it), End Flight ends
+# the flight.
 #   run_new_player.sh GAME_DIR WMCLOSE REFERENCE_DIR WIDTHxHEIGHT [RENDERER WxH]
 set -euo pipefail
 game=$1
@@ -112,12 +114,19 @@ flight_y() { echo $((picture_y + $1 * picture_height / flight_height)); }
 # of its grey panel, its End Flight and Resume buttons.
 menu_points=("$((flight_width / 2 - 110)) $((flight_height / 2 + 95))"
   "$((flight_width / 2 + 120)) $((flight_height / 2 - 80))")
+observe_at="$((flight_width / 2 + 49)) $((flight_height / 2 - 17))"
 end_flight_at="$((flight_width / 2 + 49)) $((flight_height / 2 + 23))"
 resume_at="$((flight_width / 2 + 49)) $((flight_height / 2 + 63))"
-menu_shown() {
+question_resume_at="$((flight_width / 2 + 100)) $((flight_height / 2 + 25))"
+# The observer question's smaller page: two points of its panel between its
+# text and its buttons, with the flight's menu's own points outside it.
+question_points=("$((flight_width / 2 + 28)) $((flight_height / 2 - 17))"
+  "$((flight_width / 2 + 28)) $((flight_height / 2 + 28))")
+# Whether the points of the flight's picture all show the panel's grey.
+panel_at() {
   import -window root "$scratch/menu.png" 2>/dev/null || return 1
   local point colour
-  for point in "${menu_points[@]}"; do
+  for point in "$@"; do
     read -r x y <<< "$point"
     colour=$(pixel_at "$scratch/menu.png" "$(flight_x "$x")" "$(flight_y "$y")")
     # The panel's grey, whatever the renderer's gamma.
@@ -127,6 +136,8 @@ menu_shown() {
     ((BASH_REMATCH[1] > 90 && BASH_REMATCH[1] < 200)) || return 1
   done
 }
+menu_shown() { panel_at "${menu_points[@]}"; }
+question_shown() { ! menu_shown && panel_at "${question_points[@]}"; }
 open_menu() {
   local until=$((SECONDS + 120))
   while :; do
@@ -141,6 +152,7 @@ open_menu() {
 }
 click_flight() {
   read -r x y <<< "$1"
+  local shown=${2:-menu_shown}
   # As a hand does: on the button, and pressed once the menu is seen there
   # with the pointer over it in two pictures in a row (a flight under load
   # draws few frames a second: a fixed wait may press before the frame that
@@ -149,7 +161,7 @@ click_flight() {
   local until=$((SECONDS + 60)) seen=0
   while ((seen < 2)); do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended in the flight"
-    if menu_shown; then seen=$((seen + 1)); else seen=0; fi
+    if $shown; then seen=$((seen + 1)); else seen=0; fi
     ((SECONDS < until)) || fail "the in-flight menu went before the click"
     sleep 0.5
   done
@@ -159,7 +171,8 @@ click_flight() {
 }
 
 if [[ -n "$renderer" ]]; then
-  # The menu by the mouse: Resume goes back to the flight, End Flight ends it.
+  # The menu by the mouse: Resume goes back to the flight, Observe asks
+  # whether to observe (its Resume goes back), End Flight ends the flight.
   open_menu
   click_flight "$resume_at"
   sleep 2
@@ -167,6 +180,18 @@ if [[ -n "$renderer" ]]; then
   take "$scratch/resumed.png"
   below "$(difference "$scratch/resumed.png" "$references/flynow.png")" 0.05 &&
     fail "a click on Resume ended the $renderer flight"
+  open_menu
+  click_flight "$observe_at"
+  until=$((SECONDS + 30))
+  until question_shown; do
+    kill -0 "$program_pid" 2>/dev/null || fail "the program ended after Observe"
+    ((SECONDS < until)) || fail "a click on Observe did not ask whether to observe ($renderer)"
+    sleep 0.5
+  done
+  click_flight "$question_resume_at" question_shown
+  sleep 2
+  ! question_shown || fail "a click on the question's Resume left it up ($renderer)"
+  ! menu_shown || fail "a click on the question's Resume opened the flight's menu ($renderer)"
   open_menu
   click_flight "$end_flight_at"
   passed="the $renderer flight's menu by the mouse at $resolution on $size"
