@@ -67,14 +67,20 @@ start_display() {
 
 # A window manager on the display, as a user's desktop has: it is what makes
 # a full-screen window cover a desktop larger than the window.
+# One that ends at its start (it does now and then on a loaded machine) is
+# started again, twice at most.
 start_window_manager() {
-  openbox --sm-disable > "$scratch/wm.txt" 2>&1 &
-  wm_pid=$!
-  for _ in $(seq 1 50); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
-    kill -0 "$wm_pid" 2>/dev/null || break
-    sleep 0.1
+  for _ in 1 2 3; do
+    openbox --sm-disable >> "$scratch/wm.txt" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 50); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return
+      kill -0 "$wm_pid" 2>/dev/null || break
+      sleep 0.1
+    done
+    kill -0 "$wm_pid" 2>/dev/null && break
   done
+  cat "$scratch/wm.txt"
   fail "no window manager could be started"
 }
 
