@@ -24,8 +24,9 @@ namespace {
 
 constexpr float kFar = 13000000.0f;  // metres: the sphere of the sky
 
-void hourPalette(GFXSurface& surface) {
-  GFXPaletteHolder holder;
+// The palette stays the holder's while the surface draws with it, as the
+// sky's own holder keeps it.
+void hourPalette(GFXPaletteHolder& holder, GFXSurface& surface) {
   holder.load("skypal02.ppl");
   GFXPalette* palette = holder.get();
   if (!palette) return;
@@ -60,17 +61,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PlanetaryObject::setResources(&resources);
   CloudSheet::setResources(&resources);
 
+  GFXPaletteHolder palette;  // outlives the surface that draws with it
   std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(320, 240, 8));
   std::unique_ptr<SimViewport> viewport(
       surface ? SimViewport::create(surface.get(), nullptr, 1.2f, 0.06f, true) : nullptr);
   if (viewport && viewport->resize(320, 240)) {
     TMat3F identity;
     viewport->getCamera()->setTransform(identity.identity());
-    hourPalette(*surface);
+    hourPalette(palette, *surface);
     sunAhead(*viewport, *surface);
   }
   { CloudSheet clouds("scud0.bmp", 3048.0f); }
   viewport.reset();
+  surface.reset();
   PlanetaryObject::setResources(nullptr);
   CloudSheet::setResources(nullptr);
   return 0;

@@ -91,7 +91,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     VolumeRStream volume;
     volume.open(path.c_str());
-    readMembers(volume);
+    // A member's first 4 KB: reading 64 KB of each of a game volume's
+    // hundreds of members was most of a run.
+    readMembers(volume, 4096);
   }
   for (const Edit& e : edits)
     if (::pwrite(fd, base.data() + e.offset, e.length, off_t(e.offset)) != ssize_t(e.length))

@@ -1,6 +1,6 @@
 #pragma once
 // The members a volume lists, opened by name or id and read (the first
-// 64 KB: a member claims any size), then the listing by pattern. Of a
+// 64 KB unless fewer are asked: a member claims any size), then the listing by pattern. Of a
 // directory of more than 256 entries the first and the last 128 are read:
 // the directory is read whole on open, and a damaged one claims hundreds of
 // thousands, which made most runs a few long ones.
@@ -12,7 +12,7 @@
 #include "Core/code/NameMatch.h"
 #include "Core/code/VolumeRStream.h"
 
-inline void readMembers(VolumeRStream& volume) {
+inline void readMembers(VolumeRStream& volume, uint32_t mostBytes = 65536) {
   constexpr std::ptrdiff_t kEnds = 128;
   std::vector<uint8_t> buffer(4096);
   const std::ptrdiff_t count = volume.getEntryCount();
@@ -26,7 +26,7 @@ inline void readMembers(VolumeRStream& volume) {
       volume.getItemMemoryName(entry.name);
     }
     volume.getStoredSize(entry);
-    for (uint32_t left = entry.size < 65536 ? entry.size : 65536; opened && left != 0;) {
+    for (uint32_t left = entry.size < mostBytes ? entry.size : mostBytes; opened && left != 0;) {
       uint32_t n = left < buffer.size() ? left : uint32_t(buffer.size());
       if (!volume.read(n, buffer.data())) {
         break;
