@@ -51,10 +51,12 @@ constexpr float kTargetAhead = 100, kShooterBehind = -100, kFarOff = 3000;
 constexpr uint32_t kTakenMs = 150, kBurstMs = 300;
 constexpr uint32_t kBothGunGroups = 3;
 constexpr int kFixedGuns = 0;  // the display's mount kind of the fixed guns
-// A flak shell bursting beside the player's aircraft: the air-defence
+// A flak shell bursting just above the player's aircraft: the air-defence
 // gun's shell, flying with the aircraft, its fuse set to burst at once.
+// Above, clear of every part of the aircraft: a shell started inside the
+// wing or the nose strikes it instead of bursting.
 constexpr int kFlakShell = 4;
-constexpr float kFlakBeside = 2.5f, kFlakMass = 0.1f, kFlakFuse = 0.05f;
+constexpr float kFlakAbove = 3.0f, kFlakMass = 0.1f, kFlakFuse = 0.05f;
 
 struct Stick {
   SDL_Joystick* joystick = nullptr;
@@ -172,9 +174,13 @@ void keepOtherOnCourse() {
 }
 
 // Sends the enemy far off, its guns silent.
+// The other aircraft shot down falls on where it was hit: it is sent away
+// all the same, so that its engine is not heard beside the player's.
 void sendOtherAway() {
   otherAhead = 0;
-  Aircraft* a = enemy();
+  Aircraft* a = nullptr;
+  for (Aircraft* each : Aircraft::all())
+    if (each == run.enemy) a = each;
   if (!a) return;
   a->ctlSetTrigger(kBothGunGroups, false);
   Point3F at = *player()->getPosition();
@@ -182,10 +188,24 @@ void sendOtherAway() {
   a->ctlSetPosition(at);
 }
 
+// Every other aircraft far off, so that with the player's engine off
+// nobody else's engine is heard beside it.
+void sendEveryOtherAway() {
+  float along = kFarOff;
+  for (Aircraft* a : Aircraft::all()) {
+    if (a == player()) continue;
+    a->ctlSetTrigger(kBothGunGroups, false);
+    Point3F at = *player()->getPosition();
+    at.x += along;
+    along += kFarOff;
+    a->ctlSetPosition(at);
+  }
+}
+
 void burstBeside() {
   const aircraft::FMState& s = player()->getFlightModel()->state();
   Point3F at = *player()->getPosition();
-  at.x += kFlakBeside;
+  at.z += kFlakAbove;
   if (Projectile* shell = Projectile::fireAlong(kFlakShell, nullptr, at, Point3F(0.0f, 0.0f, 1.0f),
                                                 1.0f, s.velocity, kFlakMass))
     shell->setDetonationTime(kFlakFuse);
@@ -329,6 +349,7 @@ const std::vector<Step>& timetable() {
       {11500,
        [] {
          expect(!player()->isEngineRunning(), "the engine runs on after its key");
+         sendEveryOtherAway();
          mark("off");
        }},
       {14000,
