@@ -58,7 +58,6 @@ constexpr DefaultInput hatWithCtrl(uint32_t action, uint32_t code, int keypadDig
 constexpr uint32_t kCloseBracket = vk::Oem6;  // ]
 constexpr uint32_t kOpenBracket = vk::Oem4;   // [
 constexpr uint32_t kBackslash = vk::Oem5;     // '\'
-constexpr uint32_t kBlank = vk::Space;
 constexpr uint32_t kSlash = vk::Oem2;
 constexpr uint32_t kPeriod = vk::OemPeriod;
 constexpr uint32_t kComma = vk::OemComma;
