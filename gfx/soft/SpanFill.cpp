@@ -133,7 +133,9 @@ inline uint8_t texel(const Sampler& c, int32_t u, int32_t v) {
 }
 
 // Draws m pixels from (u, v) stepping (du, dv); returns the shade after them.
-// The steps wrap at 32 bits (a wrapped texture repeats there).
+// The steps wrap at 32 bits (a wrapped texture repeats there), the shade's
+// too: the step after a sliver's last pixel may leave the range, and is
+// never read.
 template <Rule R, bool Transparent, bool Wrap>
 inline int32_t run(const Sampler& c, uint8_t* d, int32_t m, int32_t u, int32_t v, int32_t du,
                    int32_t dv, int32_t s, int32_t ds) {
@@ -141,7 +143,7 @@ inline int32_t run(const Sampler& c, uint8_t* d, int32_t m, int32_t u, int32_t v
     put<R, Transparent>(c, d + i, texel<Wrap>(c, u, v), s);
     u = int32_t(uint32_t(u) + uint32_t(du));
     v = int32_t(uint32_t(v) + uint32_t(dv));
-    if constexpr (R == Rule::Shaded) s += ds;
+    if constexpr (R == Rule::Shaded) s = int32_t(uint32_t(s) + uint32_t(ds));
   }
   return s;
 }
@@ -156,7 +158,7 @@ inline int32_t runInside(const Sampler& c, uint8_t* d, int32_t m, int64_t u, int
     put<R, Transparent>(c, d + i, c.texture[(v >> 16) * c.stride + (u >> 16)], s);
     u += du;
     v += dv;
-    if constexpr (R == Rule::Shaded) s += ds;
+    if constexpr (R == Rule::Shaded) s = int32_t(uint32_t(s) + uint32_t(ds));
   }
   return s;
 }
@@ -175,7 +177,7 @@ inline int32_t runHeldToTexture(const Sampler& c, uint8_t* d, int32_t m, int32_t
     put<R, Transparent>(c, d + i, c.texture[at], s);
     uu += du;
     vv += dv;
-    if constexpr (R == Rule::Shaded) s += ds;
+    if constexpr (R == Rule::Shaded) s = int32_t(uint32_t(s) + uint32_t(ds));
   }
   return s;
 }

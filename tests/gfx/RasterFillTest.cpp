@@ -296,6 +296,27 @@ TEST(RasterFill, ShadeRowsStayInsideTheTableOnLongSpans) {
   for (uint8_t p : row) EXPECT_EQ(p, 5);
 }
 
+TEST(RasterFill, ASliversShadeStepAfterItsLastPixelIsNeverRead) {
+  // A one-pixel span of a sliver: its shade gradient is far beyond any
+  // span's, and the step after the pixel leaves the 32 bits.
+  const auto tex = texture();
+  const auto g = table("shade");
+  soft::FillInputs in{tex.data(), kTex, kTex, g.data(), 77};
+  soft::PolygonGradients planes;
+  planes.depth = {0.0, 0.0, 1.0};
+  planes.maximumShade = float((kShadeRows << 16) - 256);
+  planes.shade = {0.0, 0.0, double((kShadeRows << 16) - 256)};
+  soft::FillContext c;
+  const soft::Filler& f = soft::fillerFor(3);
+  f.prepare(c, planes, in);
+  std::vector<uint8_t> flat(2, kBackground), sliver(2, kBackground);
+  f.span(c, 0, 0, 1, flat.data());
+  planes.shade.a = 1e12;
+  f.prepare(c, planes, in);
+  f.span(c, 0, 0, 1, sliver.data());
+  EXPECT_EQ(sliver, flat);
+}
+
 TEST(RasterFill, UnwrappedPerspectiveSpansStayInsideTheTextureWhenDepthFallsSteeply) {
   // The depth falls toward 0 at the span's right end, so its texel
   // coordinates run far past the texture there; a texture of exactly its
