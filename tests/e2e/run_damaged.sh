@@ -48,7 +48,7 @@ case $case_name in
     await_picture menu.png main-menu.png "the main menu"
     click $fly_now_x $fly_now_y
     await_picture told.png damaged-campaign.png "the message of the damaged campaign"
-    click $box_ok_x $box_ok_y
+    click_until_gone $box_ok_x $box_ok_y damaged-campaign.png "the box's OK"
     # The new campaign is generated, which takes a while.
     tries=0
     until [[ -f "$scratch/game/Campaign/Flynow.cmp" ]] &&

@@ -136,6 +136,28 @@ await_picture() {
   done
 }
 
+# Clicks a button of a box until the box is gone: the point, the box's
+# stored picture, and what is clicked. A click that a loaded machine loses
+# is clicked again (at most twice more) and told, so that a box that never
+# answers still fails.
+click_until_gone() {
+  local x=$1 y=$2 reference=$references/$3 what=$4 shot=$scratch/gone.png
+  local clicks=0 difference
+  while ((clicks++ < 3)); do
+    click "$x" "$y"
+    for _ in $(seq 1 25); do
+      kill -0 "$program_pid" 2>/dev/null || fail "the program ended after $what"
+      if import -window root "$shot" 2>/dev/null; then
+        difference=$(difference "$shot" "$reference")
+        [[ -n "$difference" ]] && ! below "$difference" 0.02 && return
+      fi
+      sleep 0.2
+    done
+    echo "$what: the box is still shown after the click; clicked again"
+  done
+  fail "$what: the box stays after three clicks"
+}
+
 # The colour of a pixel of the screen's picture, as ImageMagick names it.
 pixel_at() { convert "$1" -format "%[pixel:p{$2,$3}]" info: 2>/dev/null; }
 
