@@ -4,6 +4,7 @@
 // OUT_FOLDER/NAME-VIEW.bmp.
 
 #include <png.h>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -133,14 +134,41 @@ struct View {
 
 using DrawScene = std::function<void(QZ::RenderContext&, QZ::Camera&)>;
 
-// The scene drawn into a width x height picture of 24-bit pixels; null when a surface fails.
-std::unique_ptr<GFXBitmap> picture(const Point3F& centre, float radius, GFXPalette* palette,
-                                   const View& view, const DrawScene& draw, int width = kWidth,
-                                   int height = kHeight) {
+using Backdrop = std::function<void(GFXSurface&)>;
+
+// The scene drawn through `camera` into a width x height picture of 24-bit pixels over the
+// backdrop, lit by a sun and the ambient light; null when a surface fails.
+std::unique_ptr<GFXBitmap> render(QZ::Camera& camera, GFXPalette* palette, int width, int height,
+                                  const Backdrop& backdrop, const DrawScene& draw) {
   std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(width, height, 8));
   if (!surface) return nullptr;
   surface->setPaletteAll(palette, 1);
+  QZ::Light sun;
+  sun.setType(QZ::Light::kDirectional);
+  sun.setColor(0.7f, 0.7f, 0.65f);
+  Point3F direction{-0.4f, 0.5f, -0.75f};
+  sun.setDirection(direction.normalize());
+  QZ::LightSet lights;
+  lights.setAmbient({0.35f, 0.35f, 0.35f});
+  lights.addLight(&sun);
+  QZ::RenderContext context(surface.get(), &camera, &lights);
 
+  context.lock();
+  backdrop(*surface);
+  surface->getFunctionTable()->setZMode(surface.get(), 1);
+  surface->begin3D();
+  draw(context, camera);
+  surface->end3D();
+  std::unique_ptr<GFXBitmap> out(GFXBitmap::create(width, height, 24));
+  surface->copyToRGB24(out.get());
+  context.unlock();
+  return out;
+}
+
+// The scene seen along the view's direction from far enough for the sphere to fit.
+std::unique_ptr<GFXBitmap> picture(const Point3F& centre, float radius, GFXPalette* palette,
+                                   const View& view, const DrawScene& draw, int width = kWidth,
+                                   int height = kHeight) {
   const float nearDistance = view.nearRadii * radius;
   // A view wide enough for the sphere at its distance, 60 degrees at most.
   const float halfAngle = std::fmin(0.5236f, std::atan(1.1f / view.distance));
@@ -153,26 +181,8 @@ std::unique_ptr<GFXBitmap> picture(const Point3F& centre, float radius, GFXPalet
   Point3F forward = view.forward;
   forward.normalize();
   camera.setTransform(viewFrom(centre - forward * (view.distance * radius), forward));
-  QZ::Light sun;
-  sun.setType(QZ::Light::kDirectional);
-  sun.setColor(0.7f, 0.7f, 0.65f);
-  Point3F direction{-0.4f, 0.5f, -0.75f};
-  sun.setDirection(direction.normalize());
-  QZ::LightSet lights;
-  lights.setAmbient({0.35f, 0.35f, 0.35f});
-  lights.addLight(&sun);
-  QZ::RenderContext context(surface.get(), &camera, &lights);
-
-  context.lock();
-  surface->clear(kBackground);
-  surface->getFunctionTable()->setZMode(surface.get(), 1);
-  surface->begin3D();
-  draw(context, camera);
-  surface->end3D();
-  std::unique_ptr<GFXBitmap> out(GFXBitmap::create(width, height, 24));
-  surface->copyToRGB24(out.get());
-  context.unlock();
-  return out;
+  return render(
+      camera, palette, width, height, [](GFXSurface& s) { s.clear(kBackground); }, draw);
 }
 
 bool shoot(const Point3F& centre, float radius, GFXPalette* palette, const std::string& path,
@@ -272,16 +282,111 @@ bool writePng(const std::string& path, int width, int height, const std::vector<
   return std::fclose(out) == 0 && written;
 }
 
+// The cockpit as the flight draws it: the eye at its origin looking ahead, the screen 800 x 600
+// at the preferences' default field of view of 62 degrees and the flight's near distance, the
+// horizon of level flight across the middle, the instruments reading a cruise as the aircraft
+// sets them: 400 km/h, 2,500 m, level, the engine at 84 % of its rated speed and 1.2 ata, 70
+// degrees, 350 and 120 rounds, a quarter of the fuel gone, flaps and gear up (the red lamp),
+// heading east at ten past ten.
+constexpr int kCockpitWidth = 800, kCockpitHeight = 600;
+constexpr float kCockpitFieldOfView = 62 * float(M_PI / 180), kEyeNear = 0.06f;
+struct Reading {
+  const char* sequence;
+  float position;
+};
+constexpr Reading kCruise[] = {{"stick_a", 0.5f},
+                               {"stick_b", 0.5f},
+                               {"airspeed", 0.571f},
+                               {"alt_thousands", 0.5f},
+                               {"alt_tens", 0.25f},
+                               {"alt_flag", 0},
+                               {"climb", 0.5f},
+                               {"tachometer", 0.42f},
+                               {"gauge_a", 0.7f},
+                               {"gauge_b", 0.75f},
+                               {"clock_hours", 0.833f},
+                               {"clock_minutes", 0.167f},
+                               {"lamp_a", 1},
+                               {"fuel", 1},
+                               {"counter1_lamp", 0.5f},
+                               {"counter2_lamp", 0.5f},
+                               {"station_lamp_a", 0.8f},
+                               {"station_lamp_b", 0.8f},
+                               {"counter1_100", 0.36f},
+                               {"counter1_10", 0.6f},
+                               {"counter1_1", 0},
+                               {"counter2_100", 0.12f},
+                               {"counter2_10", 0.24f},
+                               {"counter2_1", 0},
+                               {"compass", 0.25f},
+                               {"prop_cruise", 0},
+                               {"attitude_1", 0.5f},
+                               {"attitude_2", 1},
+                               {"manifold", 0.6f}};
+
+std::unique_ptr<GFXBitmap> cockpitPicture(ResourceManager& manager, const std::string& name,
+                                          GFXPalette* palette) {
+  ResourceObject* resource = manager.lock(name.c_str());
+  if (resource == nullptr || resource->object == nullptr) return nullptr;
+  std::unique_ptr<GFXBitmap> out;
+  {
+    QZ::ShapeInstance instance(resource, manager);
+    for (const Reading& r : kCruise) {
+      const int32_t sequence = instance.getShape().findSequence(r.sequence);
+      if (sequence < 0) continue;
+      QZ::ShapeInstance::Thread* thread = instance.createThread();
+      thread->selectSequence(sequence, 0);
+      thread->setPosition(r.position);
+    }
+    instance.animate();
+    const float a = kEyeNear * std::tan(kCockpitFieldOfView / 2);
+    const float b = a * float(kCockpitHeight - 1) / float(kCockpitWidth - 1);
+    QZ::PerspectiveCamera camera(RectI(0, 0, kCockpitWidth - 1, kCockpitHeight - 1),
+                                 RectF(-a, b, a, -b), kEyeNear, 1000);
+    camera.setTransform(viewFrom(Point3F(0, 0, 0), Point3F(0, 1, 0)));
+    const uint8_t sky = uint8_t(palette->findClosest(96, 128, 176));
+    const uint8_t sea = uint8_t(palette->findClosest(48, 100, 130));
+    out = render(
+        camera, palette, kCockpitWidth, kCockpitHeight,
+        [&](GFXSurface& s) {
+          const RectI above(0, 0, kCockpitWidth - 1, kCockpitHeight / 2 - 1);
+          const RectI below(0, kCockpitHeight / 2, kCockpitWidth - 1, kCockpitHeight - 1);
+          s.fillRect(&above, sky);
+          s.fillRect(&below, sea);
+        },
+        [&](QZ::RenderContext& context, QZ::Camera&) { instance.render(context); });
+  }
+  manager.unlock(resource);
+  return out;
+}
+
+// Copies a picture's 24-bit rows into the sheet's RGB rows at left, top.
+void paste(const GFXBitmap& cell, int cellWidth, int cellHeight, std::vector<uint8_t>& rgb,
+           int width, int left, int top) {
+  for (int y = 0; y < cellHeight; ++y) {
+    const uint8_t* from = cell.row(y);
+    uint8_t* to = &rgb[(size_t(top + y) * size_t(width) + size_t(left)) * 3];
+    for (int x = 0; x < cellWidth; ++x) {
+      to[3 * x] = from[3 * x + 2];
+      to[3 * x + 1] = from[3 * x + 1];
+      to[3 * x + 2] = from[3 * x];
+    }
+  }
+}
+
 // One picture of every shape from the side, above and the front, three shapes a row, each view
-// scaled to the shape's own size.
+// scaled to the shape's own size; below them each cockpit as the flight draws it, two a row.
 int sheet(const std::string& data, const std::string& path, const std::vector<std::string>& names,
-          GFXPalette* palette, ResourceManager& manager) {
-  constexpr int kCell = 200, kCellHeight = 150, kPerRow = 3, kGap = 4;
+          const std::vector<std::string>& cockpits, GFXPalette* palette, ResourceManager& manager) {
+  constexpr int kCell = 200, kCellHeight = 150, kPerRow = 3, kGap = 4, kCockpitsPerRow = 2;
   const View views[] = {
       {"side", {1, 0, 0}, 8, 1}, {"above", {0, 0.0001f, -1}, 8, 1}, {"front", {0, -1, 0}, 8, 1}};
   const int tile = 3 * kCell + kGap;
   const int rows = (int(names.size()) + kPerRow - 1) / kPerRow;
-  const int width = kPerRow * tile, height = rows * (kCellHeight + kGap);
+  const int cockpitRows = (int(cockpits.size()) + kCockpitsPerRow - 1) / kCockpitsPerRow;
+  const int aircraftHeight = rows * (kCellHeight + kGap);
+  const int width = std::max(kPerRow * tile, kCockpitsPerRow * (kCockpitWidth + kGap));
+  const int height = aircraftHeight + cockpitRows * (kCockpitHeight + kGap);
   std::vector<uint8_t> rgb(size_t(width) * size_t(height) * 3, 255);
   int failures = 0;
   for (size_t i = 0; i < names.size(); ++i) {
@@ -310,17 +415,20 @@ int sheet(const std::string& data, const std::string& path, const std::vector<st
       if (!cell) continue;
       const int left = int(i % kPerRow) * tile + v * kCell,
                 top = int(i / kPerRow) * (kCellHeight + kGap);
-      for (int y = 0; y < kCellHeight; ++y) {
-        const uint8_t* from = cell->row(y);
-        uint8_t* to = &rgb[(size_t(top + y) * size_t(width) + size_t(left)) * 3];
-        for (int x = 0; x < kCell; ++x) {
-          to[3 * x] = from[3 * x + 2];
-          to[3 * x + 1] = from[3 * x + 1];
-          to[3 * x + 2] = from[3 * x];
-        }
-      }
+      paste(*cell, kCell, kCellHeight, rgb, width, left, top);
     }
     shape->materialList->unload();
+  }
+  for (size_t i = 0; i < cockpits.size(); ++i) {
+    std::unique_ptr<GFXBitmap> cell = cockpitPicture(manager, cockpits[i], palette);
+    if (!cell) {
+      std::fprintf(stderr, "shapeshot: cannot draw the cockpit %s\n", cockpits[i].c_str());
+      failures++;
+      continue;
+    }
+    paste(*cell, kCockpitWidth, kCockpitHeight, rgb, width,
+          int(i % kCockpitsPerRow) * (kCockpitWidth + kGap),
+          aircraftHeight + int(i / kCockpitsPerRow) * (kCockpitHeight + kGap));
   }
   if (!writePng(path, width, height, rgb)) {
     std::fprintf(stderr, "shapeshot: cannot write %s\n", path.c_str());
@@ -341,12 +449,13 @@ int main(int argc, char** argv) {
   if (argc < 4 || std::strcmp(argv[1], "--help") == 0) {
     std::printf(
         "usage: shapeshot [--posed] DATA_FOLDER OUT_FOLDER SHAPE...\n"
-        "       shapeshot --sheet DATA_FOLDER SHEET.png SHAPE...\n"
+        "       shapeshot --sheet DATA_FOLDER SHEET.png SHAPE... [--cockpits COCKPIT...]\n"
         "Draws each shape from the front, the side, above and cut by the near plane into\n"
         "OUT_FOLDER/NAME-front.bmp, -side.bmp, -above.bmp and -near.bmp. --posed draws an\n"
         "aircraft shape through a shape instance with its control surfaces, propeller and gear\n"
         "moved and its right outer wing broken off, into NAME-posed-VIEW.bmp. --sheet draws\n"
-        "every shape from the side, above and the front into one picture, three a row.\n");
+        "every shape from the side, above and the front into one picture, three a row, and\n"
+        "below them each cockpit shape after --cockpits as the flight draws it, two a row.\n");
     return argc < 4 ? 1 : 0;
   }
   const std::string data = argv[1], out = argv[2];
@@ -357,9 +466,15 @@ int main(int argc, char** argv) {
   }
   ResourceManager manager;
   manager.setSearchPath(data.c_str());
-  if (sheetMode)
-    return sheet(data, out, std::vector<std::string>(argv + 3, argv + argc), palette.get(),
-                 manager);
+  if (sheetMode) {
+    std::vector<std::string> names(argv + 3, argv + argc), cockpits;
+    const auto mark = std::find(names.begin(), names.end(), "--cockpits");
+    if (mark != names.end()) {
+      cockpits.assign(mark + 1, names.end());
+      names.erase(mark, names.end());
+    }
+    return sheet(data, out, names, cockpits, palette.get(), manager);
+  }
   const View views[] = {{"front", {0, -1, 0}, 2.2f, 0.1f},
                         {"side", {1, 0, 0}, 2.2f, 0.1f},
                         {"above", {0, 0.0001f, -1}, 2.2f, 0.1f},
