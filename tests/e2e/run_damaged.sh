@@ -54,7 +54,12 @@ case $case_name in
     until [[ -f "$scratch/game/Campaign/Flynow.cmp" ]] &&
       (($(stat -c %s "$scratch/game/Campaign/Flynow.cmp") > 100000)); do
       kill -0 "$program_pid" 2>/dev/null || fail "the program ended before the new campaign"
-      ((tries++ < 1500)) || fail "no new campaign was written"
+      if ((tries++ >= 1500)); then
+        import -window root "$scratch/waited.png" 2>/dev/null || true
+        fail "no new campaign was written (the screen differs by $(difference "$scratch/waited.png" \
+          "$references/damaged-campaign.png") from the box, $(difference "$scratch/waited.png" \
+          "$references/flynow.png") from the Fly Now screen; $(ls -l "$scratch/game/Campaign" | tr '\n' ' '))"
+      fi
       sleep 0.2
     done
     [[ $(cat "$scratch/game/Campaign/Flynow.cmp.damaged") == "a damaged campaign" ]] ||
