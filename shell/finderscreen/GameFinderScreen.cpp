@@ -255,6 +255,7 @@ int32_t GameFinderSetup(ProgInterface*, const char*) {
   if (KelvaroStringList* games = KVAsStringList(kGameColumn)) games->SetSelection(-1);
   for (uint32_t c : kColumns) KVThumbLink(kColumnsThumb, c);
   s.playerDrop.Init(kPlayerDrop);
+  KVThumbLink(kControlThumb, kControlList);
   fillPlayers();
   s.pages.ShowCurrent(kPageTabs);
   if (TBHotspot* step = TBHotspot::Find(kStep, 0)) {
@@ -320,6 +321,13 @@ uint32_t GameFinderHandler(uint32_t id, uint32_t events) {
       s.finder.UpdateInfo();
       break;
     }
+    case kPlayerUp:
+    case kPlayerDown: s.playerDrop.ScrollByArrow(id); break;
+    case kControlUp:
+    case kControlDown:
+      id == kControlUp ? KVListScrollUp(kControlList) : KVListScrollDown(kControlList);
+      KVThumbSync(kControlThumb);
+      break;
     case kColumnsUp:
     case kColumnsDown:
       for (uint32_t c : kColumns) id == kColumnsUp ? KVListScrollUp(c) : KVListScrollDown(c);

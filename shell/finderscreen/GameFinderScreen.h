@@ -27,8 +27,12 @@ inline constexpr uint32_t kJoin = 30006;
 inline constexpr uint32_t kPlayerName = 30008;
 inline constexpr uint32_t kPlayerDropOpener = 30009;
 inline constexpr uint32_t kPlayerDrop = 30010, kPlayerList = 30011;
+inline constexpr uint32_t kPlayerUp = 30012, kPlayerDown = 30013, kPlayerThumb = 30015;
 inline constexpr uint32_t kPilotData = 30016, kNewPlayer = 30017, kPhoto = 30018;
 inline constexpr uint32_t kCallSign = 30023;
+// The hidden page's list of controls, its arrows and thumb.
+inline constexpr uint32_t kControlList = 30025, kControlUp = 30026, kControlDown = 30027,
+                          kControlThumb = 30028;
 inline constexpr uint32_t kGameColumn = 30032, kRoundTripColumn = 30033, kPlayersColumn = 30034;
 inline constexpr uint32_t kColumnsUp = 30035, kColumnsDown = 30036, kColumnsThumb = 30037;
 inline constexpr uint32_t kSpare = 30041;

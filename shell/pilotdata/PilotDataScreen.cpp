@@ -223,6 +223,7 @@ uint32_t PilotDataHandler(uint32_t id, uint32_t events) {
     KVListScrollUp(kOtherList);
     return events;
   }
+  if (s.sounds.ScrollByArrow(id)) return events;
   switch (id) {
     case kCancel:
       PilotDataDiscardNew();

@@ -200,6 +200,7 @@ int32_t GraphicsSetup(ProgInterface*, const char*) {
 }
 
 uint32_t GraphicsHandler(uint32_t id, uint32_t events) {
+  if (gState.devices.ScrollByArrow(id) || gState.resolutions.ScrollByArrow(id)) return events;
   switch (id) {
     case kBack: SwitchScreen(PreviousScreenNumber()); break;
     case kApply:

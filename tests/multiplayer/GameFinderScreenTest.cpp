@@ -1,7 +1,8 @@
 // The Game Finder's screen in a visit of the shell on the offscreen driver,
 // over a fake network: a game the browser finds shows in the list, Join
 // with no game chosen does nothing, a chosen game is joined, and a game
-// that wants a password asks for it first.
+// that wants a password asks for it first; the player list's arrows scroll
+// it.
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "net/game/GameData.h"
+#include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KelvaroStringList.h"
 #include "shell/entry/ShellVisit.h"
 #include "shell/finderscreen/GameFinderScreen.h"
@@ -18,6 +20,7 @@
 #include "shell/multiplayer/GameFinder.h"
 #include "shell/multiplayer/ShellNetwork.h"
 #include "shell/pilotdata/PilotDataIds.h"
+#include "shell/roster/PlayerMgr.h"
 #include "shell/screens/Screens.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/multiplayer/FakeNetwork.h"
@@ -263,6 +266,68 @@ TEST_F(GameFinderScreen, APageChangeClosesTheOldFrameThenOpensTheNewOne) {
   std::vector<std::string> change = looks;
   while (!change.empty() && change.front() == "-3 games") change.erase(change.begin());
   EXPECT_EQ(change, expected) << testing::PrintToString(looks);
+}
+
+TEST_F(GameFinderScreen, ThePlayerListsArrowsScrollItAndMoveItsThumb) {
+  {
+    roster::PlayerMgr players;
+    ASSERT_TRUE(players.SetMaster(true));
+    for (int i = 0; i < 14; ++i) {
+      roster::PlayerRecord* r = players.NewPlayer("Brask", "Flier");
+      players.AddPlayer(r);
+      ASSERT_TRUE(players.SavePlayer(r));
+    }
+    players.Clear();
+    players.SetMaster(false);
+  }
+  auto top = [] { return KVListGetTop(kPlayerList); };
+  auto thumbY = [] {
+    const auto* thumb = dynamic_cast<const KVScrollThumb*>(TBHotspot::Find(kPlayerThumb, 0));
+    return thumb != nullptr ? thumb->targetY : -1;
+  };
+  int32_t count = 0, rows = 0, topAfterDown = -1, topAfterUp = -1, hiddenTopAfterDown = -1;
+  int32_t thumbAtTop = -1, thumbAfterDown = -1, thumbAfterUp = -1;
+  bool arrowsShown = false;
+  auto wait = [] {};
+  everyMs(120, {wait, [&] { pressButton(kPlayerTab); }, [&] { releaseButton(); },
+                shelltest::whenReady([] { return shown(kPlayerDropOpener); },
+                                     [&] { pressButton(kPlayerDropOpener); }),
+                [&] { releaseButton(); },
+                shelltest::whenReady([] { return shown(kPlayerDown); },
+                                     [&] {
+                                       arrowsShown = shown(kPlayerUp) && shown(kPlayerDown);
+                                       const KelvaroStringList* list = KVAsStringList(kPlayerList);
+                                       count = list->count;
+                                       rows = list->rowsPerPage;
+                                       KVListSetTop(kPlayerList, 0);
+                                       thumbAtTop = KVThumbSync(kPlayerThumb);
+                                     }),
+                [&] { pressButton(kPlayerDown); }, [&] { releaseButton(); },
+                [&] {
+                  topAfterDown = top();
+                  thumbAfterDown = thumbY();
+                  pressButton(kPlayerUp);
+                },
+                [&] { releaseButton(); },
+                [&] {
+                  topAfterUp = top();
+                  thumbAfterUp = thumbY();
+                  // The hidden page's list scrolls by its arrows the same way.
+                  KelvaroStringList* controls = KVAsStringList(kControlList);
+                  while (controls->count <= controls->rowsPerPage + 1)
+                    controls->AddString("a row", 0);
+                  shell::GameFinderHandler(kControlDown, 0);
+                  hiddenTopAfterDown = KVListGetTop(kControlList);
+                  shell::ExitShell();
+                }});
+  shell::ShellVisit(data);
+  ASSERT_GT(count, rows) << "the roster fills more than the list's page";
+  EXPECT_TRUE(arrowsShown);
+  EXPECT_EQ(topAfterDown, 1);
+  EXPECT_GT(thumbAfterDown, thumbAtTop);
+  EXPECT_EQ(topAfterUp, 0);
+  EXPECT_EQ(thumbAfterUp, thumbAtTop);
+  EXPECT_EQ(hiddenTopAfterDown, 1);
 }
 
 TEST_F(GameFinderScreen, PilotDataAndNewPilotOpenOnTheRosterAndComeBack) {

@@ -2,7 +2,7 @@
 // reached as a user does, by joining a game in the Game Finder over a fake
 // network: the room asks for the ground rules, the team page lists the
 // players the server announces, and a chat line sent or received shows in
-// the chat page.
+// the chat page; every list's arrows scroll it.
 
 #include <cstdio>
 #include <cstring>
@@ -25,6 +25,7 @@
 #include "shell/screens/Screens.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/multiplayer/FakeNetwork.h"
+#include "tests/shell/ListArrowsCheck.h"
 #include "tests/shell/ShellWindowFixture.h"
 #include "world/link/WorldNetLink.h"
 
@@ -195,6 +196,36 @@ TEST_F(ReadyRoomScreen, TheTeamPageListsThePlayersTheServerAnnounces) {
   EXPECT_TRUE(teamOneShown) << "a team game shows the second team's button";
   EXPECT_FALSE(teamTwoShown) << "two teams only";
   EXPECT_TRUE(playerTeamOn) << "the ground rules put the player in team 0";
+}
+
+TEST_F(ReadyRoomScreen, EveryListsArrowsScrollItAndMoveItsThumb) {
+  struct Case {
+    uint32_t list, up, thumb;
+  };
+  bool reached = false;
+  std::vector<std::function<void()>> s = joinTheGame();
+  s.insert(s.end(),
+           {[&] {
+              arrive(built(
+                  [](uint8_t* p) { return NetMsg::GroundrulesAttached::build(p, teamMelee()); }));
+            },
+            shelltest::whenReady(
+                [] { return shell::CurrentScreenNumber() == shell::screen::kReadyRoom; },
+                [&] {
+                  reached = shell::CurrentScreenNumber() == shell::screen::kReadyRoom;
+                  for (Case c : {Case{room::kPlayers, room::kPlayersUp, room::kPlayersThumb},
+                                 Case{room::kAircraftList, room::kAircraftUp, room::kAircraftThumb},
+                                 Case{room::kPaintList, room::kPaintUp, room::kPaintThumb},
+                                 Case{room::kTeamList, room::kTeamListUp, room::kTeamListThumb},
+                                 Case{room::kChat, room::kChatUp, room::kChatThumb},
+                                 Case{room::kScoreNames, room::kScoresUp, room::kScoresThumb}})
+                    shelltest::expectArrowsScroll(shell::ReadyRoomHandler, c.list, c.up, c.up + 1,
+                                                  c.thumb);
+                  shell::ExitShell();
+                })});
+  everyMs(120, s);
+  shell::ShellVisit(block);
+  EXPECT_TRUE(reached);
 }
 
 TEST_F(ReadyRoomScreen, AChatLineSentOrReceivedShowsOnTheChatPage) {

@@ -1,16 +1,19 @@
 // The shipped screens' lists as a user sees them: each list shows whole
 // rows (a list draws a row while the rows above it leave room, so a height
 // between rows cuts the last one in two), and Fly Now's drop-down lists open
-// within the page they belong to.
+// within the page they belong to, and every list's arrows scroll it.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "shell/controls/lists/KelvaroStringList.h"
 #include "shell/flynowscreen/FlyNowIds.h"
+#include "shell/pilotdata/PilotDataIds.h"
+#include "shell/pilotdata/PilotDataScreen.h"
 #include "shell/screens/ProgInterface.h"
 #include "shell/screens/Screens.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/shell/ListArrowsCheck.h"
 #include "toolbox/iface/TBIButton.h"
 #include "toolbox/text/TBTextControl.h"
 
@@ -55,19 +58,27 @@ std::vector<uint16_t> outsideThePage(TBWinBuffer& screen) {
   return pixels;
 }
 
+// Fly Now's drop-down lists: the page's tab, the list's toggle and the list.
+struct FlyNowDrop {
+  uint32_t tab, toggle, list;
+};
+constexpr FlyNowDrop kFlyNowDrops[] = {
+    {20001, 20021, 20023}, {20002, 20040, 20042}, {20003, 20060, 20062}, {20004, 20080, 20082},
+    {20005, 20098, 20100}, {20005, 20106, 20108}, {20005, 20114, 20116}};
+
+// Turns to the drop's page (the missions list is shown by its own button).
+void turnTo(const FlyNowDrop& c) {
+  if (c.tab != uint32_t(shell::FlyNowOpenPage() + 20001)) {
+    FlyNowHandler(c.tab, 0);
+    for (int pass = 0; pass < 40 && shell::FlyNowPageChanging(); ++pass) TBHotspot::ProcessAll(0);
+  }
+  if (c.tab == 20002) FlyNowHandler(shell::fly_now::kMissions, 0);
+}
+
 TEST_F(ScreenLists, FlyNowsDropListsOpenWithinTheirPage) {
-  struct Case {
-    uint32_t tab, toggle, list;
-  };
   openFlyNow();
-  for (Case c : {Case{20001, 20021, 20023}, Case{20002, 20040, 20042}, Case{20003, 20060, 20062},
-                 Case{20004, 20080, 20082}, Case{20005, 20098, 20100}, Case{20005, 20106, 20108},
-                 Case{20005, 20114, 20116}}) {
-    if (c.tab != uint32_t(shell::FlyNowOpenPage() + 20001)) {
-      FlyNowHandler(c.tab, 0);
-      for (int pass = 0; pass < 40 && shell::FlyNowPageChanging(); ++pass) TBHotspot::ProcessAll(0);
-    }
-    if (c.tab == 20002) FlyNowHandler(shell::fly_now::kMissions, 0);
+  for (const FlyNowDrop& c : kFlyNowDrops) {
+    turnTo(c);
     const std::vector<uint16_t> closed = outsideThePage(*screen);
     FlyNowHandler(c.toggle, 0);
     ASSERT_TRUE(shown(c.list)) << c.list;
@@ -75,6 +86,30 @@ TEST_F(ScreenLists, FlyNowsDropListsOpenWithinTheirPage) {
     FlyNowHandler(c.toggle, 0);
     EXPECT_FALSE(shown(c.list)) << c.list;
   }
+}
+
+TEST_F(ScreenLists, FlyNowsDropListsScrollByTheirArrows) {
+  openFlyNow();
+  for (const FlyNowDrop& c : kFlyNowDrops) {
+    turnTo(c);
+    shelltest::expectArrowsScroll(FlyNowHandler, c.list, c.list + 1, c.list + 2, c.list + 4,
+                                  [&] { FlyNowHandler(c.toggle, 0); });
+    FlyNowHandler(c.toggle, 0);
+  }
+}
+
+TEST_F(ScreenLists, PilotDatasSoundListAndOtherPagesListScrollByTheirArrows) {
+  using namespace shell::pilot_data;
+  openFlyNow();
+  shell::OpenPilotData(*campaign, false);
+  ASSERT_EQ(shell::CurrentScreenNumber(), shell::screen::kPilotData);
+  shelltest::expectArrowsScroll(shell::PilotDataHandler, kSoundList, kSoundList + 1, kSoundList + 2,
+                                kSoundList + 4, [] { shell::PilotDataHandler(kSoundOpen, 0); });
+  shell::PilotDataHandler(kSoundOpen, 0);
+  shelltest::expectArrowsScroll(shell::PilotDataHandler, kOtherList, kOtherUp, kOtherDown, 0, [] {
+    for (uint32_t id : {kOtherList, kOtherUp, kOtherDown})
+      TBHotspot::ClearFlags(kTBHotHidden, id, 0);
+  });
 }
 
 }  // namespace

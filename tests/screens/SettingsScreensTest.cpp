@@ -19,6 +19,7 @@
 #include "shell/settings/GraphicsScreen.h"
 #include "shell/text/KVTextControl.h"
 #include "tests/screens/ScreenFixture.h"
+#include "tests/shell/ListArrowsCheck.h"
 #include "toolbox/iface/TBIButton.h"
 
 namespace {
@@ -202,6 +203,16 @@ TEST_F(Graphics, AnOpenListHidesTheControlsUnderIt) {
     for (uint32_t id : c.covered) EXPECT_FALSE(shown(id)) << id;
     shell::GraphicsHandler(c.list, 0);
     for (uint32_t id : c.covered) EXPECT_TRUE(shown(id)) << id;
+  }
+}
+
+TEST_F(Graphics, TheDropListsScrollByTheirArrows) {
+  open(1);
+  for (uint32_t opener : {16006u, 16014u}) {
+    const uint32_t list = opener + 2;
+    shelltest::expectArrowsScroll(shell::GraphicsHandler, list, list + 1, list + 2, list + 4,
+                                  [&] { shell::GraphicsHandler(opener, 0); });
+    shell::GraphicsHandler(opener, 0);
   }
 }
 

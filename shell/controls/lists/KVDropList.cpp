@@ -53,3 +53,10 @@ void KVDropList::Toggle() {
   TBHotspot::SetCapture(list->id);
   list->redraw = 1;
 }
+
+bool KVDropList::ScrollByArrow(uint32_t id) const {
+  if (!enabled || (id != baseId + kUp && id != baseId + kDown)) return false;
+  id == baseId + kUp ? KVListScrollUp(baseId + kList) : KVListScrollDown(baseId + kList);
+  KVThumbSync(baseId + kThumb);
+  return true;
+}

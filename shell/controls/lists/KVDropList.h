@@ -12,4 +12,7 @@ struct KVDropList {
   void Init(uint32_t base);
   bool IsOpen() const;
   void Toggle();
+  // An arrow of this list (base + 2 up, base + 3 down) scrolls it one row
+  // and moves its thumb; false for any other control.
+  bool ScrollByArrow(uint32_t id) const;
 };
