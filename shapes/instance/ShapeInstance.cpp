@@ -175,7 +175,9 @@ int32_t ShapeInstance::selectDetail(RenderContext& context, int32_t minDetail, i
 
 ShapeInstance::NodeInstance* ShapeInstance::getDetailRoot(int32_t detail) const {
   if (detail < 0) return nullptr;
-  if (partTree_) return detail == 0 && !nodes_.empty() ? nodes_[0].get() : nullptr;
+  // A part holds the pieces of every detail under its one root; each object
+  // tells which details it belongs to.
+  if (partTree_) return !nodes_.empty() ? nodes_[0].get() : nullptr;
   if (detailTableMode_) {
     if (shape_->details.count() > 0) {
       if (detail >= shape_->details.count()) return nullptr;

@@ -194,7 +194,7 @@ class ShapeInstance : public RenderItem {
   bool animationEnabled_ = true;
   bool detailTableMode_ = true;
   int32_t nodeTransformMode_ = 0;
-  bool partTree_ = false;  // a part's one detail: every node under its root
+  bool partTree_ = false;  // a part: every detail's objects under its one root
   TMat3F ground_;
   TMat3F savedGround_;
   std::vector<NodeInstance*> walkStack_;

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "aircraft/damage/DamageZoneDef.h"
 #include "records/TransData.h"
 #include "world/missiongen/MissionRoute.h"
 
@@ -147,6 +148,14 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
       int skill = 0;
       ok = bool(words >> skill) && skill >= 0 && skill <= 5 && words.eof();
       out.skill = uint8_t(skill);
+    } else if (key == "break-up") {
+      ok = bool(words >> out.breakUpAt >> out.breakUpAircraft) && out.breakUpAt >= 0.0;
+      out.breakUpZones.clear();
+      for (int zone; ok && words >> zone;) {
+        ok = zone > 0 && zone < aircraft::kZoneCount;
+        out.breakUpZones.push_back(zone);
+      }
+      ok = ok && words.eof() && !out.breakUpZones.empty();
     } else if (key == "expect") {
       FlightFixture::Expectation e;
       ok = bool(words >> e.count) && e.count > 0;

@@ -91,6 +91,13 @@ struct FlightFixture {
   // collisions, landings, labels, ace, ground-fire; and the opposition's skill.
   uint32_t toggles = 0;
   uint8_t skill = 0;
+  // At this many seconds of the run the aircraft of this number (0: the
+  // player's, then his wingmen's and the others' as they were made) loses
+  // these damage zones, as a hit that breaks them off does; a negative time:
+  // never.
+  double breakUpAt = -1.0;
+  uint32_t breakUpAircraft = 0;
+  std::vector<int> breakUpZones;
 };
 
 // False (with the reason) for a file that cannot be read or a bad line.

@@ -420,6 +420,25 @@ void report() {
   }
 }
 
+// The fixture's aircraft loses its zones, and they fall away from it as
+// pieces of debris; false, told, when there is no such aircraft or nothing
+// fell.
+bool breakUp(const FlightFixture& fixture, const EntityWorld& world) {
+  const std::vector<aircraft::Aircraft*>& flying = aircraft::Aircraft::all();
+  if (fixture.breakUpAircraft >= flying.size()) {
+    fail("no aircraft " + std::to_string(fixture.breakUpAircraft) + " to break up");
+    return false;
+  }
+  const uint32_t before = world.getClassCount(kClassDebris);
+  for (int zone : fixture.breakUpZones) flying[fixture.breakUpAircraft]->destroyZone(zone);
+  const uint32_t pieces = world.getClassCount(kClassDebris) - before;
+  std::printf("flightrunner: aircraft %u broke up into %u pieces\n", fixture.breakUpAircraft,
+              pieces);
+  if (pieces > 0) return true;
+  fail("nothing fell off aircraft " + std::to_string(fixture.breakUpAircraft));
+  return false;
+}
+
 // What the shell room does with a flight the shell asked for.
 void handOver() {
   TransData& trans = gameGlobals().getTransData();
@@ -559,8 +578,13 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   uint32_t fewestGround = UINT32_MAX, mostGround = 0;
   size_t nextKey = 0;
   bool endedByKeys = false;
+  bool brokenUp = fixture.breakUpAt < 0.0;
   while (failures == 0 && seconds < minutes * 60.0) {
     playDueKeys(keys, uint32_t(frames) * kFrameMs, nextKey);
+    if (!brokenUp && double(frames) * kFrameMs >= fixture.breakUpAt * 1000.0) {
+      brokenUp = true;
+      if (!breakUp(fixture, world)) break;
+    }
     frame();
     ++frames;
     if (frames == 1 && fixture.width > 0 &&

@@ -296,6 +296,64 @@ TEST_F(SceneShot, TheWorldsObjectsOnTheGroundAndInTheAir) {
   world::setDisplayFactory({});
 }
 
+// The pixels of two frames that differ by more than kLargeDifference in a channel.
+size_t pixelsApart(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  size_t apart = 0;
+  for (size_t i = 0; i + 2 < a.size() && i + 2 < b.size(); i += 3) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(int(a[i + c]) - int(b[i + c])));
+    apart += worst > kLargeDifference;
+  }
+  return apart;
+}
+
+// A wing broken off the aircraft draws, where it broke off, as it drew on
+// the aircraft, near and far (each detail of the shape): the same faces in
+// the same light and paint, so that the pieces of a shot-down aircraft are
+// pieces of it.
+TEST_F(SceneShot, APieceBrokenOffTheAircraftDrawsAsItDidOnIt) {
+  registerWorldDisplays();
+  const Point3F at = overTrainingArea();
+  constexpr int kLeftInnerWing = 8;
+  const struct {
+    float away;         // times 15 m
+    size_t wingPixels;  // at least this many pixels of the wing alone
+  } cases[] = {{1.0f, 600}, {2.5f, 70}, {5.0f, 20}};
+  int picture = 20;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.away * 15.0f << " m away");
+    TDPlaneObject plane;
+    ASSERT_TRUE(plane.loadShape("MC202.qzs"));
+    plane.setPosition(at);
+    plane.setTransform(Point3F(0.2f, 0.1f, 0.3f));
+    plane.setPropellerSpeed(80.0f);
+    eye->position = at + Point3F(-6, -14, 5) * c.away;
+    eye->angles = EulerF(-0.3f, 0, -0.4f);
+    const std::vector<uint8_t> empty = shoot(nullptr);
+    const std::vector<uint8_t> whole = shoot(&plane);
+    std::vector<world::BrokenPiece> pieces;
+    ASSERT_TRUE(plane.breakOffPart(kLeftInnerWing, pieces));
+    ASSERT_FALSE(pieces.empty());
+    const auto queuePieces = [&] {
+      for (world::BrokenPiece& p : pieces) {
+        p.display->update(0.05f);
+        p.display->queueForRender();
+      }
+    };
+    const std::vector<uint8_t> alone = shootWith(queuePieces);
+    const std::vector<uint8_t> broken = shootWith([&] {
+      plane.update(0.05f);
+      plane.queueForRender();
+      queuePieces();
+    });
+    ASSERT_TRUE(syWriteBitmap24("pic000" + std::to_string(picture++) + ".bmp", kWidth, kHeight,
+                                alone));  // to look at
+    EXPECT_GT(pixelsApart(alone, empty), c.wingPixels);
+    EXPECT_LT(pixelsApart(broken, whole), c.wingPixels / 10);
+  }
+  world::setDisplayFactory({});
+}
+
 uint32_t steadyTick() { return 0; }  // the edit box's caret holds still
 
 // The in-flight GUI over the scene: a menu dialog drawn through a GUI manager
