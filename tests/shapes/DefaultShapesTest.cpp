@@ -229,23 +229,22 @@ TEST_F(DefaultShapes, EveryAircraftHoldsItsPartsSequencesAndMounts) {
   }
 }
 
-TEST_F(DefaultShapes, EveryAircraftHasThreeDetailLevelsOfFewerFacesEach) {
+TEST_F(DefaultShapes, EveryAircraftHasThreeDetailLevelsOrMoreOfFewerFacesEach) {
   for (const AircraftLine& a : aircraftLines()) {
     SCOPED_TRACE(a.file);
     const QZ::Shape* s = lock(a.file);
     ASSERT_NE(s, nullptr);
-    ASSERT_EQ(s->details.count(), 3);
-    int faces[3] = {0, 0, 0};
+    ASSERT_GE(s->details.count(), 3);
+    std::vector<int> faces(size_t(s->details.count()), 0);
     for (std::ptrdiff_t i = 0; i < s->objects.count(); ++i) {
       const QZ::Shape::Object& o = *s->objects.at(i);
-      for (int level = 0; level < 3; ++level)
-        if (o.inDetail(level))
+      for (size_t level = 0; level < faces.size(); ++level)
+        if (o.inDetail(int(level)))
           faces[level] +=
               int(static_cast<const QZ::CelAnimMesh*>(*s->meshes.at(o.mesh))->faces.count());
     }
     EXPECT_GT(faces[0], 300);
-    EXPECT_GT(faces[0], faces[1]);
-    EXPECT_GT(faces[1], faces[2]);
+    for (size_t level = 1; level < faces.size(); ++level) EXPECT_GT(faces[level - 1], faces[level]);
   }
 }
 

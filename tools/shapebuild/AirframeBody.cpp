@@ -19,8 +19,12 @@ constexpr float kMetresPerFoot = 0.3048f;
 constexpr float kSqMetresPerSqFoot = 0.0929f;
 constexpr float kDegrees = float(M_PI / 180.0);
 const char* const kNoseProp = "\"hide propc\"";  // a part name with a space, quoted
-// The projected sizes (pixels across) from which each detail level is drawn.
-constexpr float kLevelSizes[3] = {150, 50, 1};
+// The projected sizes (pixels across the shape's sphere) from which each detail level is drawn:
+// the finest close by, the next from a fighter at some 60 m on an 800 x 600 screen, then from
+// some 190 m, where its span is under 40 pixels and its controls and canopy a pixel or two,
+// and from some 470 m, where its span is under 15 pixels and only the outline shows.
+constexpr int kLevelCount = 4;
+constexpr float kLevelSizes[kLevelCount] = {150, 50, 20, 1};
 constexpr float kTailDown = 11 * kDegrees;  // a tail-wheel type's angle at rest
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
@@ -34,13 +38,19 @@ std::string format(const char* fmt, ...) {
 }
 
 // What each detail level draws: sides round a loft, points along an aerofoil's surface, the
-// step between fuselage stations (a fraction of the length) and whether small parts are drawn.
+// step between fuselage stations (a fraction of the length), whether small parts are drawn
+// (spinner, blades, pilot, wheels, guns), whether the flaps, ailerons, elevators and rudders
+// are surfaces of their own behind the fixed ones (or the fixed ones reach the trailing edge),
+// and whether the gear, wing tips and the sub-variant's features are drawn.
 struct Level {
   int sides, foil;
   float step;
-  bool small;
+  bool small, controls, details;
 };
-constexpr Level kLevels[3] = {{7, 2, 0.12f, true}, {5, 2, 0.2f, true}, {4, 1, 1.0f, false}};
+constexpr Level kLevels[kLevelCount] = {{7, 2, 0.12f, true, true, true},
+                                        {5, 2, 0.2f, true, true, true},
+                                        {4, 1, 1.0f, false, true, true},
+                                        {4, 1, 1.0f, false, false, false}};
 
 struct Station {
   float t, hw, hh, z;  // along the fuselage from the nose; half width, half height; centre
@@ -330,7 +340,7 @@ void fuselage(Lines& l, const Plan& p, int level) {
       const float t = a + s[0] * len;
       glass.push_back({p.y(t), cw * s[1], ch * s[2], p.top(t) - ch * 0.12f});
     }
-    l.loft("A_Cockpit01", "glass", 0, glass, std::max(v.sides, 5), level, 2.0f);
+    l.loft("A_Cockpit01", "glass", 0, glass, v.small ? std::max(v.sides, 5) : v.sides, level, 2.0f);
     if (v.small) {
       const float t = a + len * 0.5f, head = 0.13f;
       l.loft("A_Pilot01", "pilot", 0,
@@ -387,10 +397,22 @@ void wing(Lines& l, const Plan& p, const char* side, float sign, int level) {
     }
     return out;
   };
-  const float root = p.rootEta(), cut = 0.75f;
+  const float root = p.rootEta(), cut = v.controls ? 0.75f : 1.0f;
   const char* u = under(p.f);
-  l.panel(s + "InnerWing", "skin", sections({root, (root + 0.35f) / 2, 0.35f}), v.foil, level, cut,
-          u);
+  if (!v.controls) {
+    // The outline alone: the fixed panels reach the trailing edge, the outer one the tip.
+    const bool round = p.f.tips == "round" || p.f.planform == "elliptic";
+    l.panel(s + "InnerWing", "skin", sections({root, 0.35f}), v.foil, level, cut, u);
+    l.panel(
+        s + "OuterWing", "skin",
+        sections(round ? std::vector<float>{0.35f, 0.8f, 1.0f} : std::vector<float>{0.35f, 1.0f}),
+        v.foil, level, cut, u);
+    return;
+  }
+  l.panel(s + "InnerWing", "skin",
+          sections(v.small ? std::vector<float>{root, (root + 0.35f) / 2, 0.35f}
+                           : std::vector<float>{root, 0.35f}),
+          v.foil, level, cut, u);
   l.panel(s + "Flaps", "skin", rear({root + 0.02f, 0.34f}, cut), 1, level, 1, u);
   if (level < 2) {
     l.panel(s + "OuterWing", "skin", sections({0.35f, 0.55f}), v.foil, level, 1, u);
@@ -436,8 +458,8 @@ void tailplane(Lines& l, const Plan& p, const char* side, float sign, float y0, 
   if (rear.size() < 2)
     rear = {rear.front(), rear.front()}, rear.back().lead.x += sign * semi * 0.8f;
   const std::string s = std::string("A_") + side;
-  l.panel(s + "HorzStab", "skin", main, v.foil, level, 0.7f, under(p.f));
-  l.panel(s + "Elevator", "skin", rear, 1, level, 1, under(p.f));
+  l.panel(s + "HorzStab", "skin", main, v.foil, level, v.controls ? 0.7f : 1.0f, under(p.f));
+  if (v.controls) l.panel(s + "Elevator", "skin", rear, 1, level, 1, under(p.f));
 }
 
 // A fin and rudder from its root's leading edge upwards.
@@ -465,8 +487,8 @@ void fin(Lines& l, const Plan& p, const std::string& stab, const std::string& ru
     rear.push_back(r);
   }
   if (rear.size() < 2) rear = {rear.front(), rear.front()}, rear.back().lead.z += height * 0.8f;
-  l.panel(stab, "skin", main, v.foil, level, 0.6f);
-  l.panel(rudder, "skin", rear, 1, level);
+  l.panel(stab, "skin", main, v.foil, level, v.controls ? 0.6f : 1.0f);
+  if (v.controls) l.panel(rudder, "skin", rear, 1, level);
 }
 
 // A spinner and blades on a propeller node.
@@ -925,27 +947,29 @@ std::vector<std::string> airframeLines(const AirframeFigures& f) {
   if (f.topTurret) l.node("A_Turret2", "A_MDMDFuse", Point3F(0, p.y(0.5f), p.top(0.5f)));
   if (f.tailTurret) l.node("A_Turret3", "A_MDFuseTail", Point3F(0, p.y(0.97f), p.at(0.97f).z));
   wingNodes(l, p);
-  for (int level = 0; level < 3; ++level) {
+  for (int level = 0; level < kLevelCount; ++level) {
     float tailY = 0;
     tail(l, p, level, &tailY);
     engines(l, p, level, tailY);
     fuselage(l, p, level);
     for (const auto& [side, sign] : {std::pair{"LT", -1.0f}, std::pair{"RT", 1.0f}})
       wing(l, p, side, sign, level);
-    gear(l, p, level);
+    // The outline's level leaves out the wheels and what tells sub-variants apart.
+    if (kLevels[level].details) gear(l, p, level);
     floats(l, p, level);
-    features(l, p, level);
+    if (kLevels[level].details) features(l, p, level);
   }
   if (f.wing == "parasol") {
     // The pylon that carries the wing above the hull.
-    for (int level = 0; level < 3; ++level)
+    for (int level = 0; level < kLevelCount; ++level)
       l.panel("A_MDMDFuse", "skin",
               {{Point3F(0, p.yRootLead - p.rootChord * 0.1f, p.top(p.tAt(p.yRootLead)) - 0.2f),
                 p.rootChord * 0.8f, 0.18f},
                {Point3F(0, p.yRootLead, p.zRoot), p.rootChord * 0.9f, 0.18f}},
               kLevels[level].foil, level);
   }
-  for (int level = 0; level < 3; ++level) l.add(format("detail root %g", kLevelSizes[level]));
+  for (int level = 0; level < kLevelCount; ++level)
+    l.add(format("detail root %g", kLevelSizes[level]));
   mounts(l, p, "Gun", f.guns, p.halfHeight * 0.3f);
   mounts(l, p, "Bomb", f.bombs, -p.halfHeight * 0.6f);
   sequences(l, f);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <tuple>
 
 #include "shapes/UnitNormalTable.h"
 #include "tools/shapebuild/Primitives.h"
@@ -64,14 +66,25 @@ std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, 
     const Point3F extent = hi - lo;
     const Point3F scale(std::max(extent.x, 1e-6f) / 255, std::max(extent.y, 1e-6f) / 255,
                         std::max(extent.z, 1e-6f) / 255);
-    mesh->frames.push_back({int32_t(mesh->packedVertices.count()), scale, lo});
-    auto add = [&](const Point3F& p, uint8_t normal) {
+    const int32_t start = int32_t(mesh->packedVertices.count());
+    mesh->frames.push_back({start, scale, lo});
+    // A mesh of one frame gives the corners of one place and normal one vertex, which the
+    // drawing then transforms and lights once for all the faces round it; the frames of an
+    // animated mesh keep a vertex a corner, as their places move apart.
+    std::map<std::tuple<float, float, float, uint8_t>, int32_t> shared;
+    auto add = [&](const Point3F& p, uint8_t normal, bool share) {
+      const int32_t next = int32_t(mesh->packedVertices.count()) - start;
+      if (share && frames == 1) {
+        const auto [at, fresh] = shared.try_emplace({p.x, p.y, p.z, normal}, next);
+        if (!fresh) return at->second;
+      }
       mesh->packedVertices.push_back(
           {pack(p.x, lo.x, scale.x), pack(p.y, lo.y, scale.y), pack(p.z, lo.z, scale.z), normal});
       mesh->floatVertices.push_back(p);
+      return next;
     };
-    add(lo, 0);  // the frame's box
-    add(hi, 0);
+    add(lo, 0, false);  // the frame's box
+    add(hi, 0, false);
     for (size_t i = 0; i < triangles.size(); ++i) {
       const Triangle& t = triangles[i];
       Point3F n = cross(t.b - t.c, t.a - t.c);
@@ -79,15 +92,14 @@ std::unique_ptr<QZ::CelAnimMesh> assembleMesh(const SourcePrimitive& primitive, 
       const uint8_t normal = uint8_t(encodeUnitNormal(n));
       // A smooth surface's vertices carry their own normals.
       const bool smooth = t.na.len() > 0.5f;
-      add(t.a, smooth ? uint8_t(encodeUnitNormal(t.na)) : normal);
-      add(t.b, smooth ? uint8_t(encodeUnitNormal(t.nb)) : normal);
-      add(t.c, smooth ? uint8_t(encodeUnitNormal(t.nc)) : normal);
+      const int32_t a = add(t.a, smooth ? uint8_t(encodeUnitNormal(t.na)) : normal, true);
+      const int32_t b = add(t.b, smooth ? uint8_t(encodeUnitNormal(t.nb)) : normal, true);
+      const int32_t c = add(t.c, smooth ? uint8_t(encodeUnitNormal(t.nc)) : normal, true);
       if (f > 0) continue;
-      const int32_t v = 2 + int32_t(3 * i);
       const int32_t tex = textured ? int32_t(3 * i) : 0;
       const int32_t faceMaterial = under >= 0 && n.z < -0.25f ? under : material;
       mesh->faces.push_back(
-          {v, tex, v + 1, textured ? tex + 1 : 0, v + 2, textured ? tex + 2 : 0, faceMaterial});
+          {a, tex, b, textured ? tex + 1 : 0, c, textured ? tex + 2 : 0, faceMaterial});
     }
     if (f == 0) mesh->verticesPerFrame = int32_t(mesh->packedVertices.count());
   }

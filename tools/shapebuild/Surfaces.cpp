@@ -73,7 +73,8 @@ std::vector<Triangle> band(const std::vector<Ring>& rings, const Point3F& along)
     t.nc = unit(sums[f.ring[2]][f.index[2]], flat);
     out.push_back(t);
   }
-  // Caps: a fan over an end ring that is not a point, its normal along the axis.
+  // Caps: a fan from the first point of an end ring that is not a point (the rings are convex),
+  // its normal along the axis.
   for (int end = 0; end < 2; ++end) {
     const Ring& ring = end == 0 ? rings.front() : rings.back();
     const Point3F c = end == 0 ? centres.front() : centres.back();
@@ -82,8 +83,9 @@ std::vector<Triangle> band(const std::vector<Ring>& rings, const Point3F& along)
     if (extent < 1e-4f) continue;
     const Point3F outward = unit(c - (end == 0 ? centres[1] : centres[centres.size() - 2]),
                                  end == 0 ? along * -1.0f : along);
-    for (size_t i = 0; i < n; ++i) {
-      Triangle t{c, ring[i], ring[(i + 1) % n]};
+    for (size_t i = 1; i + 1 < n; ++i) {
+      Triangle t{ring[0], ring[i], ring[i + 1]};
+      if (cross(t.b - t.c, t.a - t.c).len() < 1e-12f) continue;  // a ring flat to a line
       if (dotProduct(cross(t.b - t.c, t.a - t.c), outward) < 0) std::swap(t.b, t.c);
       t.na = t.nb = t.nc = outward;
       out.push_back(t);
