@@ -1,6 +1,6 @@
 #include "app/rooms/RoomMenuBase.h"
 
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/FrameDisplay.h"
 #include "services/input/EventHandlers.h"
 
 #include "Core/code/ResourceStream.h"
@@ -17,12 +17,10 @@ namespace {
 
 bool firstFrame = false;  // the background palette of the current menu room is installed
 
-bool surfaceExists() { return displayHooks().surfaceExists && displayHooks().surfaceExists(); }
-
 void finishDrawing() {
-  DisplayHooks& d = displayHooks();
-  if (d.unlockScreen) d.unlockScreen();
-  if (d.finishFrame) d.finishFrame();
+  FrameDisplay& d = frameDisplay();
+  d.unlockScreen();
+  d.finishFrame();
 }
 
 // Palette entries 0 and 255 keep their colours through a fade.
@@ -43,24 +41,24 @@ void RMMenuRoomBase::Enter() {
   background_.reset();
   fadeWork_.reset();
   firstFrame = false;
-  if (displayHooks().setMenuMode) displayHooks().setMenuMode(1);
+  frameDisplay().setMenuMode(true);
 }
 
 void RMMenuRoomBase::Frame() {
   evDispatchEvents();
-  DisplayHooks& d = displayHooks();
+  FrameDisplay& d = frameDisplay();
   if (!firstFrame && background_) {
     firstFrame = true;
-    if (d.setPendingPalette) d.setPendingPalette(background_.get());
-    if (surfaceExists()) {
-      if (d.lockScreen) d.lockScreen();
-      if (d.clearScreen) d.clearScreen(0);
+    d.setPendingPalette(background_.get());
+    if (d.surfaceExists()) {
+      d.lockScreen();
+      d.clearScreen(0);
       finishDrawing();
     }
   }
   // Without a display surface there is nothing to draw on.
-  if (surfaceExists()) {
-    if (d.lockScreen) d.lockScreen();
+  if (d.surfaceExists()) {
+    d.lockScreen();
     drawCanvas();
     finishDrawing();
   }
@@ -72,7 +70,7 @@ void RMMenuRoomBase::Frame() {
 
 void RMMenuRoomBase::Exit() {
   deleteCanvas();
-  if (displayHooks().applyPalette) displayHooks().applyPalette(nullptr);
+  frameDisplay().applyPalette(nullptr);
   background_.reset();
   fadeWork_.reset();
   fadeTarget_.reset();
@@ -88,7 +86,7 @@ void RMMenuRoomBase::startFade(int kind, std::unique_ptr<MenuPalette> palette) {
 }
 
 void RMMenuRoomBase::applyWork() {
-  if (displayHooks().applyPalette && fadeWork_) displayHooks().applyPalette(fadeWork_.get());
+  if (fadeWork_) frameDisplay().applyPalette(fadeWork_.get());
 }
 
 void RMMenuRoomBase::fadeStep() {
@@ -137,8 +135,7 @@ void RMMenuRoomBase::fadeStep() {
       applyWork();
     } else {
       fadeState_ = kNoFade;
-      if (displayHooks().applyPalette && background_)
-        displayHooks().applyPalette(background_.get());
+      if (background_) frameDisplay().applyPalette(background_.get());
     }
   } else {
     applyWork();
@@ -153,7 +150,7 @@ void RMMenuRoomBase::deleteCanvas() {
 }
 
 void RMMenuRoomBase::drawCanvas() {
-  GFXSurface* surface = displayHooks().gfxSurface ? displayHooks().gfxSurface() : nullptr;
+  GFXSurface* surface = frameDisplay().gfxSurface();
   if (!canvas_ || !surface) return;
   RectI none(0, 0, 0, 0);
   surface->lock();

@@ -4,7 +4,6 @@
 #include "services/display/syDisplay.h"
 #include "services/forcefeedback/FFFlightEffects.h"
 #include "services/frame/GameGlobals.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/input/EventHandlers.h"
 #include "services/prefs/GamePreferences.h"
 #include "services/sound/Sound.h"

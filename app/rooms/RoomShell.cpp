@@ -5,8 +5,8 @@
 #include "net/messages/NetMsg.h"
 #include "net/targets/MPTargetMgr.h"
 #include "records/ProcessShellLoop.h"
+#include "services/frame/FrameDisplay.h"
 #include "services/frame/GameGlobals.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
 
@@ -93,7 +93,7 @@ void RMShell::Frame() {
   data.spawnReference = kSpawnReference;
   data.theatre = currentTheatre();
   entry(&data);
-  if (displayHooks().fitWindow) displayHooks().fitWindow();
+  frameDisplay().fitWindow();
   if (data.quitRequested) return;  // the next frame asks for the quit room
 
   GameGlobals& game = gameGlobals();

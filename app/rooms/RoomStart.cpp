@@ -6,7 +6,6 @@
 #include "services/display/syDisplay.h"
 #include "services/frame/GameGlobals.h"
 #include "services/frame/HelpSystem.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/DefaultRemaps.h"

@@ -1,6 +1,6 @@
 #include "app/rooms/StartProgressBar.h"
 
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/FrameDisplay.h"
 
 ProgressBarRects startProgressBarRects(int percent) {
   ProgressBarRects rects;
@@ -10,14 +10,12 @@ ProgressBarRects startProgressBarRects(int percent) {
 }
 
 void drawStartProgressBar(int percent) {
-  DisplayHooks& display = displayHooks();
-  if (display.surfaceExists && !display.surfaceExists()) return;
-  if (display.lockScreen) display.lockScreen();
-  if (display.fillRect) {
-    ProgressBarRects rects = startProgressBarRects(percent);
-    display.fillRect(rects.track, kProgressColour);
-    display.fillRect(rects.bar, kProgressColour);
-  }
-  if (display.unlockScreen) display.unlockScreen();
-  if (display.finishFrame) display.finishFrame();
+  FrameDisplay& display = frameDisplay();
+  if (!display.surfaceExists()) return;
+  display.lockScreen();
+  ProgressBarRects rects = startProgressBarRects(percent);
+  display.fillRect(rects.track, kProgressColour);
+  display.fillRect(rects.bar, kProgressColour);
+  display.unlockScreen();
+  display.finishFrame();
 }

@@ -2,12 +2,12 @@
 
 #include "app/rooms/RoomTable.h"
 #include "app/startup/StartupSwitches.h"
+#include "net/game/GameData.h"
 #include "net/game/NetGameQueries.h"
 #include "services/display/DisplayGfxBackend.h"
 #include "services/frame/GameGlobals.h"
 #include "services/frame/GameRecordLinks.h"
 #include "services/frame/MainLoop.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/InputDevices.h"
@@ -15,6 +15,7 @@
 #include "services/texts/Texts.h"
 
 #include "platform/MessageBox.h"
+#include "platform/MessageQueue.h"
 #include "platform/Path.h"
 #include "platform/ProgramFolder.h"
 #include "platform/SingleInstance.h"
@@ -88,10 +89,10 @@ int WinMain(std::string_view commandLine) {
   // the world adds its random draw and theatre projection and its entity world.
   installGameRecordLinks();
   installWorldLinks();
-  // The world reads the network game's rules, and the start hands the
-  // command line's launch files, through the network game's links.
+  // The world reads the network game's rules through the network game's
+  // links; the command line's launch files name the game to join.
   installNetGameLinks();
-  if (frameHooks().lobbyCommandLine) frameHooks().lobbyCommandLine(upper);
+  gameData().checkForSpecificGame(upper.c_str());
 
   // The start room opens the display through the graphics library's devices
   // once the main window exists.

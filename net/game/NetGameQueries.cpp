@@ -10,7 +10,6 @@
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
 #include "services/frame/GameGlobals.h"
-#include "services/frame/MainLoopHooks.h"
 #include "world/link/WorldNetLink.h"
 
 #include <algorithm>
@@ -130,9 +129,6 @@ bool sendObjectReport(const NetObjectReport& report) {
 bool sendKillAwarded(uint32_t creditedId, uint32_t shotDownId, float points) {
   return NetMsg::KillAwarded::sendIt(int16_t(creditedId), int16_t(shotDownId), points);
 }
-void readLaunchFiles(const std::string& commandLine) {
-  gameData().checkForSpecificGame(commandLine.c_str());
-}
 }  // namespace
 
 void installNetGameLinks() {
@@ -152,7 +148,6 @@ void installNetGameLinks() {
   records::RecordLinks records;
   records.playerLimit = [] { return uint32_t(gameData().requiredAircraft); };
   records::setRecordLinks(records);
-  frameHooks().lobbyCommandLine = readLaunchFiles;
 }
 
 void shutdownNetGame() {

@@ -86,7 +86,3 @@ void sySetScreenShakeHold(bool (*hold)());
 
 // The float truncated towards zero; nothing else about rounding changes.
 int32_t syFloatToInt(float value);
-
-// Puts the display layer into the main loop's and window's hooks and gives
-// the mouse its area.
-void syInstallDisplayHooks();

@@ -2,6 +2,7 @@
 #include "services/display/DisplayState.h"
 #include "services/display/syDeviceRegistry.h"
 #include "services/display/syDisplay.h"
+#include "services/display/syFrameDisplay.h"
 #include "services/prefs/GamePreferences.h"
 
 #include <cstdio>
@@ -61,7 +62,7 @@ void syEnterSimulationDisplay() {
 }
 
 bool syInitDisplay() {
-  syInstallDisplayHooks();
+  syInstallFrameDisplay();
   DisplayState& s = displayState();
   DisplayWindow& w = displayWindow();
   s.screenWidth = w.screenWidth();

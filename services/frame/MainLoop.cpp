@@ -1,10 +1,12 @@
 #include "services/frame/MainLoop.h"
 
+#include "services/frame/FrameDisplay.h"
 #include "services/frame/HelpSystem.h"
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/ModelessDialog.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/InputDevices.h"
 
+#include "Core/code/ResourceCache.h"
 #include "platform/MessageQueue.h"
 
 int runMessageLoop(uint32_t idleLimit) {
@@ -12,8 +14,7 @@ int runMessageLoop(uint32_t idleLimit) {
   for (;;) {
     plat::Message message;
     if (plat::peekMessage(message)) {
-      if (frameHooks().offerToModelessDialog && frameHooks().offerToModelessDialog(message))
-        continue;
+      if (modelessDialog().offerMessage(message)) continue;
       if (message.message == plat::msg::Quit) return static_cast<int>(message.wParam);
       // No translation: the keyboard device makes the characters itself.
       plat::dispatchMessage(message);
@@ -31,16 +32,16 @@ void syIdle() {
   } else {
     rmFrame();
   }
-  if (frameHooks().purgeResourceCache) frameHooks().purgeResourceCache();
+  ResourceCache::purgeExpired();
 
   // Inside the simulation neither help nor a display reset is served.
   if (rmInRoom(kRoomSim)) return;
-  DisplayHooks& display = displayHooks();
+  FrameDisplay& display = frameDisplay();
   HelpSystem& help = helpSystem();
-  if (help.isHelpPending() && display.clearResetPending) display.clearResetPending();
-  if (display.resetPending && display.resetPending()) {
-    if (display.clearResetPending) display.clearResetPending();
-    if (display.useSimDisplayMode) display.useSimDisplayMode(0);
+  if (help.isHelpPending()) display.clearResetPending();
+  if (display.resetPending()) {
+    display.clearResetPending();
+    display.useSimDisplayMode(false);
   }
   if (help.isHelpPending()) help.ShowHelp(HelpSystem::kContents, "");
 }

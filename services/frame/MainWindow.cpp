@@ -1,6 +1,6 @@
 #include "services/frame/MainWindow.h"
 
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/FrameDisplay.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/InputDevices.h"
 
@@ -19,23 +19,18 @@ constexpr uint32_t kCaptionStyle =
     plat::ws::Visible | plat::ws::Caption | plat::ws::SysMenu | plat::ws::MinimizeBox;
 constexpr uintptr_t kMaximizeByCaption = 0xF032;  // the caption's double click
 constexpr uintptr_t kRestoreByCaption = 0xF122;
-constexpr uint32_t kWindowedMode = 1;
 
 int centred(int screen, int size) {
   // A screen smaller than the window keeps its top or left edge on it.
   return screen > size ? (screen - size) / 2 : 0;
 }
 
-bool surfaceExists() { return displayHooks().surfaceExists && displayHooks().surfaceExists(); }
-bool switchInProgress() {
-  return displayHooks().switchInProgress && displayHooks().switchInProgress();
-}
-uint32_t displayMode() {
-  return displayHooks().displayMode ? displayHooks().displayMode() : kWindowedMode;
-}
-void fitWindow() {
-  if (displayHooks().fitWindow) displayHooks().fitWindow();
-}
+constexpr uint32_t kWindowedMode = FrameDisplay::kWindowedMode;
+
+bool surfaceExists() { return frameDisplay().surfaceExists(); }
+bool switchInProgress() { return frameDisplay().switchInProgress(); }
+uint32_t displayMode() { return frameDisplay().displayMode(); }
+void fitWindow() { frameDisplay().fitWindow(); }
 
 intptr_t systemCommand(plat::WindowHandle w, uintptr_t command, intptr_t lParam) {
   using plat::sc::Close;
@@ -50,18 +45,17 @@ intptr_t systemCommand(plat::WindowHandle w, uintptr_t command, intptr_t lParam)
   }
   if (command == Maximize || command == kMaximizeByCaption) {
     if (surfaceExists() && !switchInProgress()) {
-      if (displayHooks().setMaximized) displayHooks().setMaximized();
+      frameDisplay().setMaximized();
       fitWindow();
     }
   } else if (command == Restore || command == kRestoreByCaption) {
     if (surfaceExists()) {
       if (!switchInProgress()) {
-        if (displayHooks().clearMaximized) displayHooks().clearMaximized();
+        frameDisplay().clearMaximized();
         fitWindow();
         if (displayMode() != kWindowedMode) command = Maximize;
       }
-      if (displayMode() == kWindowedMode && displayHooks().reinstallPalette)
-        displayHooks().reinstallPalette();
+      if (displayMode() == kWindowedMode) frameDisplay().reinstallPalette();
     }
   } else if (command == ScreenSave) {
     return 0;  // no screen saver while the program runs
@@ -113,9 +107,7 @@ intptr_t MainWndProc(plat::WindowHandle w, uint32_t message, uintptr_t wParam, i
   if (ioHandleWindowMessage(message, wParam, lParam)) return 1;
   switch (message) {
     case msg::SetFocus:
-      if (plat::currentCursor() && displayHooks().setCursor && displayHooks().getCursor) {
-        displayHooks().setCursor(displayHooks().getCursor());
-      }
+      if (plat::currentCursor()) frameDisplay().setCursor(frameDisplay().getCursor());
       plat::setFocus(window);
       return 0;
     case msg::Destroy:
@@ -125,13 +117,10 @@ intptr_t MainWndProc(plat::WindowHandle w, uint32_t message, uintptr_t wParam, i
     case msg::Quit: quitFlag = true; return 0;
     case msg::Paint:
       plat::validateWindow(w);
-      if (displayMode() == kWindowedMode && displayHooks().paintWindow)
-        displayHooks().paintWindow();
+      if (displayMode() == kWindowedMode) frameDisplay().paintWindow();
       return 0;
     case msg::DisplayChange: fitWindow(); return 0;
-    case msg::ActivateApp:
-      if (displayHooks().activateApp) displayHooks().activateApp(wParam != 0);
-      return 0;
+    case msg::ActivateApp: frameDisplay().activateApp(wParam != 0); return 0;
     case msg::SysCommand: return systemCommand(w, wParam, lParam);
     case msg::PaletteChanged:
     case msg::QueryNewPalette:

@@ -1,8 +1,9 @@
 #include "services/frame/RoomManager.h"
 
+#include "services/frame/FrameDisplay.h"
 #include "services/frame/HelpSystem.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
+#include "services/frame/ModelessDialog.h"
 #include "services/input/EventHandlers.h"
 
 #include "platform/Cursor.h"
@@ -12,9 +13,6 @@
 #include <algorithm>
 
 namespace {
-
-constexpr int kBusyCursor = 4;
-constexpr int kArrowCursor = 2;
 
 RoomTable table{};
 RMRoomBase* current = nullptr;
@@ -53,8 +51,8 @@ void rmGoBack() {
 }
 
 void rmPerformSwitch() {
-  if (frameHooks().closeModelessDialog) frameHooks().closeModelessDialog();
-  if (displayHooks().setCursor) displayHooks().setCursor(kBusyCursor);
+  modelessDialog().close();
+  frameDisplay().setCursor(FrameDisplay::kBusyCursor);
   // The room that is current is left, whatever was requested in between: the
   // room at the previous index may never have been entered.
   if (current) current->Exit();
@@ -62,7 +60,7 @@ void rmPerformSwitch() {
   switchPending = false;
   current = table[currentIndex];
   if (current) current->Enter();
-  if (plat::currentCursor() && displayHooks().setCursor) displayHooks().setCursor(kArrowCursor);
+  if (plat::currentCursor()) frameDisplay().setCursor(FrameDisplay::kArrowCursor);
 }
 
 int rmPerformPendingSwitches(int limit) {

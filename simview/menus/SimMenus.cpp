@@ -11,7 +11,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/KeyState.h"
 #include "services/display/syDisplay.h"
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/ModelessDialog.h"
 #include "services/input/RemapContexts.h"
 #include "services/texts/Texts.h"
 #include "simview/gui/GUIControl.h"
@@ -483,4 +483,18 @@ void closeMenuPage() {
 uint32_t openSimMenuPage() { return menus.pageNumber; }
 GUIDialog* simMenuDialog() { return menus.page; }
 
-void installSimMenuHooks() { frameHooks().closeModelessDialog = closeModelessDialog; }
+namespace {
+
+// The developer's damage page, the one page left open while the flight goes
+// on, is closed on every room switch.
+class SimModelessDialog final : public ModelessDialog {
+ public:
+  void close() override { closeModelessDialog(); }
+};
+
+}  // namespace
+
+void installSimMenuHooks() {
+  static SimModelessDialog dialog;
+  setModelessDialog(&dialog);
+}

@@ -8,7 +8,7 @@
 #include "services/display/DisplayGfxBackend.h"
 #include "services/display/DisplayState.h"
 #include "services/display/syDisplay.h"
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/FrameDisplay.h"
 #include "services/frame/MainWindow.h"
 
 #include "gfx/GFXBitmap.h"
@@ -92,7 +92,7 @@ class SoftwareDisplay : public ::testing::Test {
   void TearDown() override {
     syShutdownDisplay();
     resetDisplayState();
-    displayHooks() = DisplayHooks{};
+    setFrameDisplay(nullptr);
     destroyMainWindow();
     plat::stopVideo();
   }

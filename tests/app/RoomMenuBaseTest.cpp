@@ -1,5 +1,4 @@
 #include "app/rooms/RoomMenuBase.h"
-#include "services/frame/MainLoopHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +14,7 @@
 #include "simview/gui/GUIDialog.h"
 #include "simview/gui/GUIFactory.h"
 #include "simview/gui/GUIManager.h"
+#include "tests/support/FakeFrameDisplay.h"
 #include "tests/support/TempFolder.h"
 
 #include <memory>
@@ -22,16 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<std::string> displayLog;
-MenuPalette lastApplied;
-int applyCount = 0;
-
-void applyPalette(const MenuPalette* palette) {
-  if (!palette) return;
-  lastApplied = *palette;
-  ++applyCount;
-}
 
 std::unique_ptr<MenuPalette> paletteOf(uint8_t value) {
   auto p = std::make_unique<MenuPalette>();
@@ -42,19 +32,16 @@ std::unique_ptr<MenuPalette> paletteOf(uint8_t value) {
 class MenuRoom : public ::testing::Test {
  protected:
   void SetUp() override {
-    displayHooks() = DisplayHooks{};
-    displayHooks().applyPalette = applyPalette;
-    applyCount = 0;
-    displayLog.clear();
+    display.surface = false;
     room.Enter();
   }
-  void TearDown() override { displayHooks() = DisplayHooks{}; }
 
   // Frames until the fade stops stepping.
   void runFade() {
     for (int i = 0; i < 40; ++i) room.Frame();
   }
 
+  testsupport::FakeFrameDisplay display;
   RMMenuRoomBase room;
 };
 
@@ -68,7 +55,7 @@ TEST_F(MenuRoom, AFadeOutEndsOnBlackEvenForBrightColoursAndSparesTheEndEntries) 
   for (int i = 1; i <= 254; ++i) {
     ASSERT_EQ(room.fadePalette()->colours[i], (std::array<uint8_t, 3>{0, 0, 0})) << i;
   }
-  EXPECT_EQ(lastApplied.colours[100], (std::array<uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(display.applied.colours[100], (std::array<uint8_t, 3>{0, 0, 0}));
   // Entries 0 and 255 are never touched by the steps.
   EXPECT_EQ(room.fadePalette()->colours[0][0], 255);
   EXPECT_EQ(room.fadePalette()->colours[255][0], 255);
@@ -88,44 +75,30 @@ TEST_F(MenuRoom, AFadeInEndsOnItsTargetAndOnlyStartsOnceFadedOut) {
   room.startFade(RMMenuRoomBase::kFadeIn, paletteOf(90));
   EXPECT_EQ(room.fadeState(), RMMenuRoomBase::kFadingIn);
   room.Frame();  // counter 0: all black
-  EXPECT_EQ(lastApplied.colours[10][0], 0);
+  EXPECT_EQ(display.applied.colours[10][0], 0);
   room.Frame();  // counter 2: raised by 2
-  EXPECT_EQ(lastApplied.colours[10][0], 2);
+  EXPECT_EQ(display.applied.colours[10][0], 2);
   runFade();
   EXPECT_EQ(room.fadeState(), RMMenuRoomBase::kNoFade);
   ASSERT_NE(room.backgroundPalette(), nullptr);
   EXPECT_EQ(room.backgroundPalette()->colours[10][0], 90);  // the target became the background
-  EXPECT_EQ(lastApplied.colours[10], (std::array<uint8_t, 3>{90, 45, 7}));
+  EXPECT_EQ(display.applied.colours[10], (std::array<uint8_t, 3>{90, 45, 7}));
 }
 
-bool surface = false;
-bool hasSurface() { return surface; }
-void lock() { displayLog.push_back("lock"); }
-void unlock() { displayLog.push_back("unlock"); }
-void finish() { displayLog.push_back("finish"); }
-void clearTo(uint8_t colour) { displayLog.push_back("clear " + std::to_string(colour)); }
-void pending(const MenuPalette*) { displayLog.push_back("pending palette"); }
-
 TEST_F(MenuRoom, TheFirstFrameInstallsTheBackgroundPaletteOnABlackScreen) {
-  displayHooks().surfaceExists = hasSurface;
-  displayHooks().lockScreen = lock;
-  displayHooks().unlockScreen = unlock;
-  displayHooks().finishFrame = finish;
-  displayHooks().clearScreen = clearTo;
-  displayHooks().setPendingPalette = pending;
-  surface = false;
+  display.log.clear();
   room.setBackgroundPalette(paletteOf(1));
   room.Frame();  // no display surface: nothing is drawn
-  EXPECT_EQ(displayLog, (std::vector<std::string>{"pending palette"}));
+  EXPECT_EQ(display.log, (std::vector<std::string>{"pending palette"}));
   EXPECT_TRUE(RMMenuRoomBase::firstFrameDone());
 
   room.Enter();
   room.setBackgroundPalette(paletteOf(1));
-  surface = true;
-  displayLog.clear();
+  display.surface = true;
+  display.log.clear();
   room.Frame();
   room.Frame();
-  EXPECT_EQ(displayLog,
+  EXPECT_EQ(display.log,
             (std::vector<std::string>{"pending palette", "lock", "clear 0", "unlock", "finish",
                                       "lock", "unlock", "finish", "lock", "unlock", "finish"}));
   room.Exit();
@@ -135,8 +108,6 @@ TEST_F(MenuRoom, TheFirstFrameInstallsTheBackgroundPaletteOnABlackScreen) {
 }  // namespace
 
 namespace {
-
-GFXSurface* canvasSurface = nullptr;
 
 TEST(MenuRoomCanvas, BuiltFromResourcesDrawnEachFrameAndDeletedOnExit) {
   testsupport::TempFolder folder;
@@ -170,10 +141,8 @@ TEST(MenuRoomCanvas, BuiltFromResourcesDrawnEachFrameAndDeletedOnExit) {
   EXPECT_NE(room.addSlider(3, RectI(40, 30, 60, 40)), nullptr);
 
   std::unique_ptr<GFXSurface> surface(GFXMemSurface::create(64, 48, 8));
-  canvasSurface = surface.get();
-  displayHooks() = DisplayHooks{};
-  displayHooks().surfaceExists = [] { return true; };
-  displayHooks().gfxSurface = [] { return canvasSurface; };
+  testsupport::FakeFrameDisplay display;
+  display.graphics = surface.get();
   room.Frame();
   surface->lock();
   EXPECT_EQ(surface->pixels[5 * surface->stride + 5], 40);   // the background
@@ -183,7 +152,6 @@ TEST(MenuRoomCanvas, BuiltFromResourcesDrawnEachFrameAndDeletedOnExit) {
   room.Exit();
   EXPECT_EQ(room.canvas(), nullptr);
   EXPECT_EQ(room.canvasDialog(), nullptr);
-  displayHooks() = DisplayHooks{};
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 #include "services/display/syDisplay.h"
 #include "services/frame/GameGlobals.h"
 #include "services/frame/HelpSystem.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/EventHandlers.h"
@@ -28,6 +27,7 @@
 #include "platform/Path.h"
 #include "platform/Video.h"
 
+#include "tests/support/FakeFrameDisplay.h"
 #include "tests/support/TempFolder.h"
 
 #include "world/entity/Pilot.h"
@@ -110,21 +110,15 @@ TEST(StartProgressBar, SpansFromOneColumnToTheWholeTrack) {
   EXPECT_EQ(startProgressBarRects(100).bar, RectI(70, 446, 570, 454));
 }
 
-std::vector<std::string> drawLog;
-
 TEST(StartProgressBar, DrawsTrackAndBarInsideOneLockedFrame) {
-  drawLog.clear();
-  DisplayHooks saved = displayHooks();
-  displayHooks().lockScreen = [] { drawLog.push_back("lock"); };
-  displayHooks().unlockScreen = [] { drawLog.push_back("unlock"); };
-  displayHooks().finishFrame = [] { drawLog.push_back("finish"); };
-  displayHooks().fillRect = [](const RectI& r, uint8_t colour) {
-    drawLog.push_back("fill " + std::to_string(r.x1) + " " + std::to_string(colour));
-  };
+  testsupport::FakeFrameDisplay display;
   drawStartProgressBar(100);
-  displayHooks() = saved;
-  EXPECT_EQ(drawLog,
+  EXPECT_EQ(display.log,
             (std::vector<std::string>{"lock", "fill 570 235", "fill 570 235", "unlock", "finish"}));
+  display.log.clear();
+  display.surface = false;  // nothing to draw on
+  drawStartProgressBar(100);
+  EXPECT_TRUE(display.log.empty());
 }
 
 // The start room's entry and frame, then the quit room's exit, on a copy of

@@ -2,7 +2,6 @@
 #include "app/startup/Startup.h"
 #include "services/frame/GameGlobals.h"
 #include "services/frame/MainLoop.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/EventQueue.h"
@@ -18,6 +17,7 @@
 #include "platform/Video.h"
 #include "platform/WindowMessages.h"
 #include "platform/WindowSyntheticInput.h"
+#include "tests/support/FakeFrameDisplay.h"
 #include "tests/support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -38,22 +38,13 @@ struct LoggingRoom : RMRoomBase {
   std::string name;
 };
 
-int fits = 0;
-int maximizedCalls = 0;
-std::vector<bool> activations;
-bool surfaceExists() { return true; }
-uint32_t fullScreenMode() { return 0; }
-void fit() { ++fits; }
-void setMaximized() { ++maximizedCalls; }
-void activate(bool on) { activations.push_back(on); }
-
 class StartupMainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(plat::startVideo()) << plat::videoError();
     rmSetRoomTable({&intro, &start, &shell, &sim, &quit});
     setWindowQuitFlag(false);
-    displayHooks() = DisplayHooks{};
+    setFrameDisplay(nullptr);
     ASSERT_TRUE(createMainWindow());
     plat::validateWindow(mainWindow());
     roomLog.clear();
@@ -62,7 +53,7 @@ class StartupMainWindow : public ::testing::Test {
   void TearDown() override {
     destroyMainWindow();
     plat::discardMessages();
-    displayHooks() = DisplayHooks{};
+    setFrameDisplay(nullptr);
     plat::stopVideo();
   }
 
@@ -134,29 +125,25 @@ TEST_F(StartupMainWindow, InputDevicesSeeEveryMessageFirst) {
 }
 
 TEST_F(StartupMainWindow, SystemCommandsAndDisplayMessages) {
-  displayHooks().surfaceExists = surfaceExists;
-  displayHooks().displayMode = fullScreenMode;
-  displayHooks().fitWindow = fit;
-  displayHooks().setMaximized = setMaximized;
-  displayHooks().activateApp = activate;
-  fits = maximizedCalls = 0;
-  activations.clear();
+  testsupport::FakeFrameDisplay display;
+  display.mode = 0;  // full screen
 
   EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::ScreenSave, 0), 0);
   MainWndProc(mainWindow(), plat::msg::SysCommand, 0xF032, 0);  // the caption's double click
-  EXPECT_EQ(maximizedCalls, 1);
-  EXPECT_EQ(fits, 1);
+  EXPECT_EQ(display.count("maximize"), 1);
+  EXPECT_EQ(display.count("fit"), 1);
   EXPECT_TRUE(plat::isMaximized(mainWindow()));
   // Full screen: a restore is turned into a maximise.
   plat::showWindow(mainWindow(), plat::ShowCommand::Restore);
   MainWndProc(mainWindow(), plat::msg::SysCommand, plat::sc::Restore, 0);
-  EXPECT_EQ(fits, 2);
+  EXPECT_EQ(display.count("fit"), 2);
   EXPECT_TRUE(plat::isMaximized(mainWindow()));
   MainWndProc(mainWindow(), plat::msg::DisplayChange, 32, 0);
-  EXPECT_EQ(fits, 3);
+  EXPECT_EQ(display.count("fit"), 3);
+  display.log.clear();
   MainWndProc(mainWindow(), plat::msg::ActivateApp, 1, 0);
   MainWndProc(mainWindow(), plat::msg::ActivateApp, 0, 0);
-  EXPECT_EQ(activations, (std::vector<bool>{true, false}));
+  EXPECT_EQ(display.log, (std::vector<std::string>{"activate", "deactivate"}));
   EXPECT_EQ(MainWndProc(mainWindow(), plat::msg::NcHitTest, 0, 0), plat::hit::Client);
 }
 

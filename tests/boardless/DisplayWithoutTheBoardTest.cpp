@@ -13,7 +13,7 @@
 #include "services/display/DisplayState.h"
 #include "services/display/syDisplay.h"
 #include "services/display/syDisplayQueries.h"
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/FrameDisplay.h"
 #include "services/frame/MainWindow.h"
 #include "services/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
@@ -45,7 +45,7 @@ TEST(DisplayWithoutTheBoard, GlideIsNotListedAndItsPreferenceFallsBackToTheSoftw
 
   syShutdownDisplay();
   resetDisplayState();
-  displayHooks() = DisplayHooks{};
+  setFrameDisplay(nullptr);
   destroyMainWindow();
   plat::stopVideo();
 }

@@ -10,7 +10,7 @@
 #include "aircraft/damage/DamageableAircraft.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "platform/KeyCodes.h"
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/ModelessDialog.h"
 #include "services/frame/RoomManager.h"
 #include "services/input/EventHandlers.h"
 #include "simview/gui/GUIControl.h"
@@ -327,7 +327,6 @@ TEST_F(DamageTestPageOnScreen, TabWalksTheControlsAndTheArrowsChangeTheFocusedOn
 }
 
 TEST_F(DamageTestPageOnScreen, OnlyThePageIsModelessAndARoomSwitchClosesIt) {
-  const FrameHooks savedFrame = frameHooks();
   installSimMenuHooks();
   openMenuPage(simmenus::kFlightPage);
   openDamageTestDialog();  // one page at a time
@@ -344,7 +343,7 @@ TEST_F(DamageTestPageOnScreen, OnlyThePageIsModelessAndARoomSwitchClosesIt) {
   EXPECT_EQ(simMenuDialog(), nullptr);
   EXPECT_TRUE(escapeBound());
   rmPerformSwitch();  // nothing open: nothing to close
-  frameHooks() = savedFrame;
+  setModelessDialog(nullptr);
 }
 
 }  // namespace

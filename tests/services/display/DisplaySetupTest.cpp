@@ -3,7 +3,7 @@
 #include "services/display/DisplayState.h"
 #include "services/display/syDisplay.h"
 #include "services/display/syDisplayQueries.h"
-#include "services/frame/MainLoopHooks.h"
+#include "services/frame/FrameDisplay.h"
 #include "services/prefs/Preferences.h"
 #include "tests/support/TempFolder.h"
 
@@ -67,13 +67,13 @@ class DisplaySetup : public ::testing::Test {
     window->screenH = screenH;
     sySetDisplayBackends(makeManager, window.get());
     resetDisplayState();
-    displayHooks() = DisplayHooks{};
+    setFrameDisplay(nullptr);
   }
   void TearDown() override {
     syShutdownDisplay();
     resetDisplayState();
     sySetDisplayBackends(nullptr, nullptr);
-    displayHooks() = DisplayHooks{};
+    setFrameDisplay(nullptr);
     gManager.reset();
   }
   void run(Step step) {
@@ -81,22 +81,22 @@ class DisplaySetup : public ::testing::Test {
       case Step::Init: ASSERT_TRUE(syInitDisplay()); break;
       case Step::Menu: syUseSimDisplayMode(false); break;
       case Step::Sim: syUseSimDisplayMode(true); break;
-      case Step::Deactivate: displayHooks().activateApp(false); break;
-      case Step::Activate: displayHooks().activateApp(true); break;
+      case Step::Deactivate: frameDisplay().activateApp(false); break;
+      case Step::Activate: frameDisplay().activateApp(true); break;
       case Step::Maximize:
-        displayHooks().setMaximized();
-        displayHooks().fitWindow();
+        frameDisplay().setMaximized();
+        frameDisplay().fitWindow();
         break;
       case Step::Restore:
-        displayHooks().clearMaximized();
-        displayHooks().fitWindow();
+        frameDisplay().clearMaximized();
+        frameDisplay().fitWindow();
         break;
       case Step::Minimize: window->show(plat::ShowCommand::Minimize); break;
       case Step::Toggle: syToggleWindowed(); break;
       case Step::Idle:  // the main loop's idle pass outside the simulation
-        if (displayHooks().resetPending()) {
-          displayHooks().clearResetPending();
-          displayHooks().useSimDisplayMode(0);
+        if (frameDisplay().resetPending()) {
+          frameDisplay().clearResetPending();
+          frameDisplay().useSimDisplayMode(false);
         }
         break;
     }
@@ -303,7 +303,7 @@ TEST_F(DisplaySetup, NoDeviceStopsTheSetUpInsteadOfDrawingOnNothing) {
   noSurface.softwareSurface = false;
   start(noSurface, 1280, 1024);
   EXPECT_FALSE(syInitDisplay());
-  EXPECT_FALSE(displayHooks().surfaceExists());
+  EXPECT_FALSE(frameDisplay().surfaceExists());
 }
 
 TEST_F(DisplaySetup, SwitchingToTheCurrentDisplayTouchesNothing) {
@@ -377,10 +377,10 @@ TEST_F(DisplaySetup, FinishFrameFlipsAndInstallsThePendingPaletteOnce) {
   start(FakeSetup{}, 1280, 1024);
   ASSERT_TRUE(syInitDisplay());
   static const MenuPalette* const palette = reinterpret_cast<const MenuPalette*>(&gSetup);
-  displayHooks().setPendingPalette(palette);
+  frameDisplay().setPendingPalette(palette);
   log.clear();
-  displayHooks().finishFrame();
-  displayHooks().finishFrame();
+  frameDisplay().finishFrame();
+  frameDisplay().finishFrame();
   EXPECT_EQ(log, (Log{"soft-window flip", "soft-window surface palette", "soft-window flip"}));
   EXPECT_EQ(syGetDisplaySurface()->palette(), palette);
 }
@@ -389,11 +389,11 @@ TEST_F(DisplaySetup, LockNestsOnTheDisplaySurface) {
   start(FakeSetup{}, 1280, 1024);
   ASSERT_TRUE(syInitDisplay());
   auto* surface = static_cast<FakeSurface*>(syGetDisplaySurface());
-  displayHooks().lockScreen();
-  displayHooks().lockScreen();
+  frameDisplay().lockScreen();
+  frameDisplay().lockScreen();
   EXPECT_EQ(surface->locks, 2);
-  displayHooks().unlockScreen();
-  displayHooks().unlockScreen();
+  frameDisplay().unlockScreen();
+  frameDisplay().unlockScreen();
   EXPECT_EQ(surface->locks, 0);
 }
 

@@ -1,10 +1,11 @@
+#include "services/frame/FrameDisplay.h"
 #include "services/frame/HelpSystem.h"
 #include "services/frame/MainLoop.h"
-#include "services/frame/MainLoopHooks.h"
 #include "services/frame/MainWindow.h"
 #include "services/frame/RoomManager.h"
 
 #include "platform/MessageQueue.h"
+#include "tests/support/FakeFrameDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -41,11 +42,11 @@ class RoomManager : public ::testing::Test {
     rmSetRoomTable({&intro, &start, &shell, &sim, &quit});
     roomLog.clear();
     setWindowQuitFlag(false);
-    displayHooks() = DisplayHooks{};
+    setFrameDisplay(nullptr);
   }
   void TearDown() override {
     setWindowQuitFlag(false);
-    displayHooks() = DisplayHooks{};
+    setFrameDisplay(nullptr);
   }
 
   // Runs idle passes the way the main loop does.
@@ -187,38 +188,28 @@ TEST_F(RoomManager, LoadingProgressStopsOnTheQuitFlagAndKeepsTheQuitMessage) {
   EXPECT_TRUE(rmSwitchPending());
 }
 
-bool resetPending = false;
-int menuDisplaySwitches = 0;
-bool readResetPending() { return resetPending; }
-void clearReset() { resetPending = false; }
-void useSimDisplay(int which) {
-  if (which == 0) ++menuDisplaySwitches;
-}
-
 TEST_F(RoomManager, HelpAndDisplayResetWaitUntilTheSimulationIsLeft) {
-  displayHooks().resetPending = readResetPending;
-  displayHooks().clearResetPending = clearReset;
-  displayHooks().useSimDisplayMode = useSimDisplay;
+  testsupport::FakeFrameDisplay display;
   rmRequestRoom(kRoomSim);
   idle();
-  resetPending = true;
-  menuDisplaySwitches = 0;
+  display.reset = true;
+  display.log.clear();
   helpSystem().requestHelp();
   idle(3);
   EXPECT_TRUE(helpSystem().isHelpPending());
-  EXPECT_TRUE(resetPending);
+  EXPECT_TRUE(display.reset);
 
   rmRequestRoom(kRoomShell);
   idle();
   // The help request cancels the reset and is served.
   EXPECT_FALSE(helpSystem().isHelpPending());
-  EXPECT_FALSE(resetPending);
-  EXPECT_EQ(menuDisplaySwitches, 0);
+  EXPECT_FALSE(display.reset);
+  EXPECT_EQ(display.count("menu display"), 0);
 
-  resetPending = true;
+  display.reset = true;
   idle();
-  EXPECT_FALSE(resetPending);
-  EXPECT_EQ(menuDisplaySwitches, 1);
+  EXPECT_FALSE(display.reset);
+  EXPECT_EQ(display.count("menu display"), 1);
 }
 
 TEST_F(RoomManager, TheMainLoopDispatchesMessagesRunsIdlePassesAndEndsOnQuit) {
