@@ -1,19 +1,15 @@
 #include "net/game/NetGameQueries.h"
 
-#include "Core/code/LittleEndian.h"
 #include "net/game/GameData.h"
 #include "net/game/NetGameWorld.h"
+#include "net/game/NetGameWorldLink.h"
 #include "net/messages/NetMsg.h"
-#include "net/status/NetStatusEncoding.h"
 #include "platform/Clock.h"
 #include "records/PilotManager.h"
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
 #include "services/frame/GameGlobals.h"
 #include "world/link/WorldNetLink.h"
-
-#include <algorithm>
-#include <cmath>
 
 namespace {
 constexpr uint32_t kDrainLimitMs = 10000;
@@ -84,66 +80,9 @@ void removeRemotePilot(KVShell::Pilot* pilot) {
   master.DeletePilot(pilot);
 }
 
-namespace {
-uint32_t gameTypeOfGameData() { return gameData().gameType; }
-uint32_t difficultyOfGameData() { return gameData().difficulty; }
-uint32_t hitRuleOfGameData() { return gameData().hitRule; }
-bool arcadeOfGameData() { return gameData().arcade != 0; }
-bool observingInGameWorld() { return netGameWorld().isObserving(); }
-bool holdsGameMarking(uint32_t pilotId) {
-  const GameData& game = gameData();
-  for (int slot = 0; slot < game.usableSlots(); ++slot)
-    if (game.slotOwner[slot] != 0 && game.slotOwner[slot] == pilotId) return true;
-  return false;
-}
-bool sendZoneDamage(uint32_t pilotId, bool full, const uint8_t* zones) {
-  return NetMsg::PlayerDamage::sendIt(int16_t(pilotId), full, zones, false);
-}
-bool sendShotsAndHits(uint32_t pilotId, uint32_t shots, uint16_t airHits, uint16_t groundHits) {
-  return NetMsg::BulletDataAttached::sendIt(int16_t(pilotId), shots, airHits, groundHits);
-}
-int16_t wholeShort(float v) {
-  return std::isfinite(v) ? int16_t(std::clamp(v, -32768.0f, 32767.0f)) : int16_t(0);
-}
-// A store's record: its start, its rotation and its base velocity; a hit's:
-// the offset from the aircraft in hundredths in place of the start, no
-// rotation, and the hit aircraft's velocity.
-bool sendObjectReport(const NetObjectReport& report) {
-  NetStatusEncoding status;
-  status.SetObjectType(report.objectType);
-  status.SetOwner(report.owner);
-  status.SetVelocity(report.speed);
-  const int16_t velocity[3] = {wholeShort(report.velocity.x), wholeShort(report.velocity.y),
-                               wholeShort(report.velocity.z)};
-  uint8_t record[NetMsg::kObjectRecordSize] = {};
-  if (report.objectType == NetStatusEncoding::kHit) {
-    NetPackedCentiVector::pack(record, report.position);
-    for (int i = 0; i < 3; ++i) putU16(record + 13 + 2 * i, uint16_t(velocity[i]));
-    putU16(record + 19, status.GetUpdateBits());
-  } else {
-    NetMsg::ObjectRecord::build(record, report.position, report.rotation, velocity,
-                                status.GetUpdateBits());
-  }
-  return NetMsg::CreateObject::sendIt(int16_t(report.pilotId), record);
-}
-bool sendKillAwarded(uint32_t creditedId, uint32_t shotDownId, float points) {
-  return NetMsg::KillAwarded::sendIt(int16_t(creditedId), int16_t(shotDownId), points);
-}
-}  // namespace
-
 void installNetGameLinks() {
-  WorldNetLink link;
-  link.gameType = gameTypeOfGameData;
-  link.difficulty = difficultyOfGameData;
-  link.friendlyFire = hitRuleOfGameData;
-  link.arcadeMode = arcadeOfGameData;
-  link.observerMode = observingInGameWorld;
-  link.holdsMarking = holdsGameMarking;
-  link.sendPlayerDamage = sendZoneDamage;
-  link.sendShotReport = sendShotsAndHits;
-  link.sendObject = sendObjectReport;
-  link.sendKill = sendKillAwarded;
-  setWorldNetLink(link);
+  static NetGameWorldLink link;
+  setWorldNetLink(&link);
   // The lobby's offered aircraft are narrowed by the ground rules' aircraft rule.
   records::RecordLinks records;
   records.playerLimit = [] { return uint32_t(gameData().requiredAircraft); };

@@ -12,8 +12,8 @@ struct Pilot;
 
 bool isActiveMultiplayerPilot();  // a network game, not observing, the aircraft exists
 
-// Gives the world the game data's answers and the start the launch-file
-// reader; at start-up.
+// Gives the world the network game's answers (NetGameWorldLink) and the
+// records the ground rules' player limit; at start-up.
 void installNetGameLinks();
 
 // The parking offset (metres) of start slot `slot` beside a base whose

@@ -4,6 +4,7 @@
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/specs/AircraftSpecs.h"
 #include "tests/aircraft/AircraftFixtures.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimRandom.h"
 
@@ -151,13 +152,11 @@ TEST_F(KillCredit, AnAircraftThatLostAHalfWingIsDestroyedAndCreditedAtItsNextFra
 }
 
 TEST_F(KillCredit, ATeamMatesHitIsNotStoredInATeamGame) {
-  WorldNetLink link;
-  link.gameType = [] { return uint32_t(1); };
-  setWorldNetLink(link);
+  testsupport::FakeWorldNetLink net;
+  net.type = 1;
   world.pilots[1].side = world.pilots[0].side = 2;
   victim->recordHitEvent(shooter, 0);
   EXPECT_EQ(victim->getLastAttacker(), nullptr);
-  resetWorldNetLink();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "services/input/PlayerActions.h"
 #include "services/view/ViewState.h"
 #include "tests/aircraft/AircraftFixtures.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "world/link/SimulationState.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimAngles.h"
@@ -83,25 +84,18 @@ TEST(PlayerAutopilot, NavigateCirclesAtItsAltitude) {
 struct AutomaticLanding : ::testing::Test {
   flighttest::AircraftWorld world;
   Aircraft* plane = nullptr;
-  static bool arcade;
+  testsupport::FakeWorldNetLink net;
 
   void SetUp() override {
-    arcade = true;
-    WorldNetLink link;
-    link.arcadeMode = [] { return arcade; };
-    setWorldNetLink(link);
+    net.arcade = true;
     setPreSimState(kPreSimFlying);
     flighttest::fakeNow = 1000000;
     plane = makePlayer(Point3F(100.0f, 200.0f, 20.0f), 120.0f);
     ASSERT_NE(plane, nullptr);
     plane->ctlSetEngine(true);
   }
-  void TearDown() override {
-    resetWorldNetLink();
-    setPreSimState(kPreSimStart);
-  }
+  void TearDown() override { setPreSimState(kPreSimStart); }
 };
-bool AutomaticLanding::arcade = true;
 
 TEST_F(AutomaticLanding, PutsTheAircraftOnTheGroundRepairedAndClearsTheRequest) {
   plane->setZoneDamageFraction(aircraft::kZonePilot, 0.5f);
@@ -119,20 +113,30 @@ TEST_F(AutomaticLanding, PutsTheAircraftOnTheGroundRepairedAndClearsTheRequest) 
 TEST_F(AutomaticLanding, IsRefusedAndForgottenWhenAnyRuleForbidsIt) {
   struct Case {
     const char* why;
-    void (*arrange)(Aircraft&);
+    void (*arrange)(Aircraft&, testsupport::FakeWorldNetLink&);
   } const cases[] = {
-      {"not arcade", [](Aircraft&) { arcade = false; }},
-      {"not flying yet", [](Aircraft&) { setPreSimState(4); }},
-      {"an autopilot flies", [](Aircraft& a) { a.setAutopilot(aircraft::kFlyLevel); }},
-      {"too fast", [](Aircraft& a) { a.reinitialize(nullptr, nullptr, 175.0f, 47); }},
-      {"too high", [](Aircraft& a) { a.setPosition(Point3F(100.0f, 200.0f, 31.0f)); }},
+      {"not arcade", [](Aircraft&, testsupport::FakeWorldNetLink& net) { net.arcade = false; }},
+      {"not flying yet", [](Aircraft&, testsupport::FakeWorldNetLink&) { setPreSimState(4); }},
+      {"an autopilot flies",
+       [](Aircraft& a, testsupport::FakeWorldNetLink&) { a.setAutopilot(aircraft::kFlyLevel); }},
+      {"too fast",
+       [](Aircraft& a, testsupport::FakeWorldNetLink&) {
+         a.reinitialize(nullptr, nullptr, 175.0f, 47);
+       }},
+      {"too high",
+       [](Aircraft& a, testsupport::FakeWorldNetLink&) {
+         a.setPosition(Point3F(100.0f, 200.0f, 31.0f));
+       }},
       {"attacked two minutes ago",
-       [](Aircraft& a) { a.setLastAttacker(nullptr, flighttest::fakeNow - 120000); }},
-      {"hit a minute ago", [](Aircraft& a) { a.recordHitEvent(nullptr, 6); }},
+       [](Aircraft& a, testsupport::FakeWorldNetLink&) {
+         a.setLastAttacker(nullptr, flighttest::fakeNow - 120000);
+       }},
+      {"hit a minute ago",
+       [](Aircraft& a, testsupport::FakeWorldNetLink&) { a.recordHitEvent(nullptr, 6); }},
   };
   for (const Case& c : cases) {
     SetUp();
-    c.arrange(*plane);
+    c.arrange(*plane, net);
     const Point3F before = *plane->getPosition();
     Aircraft::requestLanding();
     plane->repairAtBase();
@@ -197,13 +201,11 @@ TEST_F(ViewTargets, CyclingByModeWrapsOnceAndSkipsWhatDoesNotQualify) {
 
 TEST_F(ViewTargets, TeamMatesExistOnlyInTeamGamesAndALostOneEndsTheCycle) {
   EXPECT_EQ(Aircraft::findViewTarget(player, 3), player);  // no team game: nobody else
-  WorldNetLink link;
-  link.gameType = [] { return uint32_t(1); };
-  setWorldNetLink(link);
+  testsupport::FakeWorldNetLink net;
+  net.type = 1;
   EXPECT_EQ(Aircraft::findViewTarget(player, 3), wingman);
   wingman->setCondition(3);
   EXPECT_EQ(Aircraft::findViewTarget(wingman, 3), nullptr);
-  resetWorldNetLink();
 }
 
 TEST_F(ViewTargets, TheThreatIsTheLastAttackerWhileHeIsNearAndAlive) {

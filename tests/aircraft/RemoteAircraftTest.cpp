@@ -15,6 +15,7 @@
 #include "records/RecordLinks.h"
 #include "records/TransData.h"
 #include "tests/aircraft/AircraftFixtures.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "world/link/WorldNetLink.h"
 #include "world/maths/SimRandom.h"
 #include "world/projectiles/Projectile.h"
@@ -216,13 +217,13 @@ struct PlayerReports : RemoteWorld {
   };
   static inline std::vector<Sent> reports;
   static inline int damageSends = 0;
-  static inline uint32_t gameType = 0;
   static inline std::vector<NetObjectReport> objects;
   struct Kill {
     uint32_t credited, shotDown;
     float points;
   };
   static inline std::vector<Kill> kills;
+  testsupport::FakeWorldNetLink net;
   Aircraft* player = nullptr;
   uint32_t savedMode = 0;
 
@@ -231,7 +232,6 @@ struct PlayerReports : RemoteWorld {
     RemoteWorld::SetUp();
     reports.clear();
     damageSends = 0;
-    gameType = 0;
     objects.clear();
     kills.clear();
     savedMode = TransData::current()->gameMode;
@@ -239,19 +239,17 @@ struct PlayerReports : RemoteWorld {
     records::RecordLinks links;
     links.localPilot = firstPilot;
     records::setRecordLinks(links);
-    WorldNetLink link;
-    link.gameType = [] { return gameType; };
-    link.holdsMarking = [](uint32_t id) { return id == 1; };
-    link.sendShotReport = [](uint32_t pilot, uint32_t shots, uint16_t air, uint16_t ground) {
+    net.type = 0;
+    net.marking = [](uint32_t id) { return id == 1; };
+    net.shotsSent = [](uint32_t pilot, uint32_t shots, uint16_t air, uint16_t ground) {
       reports.push_back({pilot, shots, air, ground});
       return true;
     };
-    link.sendPlayerDamage = [](uint32_t, bool, const uint8_t*) { return ++damageSends, true; };
-    link.sendObject = [](const NetObjectReport& r) { return objects.push_back(r), true; };
-    link.sendKill = [](uint32_t credited, uint32_t shotDown, float points) {
+    net.damageSent = [](uint32_t, bool, const uint8_t*) { return ++damageSends, true; };
+    net.objectSent = [](const NetObjectReport& r) { return objects.push_back(r), true; };
+    net.killSent = [](uint32_t credited, uint32_t shotDown, float points) {
       return kills.push_back({credited, shotDown, points}), true;
     };
-    setWorldNetLink(link);
     player = make(aircraft::kLocalPlayer, 1, Point3F(0, 500, 1000));
     ASSERT_NE(player, nullptr);
   }
@@ -282,7 +280,7 @@ TEST_F(PlayerReports, ShotsGoEveryFourSecondsOnlyWhenFiredAndHitsOnlyInTheMarkin
   EXPECT_EQ(reports[0].air, 0u);  // not the marking game
   EXPECT_EQ(me.shotsSinceReport, 0u);
   EXPECT_EQ(me.airHits, 0u);
-  gameType = 2;
+  net.type = 2;
   me.shotsSinceReport = 5, me.airHits = 2, me.groundHits = 1;
   frames(4.0f);
   ASSERT_EQ(reports.size(), 2u);

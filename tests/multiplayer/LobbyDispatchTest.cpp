@@ -11,6 +11,7 @@
 #include "shell/multiplayer/LobbyDispatch.h"
 #include "shell/multiplayer/LobbyRoom.h"
 #include "shell/strings/ShellStrings.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "world/link/WorldNetLink.h"
 
 #include <gtest/gtest.h>
@@ -69,11 +70,11 @@ class RecordingRoom : public KVShell::LobbyRoom {
 
 class LobbyDispatch : public testing::Test {
  protected:
+  testsupport::FakeWorldNetLink net;  // a network game: no single player
+
   void SetUp() override {
     shell::InitShellStrings();
-    WorldNetLink link;
-    link.isSinglePlayer = [] { return false; };
-    setWorldNetLink(link);
+    net.singlePlayer = false;
     data.gameData = &gameData();
     data.gameData->init();
     data.targetManager = &targets;

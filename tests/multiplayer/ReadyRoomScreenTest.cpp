@@ -27,6 +27,7 @@
 #include "tests/multiplayer/FakeNetwork.h"
 #include "tests/shell/ListArrowsCheck.h"
 #include "tests/shell/ShellWindowFixture.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "world/link/WorldNetLink.h"
 
 namespace {
@@ -57,6 +58,8 @@ bool shown(uint32_t id) {
 
 class ReadyRoomScreen : public shelltest::ShellWindowTest {
  protected:
+  testsupport::FakeWorldNetLink net;  // a network game: no single player
+
   void SetUp() override {
     ShellWindowTest::SetUp();
     // The lobby's chat speaks for the pilot of the program's own block.
@@ -71,9 +74,7 @@ class ReadyRoomScreen : public shelltest::ShellWindowTest {
     block.transportAuthority = &authority;
     KVShell::shellNetwork() = KVShell::ShellNetwork{};
     // The program's links of a network game.
-    WorldNetLink link;
-    link.isSinglePlayer = [] { return false; };
-    setWorldNetLink(link);
+    net.singlePlayer = false;
     records::RecordLinks records;
     records.playerLimit = [] { return uint32_t(gameData().requiredAircraft); };
     records::setRecordLinks(records);

@@ -17,6 +17,7 @@
 #include "shell/strings/ShellStrings.h"
 #include "tests/campaign/CampaignFixtures.h"
 #include "tests/multiplayer/FakeNetwork.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "tests/support/TempFolder.h"
 #include "world/link/WorldNetLink.h"
 
@@ -97,13 +98,13 @@ std::string aerodromes(uint32_t firstId, int sides) {
 
 class LobbyRoomTest : public testing::Test {
  protected:
+  testsupport::FakeWorldNetLink net;  // a network game: no single player
+
   void SetUp() override {
     shell::InitShellStrings();
     // The program's links of a network game: no single player, and the
     // ground rules' player limit.
-    WorldNetLink link;
-    link.isSinglePlayer = [] { return false; };
-    setWorldNetLink(link);
+    net.singlePlayer = false;
     records::RecordLinks records;
     records.playerLimit = [] { return uint32_t(gameData().requiredAircraft); };
     records::setRecordLinks(records);

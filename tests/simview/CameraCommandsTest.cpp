@@ -8,6 +8,7 @@
 
 #include "CameraFixture.h"
 #include "simview/camera/ViewActions.h"
+#include "tests/support/FakeWorldNetLink.h"
 
 namespace {
 
@@ -282,9 +283,8 @@ TEST_F(Camera, CommandTable) {
     p.destroyed = row.start.destroyed;
     p.bailedOut = row.start.bailedOut;
     p.downState = row.start.downState;
-    WorldNetLink link;
-    link.observerMode = row.start.observer ? [] { return true; } : [] { return false; };
-    setWorldNetLink(link);
+    testsupport::FakeWorldNetLink net;
+    net.observing = row.start.observer;
     viewport->setViewPosition(*player.getPosition());
     makeCamera();
     for (const Command& c : row.commands) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <vector>
 
+#include "tests/support/FakeWorldNetLink.h"
 #include "tests/world/TestEntities.h"
 #include "world/airdefense/AirTargeting.h"
 #include "world/airdefense/FlakShells.h"
@@ -37,6 +38,7 @@ float fromViewer(const Point3F& p) {
 }
 
 struct AirDefense : ::testing::Test {
+  testsupport::FakeWorldNetLink net;
   EntityWorld world;
   std::vector<std::unique_ptr<Placed>> owned;
 
@@ -48,14 +50,9 @@ struct AirDefense : ::testing::Test {
   }
   void TearDown() override {
     setFlakShellMaker(nullptr);
-    resetWorldNetLink();
     for (auto& e : owned) world.remove(e.get(), true);
   }
-  static void singlePlayer(bool single) {
-    WorldNetLink link;
-    link.isSinglePlayer = single ? +[] { return true; } : +[] { return false; };
-    setWorldNetLink(link);
-  }
+  void singlePlayer(bool single) { net.singlePlayer = single; }
   Placed& place(uint32_t objectClass, uint8_t side, Point3F at, Point3F velocity = {0, 0, 0}) {
     owned.push_back(std::make_unique<Placed>(objectClass, side, at, velocity));
     world.add(owned.back().get());
@@ -216,11 +213,7 @@ TEST_F(AirDefense, GunsFireInSinglePlayerAndTeamGamesOnly) {
   for (const Case& c : cases) {
     shots.clear();
     singlePlayer(c.single);
-    WorldNetLink link;
-    static uint32_t type;
-    type = c.gameType;
-    link.gameType = +[] { return type; };
-    setWorldNetLink(link);
+    net.type = c.gameType;
     Placed& site = gun(kAxis);
     aircraft(kAllies, {0, 2000, 2000});
     FlakGunControl control(&site);

@@ -9,6 +9,7 @@
 #include "Core/code/ResourceStream.h"
 #include "records/RecordLog.h"
 #include "services/prefs/Preferences.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "tests/support/TempFolder.h"
 #include "tests/world/GroundWorld.h"
 #include "tests/world/ObjectSetBytes.h"
@@ -238,11 +239,8 @@ TEST_F(GroundObjects, SkillsScaleWithTheDifficulty) {
   };
   for (const Case& c :
        {Case{0, 0.0f, 0.0f}, Case{1, 0.18f, 0.3f}, Case{2, 0.36f, 0.6f}, Case{5, 0.36f, 0.6f}}) {
-    static uint32_t difficulty;
-    difficulty = c.difficulty;
-    WorldNetLink link;
-    link.difficulty = +[] { return difficulty; };
-    setWorldNetLink(link);
+    testsupport::FakeWorldNetLink net;
+    net.skill = c.difficulty;
     EXPECT_FLOAT_EQ(IADSEntity::getGunnerySkill(), c.gunnery) << c.difficulty;
     EXPECT_FLOAT_EQ(IADSEntity::getReactionSkill(), c.reaction) << c.difficulty;
   }

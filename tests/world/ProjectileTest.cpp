@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "records/Pilot.h"
+#include "tests/support/FakeWorldNetLink.h"
 #include "tests/world/TestEntities.h"
 #include "tests/world/WeaponsWorld.h"
 #include "world/effects/EffectKinds.h"
@@ -260,9 +261,8 @@ TEST_F(Projectiles, RoundsTestTheAircraftTheirShooterMayHit) {
   EXPECT_EQ(testedBy(enemyAi), sorted({player, friendAi, remote}));
   EXPECT_EQ(testedBy(remote), Set{});
   EXPECT_EQ(testedBy(&gun), sorted({player, friendAi}));  // hostile to the gun's side
-  WorldNetLink network;
-  network.isSinglePlayer = [] { return false; };
-  setWorldNetLink(network);
+  testsupport::FakeWorldNetLink network;
+  network.singlePlayer = false;
   EXPECT_EQ(testedBy(&gun), Set{player});
   Projectile::deleteAll();
   for (Entity* e : {static_cast<Entity*>(player), static_cast<Entity*>(friendAi),
@@ -309,10 +309,8 @@ TEST_F(Projectiles, AnAiBombBlastsAHostileAircraftAndSparesAFriendWithoutFriendl
   enemy.setPosition(Point3F(5.0f, 0.0f, 2000.0f));
   mate.setPosition(Point3F(-5.0f, 0.0f, 2000.0f));
   for (const uint32_t friendlyFire : {0u, 1u}) {
-    WorldNetLink rules;
-    rules.friendlyFire = friendlyFire ? +[]() -> uint32_t { return 1; }
-                                      : +[]() -> uint32_t { return 0; };
-    setWorldNetLink(rules);
+    testsupport::FakeWorldNetLink rules;
+    rules.hitRule = friendlyFire;
     AircraftCalls::blasted.clear();
     Projectile* bomb =
         Projectile::fireAlong(8, &shooter, Point3F(0.0f, 0.0f, 2000.0f), Point3F(0.0f, 1.0f, 0.0f),

@@ -3,7 +3,8 @@
 // flight, whose pilot is the local one, and the fields of the game data it
 // reads. Until the network code installs its own answers, those of a freshly
 // reset game stand in: game type 0 ("Melee"), difficulty 1, friendly fire 0,
-// no arcade mode and no observer.
+// no arcade mode and no observer. The free functions below ask the
+// installed link.
 
 #include "Core/code/Point.h"
 
@@ -22,31 +23,42 @@ struct NetObjectReport {
   Point3F velocity;  // metres per second
 };
 
-struct WorldNetLink {
-  bool (*isSinglePlayer)() = nullptr;  // default: the transfer block's game mode is not 3
-  bool (*isLocalPilotId)(uint32_t pilotId) = nullptr;  // default: the local pilot's id
-  uint32_t (*gameType)() = nullptr;      // 0 "Melee", 1 "Team Melee", 2 "Dad ado Rizuze"
-  uint32_t (*difficulty)() = nullptr;    // 0, 1 or other
-  uint32_t (*friendlyFire)() = nullptr;  // 0: blasts spare the shooter's side
-  bool (*arcadeMode)() = nullptr;        // the game's flight mode is "Arcade Mode"; default no
-  bool (*observerMode)() = nullptr;      // the local player only watches; default no
+// The answers of a single-player flight are the defaults; the network
+// game's are `NetGameWorldLink` (net/game/NetGameWorldLink.h), installed at
+// start-up.
+class WorldNetLink {
+ public:
+  virtual ~WorldNetLink() = default;
+
+  virtual bool isSinglePlayer();                  // the transfer block's game mode is not 3
+  virtual bool isLocalPilotId(uint32_t pilotId);  // the local pilot's id
+  virtual uint32_t gameType() { return 0; }       // 0 "Melee", 1 "Team Melee", 2 "Dad ado Rizuze"
+  virtual uint32_t difficulty() { return 1; }     // 0, 1 or other
+  virtual uint32_t friendlyFire() { return 0; }   // 0: blasts spare the shooter's side
+  virtual bool arcadeMode() { return false; }     // the game's flight mode is "Arcade Mode"
+  virtual bool observerMode() { return false; }   // the local player only watches
   // In "Dad ado Rizuze": whether the pilot holds one of the game's markings.
-  bool (*holdsMarking)(uint32_t pilotId) = nullptr;
+  virtual bool holdsMarking(uint32_t /*pilotId*/) { return false; }
   // What the aircraft send: a pilot's zone damage (one byte a zone, 30
-  // zones, "full" when all are 0) and the local pilot's shots and hits.
-  // Default: nothing is sent (false).
-  bool (*sendPlayerDamage)(uint32_t pilotId, bool full, const uint8_t* zones) = nullptr;
-  bool (*sendShotReport)(uint32_t pilotId, uint32_t shots, uint16_t airHits,
-                         uint16_t groundHits) = nullptr;
-  // Stores and hits; and the local pilot's loss, credited to the pilot
-  // that shot it down (or to itself).
-  bool (*sendObject)(const NetObjectReport& report) = nullptr;
-  bool (*sendKill)(uint32_t creditedId, uint32_t shotDownId, float points) = nullptr;
+  // zones, "full" when all are 0) and the local pilot's shots and hits;
+  // stores and hits; and the local pilot's loss, credited to the pilot that
+  // shot it down (or to itself). By default nothing is sent (false).
+  virtual bool sendPlayerDamage(uint32_t /*pilotId*/, bool /*full*/, const uint8_t* /*zones*/) {
+    return false;
+  }
+  virtual bool sendShotReport(uint32_t /*pilotId*/, uint32_t /*shots*/, uint16_t /*airHits*/,
+                              uint16_t /*groundHits*/) {
+    return false;
+  }
+  virtual bool sendObject(const NetObjectReport& /*report*/) { return false; }
+  virtual bool sendKill(uint32_t /*creditedId*/, uint32_t /*shotDownId*/, float /*points*/) {
+    return false;
+  }
 };
 
-// Installs the members given; a null member keeps that answer as it was.
-void setWorldNetLink(const WorldNetLink& link);
-void resetWorldNetLink();  // every answer back to its default
+// Not owned; nullptr puts the defaults back.
+void setWorldNetLink(WorldNetLink* link);
+void resetWorldNetLink();  // the defaults again
 
 bool isSinglePlayer();
 bool isLocalPilotId(uint32_t pilotId);
