@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "aircraft/fm/AirDensity.h"
 #include "aircraft/fm/FMParameters.h"
 #include "aircraft/fm/FlightMessages.h"
 #include "services/prefs/GamePreferences.h"
+#include "world/maths/Atmosphere.h"
 #include "world/maths/SimRandom.h"
 
 namespace aircraft {
@@ -79,8 +79,13 @@ float FMEngine::step(float dt, float propellerPower, float altitudeFeet, bool pl
   // Above its rated height a supercharged engine loses power faster than the
   // air thins: the charge the blower delivers falls with the density, and
   // the friction of the engine stays (Gagg and Ferrar's 1.132 sigma - 0.132).
+  // The charge follows the air the blower takes in, the atmosphere's own;
+  // the engine's simpler density ratio falls too slowly aloft.
+  float mach = 0.0f;
   const float thinning =
-      airDensityRatio(DensityUnit::Ratio, std::max(0.0f, altitudeFeet - criticalAltitude));
+      altitudeFeet > criticalAltitude
+          ? atmosphere(&mach, 0.0f, altitudeFeet) / atmosphere(&mach, 0.0f, criticalAltitude)
+          : 1.0f;
   const float sigma = std::max(0.0f, 1.132f * thinning - 0.132f);
   const float t = usableThrottle(player);
   float pending = 0.0f;

@@ -7,6 +7,7 @@
 #include "aircraft/fm/Propeller.h"
 #include "aircraft/fm/Propulsion.h"
 #include "tests/aircraft/FlightFixtures.h"
+#include "world/maths/Atmosphere.h"
 
 namespace {
 
@@ -107,15 +108,19 @@ TEST(Engine, AnEngineStoppedAtDamage99BurnsNothingAndRunsAgainWhenRepaired) {
   EXPECT_NEAR(e.fuelFlow, 70.0f * 0.01f * (e.rpm / 2000.0f) * 1000.0f * 0.5f, 0.01f);
 }
 
-TEST(Engine, AboveTheCriticalAltitudePowerFallsFasterThanTheDensityRatio) {
+TEST(Engine, AboveTheCriticalAltitudePowerFallsFasterThanTheAir) {
   flighttest::QuietPreferences prefs;
   FMEngine e = runningEngine();
   e.criticalAltitude = 10000.0f;
   e.throttle = 80.0f;
   e.step(0.05f, 0.0f, 9000.0f, false);
   EXPECT_NEAR(e.power, 550000.0f, 1.0f);
-  e.step(0.05f, 0.0f, 50500.0f, false);  // 40,500 ft above it: a quarter of the density
-  EXPECT_NEAR(e.power, 550000.0f * (1.132f * 0.25f - 0.132f), 5.0f);
+  // 25,000 ft above it the air is 0.42 times as dense (the standard atmosphere's).
+  float mach = 0.0f;
+  const float thinning = atmosphere(&mach, 0.0f, 35000.0f) / atmosphere(&mach, 0.0f, 10000.0f);
+  EXPECT_NEAR(thinning, 0.42f, 0.01f);
+  e.step(0.05f, 0.0f, 35000.0f, false);
+  EXPECT_NEAR(e.power, 550000.0f * (1.132f * thinning - 0.132f), 5.0f);
   e.step(0.05f, 0.0f, 70000.0f, false);  // where the blower's charge no longer pays the friction
   EXPECT_EQ(e.power, 0.0f);
 }
