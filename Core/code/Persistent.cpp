@@ -91,6 +91,7 @@ void AbstractTaggedClass::registerClass() {
 }
 
 AbstractTaggedClass::~AbstractTaggedClass() {
+  delete[] fields_;
   if (!registered_) return;
   Registry& r = registry();
   for (uint32_t slot : {id_, secondId_}) {

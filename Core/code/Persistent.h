@@ -71,6 +71,13 @@ class AbstractClass {
   const char* name_ = "";
 };
 
+// A field named by a class in the field pass: its pooled name (the
+// interned string table's copy) and three values of the class's own meaning.
+struct FieldRecord {
+  const char* name = nullptr;
+  int32_t values[3] = {};
+};
+
 class AbstractTaggedClass : public AbstractClass {
  public:
   // A name longer than 128 characters is not registered: no file could
@@ -86,10 +93,18 @@ class AbstractTaggedClass : public AbstractClass {
   uint32_t getSecondId() const { return secondId_; }
   bool isRegistered() const { return registered_; }
   const AbstractTaggedClass* getNext() const { return next_; }
+  // The fields the last field pass gathered for the class (null and 0 for
+  // none).
+  const FieldRecord* getFields() const { return fields_; }
+  int32_t getFieldCount() const { return fieldCount_; }
 
  private:
   friend const AbstractTaggedClass* firstTaggedClass();
+  friend void collectAllFields();
   void registerClass();
+
+  FieldRecord* fields_ = nullptr;
+  int32_t fieldCount_ = 0;
 
   AbstractTaggedClass* next_ = nullptr;
   uint32_t id_ = 0;
@@ -152,6 +167,14 @@ VersionedBase* createUntagged(StreamIO& stream, uint32_t* version);
 const char* findUntaggedClass(const char* name, uint32_t version);
 void dumpClasses();
 void dumpUntaggedClasses();
+
+// The field pass: every tagged class's collectFields may name fields with
+// addField, and each class then holds a table of the fields it named (a new
+// pass replaces it). No class of the program names any, and nothing runs
+// the pass.
+void collectAllFields();
+// One field of the class whose collectFields runs; false for a null name.
+bool addField(const char* name, int32_t first, int32_t second, int32_t third);
 
 // Between these two, an object stored or loaded a second time is a "DICT"
 // reference to the first.

@@ -158,10 +158,3 @@ PlayerInputMap& gPlayerInputMap() {
   static PlayerInputMap map;
   return map;
 }
-
-namespace {
-float gLoadScale = 1.0f;
-}
-
-void setLoadScale(float scale) { gLoadScale = scale; }
-float getLoadScale() { return gLoadScale; }

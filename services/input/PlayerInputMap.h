@@ -48,7 +48,3 @@ class PlayerInputMap {
 
 // The program's own map.
 PlayerInputMap& gPlayerInputMap();
-
-// A coordinate multiplier of the cloud code, 1.0 by default.
-void setLoadScale(float scale);
-float getLoadScale();

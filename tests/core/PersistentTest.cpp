@@ -10,6 +10,7 @@
 #include "Core/code/AssertLog.h"
 #include "Core/code/MemRWStream.h"
 #include "Core/code/StreamIO.h"
+#include "Core/code/StringTable.h"
 #include "platform/Path.h"
 #include "tests/support/TempFolder.h"
 
@@ -348,4 +349,35 @@ TEST(Persistent, OverlongClassNameIsNotRegistered) {
   Persistent::TaggedClass<TaggedSample> descriptor(longName.c_str(), makeTag("LONG"));
   EXPECT_FALSE(descriptor.isRegistered());
   EXPECT_EQ(Persistent::findClassById(makeTag("LONG")), nullptr);
+}
+
+// A class that names two fields in the field pass.
+class FieldedClass : public Persistent::TaggedClass<TaggedSample> {
+ public:
+  FieldedClass() : TaggedClass("FieldedSample", makeTag("FLDS")) {}
+  void collectFields() override {
+    ++passes;
+    Persistent::addField("speed", 1, 2, 3);
+    Persistent::addField("height", 4, 5, 6);
+  }
+  int passes = 0;
+};
+
+TEST(Persistent, TheFieldPassGivesEachClassTheFieldsItNamed) {
+  FieldedClass fielded;
+  Persistent::collectAllFields();
+  ASSERT_EQ(fielded.getFieldCount(), 2);
+  const Persistent::FieldRecord* fields = fielded.getFields();
+  EXPECT_STREQ(fields[0].name, "speed");
+  EXPECT_EQ(fields[0].name, StringTable::global().find("speed", true)) << "the name is pooled";
+  EXPECT_EQ((std::vector<int32_t>(fields[1].values, fields[1].values + 3)),
+            (std::vector<int32_t>{4, 5, 6}));
+  EXPECT_STREQ(fields[1].name, "height");
+  EXPECT_EQ(TaggedSample::descriptor.getFieldCount(), 0) << "a class that names none has none";
+  EXPECT_EQ(TaggedSample::descriptor.getFields(), nullptr);
+
+  Persistent::collectAllFields();
+  EXPECT_EQ(fielded.passes, 2);
+  EXPECT_EQ(fielded.getFieldCount(), 2) << "a second pass replaces the table";
+  EXPECT_FALSE(Persistent::addField(nullptr, 0, 0, 0));
 }

@@ -1,5 +1,5 @@
 // Graphics files found by name through the game's file lookup: the palette
-// holder and the timed cache's bitmap loaders.
+// holder, the timed cache's bitmap loaders and the textures loaded by name.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -10,6 +10,7 @@
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXBitmapArray.h"
 #include "gfx/GFXPalette.h"
+#include "gfx/GFXTexture.h"
 #include "platform/Settings.h"
 #include "tests/support/TempFolder.h"
 
@@ -73,4 +74,61 @@ TEST(GFXResourceCache, BitmapsAndBitmapArraysAreReadWithoutTheirPalettes) {
       static_cast<GFXBitmapArray*>(ResourceCache::acquire(ResourceCache::BitmapArray, "icons.pba"));
   ASSERT_NE(cachedArray, nullptr);
   EXPECT_EQ(cachedArray->count, 1);
+}
+
+namespace {
+
+// A bitmap of two colours, the left half 5 and the right half 9.
+void writeHalves(testsupport::TempFolder& folder, const char* name, int32_t width, int32_t height) {
+  std::unique_ptr<GFXBitmap> bitmap(GFXBitmap::create(width, height, 8));
+  for (int32_t y = 0; y < height; ++y)
+    for (int32_t x = 0; x < width; ++x) bitmap->row(y)[x] = x < width / 2 ? 5 : 9;
+  ASSERT_TRUE(writeBitmapToFile(bitmap.get(), folder.file(name).c_str(), 0));
+}
+
+}  // namespace
+
+TEST(GFXTexture, ABitmapComesWithItsAlphaAtItsSizeScaledByTheLoadScale) {
+  GameFolder folder;
+  folder.game.write("Data/.keep", "");
+  writeHalves(folder.game, "Data/wing.pbm", 64, 32);
+  writeHalves(folder.game, "Data/wing.aph", 16, 16);
+  writeHalves(folder.game, "Data/tail.bmp", 32, 32);
+  struct Case {
+    const char* name;
+    float scale;
+    int32_t width, height;  // 0: no bitmap
+    bool alpha;
+  };
+  for (Case c : {Case{"wing.pbm", 1.0f, 64, 32, true}, Case{"wing.pbm", 0.5f, 32, 16, true},
+                 Case{"wing.pbm", 0.25f, 64, 32, true}, Case{"tail.bmp", 1.0f, 32, 32, false},
+                 Case{"nowhere.pbm", 1.0f, 0, 0, false}}) {
+    setLoadScale(c.scale);
+    const uint64_t before = loadedTextureBytes();
+    GFXBitmap* alpha = reinterpret_cast<GFXBitmap*>(1);
+    GFXBitmap* bitmap = loadTexture(c.name, &alpha);
+    setLoadScale(1.0f);
+    if (c.width == 0) {
+      EXPECT_EQ(bitmap, nullptr) << c.name;
+      EXPECT_EQ(alpha, nullptr) << c.name;
+      EXPECT_EQ(loadedTextureBytes(), before);
+      continue;
+    }
+    ASSERT_NE(bitmap, nullptr) << c.name;
+    EXPECT_EQ(bitmap->width, c.width) << c.name << " at " << c.scale;
+    EXPECT_EQ(bitmap->height, c.height) << c.name << " at " << c.scale;
+    EXPECT_EQ(bitmap->bitDepth, 8);
+    EXPECT_EQ(bitmap->row(c.height - 1)[0], 5) << "the picture is stretched, not cut";
+    EXPECT_EQ(bitmap->row(0)[c.width - 1], 9);
+    EXPECT_EQ(loadedTextureBytes(), before + bitmap->imageSize);
+    ASSERT_EQ(alpha != nullptr, c.alpha) << c.name;
+    if (alpha != nullptr) {
+      EXPECT_EQ(alpha->width, bitmap->width) << "the alpha takes the bitmap's size";
+      EXPECT_EQ(alpha->height, bitmap->height);
+      EXPECT_EQ(alpha->row(0)[bitmap->width - 1], 9);
+    }
+    deleteTexturePair(bitmap, alpha);
+  }
+  std::unique_ptr<GFXBitmap> withoutAlpha(loadTexture("wing.pbm", nullptr));
+  EXPECT_NE(withoutAlpha, nullptr);
 }

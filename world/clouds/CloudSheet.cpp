@@ -8,7 +8,7 @@
 #include "Core/code/ResourceManager.h"
 #include "gfx/GFXBitmap.h"
 #include "gfx/GFXSurface.h"
-#include "services/input/PlayerInputMap.h"
+#include "gfx/GFXTexture.h"
 #include "shapes/camera/Camera.h"
 #include "shapes/lights/LightSet.h"
 #include "shapes/materials/MaterialList.h"
