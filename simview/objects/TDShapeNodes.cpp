@@ -192,6 +192,13 @@ bool TDShapeObject::breakOffNode(int32_t node, std::vector<BrokenInstance>& piec
   return true;
 }
 
+bool TDShapeObject::detachNodeByName(const char* name, std::vector<TDShapeObject*>& pieces) {
+  pieces.clear();
+  if (!instance_ || name == nullptr) return false;
+  const int32_t node = instance_->getShape().findNode(name);
+  return node >= 0 && detachNode(node, pieces, false);
+}
+
 bool TDShapeObject::detachNode(int32_t node, std::vector<TDShapeObject*>& pieces,
                                bool deletePieces) {
   pieces.clear();

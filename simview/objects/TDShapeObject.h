@@ -104,6 +104,9 @@ class TDShapeObject {
   // Breaks the node off into pieces of their own, placed where they were in
   // the world and handed to the caller (the caller deletes them).
   bool detachNode(int32_t node, std::vector<TDShapeObject*>& pieces, bool deletePieces);
+  // The same break at the node of that name; false for a name the shape
+  // does not hold.
+  bool detachNodeByName(const char* name, std::vector<TDShapeObject*>& pieces);
   // The same break, the pieces as bare instances with their world places, for
   // display objects of another class to take over.
   struct BrokenInstance {

@@ -96,6 +96,12 @@ TEST_F(DisplayObjects, DeletingOrBreakingAnObjectFreesItsHolesOnly) {
   EXPECT_EQ(broken.bulletHoleCount(), 0);
   EXPECT_EQ(other.bulletHoleCount(), 1);
   for (TDShapeObject* p : pieces) delete p;
+  TDShapeObject byName("MC202.qzs");
+  EXPECT_FALSE(byName.detachNodeByName("NoSuchNode", pieces));
+  EXPECT_TRUE(pieces.empty());
+  EXPECT_TRUE(byName.detachNodeByName("A_LTInnerWing", pieces));
+  EXPECT_FALSE(pieces.empty()) << "the node of that name breaks off as the index's does";
+  for (TDShapeObject* p : pieces) delete p;
   TDShapeObject::shutdown();
 }
 
