@@ -1,7 +1,7 @@
 // The Pilot Data screen on its own interface file: what a save refuses,
 // what counts as a change, the pictures stepped through "none", the picker,
 // a new pilot given up, the user's own files and the names a player file
-// may give them.
+// may give them; the picker's arrows.
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -10,6 +10,7 @@
 
 #include "platform/Path.h"
 #include "shell/controls/buttons/KVRollovers.h"
+#include "shell/controls/buttons/KVScrollers.h"
 #include "shell/controls/lists/KelvaroStringList.h"
 #include "shell/flynowscreen/PilotSummary.h"
 #include "shell/pilotdata/PilotDataIds.h"
@@ -205,6 +206,40 @@ TEST_F(PilotData, ThePickersCancelKeepsTheChoiceAndItsOkTakesTheRow) {
   use(kPlaneNext);
   use(kPlanePick);
   EXPECT_EQ(s.planeType, 47u);
+}
+
+TEST_F(PilotData, ThePickersArrowsScrollItsListAndMoveItsThumb) {
+  for (int i = 0; i < 15; ++i)
+    folder->write("Custom/Photos/Photo" + std::to_string(i) + ".bmp", "x");
+  open();
+  bool arrowsShown = false;
+  int32_t topAfterDown = -1, topAfterUp = -1, thumbAtTop = -1, thumbAfterDown = -1;
+  auto thumbY = [] {
+    const auto* thumb = dynamic_cast<const KVScrollThumb*>(TBHotspot::Find(kPickerThumb, 0));
+    return thumb != nullptr ? thumb->targetY : -1;
+  };
+  everyMs(150, {[&] {
+                  arrowsShown = shown(kPickerUp) && shown(kPickerDown);
+                  KVListSetTop(kPickerList, 0);
+                  thumbAtTop = KVThumbSync(kPickerThumb);
+                },
+                [&] { pressButton(kPickerDown); }, [&] { releaseButton(); },
+                [&] {
+                  topAfterDown = KVListGetTop(kPickerList);
+                  thumbAfterDown = thumbY();
+                  pressButton(kPickerUp);
+                },
+                [&] { releaseButton(); },
+                [&] {
+                  topAfterUp = KVListGetTop(kPickerList);
+                  pressButton(kPickerCancel);
+                },
+                [&] { releaseButton(); }, closeLeftOpen});
+  use(kPhotoPick);
+  EXPECT_TRUE(arrowsShown) << "21 rows scroll";
+  EXPECT_EQ(topAfterDown, 1);
+  EXPECT_GT(thumbAfterDown, thumbAtTop);
+  EXPECT_EQ(topAfterUp, 0);
 }
 
 TEST_F(PilotData, ANewPilotGivenUpLeavesNoRecordAndNoFile) {
