@@ -93,11 +93,7 @@ void ShapeInstance::animateNode(NodeInstance& node) {
     const int32_t state = node.thread->state();
     posedBySequence = state == Thread::kSequence || state == Thread::kTransitionPending;
   } else {
-    local.identity();
-    const Shape::Transform& t = *shape_->transforms.at(node.node->defaultTransform);
-    t.getRotation().makeMatrix(&local);
-    local.translation = t.translation;
-    local.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
+    local = shape_->transforms.at(node.node->defaultTransform)->getMatrix();
   }
   const TMat3F* parent = node.parentWorld;
   if (posedBySequence && nodeTransformMode_ == 1 && node.overrides[0] != nullptr) {

@@ -23,16 +23,6 @@ TMat3F identityMatrix() {
   return m;
 }
 
-// A shape transform as a matrix.
-TMat3F matrixOf(const Shape::Transform& t) {
-  TMat3F m;
-  m.identity();
-  t.getRotation().makeMatrix(&m);
-  m.translation = t.translation;
-  m.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
-  return m;
-}
-
 }  // namespace
 
 ShapeInstance::ShapeInstance(ResourceObject* shape, ResourceManager& manager)
@@ -76,7 +66,7 @@ void ShapeInstance::initialise() {
   nodes_.clear();
   nodes_.resize(count);
   if (count > 0) {
-    ground_ = matrixOf(*shape.transforms.at(shape.nodes.at(0)->defaultTransform));
+    ground_ = shape.transforms.at(shape.nodes.at(0)->defaultTransform)->getMatrix();
     savedGround_ = ground_;
   }
   for (size_t i = 0; i < count; ++i) {

@@ -82,6 +82,7 @@ class Shape : public Persistent::VersionedBase {
 
     QuatF getRotation() const;
     void setRotation(const QuatF& q);  // truncated toward zero
+    TMat3F getMatrix() const;          // the rotation and translation as one matrix
     // One component in the stored form, truncated toward zero: a component outside -1 to 1
     // (from a damaged file) saturates, one that is not a number becomes 0.
     static int16_t encodeComponent(float component);
@@ -161,6 +162,9 @@ class Shape : public Persistent::VersionedBase {
   int32_t getNodeIndex(const Node* node) const { return int32_t(node - nodes.data()); }
   int32_t getSequenceIndex(const Sequence* s) const { return int32_t(s - sequences.data()); }
   int32_t getObjectIndex(const Object* object) const { return int32_t(object - objects.data()); }
+  // A node's place in the shape when nothing animates it: the default transforms of the node
+  // and its parents down from the root (a transform index out of the table counts as none).
+  TMat3F nodeDefaultWorld(int32_t node) const;
   const SubSequence* findNodeSubSequence(const Node& node, int32_t sequence) const;
   const SubSequence* findObjectSubSequence(const Object& object, int32_t sequence) const;
   const Keyframe* findKeyframe(float position, int32_t firstKey, int32_t keyCount,

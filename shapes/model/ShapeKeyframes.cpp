@@ -27,6 +27,28 @@ QuatF Shape::Transform::getRotation() const {
   return QuatF(x * decode, y * decode, z * decode, w * decode);
 }
 
+TMat3F Shape::Transform::getMatrix() const {
+  TMat3F m;
+  m.identity();
+  getRotation().makeMatrix(&m);
+  m.translation = translation;
+  m.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
+  return m;
+}
+
+TMat3F Shape::nodeDefaultWorld(int32_t node) const {
+  const Node& n = *nodes.at(node);
+  TMat3F local;
+  if (n.defaultTransform >= 0 && n.defaultTransform < transforms.count())
+    local = transforms.at(n.defaultTransform)->getMatrix();
+  else
+    local.identity();
+  if (n.parent < 0) return local;
+  TMat3F world;
+  mulMatrix(local, nodeDefaultWorld(n.parent), world);
+  return world;
+}
+
 int16_t Shape::Transform::encodeComponent(float component) {
   if (std::isnan(component)) return 0;
   return int16_t(std::clamp(component, -1.0f, 1.0f) * kRotationScale);

@@ -49,21 +49,6 @@ std::vector<AircraftLine> aircraftLines() {
   return out;
 }
 
-// An object's place in the shape: its node's default transforms down from the root.
-TMat3F nodeWorld(const QZ::Shape& s, int32_t node) {
-  TMat3F local;
-  local.identity();
-  const QZ::Shape::Transform& t = *s.transforms.at(s.nodes.at(node)->defaultTransform);
-  t.getRotation().makeMatrix(&local);
-  local.translation = t.translation;
-  local.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
-  const int16_t parent = s.nodes.at(node)->parent;
-  if (parent < 0) return local;
-  TMat3F world;
-  mulMatrix(local, nodeWorld(s, parent), world);
-  return world;
-}
-
 constexpr int kGrid = 64;
 
 // The shape's finest level seen from above, scaled to its own box: the cells its faces cover.
@@ -74,7 +59,7 @@ std::vector<bool> topView(const QZ::Shape& s) {
     if (!o.inDetail(0) || (o.flags & QZ::Shape::Object::kStartsHidden)) continue;
     const auto* mesh = dynamic_cast<const QZ::CelAnimMesh*>(*s.meshes.at(o.mesh));
     if (mesh == nullptr) continue;
-    const TMat3F world = nodeWorld(s, o.node);
+    const TMat3F world = s.nodeDefaultWorld(o.node);
     for (std::ptrdiff_t f = 0; f < mesh->faces.count(); ++f) {
       const auto& face = *mesh->faces.at(f);
       std::array<Point3F, 3> t;

@@ -40,23 +40,6 @@ struct Placed {
   TMat3F objectToShape;
 };
 
-TMat3F nodeMatrix(const QZ::Shape& shape, int node) {
-  TMat3F local;
-  local.identity();
-  const int16_t t = shape.nodes.at(node)->defaultTransform;
-  if (t >= 0 && t < shape.transforms.count()) {
-    const QZ::Shape::Transform& transform = *shape.transforms.at(t);
-    transform.getRotation().makeMatrix(&local);
-    local.translation = transform.translation;
-    local.flags = TMat3F::HasRotation | TMat3F::HasTranslation;
-  }
-  const int16_t parent = shape.nodes.at(node)->parent;
-  if (parent < 0) return local;
-  TMat3F world;
-  mulMatrix(local, nodeMatrix(shape, parent), world);
-  return world;
-}
-
 bool under(const QZ::Shape& shape, int node, int root) {
   for (int n = node; n >= 0; n = shape.nodes.at(n)->parent)
     if (n == root) return true;
@@ -81,7 +64,7 @@ std::vector<Placed> placedMeshes(const QZ::Shape& shape) {
     offset.translation = object.offset;
     offset.flags = TMat3F::HasTranslation;
     TMat3F placement;
-    mulMatrix(offset, nodeMatrix(shape, object.node), placement);
+    mulMatrix(offset, shape.nodeDefaultWorld(object.node), placement);
     out.push_back({mesh, placement});
   }
   return out;
