@@ -22,6 +22,18 @@ trap 'stop_listening; stop_session; rm -rf "$scratch"' EXIT
 fresh_game_copy
 
 take() { import -window root "$1" 2>/dev/null; }
+# The mouse moved over a place, and the moment it came there.
+hover_at() {
+  xdotool mousemove "$1" "$2"
+  heard_frame
+}
+# The left button held for a while where the mouse is, and the moment it went down.
+press_for() {
+  xdotool mousedown 1
+  heard_frame
+  sleep "$1"
+  xdotool mouseup 1
+}
 
 # The places of the controls on the 800 x 600 screens.
 fly_now_x=400 fly_now_y=180 multiplayer_x=400 multiplayer_y=235  # main menu
@@ -40,8 +52,7 @@ sleep 2
 music_to=$(heard_frame)
 
 # The main menu's buttons light up under the mouse without a sound.
-xdotool mousemove $multiplayer_x $multiplayer_y
-menu_hover=$(heard_frame)
+menu_hover=$(hover_at $multiplayer_x $multiplayer_y)
 sleep 1.5
 
 # The first visit of Fly Now builds the campaign, which takes a while.
@@ -49,32 +60,23 @@ click $fly_now_x $fly_now_y
 await_screen flynow.png flynow.png "the Fly Now screen" 240
 xdotool mousemove $aside_x $aside_y
 sleep 1.5
-xdotool mousemove $page_button_x $page_button_y
-page_hover=$(heard_frame)
+page_hover=$(hover_at $page_button_x $page_button_y)
 sleep 1.5
-xdotool mousedown 1
-page_press=$(heard_frame)
-sleep 0.2
-xdotool mouseup 1
+page_press=$(press_for 0.2)
 # The page button opens the pilot page; then a tab under the mouse, and a
 # row of the conditions page's theatre list under the mouse and chosen.
 await_screen flynow-pilot.png flynow-pilot.png "the pilot page"
 sleep 1
-xdotool mousemove $conditions_tab_x $conditions_tab_y
-tab_hover=$(heard_frame)
+tab_hover=$(hover_at $conditions_tab_x $conditions_tab_y)
 sleep 1.2
 click $conditions_tab_x $conditions_tab_y
 await_screen conditions.png flynow-page-conditions.png "the conditions page"
 click $theatre_open_x $theatre_open_y
 await_screen theatres.png flynow-theatres.png "the theatre list"
 sleep 1
-xdotool mousemove $theatre_2_x $theatre_2_y
-row_hover=$(heard_frame)
+row_hover=$(hover_at $theatre_2_x $theatre_2_y)
 sleep 1.2
-xdotool mousedown 1
-row_select=$(heard_frame)
-sleep 0.1
-xdotool mouseup 1
+row_select=$(press_for 0.1)
 sleep 1.5
 
 end_process "$program_pid"
