@@ -27,11 +27,7 @@ tinyavi=${4:-}
 scratch=$(mktemp -d)
 source "$(dirname "$0")/xsession.sh"
 trap 'stop_session; rm -rf "$scratch"' EXIT
-mkdir -p "$scratch/run" "$scratch/home" "$scratch/started-here"
-mkdir -p "$scratch/game"
-cp -a "$game/." "$scratch/game/"
-rm -f "$scratch/game/data/multi/mpprefs.dat" "$scratch/game/assert.log"
-export XDG_RUNTIME_DIR=$scratch/run HOME=$scratch/home XDG_CONFIG_HOME=$scratch/home/.config
+fresh_game_copy
 
 run() {  # limit, then the command; leaves the exit code in $code
   set +e

@@ -127,9 +127,8 @@ await_picture() {
   while :; do
     kill -0 "$program_pid" 2>/dev/null || fail "the program ended while awaiting $what"
     if import -window root "$shot" 2>/dev/null; then
-      # The mean difference of the channels, from 0 (the same) to 1.
-      difference=$(compare -metric MAE "$shot" "$reference" null: 2>&1 | sed -n 's/.*(\(.*\)).*/\1/p' || true)
-      if [[ -n "$difference" ]] && awk -v d="$difference" 'BEGIN { exit !(d < 0.02) }'; then return; fi
+      difference=$(difference "$shot" "$reference")
+      if below "$difference" 0.02; then return; fi
     fi
     (( tries++ < most )) || fail "$what never came (difference ${difference:-?} from $2)"
     sleep 0.2
