@@ -407,8 +407,6 @@ intptr_t WinControl::HitTest(plat::WindowHandle window, intptr_t lParam, bool ch
 
 intptr_t WinControl::MainHandler(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
                                  intptr_t lParam) {
-  const plat::ScreenSize screen = plat::screenSize();
-  const bool narrowScreen = screen.width <= width_;
   switch (message) {
     case plat::msg::Close:
       if (hooks_.closeAsked) hooks_.closeAsked();
@@ -450,7 +448,8 @@ intptr_t WinControl::MainHandler(plat::WindowHandle window, uint32_t message, ui
           }
           [[fallthrough]];
         case plat::sc::Maximize:
-          if (mode_ != win_mode::kWindowed && narrowScreen) return 0;
+          // A screen no wider than the menus holds no larger window.
+          if (mode_ != win_mode::kWindowed && plat::screenSize().width <= width_) return 0;
           break;
         case plat::sc::Size:
           // Neither sizing nor the screen saver acts on the full-screen window.
