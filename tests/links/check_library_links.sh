@@ -18,6 +18,16 @@ defined_by() {  # the external symbols a file defines
   esac | sed 's/@.*//'
 }
 
+# Each file's symbols are read once, into a sorted list of their own: most
+# archives are linked by many libraries.
+declare -A symbols=()
+read_symbols() {  # the list's file in symbols[FILE]
+  [[ -n "${symbols[$1]:-}" ]] && return
+  local list=$work/symbols.${#symbols[@]}
+  defined_by "$1" | sort -u > "$list"
+  symbols[$1]=$list
+}
+
 # The run-time every program has: the C and C++ libraries, libm, libgcc and
 # the sanitizers' run-times, as the platform library was linked with them.
 ldd "$platform" | awk '/=> \// {print $3}' \
@@ -33,11 +43,12 @@ while read -r name archive deps; do
       failed=1
     fi
   done
-  defined_by "$archive" | sort -u > "$work/own"
-  {
-    cat "$work/own" "$work/runtime"
-    for dep in $deps; do defined_by "$dep"; done
-  } | sort -u > "$work/known"
+  lists=("$work/runtime")
+  for file in "$archive" $deps; do
+    read_symbols "$file"
+    lists+=("${symbols[$file]}")
+  done
+  sort -m -u "${lists[@]}" > "$work/known"
   nm --undefined-only --format=posix "$archive" 2>/dev/null \
     | awk 'NF >= 2 && $2 == "U" {print $1}' | sed 's/@.*//' | sort -u \
     | comm -23 - "$work/known" | grep -v -e '^__' -e '^_GLOBAL_OFFSET_TABLE_$' > "$work/missing" || true
