@@ -103,6 +103,11 @@ struct Sampler {
   uint32_t maskU, maskV;
   int32_t shiftV;
   int64_t lastTexel;
+  // Columns and rows fit in 16 bits, so a texel's index is one multiply-add
+  // of 16-bit pairs.
+  bool narrow;
+  // And the indices themselves fit in 16 bits.
+  bool small;
 
   explicit Sampler(const FillContext& c)
       : texture(c.texture),
@@ -111,7 +116,9 @@ struct Sampler {
         maskU(c.maskU),
         maskV(c.maskV),
         shiftV(c.shiftV),
-        lastTexel(int64_t(c.stride) * c.height - 1) {}
+        lastTexel(int64_t(c.stride) * c.height - 1),
+        narrow(c.stride > 0 && c.stride <= 32767 && c.height <= 32767),
+        small(narrow && int64_t(c.stride) * c.height <= 65536) {}
 };
 
 template <Rule R, bool Transparent>
@@ -148,12 +155,111 @@ inline int32_t run(const Sampler& c, uint8_t* d, int32_t m, int32_t u, int32_t v
   return s;
 }
 
+#if defined(__SSE2__) && defined(__x86_64__)
+constexpr int32_t kWideRun = 8;
+
+// The opaque rules' run inside the texture in pieces of kWideRun pixels:
+// each piece's texel indices (and shade rows) worked out side by side in
+// SSE2 lanes, then its texels read and drawn; a texture of up to 65536
+// texels takes each index and row out of its lane in one extraction. Every point lies inside the
+// texture, so the 32-bit lanes hold what the 64-bit steps hold, and the
+// pixels are the plain run's. Returns the pixels drawn (a multiple of
+// kWideRun); the caller draws the rest.
+template <Rule R>
+inline void pixel(const uint8_t* table, uint8_t* d, uint8_t t, int32_t row) {
+  if constexpr (R == Rule::Plain) *d = t;
+  if constexpr (R == Rule::ColourRow) *d = table[t];
+  if constexpr (R == Rule::Shaded) *d = table[row + t];
+}
+
+template <Rule R, int L>
+inline void pixelOfLane(const uint8_t* texture, const uint8_t* table, uint8_t* d, __m128i index,
+                        __m128i rows) {
+  pixel<R>(table, d + L, texture[_mm_extract_epi16(index, 2 * L)],
+           R == Rule::Shaded ? _mm_extract_epi16(rows, 2 * L) : 0);
+}
+
+// Four pixels from the 16-bit indices and rows in the low halves of the lanes.
+template <Rule R>
+inline void fourPixels(const uint8_t* texture, const uint8_t* table, uint8_t* d, __m128i index,
+                       __m128i rows) {
+  pixelOfLane<R, 0>(texture, table, d, index, rows);
+  pixelOfLane<R, 1>(texture, table, d, index, rows);
+  pixelOfLane<R, 2>(texture, table, d, index, rows);
+  pixelOfLane<R, 3>(texture, table, d, index, rows);
+}
+
+template <Rule R, bool Small>
+inline int32_t runInsideWide(const Sampler& c, uint8_t* d, int32_t m, int32_t u, int32_t v,
+                             int32_t du, int32_t dv, int32_t s, int32_t ds) {
+  const __m128i weights = _mm_set1_epi32(int32_t(uint32_t(c.stride) << 16 | 1u));
+  const __m128i step = _mm_set_epi32(dv, du, dv, du);
+  const __m128i step2 = _mm_add_epi32(step, step), step4 = _mm_add_epi32(step2, step2);
+  const __m128i step8 = _mm_add_epi32(step4, step4);
+  // Lanes (u, v) of pixels 0 and 1, and of 2 and 3.
+  __m128i at01 = _mm_add_epi32(_mm_set_epi32(v, u, v, u), _mm_set_epi32(dv, du, 0, 0));
+  __m128i at23 = _mm_add_epi32(at01, step2);
+  const uint32_t s0 = uint32_t(s), ds0 = uint32_t(ds);
+  __m128i shade =
+      _mm_set_epi32(int32_t(s0 + 3 * ds0), int32_t(s0 + 2 * ds0), int32_t(s0 + ds0), int32_t(s0));
+  const __m128i shadeStep4 = _mm_set1_epi32(int32_t(4 * ds0));
+  const __m128i shadeStep8 = _mm_add_epi32(shadeStep4, shadeStep4);
+  const uint8_t* const texture = c.texture;
+  const uint8_t* const table = c.table;
+  int32_t i = 0;
+  for (; i + kWideRun <= m; i += kWideRun) {
+    const __m128i at45 = _mm_add_epi32(at01, step4), at67 = _mm_add_epi32(at23, step4);
+    const __m128i index0 = _mm_madd_epi16(
+        _mm_packs_epi32(_mm_srai_epi32(at01, 16), _mm_srai_epi32(at23, 16)), weights);
+    const __m128i index1 = _mm_madd_epi16(
+        _mm_packs_epi32(_mm_srai_epi32(at45, 16), _mm_srai_epi32(at67, 16)), weights);
+    __m128i rows0 = _mm_setzero_si128(), rows1 = rows0;
+    if constexpr (R == Rule::Shaded) {
+      rows0 = _mm_slli_epi32(_mm_srai_epi32(shade, 16), 8);
+      rows1 = _mm_slli_epi32(_mm_srai_epi32(_mm_add_epi32(shade, shadeStep4), 16), 8);
+      shade = _mm_add_epi32(shade, shadeStep8);
+    }
+    if constexpr (Small) {
+      // Each index and row is the low half of its lane: one extraction each.
+      fourPixels<R>(texture, table, d + i, index0, rows0);
+      fourPixels<R>(texture, table, d + i + 4, index1, rows1);
+    } else {
+      alignas(16) int32_t index[kWideRun], rows[kWideRun];
+      _mm_store_si128(reinterpret_cast<__m128i*>(index), index0);
+      _mm_store_si128(reinterpret_cast<__m128i*>(index + 4), index1);
+      _mm_store_si128(reinterpret_cast<__m128i*>(rows), rows0);
+      _mm_store_si128(reinterpret_cast<__m128i*>(rows + 4), rows1);
+#pragma GCC unroll 8
+      for (int32_t l = 0; l < kWideRun; ++l) pixel<R>(table, d + i + l, texture[index[l]], rows[l]);
+    }
+    at01 = _mm_add_epi32(at01, step8);
+    at23 = _mm_add_epi32(at23, step8);
+  }
+  return i;
+}
+#endif
+
 // A run between two ends inside the texture, whose points all lie between
 // them: the plain run's reads, stepped in 64 bits to save widening each
 // coordinate.
 template <Rule R, bool Transparent>
 inline int32_t runInside(const Sampler& c, uint8_t* d, int32_t m, int64_t u, int64_t v, int64_t du,
                          int64_t dv, int32_t s, int32_t ds) {
+#if defined(__SSE2__) && defined(__x86_64__)
+  if constexpr (!Transparent && R != Rule::Translucent) {
+    if (m >= kWideRun && c.narrow) {
+      const int32_t done = c.small ? runInsideWide<R, true>(c, d, m, int32_t(u), int32_t(v),
+                                                            int32_t(du), int32_t(dv), s, ds)
+                                   : runInsideWide<R, false>(c, d, m, int32_t(u), int32_t(v),
+                                                             int32_t(du), int32_t(dv), s, ds);
+      d += done;
+      m -= done;
+      u += done * du;
+      v += done * dv;
+      if constexpr (R == Rule::Shaded) s = int32_t(uint32_t(s) + uint32_t(done) * uint32_t(ds));
+    }
+  }
+#endif
   for (int32_t i = 0; i < m; ++i) {
     put<R, Transparent>(c, d + i, c.texture[(v >> 16) * c.stride + (u >> 16)], s);
     u += du;

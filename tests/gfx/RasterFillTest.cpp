@@ -437,3 +437,63 @@ TEST(RasterFill, APerspectiveListsShortSpansKeepEveryOtherPixelUpToTheRowsEnd) {
     }
   }
 }
+
+TEST(RasterFill, LongOpaqueRunsDrawTheSamePixelsWhetherTheirTexelsAreFoundSideBySideOrOneByOne) {
+  // Runs work out their texel indices side by side in 16-bit halves of
+  // lanes for a texture of up to 65536 texels, in 32-bit lanes for one of
+  // up to 32767 rows, and one by one for a taller one. Textures of 8, 16384
+  // and 32768 rows whose first rows hold the 8 x 8 texture, their v planes
+  // the small one's scaled by the heights' ratio (powers of two, so the
+  // fillers' planes are bit for bit alike), every point the spans read in
+  // those rows: all three must draw the same pixels, span by span and as
+  // lists.
+  const auto small = texture();
+  std::mt19937 rng(91);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  constexpr int kWidth = 240, kRows = 4;
+  for (const int height : {16384, 32768}) {
+    std::vector<uint8_t> tall(size_t(kTex) * size_t(height + 2), 0xEE);
+    std::copy(small.begin(), small.begin() + kTex * kTex, tall.begin());
+    for (const Kind& k : kinds()) {
+      if (!k.perspective || k.transparent || k.wrap || k.rule == "blend") continue;
+      const auto g = table(k.rule);
+      const soft::Filler& f = soft::fillerFor(k.state);
+      for (int trial = 0; trial < 40; ++trial) {
+        // u and v well inside 0..1 across columns 0..200, rows 0..kRows.
+        const double q0 = 0.2 + unit(rng), q1 = 0.2 + unit(rng);
+        auto plane = [&](double a0, double a1) {
+          const double s0 = a0 * 65536 * q0, s1 = a1 * 65536 * q1;
+          return soft::Plane{(s1 - s0) / 200.0, 0.0, s0};
+        };
+        soft::PolygonGradients planes = gradients(rng, true);
+        planes.depth = {(q1 - q0) / 200.0, 0.0, q0};
+        planes.u = plane(0.02 + 0.1 * unit(rng), 0.85 + 0.1 * unit(rng));
+        planes.v = plane(0.02 + 0.96 * unit(rng), 0.02 + 0.96 * unit(rng));
+        planes.shade.a /= 2;
+        soft::PolygonGradients tallPlanes = planes;
+        const double ratio = double(kTex) / height;
+        tallPlanes.v = {planes.v.a * ratio, planes.v.b * ratio, planes.v.c * ratio};
+        soft::FillContext c, tallC;
+        f.prepare(c, planes, {small.data(), kTex, kTex, g.data(), 77});
+        f.prepare(tallC, tallPlanes, {tall.data(), kTex, height, g.data(), 77});
+        std::vector<uint32_t> words;
+        for (int i = 0; i < 12; ++i) {
+          const int n = 1 + int(rng() % 199), x = int(rng() % (201 - n)), y = int(rng() % kRows);
+          words.push_back(soft::spanWord(y, x, n));
+        }
+        std::vector<uint8_t> mine(size_t(kWidth * kRows), kBackground), other = mine;
+        for (const uint32_t w : words) {
+          const int y = int(w >> 22), x = int((w >> 11) & 2047), n = int(w & 2047);
+          f.span(c, y, x, n, mine.data() + y * kWidth);
+          f.span(tallC, y, x, n, other.data() + y * kWidth);
+        }
+        ASSERT_EQ(mine, other) << f.name << " against " << height << " rows, trial " << trial
+                               << ", span by span";
+        f.spans(c, words.data(), int32_t(words.size()), mine.data(), kWidth, kWidth);
+        f.spans(tallC, words.data(), int32_t(words.size()), other.data(), kWidth, kWidth);
+        ASSERT_EQ(mine, other) << f.name << " against " << height << " rows, trial " << trial
+                               << ", as a list";
+      }
+    }
+  }
+}
