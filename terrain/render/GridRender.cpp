@@ -15,6 +15,7 @@ int rampIndexOfHeight(float height) {
 void GridRender::useSquares(const GridSquare* squares, int m) {
   storeExponent_ = 0;
   marks_.clear();
+  marked_.clear();
   if (!squares || (m != 4 && m != kFullStoreExponent)) return;
   storeExponent_ = m;
   int side = (1 << m) + 1;
@@ -37,7 +38,16 @@ int GridRender::vertexIndex(int px, int py) const {
   return -1;
 }
 
-void GridRender::clearMarks() { std::fill(marks_.begin(), marks_.end(), 0); }
+void GridRender::clearMarks() {
+  for (const uint32_t k : marked_) marks_[k] = 0;
+  marked_.clear();
+}
+
+const std::vector<uint32_t>& GridRender::markedInOrder() {
+  std::sort(marked_.begin(), marked_.end());
+  marked_.erase(std::unique(marked_.begin(), marked_.end()), marked_.end());
+  return marked_;
+}
 
 int GridRender::drawSquare(const GridSquare& square) {
   TerrainTexture* textures = renderer_.textures();

@@ -35,7 +35,9 @@ class GridRender {
 
   void clearMarks();
   void markVertex(int index) {
-    if (index >= 0 && size_t(index) < marks_.size()) marks_[size_t(index)] = 1;
+    if (index < 0 || size_t(index) >= marks_.size()) return;
+    if (marks_[size_t(index)] == 0) marked_.push_back(uint32_t(index));
+    marks_[size_t(index)] = 1;
   }
   bool isMarked(int index) const { return marks_[size_t(index)] != 0; }
 
@@ -52,6 +54,11 @@ class GridRender {
   virtual void setVertex(int index, const Point3F& world, int rampIndex) = 0;
   TerrainRender& renderer() { return renderer_; }
   std::vector<uint16_t> marks_;  // per vertex: 0 unused this frame
+  // The vertices marked since the marks were cleared, in the order marked,
+  // so that a frame visits those and not the whole store.
+  std::vector<uint32_t> marked_;
+  // The marked vertices in the store's order, each once.
+  const std::vector<uint32_t>& markedInOrder();
 
  private:
   TerrainRender& renderer_;

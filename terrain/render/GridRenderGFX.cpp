@@ -57,15 +57,14 @@ void GridRenderGFX::transformMarked() {
   }
   points.reset();
   if (vertices_.size() != marks_.size()) return;
+  const std::vector<uint32_t>& marked = markedInOrder();
   scratch_.clear();
-  for (size_t k = 0; k < marks_.size(); ++k)
-    if (marks_[k]) scratch_.push_back(vertices_[k].position);
+  for (const uint32_t k : marked) scratch_.push_back(vertices_[k].position);
   if (scratch_.empty()) return;
   const int first = points.addPoints(int(scratch_.size()), scratch_.data(), nullptr);
   const Point3F eye = camera ? camera->cameraMatrix().translation : Point3F(0, 0, 0);
   int next = first;
-  for (size_t k = 0; k < marks_.size(); ++k) {
-    if (!marks_[k]) continue;
+  for (const uint32_t k : marked) {
     const int index = next++;
     marks_[k] = uint16_t(index);
     if (!drawing.fog && !drawing.shading) continue;
