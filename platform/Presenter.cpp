@@ -107,8 +107,17 @@ Presenter* Presenter::create(WindowHandle window, int canvasWidth, int canvasHei
     if (fullScreen) SDL_SetWindowFullscreen(sdl, 0);
     return nullptr;
   }
-  SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_STREAMING, canvasWidth, canvasHeight);
+  // The canvas is opaque: its colours go to the window as they are, without
+  // blending, and in the window's own 32-bit layout where it has the one
+  // without alpha, so that a renderer drawing in memory copies them.
+  SDL_Texture* texture = nullptr;
+  if (SDL_GetWindowPixelFormat(sdl) == SDL_PIXELFORMAT_RGB888)
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                canvasWidth, canvasHeight);
+  if (texture == nullptr)
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                canvasWidth, canvasHeight);
+  if (texture != nullptr) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
   if (texture == nullptr) {
     SDL_DestroyRenderer(renderer);
     if (fullScreen) SDL_SetWindowFullscreen(sdl, 0);
