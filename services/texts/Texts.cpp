@@ -105,6 +105,12 @@ void freeSimStrings() { table.reset(); }
 
 bool simStringsLoaded() { return table.has_value(); }
 
+bool setWindowSimString(plat::WindowHandle window, uint32_t number) {
+  char text[1024];
+  loadSimString(number, text, int(sizeof text));
+  return plat::setWindowText(window, text);
+}
+
 int simMessageBox(uint32_t textNumber, uint32_t captionNumber, uint32_t style) {
   if (captionNumber == 0) captionNumber = kDefaultCaptionText;
   const std::string text = textOf(textNumber);

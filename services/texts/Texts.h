@@ -6,11 +6,16 @@
 
 #include <cstdint>
 
+#include "platform/Window.h"
+
 // Copies text `number` into `buffer`, cut to `size` - 1 characters and
 // terminated; returns the characters copied. A number the table lacks, or
 // a table that cannot be read, gives an empty text and 0 (a missing table
 // is tried again on the next request).
 int loadSimString(uint32_t number, char* buffer, int size);
+// Makes text `number` (at most 1,023 characters) the window's title; false
+// when the window is gone.
+bool setWindowSimString(plat::WindowHandle window, uint32_t number);
 // Frees the table; the next request reads it again. Harmless twice.
 void freeSimStrings();
 bool simStringsLoaded();

@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "platform/MessageBox.h"
+#include "platform/Video.h"
+#include "platform/Window.h"
 #include "services/texts/Texts.h"
 #include "services/texts/TextsFormat.h"
 #include "tests/support/TempFolder.h"
@@ -178,6 +180,21 @@ TEST(Texts, GameTableHoldsEveryTextThePlayerSees) {
   }
   EXPECT_EQ(text(kDefaultCaptionText), "Ulmara");
   freeSimStrings();
+}
+
+TEST_F(TextsInGameFolder, AWindowTakesATextAsItsTitle) {
+  ASSERT_TRUE(plat::startVideo()) << plat::videoError();
+  plat::registerWindowClass({"TextsTitle", plat::defaultWindowProc, 0});
+  const plat::WindowHandle window = plat::createWindow("TextsTitle", "untitled", 0, 0, 0, 64, 48);
+  ASSERT_TRUE(window);
+  EXPECT_TRUE(setWindowSimString(window, 145));
+  EXPECT_EQ(plat::windowText(window), "No display.");
+  EXPECT_TRUE(setWindowSimString(window, 13));
+  EXPECT_EQ(plat::windowText(window), "") << "a number the table lacks";
+  plat::destroyWindow(window);
+  EXPECT_FALSE(setWindowSimString(window, 93));
+  plat::unregisterWindowClass("TextsTitle");
+  plat::stopVideo();
 }
 
 }  // namespace
