@@ -260,6 +260,7 @@ void fillSlots() {
   setWorldSlot(kSlotAircraftSteps, [](bool, float step) { aircraft::Aircraft::stepAll(step); });
   setWorldSlot(kSlotAircraft, [](bool p, float dt) { aircraft::Aircraft::updateAll(p, dt); });
   setWorldSlot(kSlotClouds, [](bool, float dt) { Cloud::updateAll(dt); });
+  setWorldSlot(kSlotObserver, [](bool, float dt) { observerModeTick(dt); });
   setWorldSlot(kSlotSound, [](bool, float) {
     Point3F position(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
     EulerF angles(0.0f, 0.0f, 0.0f);
@@ -634,6 +635,7 @@ void RMRoomSim::Frame() {
 void RMRoomSim::Exit() {
   if (!room.entered) return;
   view().shutdownOverlay();
+  stopObserverMode();
   simNetExit();
   // The pilot record keeps no sortie count; kills are credited as they fall.
   if (KVShell::Pilot* local = game().getLocalPilot()) {

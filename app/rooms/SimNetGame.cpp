@@ -5,7 +5,6 @@
 #include "app/rooms/RoomSim.h"
 #include "app/rooms/SimChatConsole.h"
 #include "app/rooms/SimObserver.h"
-#include "app/rooms/SimObserverCamera.h"
 #include "net/chat/Chat.h"
 #include "net/chat/ChatTexts.h"
 #include "net/game/GameData.h"
@@ -24,7 +23,6 @@
 #include "world/link/SimulationState.h"
 #include "world/missiongen/MissionGen.h"
 #include "world/simroom/NetReceive.h"
-#include "world/simroom/WorldUpdate.h"
 #include "world/sky/CelestialObject.h"
 #include "world/wind/Wind.h"
 
@@ -220,8 +218,6 @@ void simNetEnter(int screenWidth, const SkyLighting* sky) {
       producerRegistered = updates->addProducer(produceNetState, nullptr, false) == NetStatus::kOk;
   }
   setSimOverlayNetSilence(acknowledgeSilence);
-  setWorldSlot(kSlotObserver, [](bool, float dt) { observerModeTick(dt); });
-  installObserverCamera();
 }
 
 void simNetExit() {
@@ -230,8 +226,6 @@ void simNetExit() {
     if (NetUpdateLayer* updates = s->getUpdateLayer()) updates->removeProducer(produceNetState);
   }
   producerRegistered = false;
-  stopObserverMode();
-  observerView() = ObserverView{};
   // The server hears of the leaving (and the lobby of the empty place) here,
   // whichever way the room is left; the quit room then finds nothing to do.
   shutdownNetGame();

@@ -5,6 +5,7 @@
 #include <new>
 
 #include "aircraft/entity/Aircraft.h"
+#include "app/rooms/SimObserverCamera.h"
 #include "net/messages/NetMsg.h"
 #include "platform/KeyCodes.h"
 #include "records/PilotManager.h"
@@ -67,14 +68,14 @@ void place(const Point3F& at) {
 }
 
 void applyAngles() {
-  if (observerView().setAngles) observerView().setAngles(o.headingDeg, o.pitchDeg);
+  observerCameraLook(o.headingDeg, o.pitchDeg);
   if (SimViewport* viewport = SimViewport::current())
     viewport->setViewAngles(
         EulerF(o.pitchDeg * kDegreesToRadians, 0.0f, o.headingDeg * kDegreesToRadians));
 }
 
 void reattach() {
-  if (observerView().attach) observerView().attach(o.entity);
+  observerCameraAttach(o.entity);
   applyAngles();
 }
 
@@ -142,7 +143,7 @@ int onButton(const InputEvent& e) {
 
 int onReattach(const InputEvent&);
 int onCockpitSwap(const InputEvent&) {
-  if (observerView().cockpitSwap) observerView().cockpitSwap();
+  observerCockpitView();
   evRegisterHandler(kCockpitSwap, onReattach, 1);
   return 1;
 }
@@ -233,11 +234,6 @@ uint32_t firstWatchedPilot(uint32_t player, bool playerDown, uint32_t highest,
   return nextWatchedPilot(player, highest, stillFlies);
 }
 
-ObserverView& observerView() {
-  static ObserverView view;
-  return view;
-}
-
 void startObserverMode() {
   aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
   o.on = true;
@@ -272,7 +268,7 @@ void stopObserverMode() {
   evActivateContext(kFlightControls);
   evActivateContext(kViewContext);
   if (o.entity) {
-    if (observerView().release) observerView().release(o.entity);
+    observerCameraRelease(o.entity);
     EntityWorld* world = gameGlobals().getEntityWorld();
     if (world && o.entity->isLinked()) world->remove(o.entity, true);
     delete o.entity;

@@ -31,18 +31,6 @@ uint32_t nextWatchedPilot(uint32_t current, uint32_t highest, bool (*hasAircraft
 uint32_t firstWatchedPilot(uint32_t player, bool playerDown, uint32_t highest,
                            bool (*stillFlies)(uint32_t));
 
-// How the observer's camera is shown, filled by the camera's side: the
-// camera views the observer's entity from outside, or lets go of it (and
-// views the player's aircraft again), takes the heading and pitch (degrees),
-// and swaps to the cockpit view. Empty: only the viewport's angles change.
-struct ObserverView {
-  void (*attach)(Entity* observer) = nullptr;
-  void (*release)(Entity* observer) = nullptr;
-  void (*setAngles)(float heading, float pitch) = nullptr;
-  void (*cockpitSwap)() = nullptr;
-};
-ObserverView& observerView();
-
 void startObserverMode();
 void stopObserverMode();
 bool isObserving();

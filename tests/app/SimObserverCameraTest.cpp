@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include "app/rooms/SimObserver.h"
-#include "app/rooms/SimObserverCamera.h"
 #include "records/Pilot.h"
 #include "services/input/EventHandlers.h"
 #include "services/input/EventQueue.h"
@@ -17,7 +16,6 @@ struct ObserverCamera : cameratest::Camera {};
 
 TEST_F(ObserverCamera, ViewsTheObserverWhileOnAndLetsItGoWhenStopped) {
   makeCamera();
-  installObserverCamera();
   gameGlobals().setEntityWorld(&world);
   startObserverMode();
   Entity* observer = observerEntity();
@@ -26,7 +24,6 @@ TEST_F(ObserverCamera, ViewsTheObserverWhileOnAndLetsItGoWhenStopped) {
   EXPECT_EQ(camera->getTarget(), nullptr);
   stopObserverMode();
   EXPECT_NE(camera->getViewed(), observer) << "the camera still holds the deleted observer";
-  observerView() = ObserverView{};
   gameGlobals().setEntityWorld(nullptr);
 }
 
@@ -34,7 +31,6 @@ TEST_F(ObserverCamera, ViewsTheObserverWhileOnAndLetsItGoWhenStopped) {
 // heading and pitch at the start and after every turn by the mouse.
 TEST_F(ObserverCamera, TakesTheObserversHeadingAndPitchAndMarksThePilot) {
   makeCamera();
-  installObserverCamera();
   gameGlobals().setEntityWorld(&world);
   KVShell::Pilot local("Observer");
   local.flagWord() = 0x1;
@@ -64,8 +60,25 @@ TEST_F(ObserverCamera, TakesTheObserversHeadingAndPitchAndMarksThePilot) {
   EXPECT_NE(observerPitch(), 0.0f);
   EXPECT_FLOAT_EQ(camera->state().pitch, observerPitch());
   stopObserverMode();
-  observerView() = ObserverView{};
   gameGlobals().setLocalPilot(nullptr);
+  gameGlobals().setEntityWorld(nullptr);
+}
+
+// A single-player flight offers the become-observer page too: there, with no
+// network game entered, the camera follows the observer all the same, and the
+// flight's steps move it (the flight runner checks the step is there).
+TEST_F(ObserverCamera, InASinglePlayerFlightTheCameraFollowsTheObserverToo) {
+  ASSERT_TRUE(isSinglePlayer());
+  makeCamera();
+  gameGlobals().setEntityWorld(&world);
+  becomeObserver();
+  ASSERT_TRUE(isObserving());
+  Entity* observer = observerEntity();
+  ASSERT_NE(observer, nullptr);
+  EXPECT_EQ(camera->getViewed(), observer);
+  EXPECT_FLOAT_EQ(camera->state().heading, observerHeading());
+  stopObserverMode();
+  EXPECT_NE(camera->getViewed(), observer);
   gameGlobals().setEntityWorld(nullptr);
 }
 

@@ -164,11 +164,11 @@ void frame() {
 }
 
 // Every class of a single-player flight has filled its slots of the room's
-// steps: only the observer's step is a network game's.
+// steps, the observer's too (a single-player flight offers observer mode).
 void checkEverySlotIsFilled() {
   const WorldUpdateTable& steps = worldUpdateTable();
   for (int s = 0; s < kWorldSlotCount; ++s)
-    if (!steps.slots[s] && s != kSlotObserver)
+    if (!steps.slots[s])
       fail(std::string("the world update's slot \"") + worldSlotName(s) + "\" is empty");
   const FlightClassSlots& classes = flightClassSlots();
   for (int s = 0; s < kFlightEnterSlotCount; ++s)
