@@ -1,6 +1,6 @@
 // The start room's progress bar on the software display's surface.
 
-#include "DisplaySoftware.h"
+#include "tests/services/display/DisplaySoftware.h"
 
 #include "app/rooms/StartProgressBar.h"
 

@@ -3,10 +3,10 @@
 // main window (headless: the offscreen driver), with a palette whose red
 // component is the colour index, so that the picture reads back as indexes.
 
-#include "app/rooms/RoomMenuBase.h"
 #include "services/display/DisplayDevice.h"
 #include "services/display/DisplayGfxBackend.h"
 #include "services/display/DisplayState.h"
+#include "services/display/MenuPalette.h"
 #include "services/display/syDisplay.h"
 #include "services/frame/FrameDisplay.h"
 #include "services/frame/MainWindow.h"
