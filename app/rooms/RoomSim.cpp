@@ -354,7 +354,6 @@ namespace {
 void beginLoading() {
   installSimMenuHooks();
   linkSimMenus();
-  rmSetProgressDrawer(kRoomSim, [](int percent) { drawSimLoadingScreen(percent, false); });
   progress(true, 3.0f);
   room = RoomState{};
   setPreSimState(kPreSimStart);
@@ -631,6 +630,8 @@ void RMRoomSim::Frame() {
   displayChanges();
   endOfMission();
 }
+
+void RMRoomSim::DrawProgress(int percent) { drawSimLoadingScreen(percent, false); }
 
 void RMRoomSim::Exit() {
   if (!room.entered) return;

@@ -29,6 +29,7 @@ class RMRoomSim : public RMRoomBase {
   void Enter() override;
   void Frame() override;
   void Exit() override;
+  void DrawProgress(int percent) override;  // the flight's loading screen
 
   // The room's state, for the flight's parts and for inspection.
   static float frameDt();

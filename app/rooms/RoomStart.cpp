@@ -75,9 +75,10 @@ void RMStart::Enter() {
   evActivateContext(kInterfaceRemaps);  // activated last, so searched first
 
   if (!setUpDoneFlag) SetUpOnce();
-  rmSetProgressDrawer(kRoomStart, drawStartProgressBar);
   RMMenuRoomBase::Enter();
 }
+
+void RMStart::DrawProgress(int percent) { drawStartProgressBar(percent); }
 
 void RMStart::SetUpOnce() {
   registerExtendedGUITypes();

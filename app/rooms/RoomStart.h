@@ -17,6 +17,7 @@ class RMStart : public RMMenuRoomBase {
   void Enter() override;
   void Frame() override;
   void Exit() override;
+  void DrawProgress(int percent) override;  // the start's progress bar
 
   static void SetUpOnce();
   static bool setUpDone();

@@ -9,4 +9,7 @@ class RMRoomBase {
   virtual void Frame() {}
   virtual void Exit() {}
   virtual void Reserved() {}  // no room uses it
+  // The room's loading progress, redrawn while it loads (the start room's
+  // bar, the simulation's loading screen); most rooms show none.
+  virtual void DrawProgress(int /*percent*/) {}
 };

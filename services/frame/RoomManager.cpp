@@ -19,7 +19,6 @@ RMRoomBase* current = nullptr;
 int currentIndex = 0;
 int previousIndex = 1;
 bool switchPending = true;
-std::array<ProgressDrawer, kRoomCount> drawers{};
 int lastDrawnPercent = 0;
 
 void resetState() {
@@ -102,10 +101,6 @@ void rmSetRoomTable(const RoomTable& rooms) {
   resetState();
 }
 
-void rmSetProgressDrawer(int index, ProgressDrawer drawer) {
-  if (index >= 0 && index < kRoomCount) drawers[index] = drawer;
-}
-
 bool loadingProgress(bool reset, float percentage) {
   plat::Message message;
   for (int i = 0; i < 10000 && plat::peekMessage(message); ++i) {
@@ -126,7 +121,7 @@ bool loadingProgress(bool reset, float percentage) {
   if (percent > lastDrawnPercent) {
     for (int index : {kRoomStart, kRoomSim}) {
       if (rmInRoom(index)) {
-        if (drawers[index]) drawers[index](percent);
+        current->DrawProgress(percent);
         lastDrawnPercent = percent;
       }
     }

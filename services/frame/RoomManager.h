@@ -47,9 +47,6 @@ void rmSetRoomTable(const RoomTable& table);
 
 // Loading progress, called while a room loads: handles the window messages
 // waiting, reports a quit (false, with the quit room asked for), and redraws
-// the room's progress when the whole percentage grew (reset: from 0 again).
+// the room's progress (its DrawProgress) when the whole percentage grew
+// (reset: from 0 again).
 bool loadingProgress(bool reset, float percentage);
-using ProgressDrawer = void (*)(int percent);
-// The drawer of a room's progress (the start room's bar, the simulation's
-// loading screen).
-void rmSetProgressDrawer(int index, ProgressDrawer drawer);

@@ -28,10 +28,14 @@ struct RecordingRoom : RMRoomBase {
     if (onFrame) onFrame();
   }
   void Exit() override { roomLog.push_back("exit " + name); }
+  void DrawProgress(int percent) override {
+    if (onProgress) onProgress(percent);
+  }
 
   std::string name;
   std::function<void()> onEnter;
   std::function<void()> onFrame;
+  std::function<void(int percent)> onProgress;
 };
 
 using Log = std::vector<std::string>;
@@ -145,18 +149,14 @@ TEST_F(RoomManager, EndlessChainsOfRequestsStopAfterABoundedNumberPerPass) {
   EXPECT_TRUE(rmSwitchPending());
 }
 
-int drawnPercent = -1;
-int drawCount = 0;
-void recordDraw(int percent) {
-  drawnPercent = percent;
-  ++drawCount;
-}
-
 TEST_F(RoomManager, LoadingProgressDrawsOnlyWholePercentsThatGrew) {
   rmRequestRoom(kRoomStart);
   idle();
-  rmSetProgressDrawer(kRoomStart, recordDraw);
-  drawCount = 0;
+  int drawnPercent = -1, drawCount = 0;
+  start.onProgress = [&](int percent) {
+    drawnPercent = percent;
+    ++drawCount;
+  };
   struct Step {
     bool reset;
     float percent;
@@ -170,7 +170,6 @@ TEST_F(RoomManager, LoadingProgressDrawsOnlyWholePercentsThatGrew) {
     EXPECT_EQ(drawCount, s.draws) << s.percent;
   }
   EXPECT_EQ(drawnPercent, 1000);
-  rmSetProgressDrawer(kRoomStart, nullptr);
 }
 
 TEST_F(RoomManager, LoadingProgressStopsOnTheQuitFlagAndKeepsTheQuitMessage) {
