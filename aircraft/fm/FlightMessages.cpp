@@ -2,7 +2,7 @@
 
 namespace aircraft {
 namespace {
-FlightMessageSink messageSink = nullptr;
+FlightMessageSink* messageSink = nullptr;
 }
 
 bool isFlyingWarning(uint32_t message) {
@@ -15,10 +15,10 @@ bool isFlyingWarning(uint32_t message) {
   }
 }
 
-void setFlightMessageSink(FlightMessageSink sink) { messageSink = sink; }
+void setFlightMessageSink(FlightMessageSink* sink) { messageSink = sink; }
 
 void showFlightMessage(int message) {
-  if (messageSink) messageSink(message);
+  if (messageSink) messageSink->show(message);
 }
 
 void warnPlayer(bool player, SimTimer& timer, float periodSeconds, int message) {

@@ -1,7 +1,8 @@
 #pragma once
 // Overlay messages the aircraft shows the player (engine overheating and
 // over-revving, over-speed, the autopilot, gear and flaps refused): one
-// sink, set by whoever draws the overlay.
+// sink, set by whoever draws the overlay (the flight's overlay line,
+// `OverlayFlightMessages` in simview/overlay/SimOverlay.cpp).
 // Each warner keeps its own timer so a message repeats at most once per period.
 
 #include <cstdint>
@@ -28,8 +29,12 @@ enum FlightMessage {
 // means nothing once the aircraft is lost.
 bool isFlyingWarning(uint32_t message);
 
-using FlightMessageSink = void (*)(int message);
-void setFlightMessageSink(FlightMessageSink sink);  // null: messages go nowhere
+class FlightMessageSink {
+ public:
+  virtual ~FlightMessageSink() = default;
+  virtual void show(int message) = 0;
+};
+void setFlightMessageSink(FlightMessageSink* sink);  // not owned; null: messages go nowhere
 void showFlightMessage(int message);
 
 // Shows `message` for the player only, when `timer` has expired, then arms it.

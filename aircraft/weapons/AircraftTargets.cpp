@@ -43,4 +43,9 @@ double AircraftTargets::machCorrection(double coefficient, double mach, double a
   return machCorrectedCoefficient(coefficient, mach, angleDegrees);
 }
 
+// The ground's guns fire only at aircraft.
+void AircraftTargets::addFlakExposure(Entity& aircraft, Entity* gun) const {
+  static_cast<Aircraft&>(aircraft).addFlakExposure(gun);
+}
+
 }  // namespace aircraft

@@ -1,7 +1,8 @@
 #pragma once
 // The aircraft as the world's projectiles see them (ProjectileTargets): who
 // flies each one, the hit and blast tests of its damage zones, the
-// debrief's hit events, its pilot's record and the drag's Mach correction.
+// debrief's hit events, its pilot's record, the drag's Mach correction and
+// the flak exposure of an aircraft a ground gun fires at.
 // Only aircraft are asked (the projectiles test their class alone).
 
 #include "world/projectiles/ProjectileTargets.h"
@@ -20,6 +21,7 @@ class AircraftTargets : public ProjectileTargets {
   KVShell::Pilot* pilotRecord(const Entity& aircraft) const override;
   int32_t pilotId(const Entity& aircraft) const override;
   double machCorrection(double coefficient, double mach, double angleDegrees) const override;
+  void addFlakExposure(Entity& aircraft, Entity* gun) const override;
 };
 
 }  // namespace aircraft

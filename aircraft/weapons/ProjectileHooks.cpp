@@ -4,7 +4,6 @@
 #include "aircraft/weapons/AircraftTargets.h"
 #include "aircraft/weapons/Gun.h"
 #include "records/GameMode.h"
-#include "world/airdefense/FlakShells.h"
 #include "world/link/WorldNetLink.h"
 #include "world/projectiles/Projectile.h"
 
@@ -47,10 +46,6 @@ void installProjectileHooks() {
   static AircraftTargets targets;
   setProjectileTargets(&targets);
   setRoundSink(fireRound);
-  // The ground's guns fire only at aircraft.
-  setFlakExposureHook([](Entity* target, Entity* shooter) {
-    static_cast<Aircraft*>(target)->addFlakExposure(shooter);
-  });
 }
 
 }  // namespace aircraft

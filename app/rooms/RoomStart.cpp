@@ -36,7 +36,11 @@ constexpr uint32_t kPrimaryLanguageMask = 0x3FF;
 
 // The screen shake holds still while the game is paused or a dialog of the
 // in-flight GUI is open.
-bool screenShakeHeld() { return simGuiIsOpen() || RMRoomSim::framePaused(); }
+class FlightShakeHold final : public ScreenShakeHold {
+ public:
+  bool held() override { return simGuiIsOpen() || RMRoomSim::framePaused(); }
+};
+FlightShakeHold shakeHold;
 
 int toggleUnusedPreference(const InputEvent&) {
   prefs::flipUnusedToggle();
@@ -82,7 +86,7 @@ void RMStart::DrawProgress(int percent) { drawStartProgressBar(percent); }
 
 void RMStart::SetUpOnce() {
   registerExtendedGUITypes();
-  sySetScreenShakeHold(screenShakeHeld);
+  sySetScreenShakeHold(&shakeHold);
   if (!setUpDisplay()) {
     // Without a display the program cannot go on: the next frame leaves
     // through the quit room.

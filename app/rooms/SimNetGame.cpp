@@ -79,16 +79,21 @@ void applyState(uint8_t pilotId, const uint8_t* record) {
   target->applyNetState(&state);
 }
 
-void sendTargetDamage(const TargetDamageReport& report) {
-  // The landmark index of the chain's top, when it is a landmark.
-  uint16_t landmark = 0xFFFF;
-  const std::vector<Landmark*> all = Landmark::all();
-  for (size_t i = 0; i < all.size(); ++i) {
-    if (static_cast<const IADSEntity*>(all[i]) == report.chainTop) landmark = uint16_t(i);
+// The ground objects' damage goes to the other players.
+class NetTargetDamage final : public TargetDamageSender {
+ public:
+  void send(const TargetDamageReport& report) override {
+    // The landmark index of the chain's top, when it is a landmark.
+    uint16_t landmark = 0xFFFF;
+    const std::vector<Landmark*> all = Landmark::all();
+    for (size_t i = 0; i < all.size(); ++i) {
+      if (static_cast<const IADSEntity*>(all[i]) == report.chainTop) landmark = uint16_t(i);
+    }
+    NetMsg::TargetDamage::sendIt(int16_t(report.shooter), report.id, report.objectClass,
+                                 report.type, report.fraction, report.destroyed ? 1 : 0, landmark);
   }
-  NetMsg::TargetDamage::sendIt(int16_t(report.shooter), report.id, report.objectClass, report.type,
-                               report.fraction, report.destroyed ? 1 : 0, landmark);
-}
+};
+NetTargetDamage targetDamage;
 
 // The players met in the Ready Room are the transfer block's, with the names
 // their joins gave; the flight's list takes one when its aircraft first comes.
@@ -101,11 +106,15 @@ KVShell::Pilot* remotePilot(uint16_t pilotId) {
 }
 
 // The overlay's warning: how long the server has left our messages unacknowledged.
-uint32_t acknowledgeSilence() {
-  NetSession* s = session();
-  NetMessageLayer* layer = s ? s->getMessageLayer() : nullptr;
-  return layer ? layer->msSinceLastAcknowledge() : 0;
-}
+class SessionSilence final : public NetSilence {
+ public:
+  uint32_t msSinceAcknowledged() override {
+    NetSession* s = session();
+    NetMessageLayer* layer = s ? s->getMessageLayer() : nullptr;
+    return layer ? layer->msSinceLastAcknowledge() : 0;
+  }
+};
+SessionSilence sessionSilence;
 
 }  // namespace
 
@@ -211,13 +220,13 @@ void simNetEnter(int screenWidth, const SkyLighting* sky) {
   heard();
   Chat::Initialize(screenWidth);
   createChatConsole(sky);
-  DamageableEntity::setDamageSender(sendTargetDamage);
+  DamageableEntity::setDamageSender(&targetDamage);
   if (NetSession* s = session()) {
     if (!s->getUpdateLayer()) s->createUpdateLayer();
     if (NetUpdateLayer* updates = s->getUpdateLayer())
       producerRegistered = updates->addProducer(produceNetState, nullptr, false) == NetStatus::kOk;
   }
-  setSimOverlayNetSilence(acknowledgeSilence);
+  setSimOverlayNetSilence(&sessionSilence);
 }
 
 void simNetExit() {

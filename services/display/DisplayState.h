@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+class ScreenShakeHold;
+
 struct DisplaySize {
   int32_t width;
   int32_t height;
@@ -45,7 +47,7 @@ struct DisplayState {
   uint32_t shakeAxis = 0;
   uint8_t shakeCounter = 0;
   uint8_t shakeOffset = 0;
-  bool (*shakeHold)() = nullptr;
+  ScreenShakeHold* shakeHold = nullptr;
   // The shift the picture was last shown with, and on which device.
   Point2I shownShift{0, 0};
   DisplayDevice* shiftedDevice = nullptr;

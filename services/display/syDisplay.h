@@ -81,8 +81,15 @@ bool syIsDisplayResetPending();
 void syStartScreenShake(uint32_t axis, uint8_t frames);
 void syStopScreenShake();
 uint8_t syGetScreenShakeOffset();
-// While it answers true the shake holds still (the game is paused, a dialog is open).
-void sySetScreenShakeHold(bool (*hold)());
+// While it answers true the shake holds still (the game is paused, a dialog
+// is open); the start room gives the flight's (`FlightShakeHold` in
+// app/rooms/RoomStart.cpp).
+class ScreenShakeHold {
+ public:
+  virtual ~ScreenShakeHold() = default;
+  virtual bool held() = 0;
+};
+void sySetScreenShakeHold(ScreenShakeHold* hold);  // not owned; null: never held
 
 // The float truncated towards zero; nothing else about rounding changes.
 int32_t syFloatToInt(float value);

@@ -46,7 +46,7 @@ constexpr uint32_t kClipFlag = 1;
 constexpr uint32_t kSceneFlag = 2;
 
 void updateScreenShake(DisplayState& s) {
-  if (s.shakeHold && s.shakeHold()) return;
+  if (s.shakeHold && s.shakeHold->held()) return;
   if (s.shakeAxis == 0 || s.shakeCounter == 0) return;
   if (s.shakeCounter != 255 && --s.shakeCounter == 0) {
     s.shakeAxis = 0;
@@ -81,7 +81,7 @@ void syFinishFrame() {
   if (!s.currentDevice) return;
   // A held shake (the game paused, a dialog open) keeps its state but shows
   // the picture in its place: a still picture two pixels off is no shake.
-  const bool held = s.shakeHold && s.shakeHold();
+  const bool held = s.shakeHold && s.shakeHold->held();
   showShift(s, held ? Point2I{0, 0} : shakeShift(s));
   s.currentDevice->flip();
   if (s.pendingPalette) {
@@ -132,7 +132,7 @@ void syStopScreenShake() {
 }
 
 uint8_t syGetScreenShakeOffset() { return displayState().shakeOffset; }
-void sySetScreenShakeHold(bool (*hold)()) { displayState().shakeHold = hold; }
+void sySetScreenShakeHold(ScreenShakeHold* hold) { displayState().shakeHold = hold; }
 
 int32_t syFloatToInt(float value) {
   if (!(value > -2147483648.0f)) return INT32_MIN;  // also NaN

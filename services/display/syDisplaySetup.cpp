@@ -20,7 +20,7 @@ DisplayWindow& displayWindow() {
 void resetDisplayState() {
   DisplayState& s = displayState();
   DisplayWindow* window = s.window;
-  bool (*hold)() = s.shakeHold;
+  ScreenShakeHold* hold = s.shakeHold;
   s = DisplayState{};
   s.window = window;
   s.shakeHold = hold;

@@ -6,18 +6,22 @@
 
 namespace {
 
-bool mouseArea(MouseArea& out) {
-  const DisplayState& s = displayState();
-  if (!s.displaySurface) return false;
-  out.originX = s.origin.x;
-  out.originY = s.origin.y;
-  out.width = s.displaySurface->width();
-  out.height = s.displaySurface->height();
-  // The Glide board is not a screen mode of its own here but a picture
-  // scaled onto the desktop, whose mouse comes in the board's pixels.
-  if (s.current.mode == kDisplayGlide) out.originX = out.originY = 0;
-  return true;
-}
+// The mouse is measured on the display surface.
+class DisplayMouseArea final : public MouseAreaSource {
+ public:
+  bool mouseArea(MouseArea& out) override {
+    const DisplayState& s = displayState();
+    if (!s.displaySurface) return false;
+    out.originX = s.origin.x;
+    out.originY = s.origin.y;
+    out.width = s.displaySurface->width();
+    out.height = s.displaySurface->height();
+    // The Glide board is not a screen mode of its own here but a picture
+    // scaled onto the desktop, whose mouse comes in the board's pixels.
+    if (s.current.mode == kDisplayGlide) out.originX = out.originY = 0;
+    return true;
+  }
+};
 
 }  // namespace
 
@@ -64,6 +68,7 @@ GFXSurface* SyFrameDisplay::gfxSurface() { return syGetGfxSurface(); }
 
 void syInstallFrameDisplay() {
   static SyFrameDisplay display;
+  static DisplayMouseArea mouse;
   setFrameDisplay(&display);
-  ioSetMouseAreaSource(mouseArea);
+  ioSetMouseAreaSource(&mouse);
 }

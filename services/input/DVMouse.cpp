@@ -8,7 +8,7 @@
 
 namespace {
 
-MouseAreaSource gAreaSource = nullptr;
+MouseAreaSource* gAreaSource = nullptr;
 
 uint32_t mouseFlags(uintptr_t keys) {
   uint32_t flags = 0;
@@ -21,7 +21,7 @@ uint32_t mouseFlags(uintptr_t keys) {
 
 }  // namespace
 
-void ioSetMouseAreaSource(MouseAreaSource source) { gAreaSource = source; }
+void ioSetMouseAreaSource(MouseAreaSource* source) { gAreaSource = source; }
 
 void DVMouse::post(uint32_t code, float value, uint32_t flags) {
   InputEvent event;
@@ -37,7 +37,8 @@ bool DVMouse::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
   namespace msg = plat::msg;
   if (message < msg::MouseMove || message > msg::RButtonDblClk) return false;
   MouseArea area;
-  if (!gAreaSource || !gAreaSource(area) || area.width <= 0 || area.height <= 0) return false;
+  if (!gAreaSource || !gAreaSource->mouseArea(area) || area.width <= 0 || area.height <= 0)
+    return false;
   const size_t free = queue_.freeRecords();
   if (free == 0) return false;
 

@@ -13,9 +13,15 @@ struct MouseArea {
   int width = 0;
   int height = 0;
 };
-// False while there is no display surface: mouse messages are then not consumed.
-using MouseAreaSource = bool (*)(MouseArea& out);
-void ioSetMouseAreaSource(MouseAreaSource source);
+// The display layer, above the input, answers it (`DisplayMouseArea` in
+// services/display/syFrameDisplay.cpp).
+class MouseAreaSource {
+ public:
+  virtual ~MouseAreaSource() = default;
+  // False while there is no display surface: mouse messages are then not consumed.
+  virtual bool mouseArea(MouseArea& out) = 0;
+};
+void ioSetMouseAreaSource(MouseAreaSource* source);  // not owned; null: no area
 
 class DVMouse : public IODevice {
  public:

@@ -29,7 +29,7 @@ struct Overlay {
   uint32_t mode = 0;
   float framesPerSecond = 0.0f;
   bool frameRate = false;
-  NetSilenceProbe netSilence = nullptr;
+  NetSilence* netSilence = nullptr;
 };
 Overlay overlay;
 
@@ -42,7 +42,12 @@ bool lastLineView() {
   return cockpit && cockpit->getViewId() == kLastLineView;
 }
 
-void showFlightMessage(int message) { showSimMessageNow(uint32_t(message)); }
+// The aircraft's messages go on the overlay's line at once.
+class OverlayFlightMessages final : public aircraft::FlightMessageSink {
+ public:
+  void show(int message) override { showSimMessageNow(uint32_t(message)); }
+};
+OverlayFlightMessages flightMessages;
 
 // Once the player's aircraft is lost, its warnings leave the line.
 void withdrawWarningsOfALostAircraft() {
@@ -57,7 +62,7 @@ void initSimOverlay() {
   overlay.line = std::make_unique<SimOverlayLine>(loadSimString);
   overlay.font.reset(GFXFont::loadResource("console.pft"));
   if (overlay.font) overlay.font->setForeColor(kConsoleColour);
-  aircraft::setFlightMessageSink(showFlightMessage);
+  aircraft::setFlightMessageSink(&flightMessages);
 }
 
 void shutdownSimOverlay() {
@@ -84,7 +89,8 @@ void drawSimOverlay(float frameSeconds) {
   SimOverlayLine::Extras extras;
   extras.frameRate = overlay.frameRate;
   extras.framesPerSecond = overlay.framesPerSecond;
-  extras.netSilent = overlay.netSilence && overlay.netSilence() > kNetSilenceMs;
+  extras.netSilent =
+      overlay.netSilence && overlay.netSilence->msSinceAcknowledged() > kNetSilenceMs;
   const bool locked = surface->isLocked();
   if (!locked) surface->lock();
   const bool sceneMode = syGetSceneDrawMode();
@@ -108,4 +114,4 @@ void showSimMessageNow(uint32_t number) {
 
 void setSimOverlayFrameRate(bool on) { overlay.frameRate = on; }
 bool simOverlayFrameRate() { return overlay.frameRate; }
-void setSimOverlayNetSilence(NetSilenceProbe probe) { overlay.netSilence = probe; }
+void setSimOverlayNetSilence(NetSilence* silence) { overlay.netSilence = silence; }

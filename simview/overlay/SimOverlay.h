@@ -18,6 +18,12 @@ void showSimMessageNow(uint32_t number);
 void setSimOverlayFrameRate(bool on);
 bool simOverlayFrameRate();
 // The network game's milliseconds since its message layer last saw an
-// acknowledgement; null while there is no network game.
-using NetSilenceProbe = uint32_t (*)();
-void setSimOverlayNetSilence(NetSilenceProbe probe);
+// acknowledgement, for the overlay's warning; a network flight gives its
+// session's (`SessionSilence` in app/rooms/SimNetGame.cpp).
+class NetSilence {
+ public:
+  virtual ~NetSilence() = default;
+  virtual uint32_t msSinceAcknowledged() = 0;
+};
+// Not owned; null while there is no network game.
+void setSimOverlayNetSilence(NetSilence* silence);

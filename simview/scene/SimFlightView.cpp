@@ -27,7 +27,7 @@ void SimFlightView::createViewport(float fieldOfView) {
   }
   SimViewport::setCurrent(viewport);
   viewport->resize(syGetScreenWidth(), syGetScreenHeight());
-  SkyLighting::setLightSink(SimViewport::takeSkyLight);
+  SkyLighting::setLightSink(&SimViewport::currentLightSink());
 }
 
 void SimFlightView::setSkyLighting(SkyLighting* lighting) {

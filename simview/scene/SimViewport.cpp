@@ -140,13 +140,27 @@ void SimViewport::setSunDirection(const Point3F& direction) {
 }
 
 void SimViewport::takeSkyLight(const SkyLight& light) {
-  SimViewport* v = current();
-  if (!v) return;
-  v->setAmbient(Point3F(light.ambient, light.ambient, light.ambient));
+  setAmbient(Point3F(light.ambient, light.ambient, light.ambient));
   const float outside = std::max(light.ambient, light.directional * kDaylightShadow);
-  v->sceneAmbient_ = Point3F(outside, outside, outside);
-  v->sun_->setColor(light.directional, light.directional, light.directional);
-  v->setSunDirection(light.direction);
+  sceneAmbient_ = Point3F(outside, outside, outside);
+  sun_->setColor(light.directional, light.directional, light.directional);
+  setSunDirection(light.direction);
+}
+
+namespace {
+
+class CurrentViewportLight final : public SkyLightSink {
+ public:
+  void takeSkyLight(const SkyLight& light) override {
+    if (SimViewport* viewport = SimViewport::current()) viewport->takeSkyLight(light);
+  }
+};
+
+}  // namespace
+
+SkyLightSink& SimViewport::currentLightSink() {
+  static CurrentViewportLight sink;
+  return sink;
 }
 
 template <typename Draw>

@@ -25,6 +25,7 @@ class SimSky;
 class SkyLighting;
 class ViewController;
 struct SkyLight;
+class SkyLightSink;
 namespace QZ {
 class Camera;
 class Light;
@@ -84,8 +85,11 @@ class SimViewport {
   // The sun's light in world space (the way it travels) and its strength.
   void setSunDirection(const Point3F& direction);
   const Point3F& getSunDirection() const { return sunDirection_; }
-  // What the sky's lighting hands the current viewport each frame.
-  static void takeSkyLight(const SkyLight& light);
+  // The sky's light for this viewport's scene.
+  void takeSkyLight(const SkyLight& light);
+  // What the sky's lighting hands each frame: the light goes to whichever
+  // viewport is current, none when none is.
+  static SkyLightSink& currentLightSink();
 
   uint32_t slotValue = 0;
 

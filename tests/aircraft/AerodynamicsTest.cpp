@@ -6,6 +6,7 @@
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/fm/FlightMessages.h"
 #include "tests/aircraft/FlightFixtures.h"
+#include "tests/support/FakeFlightMessages.h"
 
 namespace {
 
@@ -85,11 +86,10 @@ TEST(Aerodynamics, ControlsStiffenAboveTheirSpeedDownToAHundredth) {
 
 TEST(Aerodynamics, OverSpeedDamagesTheGearOfAIAircraftTooButWarnsOnlyThePlayer) {
   flighttest::QuietPreferences prefs;
-  static int warnings = 0;
-  aircraft::setFlightMessageSink([](int) { ++warnings; });
+  testsupport::FakeFlightMessages messages;
   SimRandom::setSource([] { return 0.5f; });
   for (bool player : {false, true}) {
-    warnings = 0;
+    messages.shown.clear();
     auto fm = liftingGlider();
     fm->state().bodyVelocity = {0.0f, 400.0f, 0.0f};
     fm->state().gearExtension = 1.0f;
@@ -97,9 +97,8 @@ TEST(Aerodynamics, OverSpeedDamagesTheGearOfAIAircraftTooButWarnsOnlyThePlayer) 
     fm->state().aerodynamics->compute(fm->state(), 1.0f, 0.002377f, 1000.0f, 0.05f, player);
     // (400 - 280)² x 0.05 x 0.002377 / 2 a step, times the draw of 0.5.
     EXPECT_NEAR(fm->state().pendingDamage[9], 2.0f * 0.5f * 0.855720f, 1e-4f);
-    EXPECT_EQ(warnings, player ? 1 : 0);  // one timer: once in 8 s
+    EXPECT_EQ(messages.shown.size(), player ? 1u : 0u);  // one timer: once in 8 s
   }
-  aircraft::setFlightMessageSink(nullptr);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "services/input/PlayerActions.h"
 #include "services/view/ViewState.h"
 #include "tests/aircraft/AircraftFixtures.h"
+#include "tests/support/FakeFlightMessages.h"
 #include "tests/support/FakeWorldNetLink.h"
 #include "world/link/SimulationState.h"
 #include "world/link/WorldNetLink.h"
@@ -295,16 +296,13 @@ TEST(PlayerWarnings, ALostAircraftWarnsOfNothing) {
   flighttest::AircraftWorld world;
   Aircraft* plane = makePlayer(Point3F(0, 0, 3000.0f), 600.0f);
   ASSERT_NE(plane, nullptr);
-  static std::vector<int> warnings;
-  warnings.clear();
-  aircraft::setFlightMessageSink([](int m) { warnings.push_back(m); });
-  for (int i = 0; i < 10 && warnings.empty(); ++i) plane->physicsStep(kStep);
-  EXPECT_EQ(warnings, std::vector<int>{aircraft::kMessageStructuralOverspeed});
+  testsupport::FakeFlightMessages messages;
+  for (int i = 0; i < 10 && messages.shown.empty(); ++i) plane->physicsStep(kStep);
+  EXPECT_EQ(messages.shown, std::vector<int>{aircraft::kMessageStructuralOverspeed});
   EXPECT_TRUE(aircraft::isFlyingWarning(aircraft::kMessageStructuralOverspeed));
   EXPECT_TRUE(plane->warnsOfItsFlight());
   plane->checkDestroyed(true);
   EXPECT_FALSE(plane->warnsOfItsFlight());
-  aircraft::setFlightMessageSink(nullptr);
   plane->remove(true);
 }
 

@@ -28,6 +28,7 @@
 #include "services/sound/SfxManager.h"
 #include "services/sound/Sound.h"
 #include "tests/aircraft/AircraftFixtures.h"
+#include "tests/support/FakeFlightMessages.h"
 #include "tests/support/FakeHaptic.h"
 #include "world/link/SimulationState.h"
 #include "world/sky/CelestialObject.h"
@@ -79,9 +80,9 @@ class GaugeDisplay : public flighttest::BoxDisplay, public aircraft::CockpitGaug
   int finished = 0;
 };
 
-std::vector<int> shownMessages;
-
 struct Cockpit : ::testing::Test {
+  testsupport::FakeFlightMessages messages;
+  std::vector<int>& shownMessages = messages.shown;
   flighttest::AircraftWorld world;
   Aircraft* player = nullptr;
 
@@ -90,7 +91,6 @@ struct Cockpit : ::testing::Test {
     aircraft::setCockpitDisplayFactory(GaugeDisplay::make);
     GaugeDisplay::viewId = 21;
     shownMessages.clear();
-    aircraft::setFlightMessageSink([](int m) { shownMessages.push_back(m); });
     cockpit::startCockpitSound(1.0f);
     {
       testsupport::ScopedCurrentFolder inGame{testsupport::gameFolder()};
@@ -105,7 +105,6 @@ struct Cockpit : ::testing::Test {
     Aircraft::deleteAll();
     aircraft::freeArmamentTable();
     aircraft::freeWeaponsTable();
-    aircraft::setFlightMessageSink(nullptr);
     aircraft::setCockpitDisplayFactory(nullptr);
     displayState().shakeAxis = 0;
     setPreSimState(kPreSimStart);

@@ -1,18 +1,18 @@
 #include "world/airdefense/FlakShells.h"
 
 #include "world/link/WorldNetLink.h"
+#include "world/projectiles/ProjectileTargets.h"
 
 namespace {
 FlakShellMaker shellMaker = nullptr;
-FlakExposureHook exposureHook = nullptr;
 }  // namespace
 
 void setFlakShellMaker(FlakShellMaker maker) { shellMaker = maker; }
 bool makeFlakShell(const FlakShot& shot) { return shellMaker && shellMaker(shot); }
 
-void setFlakExposureHook(FlakExposureHook hook) { exposureHook = hook; }
 void addFlakExposure(Entity* target, Entity* shooter) {
-  if (exposureHook && target) exposureHook(target, shooter);
+  const ProjectileTargets* targets = projectileTargets();
+  if (targets && target) targets->addFlakExposure(*target, shooter);
 }
 
 bool groundGunsMayFire() { return isSinglePlayer() || isTeamGame(); }

@@ -32,10 +32,8 @@ using FlakShellMaker = bool (*)(const FlakShot& shot);
 void setFlakShellMaker(FlakShellMaker maker);
 bool makeFlakShell(const FlakShot& shot);
 
-// The aircraft install the exposure hook (an aircraft gains flak exposure
-// each time a gun fires at it).
-using FlakExposureHook = void (*)(Entity* target, Entity* shooter);
-void setFlakExposureHook(FlakExposureHook hook);
+// An aircraft gains flak exposure each time a gun fires at it: the
+// projectiles' targets (ProjectileTargets::addFlakExposure) are told.
 void addFlakExposure(Entity* target, Entity* shooter);
 
 // Guns take targets and fire in a single-player game, at aircraft hostile

@@ -30,7 +30,7 @@ constexpr uint8_t kDestroyedCondition = 3;
 constexpr int kHitSparks = 8;
 constexpr float kHitEnergyShare = 0.2f;
 
-TargetDamageSender damageSender = nullptr;
+TargetDamageSender* damageSender = nullptr;
 
 uint8_t conditionOf(float fraction) {
   if (fraction > 0.75f) return 3;
@@ -54,7 +54,7 @@ DamageableEntity::DamageableEntity(uint32_t objectClass, uint8_t type, uint8_t v
 
 DamageableEntity::~DamageableEntity() = default;
 
-void DamageableEntity::setDamageSender(TargetDamageSender sender) { damageSender = sender; }
+void DamageableEntity::setDamageSender(TargetDamageSender* sender) { damageSender = sender; }
 
 float DamageableEntity::damageFraction(bool sinceHighest) const {
   if (!sinceHighest) return damage_ / strength_;
@@ -207,8 +207,8 @@ void DamageableEntity::updateCondition(bool report) {
 void DamageableEntity::sendDamage(float fraction) {
   if (isSinglePlayer() || !damageSender) return;
   if (lastShooter_ != kNoShooter && !isLocalPilotId(uint32_t(lastShooter_))) return;
-  damageSender({uint16_t(uint32_t(lastShooter_) & 0xFFFF), getId(), uint8_t(getObjectClass()),
-                getType(), fraction, getCondition() == kDestroyedCondition, chainTop()});
+  damageSender->send({uint16_t(uint32_t(lastShooter_) & 0xFFFF), getId(), uint8_t(getObjectClass()),
+                      getType(), fraction, getCondition() == kDestroyedCondition, chainTop()});
 }
 
 bool DamageableEntity::isDamageableClass(uint32_t objectClass) {

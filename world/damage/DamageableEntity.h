@@ -25,7 +25,12 @@ struct TargetDamageReport {
   bool destroyed;              // condition 3
   const IADSEntity* chainTop;  // the network code finds its landmark index
 };
-using TargetDamageSender = void (*)(const TargetDamageReport& report);
+// A network flight sends them (`NetTargetDamage` in app/rooms/SimNetGame.cpp).
+class TargetDamageSender {
+ public:
+  virtual ~TargetDamageSender() = default;
+  virtual void send(const TargetDamageReport& report) = 0;
+};
 
 class DamageableEntity : public IADSEntity {
  public:
@@ -65,7 +70,7 @@ class DamageableEntity : public IADSEntity {
   // fraction is not a number or the class is no damageable one.
   static bool receiveTargetDamage(EntityWorld* world, const uint8_t* message, size_t size,
                                   int32_t shooterPilotId);
-  static void setDamageSender(TargetDamageSender sender);
+  static void setDamageSender(TargetDamageSender* sender);  // not owned; null: none sent
   static bool isDamageableClass(uint32_t objectClass);
 
   float getDamage() const { return damage_; }

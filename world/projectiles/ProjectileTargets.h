@@ -31,6 +31,8 @@ class ProjectileTargets {
   virtual KVShell::Pilot* pilotRecord(const Entity&) const { return nullptr; }
   virtual int32_t pilotId(const Entity&) const { return -1; }
   virtual double machCorrection(double coefficient, double mach, double angleDegrees) const;
+  // A ground gun fired at the aircraft: it gains flak exposure.
+  virtual void addFlakExposure(Entity& /*aircraft*/, Entity* /*gun*/) const {}
 };
 
 // The aircraft the projectiles test; null: none (no aircraft can be hit).

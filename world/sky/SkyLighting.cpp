@@ -9,7 +9,7 @@ namespace {
 
 constexpr float kStarsBelow = -2.0f;  // sun elevation + 3 at which the stars come out
 float gLastSunLevel = -1.0f;
-SkyLighting::LightSink gSink = nullptr;
+SkyLightSink* gSink = nullptr;
 
 uint32_t starColour(int c) {
   if (c <= 1) return 242;
@@ -35,7 +35,7 @@ SkyLighting::~SkyLighting() {
   delete sun_;
 }
 
-void SkyLighting::setLightSink(LightSink sink) { gSink = sink; }
+void SkyLighting::setLightSink(SkyLightSink* sink) { gSink = sink; }
 
 float SkyLighting::getSkyLevel() const {
   return std::min(sun_->getLightLevel() + 0.2f * moon_->getLightLevel() + 0.05f, 1.0f);
@@ -61,7 +61,7 @@ void SkyLighting::lighting(bool force) {
   light_.direction = sun_->getLightDirection();
   light_.directional = level;
   light_.ambient = std::max(level * 0.25f, 0.2f);
-  if (gSink) gSink(light_);
+  if (gSink) gSink->takeSkyLight(light_);
 }
 
 void SkyLighting::createStars() {

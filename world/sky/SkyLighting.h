@@ -12,6 +12,14 @@ struct SkyLight {
   float ambient = 0.0f;
 };
 
+// Who takes the sky's light: the flight's current viewport
+// (`SimViewport::currentLightSink`, simview/scene/SimViewport.h).
+class SkyLightSink {
+ public:
+  virtual ~SkyLightSink() = default;
+  virtual void takeSkyLight(const SkyLight& light) = 0;
+};
+
 class SkyLighting {
  public:
   static constexpr int kStarCount = 280;
@@ -31,9 +39,8 @@ class SkyLighting {
   Sun& getSun() { return *sun_; }
   Moon& getMoon() { return *moon_; }
 
-  // The view's light set takes the light from here.
-  using LightSink = void (*)(const SkyLight& light);
-  static void setLightSink(LightSink sink);
+  // The view's light set takes the light from here. Not owned; null: nobody.
+  static void setLightSink(SkyLightSink* sink);
 
  private:
   void createStars();

@@ -17,6 +17,11 @@ using namespace displaytest;
 
 namespace {
 
+// The game paused: the screen shake holds still.
+struct AlwaysHeld : ScreenShakeHold {
+  bool held() override { return true; }
+};
+
 Log* gLog = nullptr;
 FakeSetup gSetup;
 std::unique_ptr<FakeManager> gManager;
@@ -512,7 +517,8 @@ TEST_F(DisplaySetup, TheShakeMovesThePictureOfEachFrameAndPutsItBack) {
 
   // Paused, the picture stands in its place; going on, it shakes again.
   first = log.size();
-  sySetScreenShakeHold([] { return true; });
+  AlwaysHeld paused;
+  sySetScreenShakeHold(&paused);
   syFinishFrame();
   syFinishFrame();
   sySetScreenShakeHold(nullptr);
@@ -537,7 +543,8 @@ TEST(DisplayShake, CountsDownHoldsAndRunsUntilStopped) {
   for (int i = 0; i < 600; ++i) syFinishFrame();
   EXPECT_EQ(displayState().shakeAxis, 1u);
   EXPECT_EQ(displayState().shakeCounter, 255);
-  sySetScreenShakeHold([] { return true; });
+  AlwaysHeld paused;
+  sySetScreenShakeHold(&paused);
   const uint8_t held = syGetScreenShakeOffset();
   syFinishFrame();
   EXPECT_EQ(syGetScreenShakeOffset(), held);

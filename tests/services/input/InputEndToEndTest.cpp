@@ -15,6 +15,7 @@
 #include "services/input/EventQueue.h"
 #include "services/input/RemapContexts.h"
 #include "tests/services/input/InputTestReset.h"
+#include "tests/support/FakeMouseArea.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ std::vector<uint32_t> gDelivered;
 int record(const InputEvent& event) {
   gDelivered.push_back(event.code & 0xFFFF);
   return 1;
-}
-
-bool area(MouseArea& out) {
-  out = {0, 0, 800, 600};
-  return true;
 }
 
 class FixedJoystick : public JoystickReader {
@@ -60,7 +56,7 @@ void holdCtrl(bool down) {
 TEST(InputEndToEndTest, DevicesInputReachesTheHandlersThroughTheDefaultContexts) {
   resetInputState();
   evBuildDefaultRemaps(0);
-  ioSetMouseAreaSource(area);
+  testsupport::FakeMouseArea display{MouseArea{0, 0, 800, 600}};
   auto* joystickReader = new FixedJoystick;
   DVCorvaneJoystick joystick(evEventQueue(), std::unique_ptr<JoystickReader>(joystickReader));
   DVMouse mouse(evEventQueue());
@@ -129,7 +125,6 @@ TEST(InputEndToEndTest, DevicesInputReachesTheHandlersThroughTheDefaultContexts)
     EXPECT_EQ(gDelivered, step.delivered) << step.what;
   }
   holdCtrl(false);
-  ioSetMouseAreaSource(nullptr);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "services/input/DVMouse.h"
 #include "services/input/EventQueue.h"
 #include "services/input/InputCodes.h"
+#include "tests/support/FakeMouseArea.h"
 
 namespace {
 
@@ -88,20 +89,13 @@ TEST(InputKeyboardTest, OtherMessagesAndAFullQueueAreNotConsumed) {
   EXPECT_FALSE(keyboard.HandleMessage(msg::KeyDown, 'A', 1));
 }
 
-bool area(MouseArea& out) {
-  out = {10, 20, 800, 600};
-  return true;
-}
-bool noSurface(MouseArea&) { return false; }
-
 intptr_t point(int x, int y) {
   return static_cast<intptr_t>((static_cast<uint32_t>(y & 0xFFFF) << 16) | (x & 0xFFFF));
 }
 
 class InputMouseTest : public ::testing::Test {
  protected:
-  void SetUp() override { ioSetMouseAreaSource(area); }
-  void TearDown() override { ioSetMouseAreaSource(nullptr); }
+  testsupport::FakeMouseArea display{MouseArea{10, 20, 800, 600}};
   InputEventQueue queue;
   DVMouse mouse{queue};
 };
@@ -134,7 +128,7 @@ TEST_F(InputMouseTest, WithOneFreeRecordOnlyXIsPosted) {
 }
 
 TEST_F(InputMouseTest, WithoutADisplaySurfaceNothingIsPostedOrConsumed) {
-  ioSetMouseAreaSource(noSurface);
+  display.area.reset();  // no display surface
   EXPECT_FALSE(mouse.HandleMessage(msg::LButtonDown, plat::mk::LButton, point(10, 20)));
   EXPECT_EQ(queue.size(), 0u);
 }
