@@ -288,7 +288,11 @@ void setShadeLevel(GFXSurface* s, float level) {
   shade[0] = shade[1] = shade[2] = level;
 }
 void setFogLevel(GFXSurface* s, float level) { glSurface(s)->state.fogLevel = level; }
-void setConstantAlpha(GFXSurface* s, float alpha) { glSurface(s)->state.constantAlpha = alpha; }
+void setConstantAlpha(GFXSurface* surface, float alpha) {
+  Surface* s = glSurface(surface);
+  s->state.constantAlpha = alpha;
+  if (s->state.alphaSource == kAlphaConstant) s->textures().state().alphaThreshold(alpha);
+}
 
 void setTexture(GFXSurface* surface, GFXBitmap* b) {
   if (b == nullptr) return;
@@ -399,6 +403,7 @@ void setAlphaSource(GFXSurface* surface, uint32_t mode) {
   s->state.alphaSource = mode;
   s->state.constantAlpha = 1.0f;
   StateCache& state = s->textures().state();
+  state.alphaThreshold(1.0f);
   switch (mode) {
     case kAlphaOpaque: state.blend(GL_ONE, GL_ZERO); break;
     case kAlphaConstant:

@@ -19,6 +19,7 @@ void StateCache::invalidate() {
   texEnv_[0] = texEnv_[1] = kUnknownValue;
   blendSource_ = blendDestination_ = kUnknownValue;
   alphaTest_ = depthTest_ = depthWrites_ = blending_ = kUnknownFlag;
+  alphaScale_ = -1.0f;
   depthFunction_ = kUnknownValue;
   unit_ = kUnknownUnit;
   bound_[0] = bound_[1] = kUnknownValue;
@@ -90,7 +91,18 @@ void StateCache::toggle(int32_t* word, bool on, GLenum capability) {
 void StateCache::alphaTest(bool on) {
   if (alphaTest_ == int32_t(on)) return;
   toggle(&alphaTest_, on, GL_ALPHA_TEST);
-  if (on) gl().AlphaFunc(GL_GREATER, kAlphaThreshold);
+  if (on) applyAlphaThreshold();
+}
+
+void StateCache::alphaThreshold(float scale) {
+  wantedAlphaScale_ = scale;
+  if (alphaTest_ == 1) applyAlphaThreshold();
+}
+
+void StateCache::applyAlphaThreshold() {
+  if (alphaScale_ == wantedAlphaScale_) return;
+  gl().AlphaFunc(GL_GREATER, kAlphaThreshold * wantedAlphaScale_);
+  alphaScale_ = wantedAlphaScale_;
 }
 
 void StateCache::depthTest(bool on) { toggle(&depthTest_, on, GL_DEPTH_TEST); }

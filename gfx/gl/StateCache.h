@@ -50,8 +50,11 @@ class StateCache {
     *destination = GLenum(blendDestination_);
     return true;
   }
-  // On means glAlphaFunc (GL_GREATER, 0.65): texels of alpha 0.65 or less are dropped.
+  // On means glAlphaFunc (GL_GREATER, 0.65 x the scale): texels of alpha
+  // 0.65 or less are dropped. A face drawn at a constant alpha scales the
+  // threshold by it, so that only its keyed texels are dropped.
   void alphaTest(bool on);
+  void alphaThreshold(float scale);
   void depthTest(bool on);
   void depthWrites(bool on);
   void depthFunction(GLenum function);
@@ -62,6 +65,7 @@ class StateCache {
   static constexpr int32_t kUnknownUnit = -2;
 
   void toggle(int32_t* word, bool on, GLenum capability);
+  void applyAlphaThreshold();
 
   MultiTexCoord2fvFn coordinates_ = nullptr;
   SelectTextureFn select_ = nullptr;
@@ -69,6 +73,8 @@ class StateCache {
   int64_t texEnv_[2];
   int64_t blendSource_, blendDestination_;
   int32_t alphaTest_, depthTest_, depthWrites_, blending_;
+  float alphaScale_ = -1.0f;  // the one set; unknown
+  float wantedAlphaScale_ = 1.0f;
   int64_t depthFunction_;
   int32_t unit_;
   int64_t bound_[2];

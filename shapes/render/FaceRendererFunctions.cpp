@@ -11,6 +11,7 @@
 #include "shapes/lights/LightSet.h"
 #include "shapes/points/PointArray.h"
 #include "shapes/render/FaceBatch.h"
+#include "shapes/render/HalfBlend.h"
 
 namespace QZ {
 
@@ -21,7 +22,7 @@ using Material = MaterialList::Material;
 // Surface state values.
 using gfxmode::kAlphaConstant;
 using gfxmode::kAlphaOpaque;
-using gfxmode::kAlphaTexture;
+using gfxmode::kAlphaPaletteBlend;
 using gfxmode::kAlphaTextureAdd;
 using gfxmode::kAlphaTextureSubtract;
 using gfxmode::kFillSolid;
@@ -151,6 +152,11 @@ void transparentTextured(FaceBatch& b, int32_t face) {
   drawTextured(b, face, Shading::kUnshaded, true);
 }
 
+// A bitmap with a blend of its own adds to or takes from what lies behind it.
+// Any other translucent texture is drawn with its colour 0 left out, the rest
+// mixed half and half with what lies behind it: through the palette's blend
+// record on the software rasteriser (its colours carry no alpha), at half
+// alpha (or the instance's own) on the boards.
 void translucentTextured(FaceBatch& b, int32_t index) {
   GFXFunctionTable& t = table(b);
   GFXBitmap* bitmap = textureOf(*b.material);
@@ -160,16 +166,30 @@ void translucentTextured(FaceBatch& b, int32_t index) {
   b.fogChanged = true;
   t.setShadeSource(b.surface, kShadeNone);
   b.points->useColors(false);
-  uint32_t flags = bitmap ? bitmap->flags : 0;
-  uint32_t alpha = (flags & kBitmapAlphaAdd)        ? kAlphaTextureAdd
-                   : (flags & kBitmapAlphaSubtract) ? kAlphaTextureSubtract
-                                                    : kAlphaTexture;
-  t.setAlphaSource(b.surface, alpha);
-  if (b.instance && b.instance->constantAlphaOn && b.instance->constantAlpha != 1.0f)
-    t.setConstantAlpha(b.surface, b.instance->constantAlpha);
   t.setTextureOption(b.surface, 0);
-  t.setTransparency(b.surface, 0);
-  t.setTexture(b.surface, bitmap);
+  const uint32_t flags = bitmap ? bitmap->flags : 0;
+  const bool ownBlend = (flags & (kBitmapAlphaAdd | kBitmapAlphaSubtract)) != 0;
+  const bool alphaSet = b.instance && b.instance->constantAlphaOn;
+  if (ownBlend) {
+    t.setAlphaSource(b.surface,
+                     (flags & kBitmapAlphaAdd) ? kAlphaTextureAdd : kAlphaTextureSubtract);
+    if (alphaSet && b.instance->constantAlpha != 1.0f)
+      t.setConstantAlpha(b.surface, b.instance->constantAlpha);
+    t.setTransparency(b.surface, 0);
+    t.setTexture(b.surface, bitmap);
+  } else {
+    t.setTransparency(b.surface, 1);
+    // The software table takes the blend record after the texture, which
+    // would choose its own palette record.
+    t.setTexture(b.surface, bitmap);
+    if (b.surface->getKind() == 0) {
+      t.setAlphaSource(b.surface, kAlphaPaletteBlend);
+      t.setFillColorIndex(b.surface, 0, kHalfBlendRecord);
+    } else {
+      t.setAlphaSource(b.surface, kAlphaConstant);
+      t.setConstantAlpha(b.surface, alphaSet ? b.instance->constantAlpha : kHalfBlendAlpha);
+    }
+  }
   drawTranslucentFace(b, b.faces[index]);
 }
 

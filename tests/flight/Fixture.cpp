@@ -1,5 +1,6 @@
 #include "tests/flight/Fixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -14,6 +15,7 @@ constexpr int kSides = 4;
 constexpr int kMostPasses = 8;
 constexpr uint32_t kLastSpawnerRole = 2;
 constexpr int32_t kLastMissionType = 13;
+constexpr int kLastExplosionKind = 12;
 constexpr uint32_t kFirstExtraSquadronCode = 16;
 
 struct SquadronPlan {
@@ -156,6 +158,16 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
         out.breakUpZones.push_back(zone);
       }
       ok = ok && words.eof() && !out.breakUpZones.empty();
+    } else if (key == "burst") {
+      FlightFixture::Burst b;
+      ok = bool(words >> b.at >> b.kind >> b.metres) && b.at >= 0.0 && b.kind >= 0 &&
+           b.kind <= kLastExplosionKind && b.metres >= 0.0f && words.eof();
+      out.bursts.push_back(b);
+    } else if (key == "damage") {
+      FlightFixture::Damage d;
+      ok = bool(words >> d.at >> d.aircraft >> d.zone >> d.fraction) && d.at >= 0.0 && d.zone > 0 &&
+           d.zone < aircraft::kZoneCount && d.fraction > 0.0f && d.fraction < 1.0f && words.eof();
+      out.damages.push_back(d);
     } else if (key == "expect") {
       FlightFixture::Expectation e;
       ok = bool(words >> e.count) && e.count > 0;
@@ -169,6 +181,9 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
       return false;
     }
   }
+  const auto sooner = [](const auto& a, const auto& b) { return a.at < b.at; };
+  std::stable_sort(out.bursts.begin(), out.bursts.end(), sooner);
+  std::stable_sort(out.damages.begin(), out.damages.end(), sooner);
   return true;
 }
 

@@ -98,6 +98,24 @@ struct FlightFixture {
   double breakUpAt = -1.0;
   uint32_t breakUpAircraft = 0;
   std::vector<int> breakUpZones;
+  // Explosions of a kind (0 to 12: a shell's burst to an aircraft blowing up)
+  // made at a time of the run this many metres ahead of the player's
+  // aircraft, standing in the air, as a flak shell bursting ahead of it.
+  struct Burst {
+    double at = 0.0;
+    int kind = 0;
+    float metres = 0.0f;
+  };
+  std::vector<Burst> bursts;
+  // At a time of the run the aircraft of that number has that share of a
+  // damage zone's strength taken, as hits would take it (a burning engine: 6 0.6).
+  struct Damage {
+    double at = 0.0;
+    uint32_t aircraft = 0;
+    int zone = 0;
+    float fraction = 0.0f;
+  };
+  std::vector<Damage> damages;
 };
 
 // False (with the reason) for a file that cannot be read or a bad line.

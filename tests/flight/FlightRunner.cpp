@@ -58,6 +58,7 @@
 #include "world/clouds/Cloud.h"
 #include "world/database/EntityWorld.h"
 #include "world/database/WorldQuery.h"
+#include "world/effects/ENExplosion.h"
 #include "world/entity/ObjectClass.h"
 #include "world/entity/Sides.h"
 #include "world/groundforces/Vehicle.h"
@@ -439,6 +440,36 @@ bool breakUp(const FlightFixture& fixture, const EntityWorld& world) {
   return false;
 }
 
+// The fixture's bursts due by the run's time, ahead of the player's aircraft;
+// `next` is the first not yet made.
+void burstAhead(const FlightFixture& fixture, uint32_t runMs, size_t& next) {
+  const aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
+  for (; next < fixture.bursts.size() && fixture.bursts[next].at * 1000.0 <= double(runMs);
+       ++next) {
+    if (!player || !player->getFlightModel()) continue;
+    const aircraft::FMState& s = player->getFlightModel()->state();
+    const Point3F ahead = s.bodyToWorld.apply(Point3F(0.0f, fixture.bursts[next].metres, 0.0f));
+    ENExplosion::create(fixture.bursts[next].kind, *player->getPosition() + ahead,
+                        Point3F(0.0f, 0.0f, 0.0f));
+  }
+}
+
+// The fixture's damage due by the run's time; `next` is the first not yet
+// done. False, told, for an aircraft that is not there.
+bool damageDue(const FlightFixture& fixture, uint32_t runMs, size_t& next) {
+  const std::vector<aircraft::Aircraft*>& flying = aircraft::Aircraft::all();
+  for (; next < fixture.damages.size() && fixture.damages[next].at * 1000.0 <= double(runMs);
+       ++next) {
+    const FlightFixture::Damage& d = fixture.damages[next];
+    if (d.aircraft >= flying.size()) {
+      fail("no aircraft " + std::to_string(d.aircraft) + " to damage");
+      return false;
+    }
+    flying[d.aircraft]->setZoneDamageFraction(d.zone, d.fraction);
+  }
+  return true;
+}
+
 // What the shell room does with a flight the shell asked for.
 void handOver() {
   TransData& trans = gameGlobals().getTransData();
@@ -579,12 +610,15 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
   size_t nextKey = 0;
   bool endedByKeys = false;
   bool brokenUp = fixture.breakUpAt < 0.0;
+  size_t nextBurst = 0, nextDamage = 0;
   while (failures == 0 && seconds < minutes * 60.0) {
     playDueKeys(keys, uint32_t(frames) * kFrameMs, nextKey);
     if (!brokenUp && double(frames) * kFrameMs >= fixture.breakUpAt * 1000.0) {
       brokenUp = true;
       if (!breakUp(fixture, world)) break;
     }
+    burstAhead(fixture, uint32_t(frames) * kFrameMs, nextBurst);
+    if (!damageDue(fixture, uint32_t(frames) * kFrameMs, nextDamage)) break;
     frame();
     ++frames;
     if (frames == 1 && fixture.width > 0 &&

@@ -445,6 +445,35 @@ TEST_F(OpenGLPictureTest, TranslucentAdditiveAndDarkeningPolygonsBlendWithTheFra
   }
 }
 
+// Smoke and cloud: a keyed texture drawn at a constant alpha below the alpha
+// test's threshold still mixes its texels with the frame; only its colour 0
+// is left out.
+TEST_F(OpenGLPictureTest, AKeyedTextureAtHalfAlphaMixesItsTexelsAndLeavesOutItsKey) {
+  // Background colour 10 is (70, 170, 245); the texel colour 30 is (210, 174, 225).
+  std::unique_ptr<GFXBitmap> texture(GFXBitmap::create(16, 16, 8));
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) texture->row(y)[x] = x < 8 ? 0 : 30;
+  texture->flags |= 1;  // colour 0 see-through
+  const Corner square[4] = {
+      {20, 20, 1, 0, 0}, {180, 20, 1, 1, 0}, {180, 180, 1, 1, 1}, {20, 180, 1, 0, 1}};
+  gl->lock();
+  GFXFunctionTable* t = gl->functionTable;
+  gl->clear(10);
+  gl->begin3D();
+  t->setZMode(gl.get(), 0);
+  t->setFillMode(gl.get(), 1);
+  t->setTexture(gl.get(), texture.get());
+  t->setTransparency(gl.get(), 1);
+  t->setAlphaSource(gl.get(), 1);
+  t->setConstantAlpha(gl.get(), 0.5f);
+  polygon(gl.get(), square, 4);
+  t->setTransparency(gl.get(), 0);
+  gl->end3D();
+  gl->unlock();
+  expectNear(pixelAt(gl.get(), 150, 100), {140, 172, 235}, 3);
+  expectNear(pixelAt(gl.get(), 50, 100), {70, 170, 245}, 0);
+}
+
 TEST_F(OpenGLPictureTest, FogOverlaysThePolygonByEachVertexsAmountAndATintOneFrame) {
   gl->lock();
   GFXFunctionTable* t = gl->functionTable;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +18,7 @@
 #include "shapes/materials/MaterialList.h"
 #include "shapes/mesh/CelAnimMesh.h"
 #include "shapes/points/PointArray.h"
+#include "shapes/render/HalfBlend.h"
 #include "shapes/render/RenderContext.h"
 #include "tools/shapebuild/MeshAssembly.h"
 
@@ -127,6 +129,7 @@ TEST(FaceRenderers, EachFlagWordSetsItsStateOnTheFirstFaceAndKeepsItOnTheNext) {
   struct Case {
     uint32_t flags;
     Calls first, next;
+    Calls softwareFirst = {};  // where the software table's first face differs
   } const cases[] = {
       {0x101,
        {"fill 0", "transparent 0", "shade 2", "level 1.000", "colour 5", "alpha 0", "drawPoly"},
@@ -156,10 +159,14 @@ TEST(FaceRenderers, EachFlagWordSetsItsStateOnTheFirstFaceAndKeepsItOnTheNext) {
        {"fill 1", "option 0", "transparent 1", "shade 2", "level 1.000", "alpha 0", "texture",
         "drawPoly"},
        fullNext},
+      // Keyed, and half over the frame: at half alpha on a board, through the palette's
+      // blend record (the fill colour's record) on the software table.
       {0x2403,
-       {"fill 1", "fog 8", "shade 1", "alpha 3", "option 0", "transparent 0", "texture", "zmode 2",
-        "drawPoly", "zmode 1"},
-       {"shade 1", "zmode 2", "drawPoly", "zmode 1"}},
+       {"fill 1", "fog 8", "shade 1", "option 0", "transparent 1", "texture", "alpha 1",
+        "constant 0.500", "zmode 2", "drawPoly", "zmode 1"},
+       {"shade 1", "zmode 2", "drawPoly", "zmode 1"},
+       {"fill 1", "fog 8", "shade 1", "option 0", "transparent 1", "texture", "alpha 4", "colour 0",
+        "zmode 2", "drawPoly", "zmode 1"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.flags);
@@ -179,7 +186,8 @@ TEST(FaceRenderers, EachFlagWordSetsItsStateOnTheFirstFaceAndKeepsItOnTheNext) {
       Scene software(0);
       software.surface.fogSource = 16;
       software.surface.fogLevel = 0.25f;
-      EXPECT_EQ(software.draw(*mesh, *list), joined({c.first, c.first, restored}));
+      const Calls& first = c.softwareFirst.empty() ? c.first : c.softwareFirst;
+      EXPECT_EQ(software.draw(*mesh, *list), joined({first, first, restored}));
     }
   }
 }
@@ -281,10 +289,10 @@ struct SoftwareScene {
   }
   // Draws the mesh seen along `forward`; the pixels afterwards.
   std::vector<uint8_t> draw(const CelAnimMesh& mesh, const MaterialList& list,
-                            const Point3F& forward, float distance = 6) {
+                            const Point3F& forward, float distance = 6, uint8_t background = 0) {
     camera.setTransform(viewAlong(forward, distance));
     context->lock();
-    surface->clear(0);
+    surface->clear(background);
     GFXFunctionTable* t = surface->functionTable;
     t->setZMode(surface.get(), 1);
     surface->begin3D();
@@ -368,6 +376,34 @@ TEST(MeshDrawSoftware, EveryFlagWordDrawsPixelsAlsoWithConstantAlpha) {
       (*list)[0].texture = nullptr;  // not the resource manager's
     }
   }
+}
+
+// Smoke and fire: a translucent texture leaves its colour 0 out and mixes the
+// rest half and half with the frame behind it through the palette's blend record.
+TEST(MeshDrawSoftware, ATranslucentTextureBlendsHalfOverTheFrameAndLeavesItsColourZeroOut) {
+  constexpr uint8_t kTexel = 40, kFrame = 200;
+  std::unique_ptr<GFXBitmap> puff(GFXBitmap::create(16, 16, 8));
+  for (int32_t y = 0; y < 16; ++y)
+    for (int32_t x = 0; x < 16; ++x) puff->row(y)[x] = x < 8 ? 0 : kTexel;
+  ResourceObject texture;
+  texture.object = puff.get();
+  auto list = listOf(0x2103);
+  (*list)[0].texture = &texture;
+  SoftwareScene scene;
+  const GFXPaletteRecord* blend = scene.palette->findRecord(QZ::kHalfBlendRecord);
+  ASSERT_NE(blend, nullptr);
+  ASSERT_NE(blend->blendTable, nullptr);
+  const uint8_t mixed = blend->blendTable[kTexel * 256 + kFrame];
+  ASSERT_NE(mixed, kTexel);
+  ASSERT_NE(mixed, kFrame);
+  std::vector<uint8_t> pixels = scene.draw(*cube(true), *list, {0, 1, 0}, 6, kFrame);
+  (*list)[0].texture = nullptr;
+  std::map<uint8_t, int> seen;
+  for (int y = 240 - 60; y < 240 + 60; ++y)
+    for (int x = 320 - 60; x < 320 + 60; ++x) ++seen[pixels[size_t(y * 640 + x)]];
+  EXPECT_GT(seen[kFrame], 120 * 40);  // the keyed half shows the frame
+  EXPECT_GT(seen[mixed], 120 * 40);   // the other half is mixed with it
+  EXPECT_EQ(seen[kTexel], 0);         // nothing of it is drawn solid
 }
 
 }  // namespace

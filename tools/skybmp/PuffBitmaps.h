@@ -15,7 +15,7 @@ class GFXBitmap;
 
 namespace skybmp {
 
-constexpr int32_t kPuffSize = 64;
+constexpr int32_t kPuffSize = 128;
 
 struct Puff {
   const char* file;

@@ -13,14 +13,14 @@
 #include "shapes/lights/LightSet.h"
 #include "shapes/materials/MaterialList.h"
 #include "shapes/points/PointArray.h"
+#include "shapes/render/HalfBlend.h"
 #include "world/clouds/CloudDisc.h"
 
 namespace {
 
 constexpr int32_t kFirstHardwareMode = 3;
 // The software rasteriser blends through the palette's blend record at one
-// strength and takes texture pairs in 0..1 only.
-constexpr uint32_t kBlendRecord = 1;
+// strength (QZ::kHalfBlendRecord) and takes texture pairs in 0..1 only.
 // The software sheet stops where the disc has faded to a quarter, the
 // hardware one where it has faded out.
 constexpr float kSoftwareRim = 7.0f * cloudDisc::kRingWidth;
@@ -118,7 +118,7 @@ void CloudSheet::renderTiles(const CloudView& view, bool hardware) {
         surface->setConstantAlpha(cloudDisc::ringAlpha(int(out / size)));
       } else {
         surface->setAlphaSource(kAlphaPaletteBlend);
-        surface->functionTable->setFillColorIndex(surface, 0, kBlendRecord);
+        surface->functionTable->setFillColorIndex(surface, 0, QZ::kHalfBlendRecord);
       }
       const Point3F corners[cloudDisc::kCorners] = {{x0, y0 + size, 0.0f},
                                                     {x0 + size, y0 + size, 0.0f},
