@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Core/code/Matrix.h"
@@ -47,6 +48,29 @@ std::vector<AircraftLine> aircraftLines() {
     out.push_back(a);
   }
   return out;
+}
+
+// The box of a node's finest objects where the shape places them.
+struct Extent {
+  Point3F lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
+};
+Extent nodeExtent(const QZ::Shape& s, const char* name) {
+  Extent e;
+  const int32_t node = s.findNode(name);
+  if (node < 0) return e;
+  const TMat3F world = s.nodeDefaultWorld(node);
+  for (std::ptrdiff_t i = 0; i < s.objects.count(); ++i) {
+    const QZ::Shape::Object& o = *s.objects.at(i);
+    if (o.node != node || !o.inDetail(0)) continue;
+    const auto* mesh = static_cast<const QZ::CelAnimMesh*>(*s.meshes.at(o.mesh));
+    for (std::ptrdiff_t v = 2; v < mesh->floatVertices.count(); ++v) {
+      Point3F p;
+      mulPointByMatrix(*mesh->floatVertices.at(v), world, p);
+      e.lo = {std::min(e.lo.x, p.x), std::min(e.lo.y, p.y), std::min(e.lo.z, p.z)};
+      e.hi = {std::max(e.hi.x, p.x), std::max(e.hi.y, p.y), std::max(e.hi.z, p.z)};
+    }
+  }
+  return e;
 }
 
 constexpr int kGrid = 64;
@@ -291,6 +315,33 @@ TEST_F(DefaultShapes, TopViewsOfDifferentAirframesDiffer) {
     }
   std::printf("the closest top views: %s, %.3f; %d pairs of airframes overlap 90%% or more\n",
               pair.c_str(), most, close);
+}
+
+// What a type had beyond the common layout stands where it had it: the Macchis' left wing 21 cm
+// longer than the right, the Ju 52's double wing behind its trailing edge with the ailerons
+// past the tips, and its outer nacelles ending over the wing, where a Blenheim's, with its gear
+// folding into them, run on past the trailing edge.
+TEST_F(DefaultShapes, TheTypesOwnFeaturesStandWhereTheyHadThem) {
+  for (const auto& [file, longer] : {std::pair{"MC202.qzs", 0.21f}, std::pair{"MC200.qzs", 0.21f},
+                                     std::pair{"D520.qzs", 0.0f}}) {
+    const QZ::Shape* s = lock(file);
+    ASSERT_NE(s, nullptr) << file;
+    const float left = -nodeExtent(*s, "A_LTTipWing").lo.x;
+    const float right = nodeExtent(*s, "A_RTTipWing").hi.x;
+    EXPECT_NEAR(left - right, longer, 0.02f) << file;
+  }
+  const QZ::Shape* ju52 = lock("Ju52.qzs");
+  ASSERT_NE(ju52, nullptr);
+  const Extent tip = nodeExtent(*ju52, "A_RTTipWing"), aileron = nodeExtent(*ju52, "A_RTAileron");
+  EXPECT_GT(aileron.hi.x, tip.hi.x);
+  EXPECT_LT(aileron.hi.y, tip.lo.y + 0.05f);  // wholly behind the tip's trailing edge
+  for (const auto& [file, engine, pastTheWing] :
+       {std::tuple{"Ju52.qzs", "A_LTEng1", false}, std::tuple{"BlenheimI.qzs", "A_LTEng1", true}}) {
+    const QZ::Shape* s = lock(file);
+    ASSERT_NE(s, nullptr) << file;
+    const float trailing = nodeExtent(*s, "A_LTFlaps").lo.y;
+    EXPECT_EQ(nodeExtent(*s, engine).lo.y < trailing, pastTheWing) << file;
+  }
 }
 
 TEST_F(DefaultShapes, TheCockpitHoldsItsThirtyTwoSequences) {

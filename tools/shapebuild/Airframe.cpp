@@ -60,6 +60,7 @@ bool feature(const std::string& key, AirframeFigures* f) {
       {"topturret", &AirframeFigures::topTurret},
       {"tailturret", &AirframeFigures::tailTurret},
       {"gondola", &AirframeFigures::gondola},
+      {"doublewing", &AirframeFigures::doubleWing},
   };
   for (const auto& [name, field] : features)
     if (key == name) return (f->*field = true), true;
@@ -83,6 +84,7 @@ bool figure(const std::string& key, float v, AirframeFigures* f) {
       {"inner", &AirframeFigures::innerDihedral, -30, 30},
       {"wingat", &AirframeFigures::wingAt, 0.05f, 0.8f},
       {"centre", &AirframeFigures::centre, 0, 0.6f},
+      {"leftlonger", &AirframeFigures::leftLongerFeet, 0, 5},
       {"width", &AirframeFigures::bodyWidthFeet, 0.5f, 40},
       {"height", &AirframeFigures::bodyHeightFeet, 0.5f, 40},
       {"cowl", &AirframeFigures::cowlFeet, 0.5f, 10},
@@ -94,6 +96,7 @@ bool figure(const std::string& key, float v, AirframeFigures* f) {
       {"nacelle", &AirframeFigures::nacelle1, 0, 1},
       {"nacelle2", &AirframeFigures::nacelle2, 0, 1},
       {"nacelle3", &AirframeFigures::nacelle3, 0, 1},
+      {"nacellereach", &AirframeFigures::nacelleReach, 0.3f, 3},
       {"prop", &AirframeFigures::propFeet, 1, 25},
       {"track", &AirframeFigures::track, 0.02f, 0.9f},
       {"chin", &AirframeFigures::chinFeet, 0, 5},

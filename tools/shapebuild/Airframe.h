@@ -32,6 +32,8 @@ struct AirframeFigures {
   std::string tips = "round";         // round or square
   std::string edge = "quarter";       // the line straight across the span: lead, quarter, trail
   float centre = 0;                   // the half span's part that keeps the root chord
+  float leftLongerFeet = 0;           // how much longer the left wing is than the right
+  bool doubleWing = false;            // flaps and ailerons a narrow wing behind the trailing edge
   float wingAt = 0.3f;                // the root's leading edge behind the nose
   // The fuselage.
   float bodyWidthFeet = 0, bodyHeightFeet = 0;  // 0: from the length
@@ -46,6 +48,7 @@ struct AirframeFigures {
   bool roundTail = false;
   // Engines on the wing: their places along the half span, the innermost pair first.
   float nacelle1 = 0.3f, nacelle2 = 0.55f, nacelle3 = 0.8f;
+  float nacelleReach = 1.45f;  // how far behind the wing's leading edge, in its chord, they end
   float propFeet = 0;
   int blades = 3;
   std::string spinner = "pointed";  // pointed, blunt, large or none

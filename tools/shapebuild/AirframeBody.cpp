@@ -285,6 +285,14 @@ Section mirrored(Section s, float sign) {
   return s;
 }
 
+// A wing's section on one side (sign -1 the left): the span's figure is from tip to tip, and a
+// wing longer on the left than on the right reaches that much further out on its side.
+Section wingSide(const Plan& p, float eta, float sign) {
+  Section s = mirrored(p.wingAt(eta), sign);
+  s.lead.x *= 1 - sign * p.f.leftLongerFeet / p.f.spanFeet;
+  return s;
+}
+
 // The fuselage's stations from a to b at a level: the outline's own, the ends and even steps.
 std::vector<std::array<float, 4>> bodyStations(const Plan& p, float a, float b, const Level& l) {
   std::vector<float> ts{a, b};
@@ -383,21 +391,31 @@ void wing(Lines& l, const Plan& p, const char* side, float sign, int level) {
   const std::string s = std::string("A_") + side;
   auto sections = [&](std::vector<float> etas) {
     std::vector<Section> out;
-    for (float e : etas) out.push_back(mirrored(p.wingAt(e), sign));
+    for (float e : etas) out.push_back(wingSide(p, e, sign));
     return out;
   };
+  // The control surfaces behind the fixed panels; a double wing's a narrow wing of their own
+  // hung a little behind and below the whole trailing edge.
+  const bool doubleWing = p.f.doubleWing;
   auto rear = [&](std::vector<float> etas, float from) {
     std::vector<Section> out;
     for (float e : etas) {
-      Section w = mirrored(p.wingAt(e), sign);
-      w.lead.y -= w.chord * from;
-      w.thick = w.thick * 1.4f;
-      w.chord *= (1 - from);
+      Section w = wingSide(p, e, sign);
+      if (doubleWing) {
+        w.lead.y -= w.chord * 1.04f;
+        w.lead.z -= w.chord * 0.03f;
+        w.chord *= 0.2f;
+        w.thick = 0.12f;
+      } else {
+        w.lead.y -= w.chord * from;
+        w.thick = w.thick * 1.4f;
+        w.chord *= (1 - from);
+      }
       out.push_back(w);
     }
     return out;
   };
-  const float root = p.rootEta(), cut = v.controls ? 0.75f : 1.0f;
+  const float root = p.rootEta(), cut = v.controls && !doubleWing ? 0.75f : 1.0f;
   const char* u = under(p.f);
   if (!v.controls) {
     // The outline alone: the fixed panels reach the trailing edge, the outer one the tip.
@@ -413,7 +431,8 @@ void wing(Lines& l, const Plan& p, const char* side, float sign, int level) {
           sections(v.small ? std::vector<float>{root, (root + 0.35f) / 2, 0.35f}
                            : std::vector<float>{root, 0.35f}),
           v.foil, level, cut, u);
-  l.panel(s + "Flaps", "skin", rear({root + 0.02f, 0.34f}, cut), 1, level, 1, u);
+  l.panel(s + "Flaps", "skin", rear({root + 0.02f, doubleWing ? 0.35f : 0.34f}, cut), 1, level, 1,
+          u);
   if (level < 2) {
     l.panel(s + "OuterWing", "skin", sections({0.35f, 0.55f}), v.foil, level, 1, u);
     l.panel(s + "OuterWing", "skin",
@@ -423,7 +442,16 @@ void wing(Lines& l, const Plan& p, const char* side, float sign, int level) {
   } else {
     l.panel(s + "OuterWing", "skin", sections({0.35f, 0.9f}), v.foil, level, cut, u);
   }
-  l.panel(s + "Aileron", "skin", rear({level < 2 ? 0.56f : 0.36f, 0.89f}, cut), 1, level, 1, u);
+  if (doubleWing) {
+    // It runs the whole span, its middle part on the outer wing, its ailerons a little past
+    // the tips.
+    l.panel(s + "OuterWing", "skin", rear({0.35f, 0.56f}, cut), 1, level, 1, u);
+    std::vector<Section> ailerons = rear({0.56f, 1.0f}, cut);
+    ailerons.back().lead.x += sign * p.semi * 0.02f;
+    l.panel(s + "Aileron", "skin", ailerons, 1, level, 1, u);
+  } else {
+    l.panel(s + "Aileron", "skin", rear({level < 2 ? 0.56f : 0.36f, 0.89f}, cut), 1, level, 1, u);
+  }
   const bool round = p.f.tips == "round" || p.f.planform == "elliptic";
   l.panel(s + "TipWing", "skin",
           sections(round && level == 0   ? std::vector<float>{0.9f, 0.95f, 0.985f, 1.0f}
@@ -539,8 +567,12 @@ void nacelle(Lines& l, const Plan& p, const std::string& node, float sign, float
     s.push_back({tailY, r * 0.4f, r * 0.45f, z});
     s.push_back({tailY - p.length * 0.06f, r * 0.1f, r * 0.15f, z + r * 0.2f});
   } else {
-    s.push_back({w.lead.y - 1.05f * c, r * 0.5f, r * 0.55f, z - r * 0.05f});
-    s.push_back({w.lead.y - 1.45f * c, r * 0.05f, r * 0.08f, z});
+    // It ends where the type's did: behind the trailing edge where the gear folds into it,
+    // over the wing where the engine only is carried.
+    const float reach = p.f.nacelleReach;
+    if (reach > 0.9f)
+      s.push_back({w.lead.y - (reach - 0.4f) * c, r * 0.5f, r * 0.55f, z - r * 0.05f});
+    s.push_back({w.lead.y - reach * c, r * 0.05f, r * 0.08f, z});
   }
   l.loft(node, "skin", x, s, v.sides, level, 2.1f, under(p.f));
 }
@@ -761,7 +793,7 @@ void wingNodes(Lines& l, const Plan& p) {
   for (const auto& [side, sign] : {std::pair{"LT", -1.0f}, std::pair{"RT", 1.0f}}) {
     const std::string s = std::string("A_") + side;
     auto at = [&](float eta, float along) {
-      const Section w = mirrored(p.wingAt(eta), sign);
+      const Section w = wingSide(p, eta, sign);
       return Point3F(w.lead.x, w.lead.y - w.chord * along, w.lead.z);
     };
     const float root = p.rootEta();
