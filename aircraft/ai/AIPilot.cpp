@@ -166,6 +166,10 @@ bool AIPilot::terrainCheck() {
   if (std::fabs(v.roll) < 15.0f && !inverted) {
     const float climb = (climbPitch(v.ownType, v.worldHeight) - v.pitch) * 5.0f;
     control_->setElevator(v.verticalSpeed < 0.0f ? 100.0f : std::clamp(climb, -100.0f, 100.0f));
+  } else {
+    // Wings first: a pull left in from the fight, banked past the vertical or
+    // on the back, pulls the nose into the ground.
+    control_->setElevator(0.0f);
   }
   return false;
 }

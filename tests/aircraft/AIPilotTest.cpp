@@ -126,6 +126,31 @@ TEST_F(AIPilots, TheTerrainCheckSeesThePullOutAndTheGroundAhead) {
   EXPECT_TRUE(pilot->terrainCheck());
 }
 
+// Banked past the vertical or on its back, the fight's pull still in drives
+// the nose toward the ground: the stick is centred while the wings come
+// level, and the pull comes once they are.
+TEST_F(AIPilots, TheTerrainRecoveryCentresTheStickWhileItRollsTheWingsLevel) {
+  make({{Point3F(0, 50000, 50), {}, kOrderFlyTo, kOrderNone}});
+  SensorValues& v = pilot->sensed();
+  pilot->update(0.05f);
+  pilot->update(0.05f);
+  pilot->update(0.05f);
+  ASSERT_NE(pilot->currentGoal(), nullptr);
+  v.heightAboveGround = 200.0f, v.worldHeight = 200.0f, v.verticalSpeed = -60.0f;
+  struct Case {
+    float roll, pitch;
+  } rolling[] = {{118, -40}, {-60, -30}, {15, -10}, {0, -100}};
+  for (const Case& c : rolling) {
+    control->setElevator(66.0f);  // the fight's last command
+    v.roll = c.roll, v.pitch = c.pitch;
+    EXPECT_FALSE(pilot->terrainCheck());
+    EXPECT_EQ(control->elevator, 0.0f) << c.roll << " " << c.pitch;
+  }
+  v.roll = 10.0f, v.pitch = -30.0f;
+  EXPECT_FALSE(pilot->terrainCheck());
+  EXPECT_EQ(control->elevator, 100.0f);  // level enough: pull out
+}
+
 // The pull eases off as the load nears the limit, and pushing at half of it.
 TEST(LoadGovernor, FullElevatorUpToThreeQuartersOfTheLimitAndNoneAtIt) {
   struct Case {
