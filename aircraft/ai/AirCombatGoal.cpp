@@ -13,9 +13,12 @@ constexpr float kTacticSeconds = 10.0f;
 constexpr float kCombatThrottle = 94.5f;
 constexpr float kGunRange = 1200.0f;             // metres
 constexpr float kGunCone = 3.5f;                 // |A| + |E|, degrees
-constexpr uint32_t kGunMask = 3;                 // both gun groups
 constexpr float kFarRange = 5000.0f;             // metres
 constexpr float kReferenceBelowTarget = 650.0f;  // metres, what extend and attack add to it
+// The held pull of the tracking: elevator per second per degree of aim
+// elevation (full pull in a second for 10 degrees), and the most it pushes.
+constexpr float kPullRate = 10.0f;
+constexpr float kLeastHeldPull = -30.0f;
 
 enum Tactic : int { kBreak = 4, kExtend = 5, kAttack = 6, kPursue = 7 };
 
@@ -31,6 +34,16 @@ float sign(float v) { return v < 0.0f ? -1.0f : v > 0.0f ? 1.0f : 0.0f; }
 float pitchTo(float wanted, float pitch) { return (wanted - pitch) * 2.5f; }
 
 }  // namespace
+
+// While the aim is ahead the pull grows with the aim's elevation off the
+// guns' line, as a pilot's hand pulls on until the nose follows a turning
+// target: the elevator in proportion to the elevation alone holds the nose
+// behind the target by as much as the turn needs.
+float AirCombatGoal::trackingPull(float e) {
+  tracking_ = true;
+  heldPull_ = std::clamp(heldPull_ + kPullRate * e * pilot_.step(), kLeastHeldPull, 100.0f);
+  return heldPull_;
+}
 
 bool AirCombatGoal::isComplete() { return pilot_.sensed().target == nullptr; }
 
@@ -100,7 +113,7 @@ Manoeuvre AirCombatGoal::extend(float height) const {
   return m;
 }
 
-Manoeuvre AirCombatGoal::attack(float ref) const {
+Manoeuvre AirCombatGoal::attack(float ref) {
   const SensorValues& v = pilot_.sensed();
   if (v.position.z - ref < 30.0f) return extend(ref + 400.0f);
   const float a = v.aimAzimuth, e = v.aimElevation;
@@ -109,35 +122,39 @@ Manoeuvre AirCombatGoal::attack(float ref) const {
     m.throttle = kCombatThrottle;
     m.rudder = a;
     m.aileron = 2.5f * a;
-    m.elevator = 2.5f * e;
+    m.elevator = 2.5f * e + trackingPull(e);
     return m;
   }
   return pursuit(v.position.z, ref);
 }
 
-// The elevator starts at 0 for the cases that give it no value.
-Manoeuvre AirCombatGoal::pursuit(float height, float ref) const {
+// The elevator starts at 0 for the cases that give it no value. Each test
+// of a side takes the angle's size: a target on the left is flown at as one
+// on the right.
+Manoeuvre AirCombatGoal::pursuit(float height, float ref) {
   const SensorValues& v = pilot_.sensed();
   const float a = v.aimAzimuth, e = v.aimElevation, k = v.aimClock;
   Manoeuvre m;
   m.throttle = kCombatThrottle;
   m.aileron = 2.0f * a;
   if (v.heightAboveGround > 500.0f && std::fabs(k) <= 90.0f && std::fabs(a) + std::fabs(e) > 7.0f)
-    m.aileron = std::min(2.5f * a, 1.5f * k);
-  if (a < 30.0f && height <= ref) m.elevator = e;
+    m.aileron = std::fabs(2.5f * a) < std::fabs(1.5f * k) ? 2.5f * a : 1.5f * k;
+  if (std::fabs(a) < 30.0f && height <= ref) m.elevator = e + trackingPull(e);
   const float limit = v.elevator > 35.0f ? 23.0f : 15.0f;
   if (!v.stallRecovery && (std::fabs(k) < limit || std::fabs(v.roll) - 90.0f < 25.0f))
     m.elevator += e;
-  m.rudder = std::fabs(v.pitch) <= 20.0f && k >= limit ? 1.5f * a : 0.0f;
+  m.rudder = std::fabs(v.pitch) <= 20.0f && std::fabs(k) >= limit ? 1.5f * a : 0.0f;
   return m;
 }
 
+// Banked to either side, the turn pulls.
 Manoeuvre AirCombatGoal::breakTurn() const {
   const SensorValues& v = pilot_.sensed();
   Manoeuvre m;
   m.throttle = kCombatThrottle;
   m.aileron = (v.aimElevation > 0.0f ? 80.0f : -80.0f) - v.roll;
-  m.elevator = v.roll > 50.0f ? 100.0f - 2.0f * m.aileron : v.pitch * 0.011111111f * 0.25f;
+  m.elevator = std::fabs(v.roll) > 50.0f ? 100.0f - 2.0f * std::fabs(m.aileron)
+                                         : v.pitch * 0.011111111f * 0.25f;
   return m;
 }
 
@@ -150,6 +167,7 @@ void AirCombatGoal::execute(float dt) {
   }
   tacticTimer -= dt;
   const float ref = referenceHeight();
+  tracking_ = false;
   Manoeuvre m;
   switch (tactic) {
     case kBreak: m = breakTurn(); break;
@@ -160,6 +178,7 @@ void AirCombatGoal::execute(float dt) {
     case 3: m = pursuit(ref, ref); break;  // 1..3 fly the pursuit
     default: m = extend(ref + 650.0f); break;
   }
+  if (!tracking_) heldPull_ = 0.0f;
   // Aim assist: a small turn toward the aim point, turned by the bank into
   // pitch and heading.
   const float a = v.aimAzimuth, e = v.aimElevation;
@@ -173,14 +192,17 @@ void AirCombatGoal::execute(float dt) {
   c.setAileron(std::clamp(m.aileron, -100.0f, 100.0f));
   c.setElevator(std::clamp(m.elevator, -100.0f, 100.0f));
   c.setRudder(std::clamp(m.rudder, -100.0f, 100.0f));
-  const bool firing = (v.trigger & kGunMask) != 0;
-  const bool onTarget = std::fabs(a) + std::fabs(e) < kGunCone && v.slantRange < kGunRange;
+  const bool firing = (v.trigger & AircraftSensor::kGunMask) != 0;
+  // No farther than the rounds fly: fired beyond it, they empty the guns
+  // before the fight comes close.
+  const float range = v.gunReach > 0.0f ? std::min(kGunRange, v.gunReach) : kGunRange;
+  const bool onTarget = std::fabs(a) + std::fabs(e) < kGunCone && v.slantRange < range;
   if (onTarget && !firing) {
-    c.setTrigger(kGunMask, true);
-    v.trigger |= kGunMask;
+    c.setTrigger(AircraftSensor::kGunMask, true);
+    v.trigger |= AircraftSensor::kGunMask;
   } else if (!onTarget && firing) {
-    c.setTrigger(kGunMask, false);
-    v.trigger &= ~kGunMask;
+    c.setTrigger(AircraftSensor::kGunMask, false);
+    v.trigger &= ~AircraftSensor::kGunMask;
   }
 }
 

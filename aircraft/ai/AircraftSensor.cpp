@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "aircraft/ai/AITable.h"
+#include "aircraft/ai/Angles.h"
+#include "aircraft/ai/GunSolution.h"
 #include "aircraft/ai/LoadGovernor.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/entity/Ground.h"
@@ -17,14 +19,6 @@ namespace aircraft {
 namespace {
 
 constexpr float kMphToMs = 0.447f;
-
-float fold(double degrees) {
-  while (degrees > 180.0) degrees -= 360.0;
-  while (degrees <= -180.0) degrees += 360.0;
-  return float(degrees);
-}
-
-float atan2Deg(float y, float x) { return fold(std::atan2(double(y), double(x)) * kRadToDeg); }
 
 bool oneShot(int item) {
   switch (item) {
@@ -126,10 +120,10 @@ void AircraftSensor::refreshAttitude() {
   if (!fm) return;
   const FMState& s = fm->state();
   v.previousPitch = v.pitch, v.previousRoll = v.roll, v.previousHeading = v.heading;
-  float pitch = fold(s.pitch), roll = fold(s.bank), heading = fold(s.heading);
+  float pitch = foldDegrees(s.pitch), roll = foldDegrees(s.bank), heading = foldDegrees(s.heading);
   if (std::fabs(pitch) > 90.0f) {
-    roll = fold(roll + 180.0f);
-    heading = fold(heading + 180.0f);
+    roll = foldDegrees(roll + 180.0f);
+    heading = foldDegrees(heading + 180.0f);
   }
   v.pitch = pitch, v.roll = roll, v.heading = heading;
   worldToBody_ = s.worldToBody;
@@ -211,18 +205,26 @@ void AircraftSensor::refreshTarget() {
   v.previousSlantRange = v.slantRange;
   v.slantRange = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
   v.closingRate = (v.previousSlantRange - v.slantRange) / dt;
-  v.targetAzimuth = atan2Deg(r.x, r.y);
-  v.targetClock = fold(90.0 - atan2Deg(r.z, r.x));
-  v.targetElevation = atan2Deg(r.z, r.y);
+  v.targetAzimuth = atan2Degrees(r.x, r.y);
+  v.targetClock = foldDegrees(90.0 - atan2Degrees(r.z, r.x));
+  v.targetElevation = atan2Degrees(r.z, r.y);
   // The lead: the target's velocity relative to our own, in body axes.
   const Point3F w = worldToBody_.apply(target->getVelocity() - aircraft_->getVelocity());
   const float t = v.slantRange / kMuzzleSpeed;
-  v.aimAzimuth = atan2Deg(r.x + w.x * t, r.y + w.y * t);
-  v.aimClock = fold(90.0 - atan2Deg(r.z + w.z * t, r.x + w.x * t));
-  v.aimElevation = atan2Deg(r.z + w.z * t, r.y);
-  v.lagAzimuth = atan2Deg(r.x - w.x * t, r.y - w.y * t);
-  v.lagClock = fold(90.0 - atan2Deg(r.z - w.z * t, r.x - w.x * t));
-  v.lagElevation = atan2Deg(r.z - w.z * t, r.y);
+  // The aim is the guns': along their line, at their rounds' speed and fall
+  // (looked for once a scan until found).
+  if (!gunLineKnown_ && scanClock_ == 0.0f) {
+    gunLineKnown_ = gunLineOf(*aircraft_, kGunMask, gunLine_);
+    v.gunReach = gunLine_.reach;
+  }
+  const AimAngles aim =
+      aimAngles(worldToBody_.apply(d), w, worldToBody_.apply(Point3F(0, 0, 1)), gunLine_);
+  v.aimAzimuth = aim.azimuth;
+  v.aimClock = aim.clock;
+  v.aimElevation = aim.elevation;
+  v.lagAzimuth = atan2Degrees(r.x - w.x * t, r.y - w.y * t);
+  v.lagClock = foldDegrees(90.0 - atan2Degrees(r.z - w.z * t, r.x - w.x * t));
+  v.lagElevation = atan2Degrees(r.z - w.z * t, r.y);
 }
 
 void AircraftSensor::secondScan() {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "Core/code/Point.h"
+#include "aircraft/ai/GunSolution.h"
 #include "aircraft/fm/FMState.h"
 
 class Entity;
@@ -65,6 +66,7 @@ struct SensorValues {
   bool stalled = false, stallRecovery = false;
   bool gearDown = true;
   uint32_t trigger = 0;
+  float gunReach = 0;  // metres the guns' rounds fly; 0 not known
 
   Entity* target = nullptr;
   int targetType = 0;
@@ -105,7 +107,8 @@ class AircraftSensor : public ObjectSensor {
   SensorValues values;
   static constexpr float kScanInterval = 3.0f;   // seconds
   static constexpr float kScanRange = 15000.0f;  // metres
-  static constexpr float kMuzzleSpeed = 800.0f;  // m/s, for the lead
+  static constexpr float kMuzzleSpeed = 800.0f;  // m/s, for the lag angles
+  static constexpr uint32_t kGunMask = 3;        // the guns the pilot fires
   // A pilot keeps his target while it is nearer than this many times the nearest enemy.
   static constexpr float kKeepTarget = 1.5f;
   // How far ahead (seconds flown straight on) the ground is looked at, and how often.
@@ -121,6 +124,8 @@ class AircraftSensor : public ObjectSensor {
   void secondScan();
 
   Aircraft* aircraft_;
+  GunLine gunLine_;  // the nose at 800 m/s until the guns are known
+  bool gunLineKnown_ = false;
   Rotation3 worldToBody_{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
   float scanClock_ = 0.0f;
   float secondClock_ = 0.0f;

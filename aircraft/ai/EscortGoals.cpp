@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aircraft/ai/AIPilot.h"
+#include "aircraft/ai/Angles.h"
 #include "aircraft/entity/Aircraft.h"
 #include "world/maths/SimUnits.h"
 
@@ -18,12 +19,6 @@ constexpr float kCruiseThrottle = 65.0f;
 constexpr float kMostBank = 30.0f;  // degrees, flying with the charge
 
 float horizontal(const Point3F& d) { return std::hypot(d.x, d.y); }
-
-float fold(float degrees) {
-  while (degrees > 180.0f) degrees -= 360.0f;
-  while (degrees <= -180.0f) degrees += 360.0f;
-  return degrees;
-}
 
 }  // namespace
 
@@ -62,7 +57,7 @@ void FlyWithChargeGoal::execute(float) {
   target = station + along * kCarrot;
   const Point3F toward = target - v.position;
   const float bearing = float(std::atan2(double(toward.x), double(toward.y)) * kRadToDeg);
-  const float error = fold(bearing - v.heading);
+  const float error = foldDegrees(bearing - v.heading);
   const float bank = std::clamp(2.0f * error, -kMostBank, kMostBank);
   c.setAileron(std::clamp(3.0f * (bank - v.roll), -100.0f, 100.0f));
   const float pitch = std::clamp(0.05f * (station.z - v.position.z), -8.0f, 8.0f);

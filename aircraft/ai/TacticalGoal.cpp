@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "aircraft/ai/AIPilot.h"
+#include "aircraft/ai/Angles.h"
 #include "world/maths/SimUnits.h"
 
 namespace aircraft {
@@ -12,12 +13,6 @@ namespace {
 constexpr float kSlowFlight = 53.64f;  // m/s (120 mph): below it the pilot holds the pitch level
 constexpr float kTakeoffHeight = 20.0f;
 constexpr float kTakeoffThrottle = 94.5f;
-
-float fold(float degrees) {
-  while (degrees > 180.0f) degrees -= 360.0f;
-  while (degrees <= -180.0f) degrees += 360.0f;
-  return degrees;
-}
 
 }  // namespace
 
@@ -34,7 +29,7 @@ void AchievePositionGoal::execute(float) {
   ObjectControl& c = pilot_.control();
   const Point3F d = target - v.position;
   const float bearing = float(std::atan2(double(d.x), double(d.y)) * kRadToDeg);
-  const float error = fold(bearing - v.heading);
+  const float error = foldDegrees(bearing - v.heading);
   const float bank = std::clamp(2.0f * error, -45.0f, 45.0f);
   c.setAileron(std::clamp(3.0f * (bank - v.roll), -100.0f, 100.0f));
   const bool fast = v.airspeed > kSlowFlight;
@@ -64,7 +59,7 @@ void TakeoffGoal::execute(float dt) {
     v.engine = true;
   }
   if (v.throttle < kTakeoffThrottle) c.setThrottle(v.throttle + 10.0f * dt);
-  float rudder = fold(initialHeading - v.heading);
+  float rudder = foldDegrees(initialHeading - v.heading);
   if (std::fabs(rudder) <= 1.0f) rudder = 0.0f;
   c.setRudder(std::clamp(rudder, -100.0f, 100.0f));
   c.setAileron(std::clamp(-2.0f * v.roll, -100.0f, 100.0f));

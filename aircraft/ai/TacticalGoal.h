@@ -63,8 +63,9 @@ class AirCombatGoal : public TacticalGoal {
   int chooseTactic() const;
 
   Manoeuvre extend(float height) const;
-  Manoeuvre attack(float referenceHeight) const;
-  Manoeuvre pursuit(float height, float referenceHeight) const;
+  // Both track a target ahead with a held pull (below).
+  Manoeuvre attack(float referenceHeight);
+  Manoeuvre pursuit(float height, float referenceHeight);
   Manoeuvre breakTurn() const;
 
   int tactic = 0;
@@ -72,6 +73,9 @@ class AirCombatGoal : public TacticalGoal {
 
  private:
   float referenceHeight() const;
+  float trackingPull(float elevation);
+  float heldPull_ = 0.0f;  // elevator, while tracking
+  bool tracking_ = false;  // this step
 };
 
 }  // namespace aircraft

@@ -115,6 +115,11 @@ void Gun::update(float dt) {
   for (int n = 0; n < armament_.guns; ++n) fireRound(n, tracer, dt);
 }
 
+float Gun::reach() const {
+  if (weapon_.kind != kBulletKind || !(weapon_.muzzleSpeed > 0)) return 0.0f;
+  return kBulletClearance + kGunRoundLifetime * weapon_.muzzleSpeed;
+}
+
 void Gun::fireRound(int gun, bool tracer, float dt) {
   Muzzle muzzle;
   if (!carrier_ || !carrier_->muzzle(mountGroup_, mountSide_, gun, &muzzle)) return;

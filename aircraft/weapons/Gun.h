@@ -88,6 +88,9 @@ class Gun {
   float interval() const { return interval_; }
   int32_t mountKind() const { return armament_.mountKind; }
   int32_t ammunitionCount() const { return armament_.ammunition; }
+  // How far a round of this gun flies before it is spent (metres, without
+  // the air's drag): no farther does it hit.
+  float reach() const;
   const WeaponRecord& weapon() const { return weapon_; }
 
  private:

@@ -1,5 +1,6 @@
 #include "aircraft/weapons/WeaponStations.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace aircraft {
@@ -53,6 +54,17 @@ void WeaponStations::muzzleSpeedStats(uint32_t mask, float* mean, float* deviati
   }
   if (mean) *mean = average;
   if (deviation) *deviation = count ? spread / float(count) : 0.0f;
+}
+
+float WeaponStations::reach(uint32_t mask) const {
+  float farthest = 0;
+  for (const auto& gun : guns_) {
+    if (!inMask(*gun, mask)) continue;
+    const float r = gun->reach();
+    if (!(r > 0)) return 0;
+    farthest = std::max(farthest, r);
+  }
+  return farthest;
 }
 
 void WeaponStations::fire(uint32_t mask, int32_t latch) {

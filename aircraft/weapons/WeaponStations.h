@@ -28,6 +28,9 @@ class WeaponStations {
   // Over the guns of the mask: the mean muzzle speed and the mean absolute
   // deviation from it, 0 when none; either output may be null.
   void muzzleSpeedStats(uint32_t mask, float* mean, float* deviation) const;
+  // The farthest the rounds of the mask's guns fly before they are spent;
+  // 0 when none or one of them is not limited by its gun.
+  float reach(uint32_t mask) const;
   void fire(uint32_t mask, int32_t latch);
   void ceaseFire(uint32_t mask);
   float weight() const { return 0; }

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/ai/AITable.h"
+#include "aircraft/ai/GunSolution.h"
 #include "aircraft/ai/LoadGovernor.h"
 
 namespace {
@@ -13,13 +15,14 @@ using namespace aircraft;
 // Records the last value of each command.
 struct RecordingControl : ObjectControl {
   float aileron = -999, elevator = -999, rudder = -999, throttle = -999, speed = -999;
+  bool firing = false;
   void setPosition(const Point3F&) override {}
   void setOrientation(float, float, float) override {}
   void setAileron(float v) override { aileron = v; }
   void setElevator(float v) override { elevator = v; }
   void setRudder(float v) override { rudder = v; }
   void setThrottle(float v) override { throttle = v; }
-  void setTrigger(uint32_t, bool) override {}
+  void setTrigger(uint32_t, bool on) override { firing = on; }
   void setEngine(bool) override {}
   void setGear(bool) override {}
   void setSpeed(float v) override { speed = v; }
@@ -40,6 +43,13 @@ struct AIPilots : ::testing::Test {
     control = c.get();
     pilot =
         std::make_unique<AIPilot>(orders, std::make_unique<AircraftSensor>(nullptr), std::move(c));
+  }
+  // A pilot flying to a point far off: after three steps its goal is current.
+  void flyToAPoint() {
+    make({{Point3F(0, 50000, 50), {}, kOrderFlyTo, kOrderNone}});
+    pilot->update(0.05f);
+    pilot->update(0.05f);  // adds the goal
+    pilot->update(0.05f);  // runs it: now there is a current goal of kind 0
   }
 };
 
@@ -107,11 +117,8 @@ TEST_F(AIPilots, TheTerrainCheckTakesOverLowDownUntil350MetresAreReached) {
 // A dive that the height 5 s ahead alone would let go on, and ground rising
 // ahead of a level aircraft: both take the goals' control away.
 TEST_F(AIPilots, TheTerrainCheckSeesThePullOutAndTheGroundAhead) {
-  make({{Point3F(0, 50000, 50), {}, kOrderFlyTo, kOrderNone}});
+  flyToAPoint();
   SensorValues& v = pilot->sensed();
-  pilot->update(0.05f);
-  pilot->update(0.05f);
-  pilot->update(0.05f);
   ASSERT_NE(pilot->currentGoal(), nullptr);
   v.airspeed = v.trueAirspeed = 150.0f, v.loadLimit = 6.0f;
   v.heightAboveGround = 700.0f, v.verticalSpeed = -100.0f;  // 200 m left after 5 s
@@ -130,11 +137,8 @@ TEST_F(AIPilots, TheTerrainCheckSeesThePullOutAndTheGroundAhead) {
 // the nose toward the ground: the stick is centred while the wings come
 // level, and the pull comes once they are.
 TEST_F(AIPilots, TheTerrainRecoveryCentresTheStickWhileItRollsTheWingsLevel) {
-  make({{Point3F(0, 50000, 50), {}, kOrderFlyTo, kOrderNone}});
+  flyToAPoint();
   SensorValues& v = pilot->sensed();
-  pilot->update(0.05f);
-  pilot->update(0.05f);
-  pilot->update(0.05f);
   ASSERT_NE(pilot->currentGoal(), nullptr);
   v.heightAboveGround = 200.0f, v.worldHeight = 200.0f, v.verticalSpeed = -60.0f;
   struct Case {
@@ -149,6 +153,130 @@ TEST_F(AIPilots, TheTerrainRecoveryCentresTheStickWhileItRollsTheWingsLevel) {
   v.roll = 10.0f, v.pitch = -30.0f;
   EXPECT_FALSE(pilot->terrainCheck());
   EXPECT_EQ(control->elevator, 100.0f);  // level enough: pull out
+}
+
+// A target on the left is flown at as one on the right: mirrored, the
+// manoeuvres give mirrored aileron and rudder and the same elevator.
+TEST_F(AIPilots, ThePursuitFliesBothSidesAlike) {
+  make({});
+  AirCombatGoal goal(*pilot, 0.8f);
+  SensorValues& v = pilot->sensed();
+  struct Case {
+    float azimuth, elevation, clock, roll, height;
+  } cases[] = {{-40, 10, -60, -20, 1000},
+               {-170, 30, -10, -70, 1000},
+               {-10, 5, -30, -60, 300},
+               {-60, -20, -150, -95, 1000}};
+  for (const Case& c : cases) {
+    Manoeuvre m[2];
+    for (int side = 0; side < 2; ++side) {
+      const float s = side ? -1.0f : 1.0f;
+      v.aimAzimuth = s * c.azimuth, v.aimClock = s * c.clock, v.roll = s * c.roll;
+      v.aimElevation = c.elevation, v.heightAboveGround = c.height;
+      m[side] = goal.pursuit(0.0f, 0.0f);
+    }
+    EXPECT_FLOAT_EQ(m[0].aileron, -m[1].aileron) << c.azimuth;
+    EXPECT_FLOAT_EQ(m[0].rudder, -m[1].rudder) << c.azimuth;
+    EXPECT_FLOAT_EQ(m[0].elevator, m[1].elevator) << c.azimuth;
+  }
+}
+
+// The break turns to the side the aim's elevation names; banked past 50
+// degrees to either side, it pulls.
+TEST_F(AIPilots, TheBreakTurnPullsToTheLeftAsToTheRight) {
+  make({});
+  AirCombatGoal goal(*pilot, 0.8f);
+  SensorValues& v = pilot->sensed();
+  for (float roll : {80.0f, 60.0f, 20.0f}) {
+    Manoeuvre b[2];
+    for (int side = 0; side < 2; ++side) {
+      const float s = side ? -1.0f : 1.0f;
+      v.aimElevation = s * 10.0f, v.roll = s * roll;
+      b[side] = goal.breakTurn();
+    }
+    EXPECT_FLOAT_EQ(b[0].aileron, -b[1].aileron) << roll;
+    EXPECT_FLOAT_EQ(b[0].elevator, b[1].elevator) << roll;
+    if (roll == 80.0f) {
+      EXPECT_FLOAT_EQ(b[0].elevator, 100.0f);
+    }
+  }
+}
+
+// Behind a target that turns, the elevation off the guns' line stays: the
+// pull grows while it does, and lets go once the tracking ends.
+TEST_F(AIPilots, ThePursuitPullsOnWhileTheAimStaysAboveTheGuns) {
+  make({});
+  pilot->update(0.05f);
+  pilot->update(0.05f);  // the step the goals run at
+  AirCombatGoal goal(*pilot, 0.8f);
+  SensorValues& v = pilot->sensed();
+  v.aimAzimuth = 1.0f, v.aimElevation = 5.0f, v.aimClock = 10.0f, v.heightAboveGround = 1000.0f;
+  float last = goal.pursuit(0.0f, 0.0f).elevator;
+  EXPECT_GT(last, 2.0f * 5.0f);  // more than the elevation alone asks
+  for (int step = 0; step < 10; ++step) {
+    const float now = goal.pursuit(0.0f, 0.0f).elevator;
+    EXPECT_GT(now, last);
+    last = now;
+  }
+  v.aimElevation = -5.0f;
+  EXPECT_LT(goal.pursuit(0.0f, 0.0f).elevator, last);  // above the target: it eases off
+}
+
+// No farther than the rounds fly, and without their reach known the 1,200 m
+// of old.
+TEST_F(AIPilots, TheGunsFireWithinTheReachOfTheirRounds) {
+  make({});
+  AirCombatGoal goal(*pilot, 0.8f);
+  SensorValues& v = pilot->sensed();
+  struct Case {
+    float reach, range;
+    bool fires;
+  } cases[] = {{700, 800, false}, {700, 650, true}, {0, 1100, true}, {0, 1300, false}};
+  for (const Case& c : cases) {
+    v.gunReach = c.reach, v.slantRange = c.range, v.aimAzimuth = 0.5f, v.aimElevation = 1.0f;
+    goal.execute(0.05f);
+    EXPECT_EQ(control->firing, c.fires) << c.reach << " " << c.range;
+  }
+  v.aimAzimuth = 3.0f;  // off the guns' line
+  goal.execute(0.05f);
+  EXPECT_FALSE(control->firing);
+}
+
+// Rounds fired where the aim says meet the target: guns set above the nose
+// toward a point ahead, a target crossing, climbing or drawing away, the
+// rounds falling on the way.
+TEST(GunSolution, RoundsFiredAlongTheAimMeetTheTarget) {
+  GunLine guns;
+  guns.muzzle = Point3F(-1.0f, 3.0f, 0.4f);
+  guns.direction = Point3F(0.005f, 200.0f, 9.6f) / Point3F(0.005f, 200.0f, 9.6f).len();
+  guns.muzzleSpeed = 750.0f;
+  const Point3F up(0.0f, 0.1f, 0.995f);  // nose 6 degrees below the horizon
+  struct Case {
+    Point3F relative, velocity;
+  } cases[] = {
+      {{20, 300, 10}, {-90, 5, 0}}, {{-5, 150, -8}, {10, -20, 40}}, {{30, 500, 40}, {0, 60, -10}}};
+  for (const Case& c : cases) {
+    const AimAngles aim = aimAngles(c.relative, c.velocity, up, guns);
+    // The aim's line in the guns' frame, turned back into the body's.
+    const float ta = std::tan(aim.azimuth * 0.0174532925f),
+                te = std::tan(aim.elevation * 0.0174532925f);
+    Point3F a = Point3F(ta, 1.0f, te) / Point3F(ta, 1.0f, te).len();
+    const Point3F& d = guns.direction;
+    const float el = std::atan2(d.z, std::hypot(d.x, d.y)), az = std::atan2(d.x, d.y);
+    const Point3F pitched(a.x, a.y * std::cos(el) - a.z * std::sin(el),
+                          a.y * std::sin(el) + a.z * std::cos(el));
+    const Point3F line(pitched.x * std::cos(az) + pitched.y * std::sin(az),
+                       -pitched.x * std::sin(az) + pitched.y * std::cos(az), pitched.z);
+    float nearest = 1e9f;
+    for (float t = 0.0f; t < 1.0f; t += 0.0005f) {
+      const Point3F round = guns.muzzle + line * (guns.muzzleSpeed * t) - up * (4.903f * t * t);
+      nearest = std::min(nearest, (round - (c.relative + c.velocity * t)).len());
+    }
+    EXPECT_LT(nearest, 0.5f) << c.relative.y;
+    // Aimed along the nose at 800 m/s, as before, the rounds pass metres off.
+    const AimAngles nose = aimAngles(c.relative, c.velocity, Point3F(0, 0, 0), GunLine{});
+    EXPECT_GT(std::fabs(nose.elevation - aim.elevation) * c.relative.y * 0.0174532925f, 2.0f);
+  }
 }
 
 // The pull eases off as the load nears the limit, and pushing at half of it.
