@@ -127,6 +127,9 @@ bool readFixture(const std::string& path, FlightFixture& out, std::string& error
         out.retrySeeds.push_back(more);
       }
       ok = ok && words.eof();
+    } else if (key == "pooled") {
+      std::string more;
+      ok = out.pooled = !(words >> more);
     } else if (key == "toggles") {
       static const std::pair<const char*, uint32_t> names[] = {
           {"ammunition", FlyNowUnlimitedAmmunition},

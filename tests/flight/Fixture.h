@@ -28,6 +28,9 @@ struct FlightFixture {
   // its most aircraft at once are unmet: for what chance makes likely but
   // not certain in one flight. Every flight flown must pass every other check.
   std::vector<int32_t> retrySeeds;
+  // Every seed flies, and the `expect` lines hold over the events of all
+  // their flights together: for a figure whose one flight is chance.
+  bool pooled = false;
   // The player's flight starts parked at this aerodrome (its place among the
   // theatre's aerodromes) on a free flight; -1: a Fly Now dogfight in the air.
   int32_t base = -1;

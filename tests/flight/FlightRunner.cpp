@@ -211,30 +211,45 @@ std::map<uint32_t, int> eventCounts() {
   return counts;
 }
 
-// Whether the debrief log holds what the fixture expects; a shortfall is
-// told, and is the one failure another seed may still mend.
-bool expectationsMet(const FlightFixture& fixture) {
+// The debrief log's events of each of the fixture's expectations' codes.
+std::vector<int> expectedEvents(const FlightFixture& fixture) {
   const std::map<uint32_t, int> counts = eventCounts();
   std::printf("flightrunner: debrief events by code:");
   for (const auto& [code, n] : counts) std::printf(" %u x%d", code, n);
   std::printf("\n");
-  bool met = true;
+  std::vector<int> found;
   for (const FlightFixture::Expectation& e : fixture.expected) {
-    int found = 0;
-    std::string codes;
+    int n = 0;
     for (uint32_t code : e.codes) {
       auto at = counts.find(code);
-      if (at != counts.end()) found += at->second;
-      codes += " " + std::to_string(code);
+      if (at != counts.end()) n += at->second;
     }
-    if (found < e.count) {
-      std::fprintf(stderr, "flightrunner: %d debrief events of code%s, not %d or more\n", found,
-                   codes.c_str(), e.count);
-      met = false;
-    }
+    found.push_back(n);
+  }
+  return found;
+}
+
+// Whether the events found (one count an expectation, of one flight or of
+// several) are what the fixture expects; a shortfall is told, and is the one
+// failure another seed may still mend.
+bool expectationsMet(const FlightFixture& fixture, const std::vector<int>& found,
+                     const std::string& over) {
+  bool met = true;
+  for (size_t k = 0; k < fixture.expected.size(); ++k) {
+    const FlightFixture::Expectation& e = fixture.expected[k];
+    if (found[k] >= e.count) continue;
+    std::string codes;
+    for (uint32_t code : e.codes) codes += " " + std::to_string(code);
+    std::fprintf(stderr, "flightrunner: %d debrief events of code%s%s, not %d or more\n", found[k],
+                 codes.c_str(), over.c_str(), e.count);
+    met = false;
   }
   return met;
 }
+
+// Where a flight of a pooled fixture writes its expectations' counts for
+// the flights' parent to add up; -1: no pool.
+int pooledCounts = -1;
 
 // The theatre's aerodrome of that place among them, or of that landmark
 // number; null for none.
@@ -738,7 +753,11 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
     fail(std::to_string(samples) + " position samples in the debrief log, not about " +
          std::to_string(expected));
   if (fs::exists("assert.log")) fail("assert.log was written");
-  const bool met = expectationsMet(fixture) && enoughAircraft;
+  const std::vector<int> found = expectedEvents(fixture);
+  if (pooledCounts >= 0 && write(pooledCounts, found.data(), found.size() * sizeof(int)) !=
+                               ssize_t(found.size() * sizeof(int)))
+    fail("the flight's counts could not be handed on");
+  const bool met = (fixture.pooled || expectationsMet(fixture, found, "")) && enoughAircraft;
 
   frame();
   rmShutdown();
@@ -787,9 +806,44 @@ int flyInChild(const FlightFixture& fixture, int perSide, double minutes, const 
   return WEXITSTATUS(how);
 }
 
+// The flight flown with every one of the fixture's seeds, its expectations
+// held over all the flights' events together.
+int flyEverySeedPooled(FlightFixture fixture, int perSide, double minutes, const KeyScript& keys) {
+  int ends[2];
+  if (pipe(ends) != 0) return kFailed;
+  pooledCounts = ends[1];
+  std::vector<int32_t> seeds{fixture.seed};
+  seeds.insert(seeds.end(), fixture.retrySeeds.begin(), fixture.retrySeeds.end());
+  std::vector<int> pooled(fixture.expected.size(), 0);
+  int status = kPassed;
+  for (int32_t seed : seeds) {
+    fixture.seed = seed;
+    std::printf("flightrunner: flying seed %d of the pool\n", seed);
+    const int flown = flyInChild(fixture, perSide, minutes, keys);
+    std::vector<int> found(pooled.size(), 0);
+    const ssize_t size = ssize_t(found.size() * sizeof(int));
+    // Only a flight that ran to its end wrote its counts.
+    if (flown != kPassed || read(ends[0], found.data(), size_t(size)) != size) {
+      status = kFailed;
+      break;
+    }
+    for (size_t k = 0; k < found.size(); ++k) pooled[k] += found[k];
+  }
+  close(ends[0]);
+  close(ends[1]);
+  pooledCounts = -1;
+  if (status != kPassed) return status;
+  std::printf("flightrunner: the pool's %zu flights' events:", seeds.size());
+  for (size_t k = 0; k < pooled.size(); ++k) std::printf(" %d", pooled[k]);
+  std::printf("\n");
+  const std::string over = " over " + std::to_string(seeds.size()) + " flights";
+  return expectationsMet(fixture, pooled, over) ? kPassed : kFailed;
+}
+
 // The flight flown with each of the fixture's seeds in turn while it falls
 // short of its expectations alone.
 int flyWithEachSeed(FlightFixture fixture, int perSide, double minutes, const KeyScript& keys) {
+  if (fixture.pooled) return flyEverySeedPooled(fixture, perSide, minutes, keys);
   if (fixture.retrySeeds.empty()) return flyInOwnFolder(fixture, perSide, minutes, keys);
   int status = flyInChild(fixture, perSide, minutes, keys);
   for (int32_t seed : fixture.retrySeeds) {
