@@ -56,7 +56,7 @@ for flight in "${flights[@]}"; do
   read -r name _ <<<"$flight"
   echo "== $name"
   for seed in $seeds; do
-    grep -E "^flightrunner: (combat|escort|aircraft [0-9]+ side|.*left the numbers)" \
+    grep -E "^flightrunner: (combat|escort|bombs|aircraft [0-9]+ side|.*left the numbers)" \
       "$out/$name-$seed.log" | sed -e "s/^flightrunner:/  seed $seed:/"
   done
   # Sums over the seeds: losses by cause, hits, kills, the pooled share of

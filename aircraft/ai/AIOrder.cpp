@@ -11,6 +11,7 @@ AIOrder makeOrder(int32_t kind, const AIOrderSource& source) {
     order.point = source.point;
     order.offset = source.offset;
     order.hasPoint = source.point.x != 0.0f || source.point.y != 0.0f || source.point.z != 0.0f;
+    order.bombTarget = source.bombTarget;
   }
   return order;
 }

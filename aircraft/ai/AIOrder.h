@@ -27,6 +27,7 @@ struct AIOrderSource {
   int32_t kind = kOrderNone;
   int32_t secondKind = kOrderNone;  // another order after this one, unless none
   bool withCharge = false;          // a way point of the flight this one escorts
+  bool bombTarget = false;          // the way point over the target: the bombs fall on it
 };
 
 struct AIOrder {
@@ -36,6 +37,7 @@ struct AIOrder {
   Point3F point{0.0f, 0.0f, 0.0f};
   bool hasPoint = false;
   bool withCharge = false;
+  bool bombTarget = false;
 };
 
 // Entries with a second kind give two orders; only kinds 4 and 5 keep the

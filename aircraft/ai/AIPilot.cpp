@@ -6,6 +6,7 @@
 #include "aircraft/ai/AITable.h"
 #include "aircraft/ai/EscortGoals.h"
 #include "aircraft/entity/Aircraft.h"
+#include "aircraft/weapons/WeaponStations.h"
 #include "world/maths/SimUnits.h"
 
 namespace aircraft {
@@ -28,6 +29,8 @@ constexpr float kReactionSeconds = 0.5f;
 constexpr float kAirborne = 15.0f;
 constexpr float kWaitAhead = 3000.0f;
 constexpr float kWaitHeight = 1000.0f;
+// The bombs go while they would fall this near the target (metres).
+constexpr float kBombReach = 300.0f;
 
 }  // namespace
 
@@ -36,6 +39,8 @@ AIPilot::AIPilot(const std::vector<AIOrderSource>& orders, std::unique_ptr<Aircr
     : sensor_(std::move(sensor)), control_(std::move(control)), orders_(buildOrders(orders)) {
   sensor_->request(kItemBatch);
   sensor_->request(kItemOwnType);
+  for (const AIOrder& order : orders_)
+    if (order.bombTarget) sensor_->request(kItemBombs);
 }
 
 std::unique_ptr<AIPilot> AIPilot::create(Aircraft& aircraft,
@@ -113,6 +118,7 @@ void AIPilot::update(float dt) {
     else
       runOrder(dt);
   }
+  bombRun();
   if (!waiting && goals_.empty() && current_ + 1 < orders_.size()) {
     ++orders_[current_].visitMark;
     ++current_;
@@ -172,6 +178,24 @@ bool AIPilot::terrainCheck() {
     control_->setElevator(0.0f);
   }
   return false;
+}
+
+// Toward the target the bombs go while they would fall within reach of it:
+// a stick of them, two a second, across the aim point.
+void AIPilot::bombRun() {
+  const AIOrder* order = currentOrder();
+  const SensorValues& v = sensed();
+  bool release = false;
+  if (order && order->bombTarget && v.bombs > 0 && step_ > 0.0f) {
+    const Point3F velocity = (v.position - v.previousPosition) / step_;
+    const float h = std::max(v.heightAboveGround, 0.0f), vz = velocity.z;
+    const float fall = (vz + std::sqrt(vz * vz + 2.0f * kGravity * h)) / kGravity;
+    release = std::hypot(v.position.x + velocity.x * fall - order->point.x,
+                         v.position.y + velocity.y * fall - order->point.y) < kBombReach;
+  }
+  if (release == bombing_) return;
+  control_->setTrigger(mountMask(kBombMount), release);
+  bombing_ = release;
 }
 
 void AIPilot::runGoals(float dt) {

@@ -72,6 +72,7 @@ class AIPilot {
   // A way point's goal: reach it, or with a charge on it fly with the charge.
   std::unique_ptr<TacticalGoal> wayPointGoal(const AIOrder& order, float priority);
   bool guards(const AIOrder& order, const Entity& target) const;
+  void bombRun();
 
   std::unique_ptr<AircraftSensor> sensor_;
   std::unique_ptr<ObjectControl> control_;
@@ -88,6 +89,7 @@ class AIPilot {
   bool followedCharge_ = false;
   bool formation_ = false;
   size_t leaderOrder_ = 0;
+  bool bombing_ = false;  // the bombs' trigger held
 };
 
 }  // namespace aircraft

@@ -11,6 +11,8 @@
 #include "aircraft/entity/Ground.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/gear/AC_Gear.h"
+#include "aircraft/weapons/Gun.h"
+#include "aircraft/weapons/WeaponStations.h"
 #include "world/database/EntityWorld.h"
 #include "world/entity/Sides.h"
 #include "world/maths/SimUnits.h"
@@ -83,6 +85,13 @@ void AircraftSensor::refresh(int item) {
     case kItemConstant11: v.constant11 = 20.0f; break;
     case kItemLoad: v.loadLimit = manoeuvreLoadLimit(*aircraft_); break;
     case kItemGroundAhead: refreshGroundAhead(); break;
+    case kItemBombs: {
+      v.bombs = 0;
+      if (const WeaponStations* stations = aircraft_->getArmament())
+        for (const auto& gun : stations->guns())
+          if (gun->mountKind() == kBombMount) v.bombs += int(gun->ammunition());
+      break;
+    }
     case kItemElevatorReadBack: v.elevator = aircraft_->getElevator(); break;
     case kItemRudderReadBack: v.rudder = aircraft_->getRudder(); break;
     case kItemThrottleReadBack: v.throttle = aircraft_->getThrottle(); break;

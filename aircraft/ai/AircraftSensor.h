@@ -31,6 +31,7 @@ enum SensorItem : int {
   kItemLoad = 12,         // the load the pilot flies to
   kItemGroundAhead = 13,  // the least height above the ground along the path ahead
   kItemWayPoint = 14,     // requested by the fly-to orders; measures nothing
+  kItemBombs = 15,        // the bombs still carried
   kItemElevatorReadBack = 46,
   kItemRudderReadBack = 47,
   kItemThrottleReadBack = 48,
@@ -67,6 +68,7 @@ struct SensorValues {
   bool gearDown = true;
   uint32_t trigger = 0;
   float gunReach = 0;  // metres the guns' rounds fly; 0 not known
+  int bombs = 0;       // still carried
 
   Entity* target = nullptr;
   int targetType = 0;

@@ -13,6 +13,7 @@ namespace aircraft {
 
 inline constexpr int kMountKinds = 6;
 inline constexpr uint32_t mountMask(int kind) { return 1u << kind; }
+inline constexpr int kBombMount = 4;  // the armament table's mount kind of bombs
 
 class WeaponStations {
  public:

@@ -36,8 +36,10 @@ std::vector<aircraft::AIOrderSource> ordersOfRoute(const KVShell::KVWayPoint* fi
   std::vector<aircraft::AIOrderSource> orders;
   const uint32_t limit = records::wayPointCount();
   for (const KVShell::KVWayPoint* p = first; p && orders.size() < limit; p = p->goalLink)
+    // The flagged way point of a route to a target is the target's.
     orders.push_back({p->position, formationOffset, int32_t(p->firstAction),
-                      int32_t(p->secondAction), escort && p->flagByte != 0});
+                      int32_t(p->secondAction), escort && p->flagByte != 0,
+                      !escort && p->flagByte != 0 && p->firstAction == aircraft::kOrderFlyTo});
   return orders;
 }
 

@@ -16,13 +16,14 @@ using namespace aircraft;
 struct RecordingControl : ObjectControl {
   float aileron = -999, elevator = -999, rudder = -999, throttle = -999, speed = -999;
   bool firing = false;
+  uint32_t mask = 0;
   void setPosition(const Point3F&) override {}
   void setOrientation(float, float, float) override {}
   void setAileron(float v) override { aileron = v; }
   void setElevator(float v) override { elevator = v; }
   void setRudder(float v) override { rudder = v; }
   void setThrottle(float v) override { throttle = v; }
-  void setTrigger(uint32_t, bool on) override { firing = on; }
+  void setTrigger(uint32_t m, bool on) override { firing = on, mask = m; }
   void setEngine(bool) override {}
   void setGear(bool) override {}
   void setSpeed(float v) override { speed = v; }
@@ -276,6 +277,36 @@ TEST(GunSolution, RoundsFiredAlongTheAimMeetTheTarget) {
     // Aimed along the nose at 800 m/s, as before, the rounds pass metres off.
     const AimAngles nose = aimAngles(c.relative, c.velocity, Point3F(0, 0, 0), GunLine{});
     EXPECT_GT(std::fabs(nose.elevation - aim.elevation) * c.relative.y * 0.0174532925f, 2.0f);
+  }
+}
+
+// Flying level at 100 m/s and 1,000 m toward the target, the bombs fall for
+// 14.3 s, 1,428 m: they go while that puts them within 300 m of it, and
+// only on the target's way point with bombs aboard.
+TEST_F(AIPilots, TheBombsGoWhereTheyFallOnTheTarget) {
+  AIOrderSource target{Point3F(0, 5000, 1000), {}, kOrderFlyTo, kOrderNone};
+  target.bombTarget = true;
+  struct Case {
+    bool bombTarget;
+    int bombs;
+    float north;
+    bool released;
+  } cases[] = {{true, 8, 2000, false}, {true, 8, 3700, true},  {true, 8, 3400, true},
+               {true, 8, 4000, false}, {true, 0, 3700, false}, {false, 8, 3700, false}};
+  for (const Case& c : cases) {
+    target.bombTarget = c.bombTarget;
+    make({target});
+    SensorValues& v = pilot->sensed();
+    v.heightAboveGround = 1000.0f, v.bombs = c.bombs;
+    for (int step = 0; step < 3; ++step) {
+      v.previousPosition = Point3F(0, c.north - 5.0f, 1000);
+      v.position = Point3F(0, c.north, 1000);
+      pilot->update(0.05f);
+    }
+    EXPECT_EQ(control->firing, c.released) << c.north << " " << c.bombs;
+    if (c.released) {
+      EXPECT_EQ(control->mask, 1u << 4);
+    }
   }
 }
 

@@ -7,6 +7,8 @@
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/entity/Ground.h"
+#include "aircraft/weapons/Gun.h"
+#include "aircraft/weapons/WeaponStations.h"
 #include "records/TransData.h"
 #include "services/frame/GameGlobals.h"
 #include "world/entity/Sides.h"
@@ -32,6 +34,14 @@ bool middleOf(const KVShell::FlightPlan& flight, Point3F& out) {
   if (n == 0) return false;
   out = sum / float(n);
   return true;
+}
+
+int bombsAboard(const aircraft::Aircraft& a) {
+  int bombs = 0;
+  if (const aircraft::WeaponStations* stations = a.getArmament())
+    for (const auto& gun : stations->guns())
+      if (gun->mountKind() == aircraft::kBombMount) bombs += int(gun->ammunition());
+  return bombs;
 }
 
 }  // namespace
@@ -75,6 +85,10 @@ void CombatTally::observe(float dt, double seconds) {
     if (a->getAltitudeAboveGround() > kClearOfTheGround)
       w.worstZone = std::max(w.worstZone, worstZonePercent(*a));
     w.hit = w.hit || a->getLastAttacker() != nullptr;
+    const int bombs = bombsAboard(*a);
+    if (w.bombsCarried < 0) w.bombsCarried = bombs;
+    if (bombs < w.bombsLeft && w.firstRelease < 0.0) w.firstRelease = seconds;
+    w.bombsLeft = bombs;
     aircraft::AIPilot* pilot = a->getAIPilot();
     const Entity* target = pilot ? pilot->sensed().target : nullptr;
     if (!target || !pilot->inCombat()) continue;
@@ -134,6 +148,17 @@ void CombatTally::print(int hits, int kills) const {
       "flightrunner: combat: %.0f s with a target, %.1f%% of it within %.0f m, %.0f%% over "
       "water\n",
       combat, share(close), kCloseRange, share(overWater_));
+  int carried = 0, released = 0;
+  double first = -1.0;
+  for (const auto& [a, w] : watched_) {
+    if (w.bombsCarried <= 0) continue;
+    carried += w.bombsCarried;
+    released += w.bombsCarried - w.bombsLeft;
+    if (w.firstRelease >= 0.0 && (first < 0.0 || w.firstRelease < first)) first = w.firstRelease;
+  }
+  if (carried > 0)
+    std::printf("flightrunner: bombs: %d of %d released (the first at %.0f s)\n", released, carried,
+                first);
   for (const EscortWatch& e : escorts_) {
     std::printf(
         "flightrunner: escort: the escorted flight flies type %u (%s), came within %.1f km "

@@ -53,6 +53,8 @@ class CombatTally {
     double lostAt = 0.0;
     float heightAtLoss = 0.0f;  // metres above the ground
     float combatSeconds = 0.0f, closeSeconds = 0.0f;
+    int bombsCarried = -1, bombsLeft = 0;  // at the start (-1 before), and now
+    double firstRelease = -1.0;
   };
   struct EscortWatch {
     const KVShell::FlightPlan* escort = nullptr;
