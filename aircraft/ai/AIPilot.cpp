@@ -5,6 +5,7 @@
 
 #include "aircraft/ai/AITable.h"
 #include "aircraft/ai/EscortGoals.h"
+#include "aircraft/ai/PilotSkill.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/weapons/WeaponStations.h"
 #include "world/maths/SimUnits.h"
@@ -45,8 +46,10 @@ AIPilot::AIPilot(const std::vector<AIOrderSource>& orders, std::unique_ptr<Aircr
 
 std::unique_ptr<AIPilot> AIPilot::create(Aircraft& aircraft,
                                          const std::vector<AIOrderSource>& orders) {
-  return std::make_unique<AIPilot>(orders, std::make_unique<AircraftSensor>(&aircraft),
-                                   std::make_unique<AircraftControl>(aircraft));
+  auto pilot = std::make_unique<AIPilot>(orders, std::make_unique<AircraftSensor>(&aircraft),
+                                         std::make_unique<AircraftControl>(aircraft));
+  pilot->setSkill(fighterSkill(aircraft.getPilotRecord()));
+  return pilot;
 }
 
 const AIOrder* AIPilot::currentOrder() const {

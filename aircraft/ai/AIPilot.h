@@ -58,6 +58,9 @@ class AIPilot {
   const AIOrder* currentOrder() const;
   size_t currentOrderIndex() const { return current_; }
   float terrainFloor() const { return terrainFloor_; }
+  // The pilot's fighter skill, 0 (a novice) to 1 (an ace); his record's.
+  float skill() const { return skill_; }
+  void setSkill(float skill) { skill_ = skill; }
   float step() const { return step_; }
   bool inCombat() const { return inCombat_; }
 
@@ -90,6 +93,7 @@ class AIPilot {
   bool formation_ = false;
   size_t leaderOrder_ = 0;
   bool bombing_ = false;  // the bombs' trigger held
+  float skill_ = 0.0f;
 };
 
 }  // namespace aircraft

@@ -3,13 +3,13 @@
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/ai/AITable.h"
+#include "aircraft/ai/PilotSkill.h"
 #include "aircraft/ai/TacticalGoal.h"
 #include "world/maths/SimUnits.h"
 
 namespace aircraft {
 namespace {
 
-constexpr float kTacticSeconds = 10.0f;
 constexpr float kCombatThrottle = 94.5f;
 constexpr float kGunRange = 1200.0f;             // metres
 constexpr float kGunCone = 3.5f;                 // |A| + |E|, degrees
@@ -163,7 +163,7 @@ void AirCombatGoal::execute(float dt) {
   ObjectControl& c = pilot_.control();
   if (tacticTimer <= 0.0f) {
     tactic = chooseTactic();
-    tacticTimer = kTacticSeconds;
+    tacticTimer = tacticSecondsOf(pilot_.skill());
   }
   tacticTimer -= dt;
   const float ref = referenceHeight();
@@ -180,12 +180,13 @@ void AirCombatGoal::execute(float dt) {
   }
   if (!tracking_) heldPull_ = 0.0f;
   // Aim assist: a small turn toward the aim point, turned by the bank into
-  // pitch and heading.
+  // pitch and heading, the quicker the more skilled the hand.
   const float a = v.aimAzimuth, e = v.aimElevation;
+  const float hand = aimHandOf(pilot_.skill());
   const float nE =
-      std::fabs(e) < 20.0f ? sign(e) * std::min(4.0f * std::fabs(e), 20.0f) * dt : 0.0f;
+      std::fabs(e) < 20.0f ? sign(e) * hand * std::min(4.0f * std::fabs(e), 20.0f) * dt : 0.0f;
   const float nA =
-      std::fabs(a) < 30.0f ? sign(a) * std::min(4.0f * std::fabs(a), 20.0f) * dt : 0.0f;
+      std::fabs(a) < 30.0f ? sign(a) * hand * std::min(4.0f * std::fabs(a), 20.0f) * dt : 0.0f;
   const float cr = std::cos(v.roll * kDegToRad), sr = std::sin(v.roll * kDegToRad);
   c.setOrientation(v.heading + nA * cr + nE * sr, v.pitch + nE * cr - nA * sr, v.roll);
   c.setThrottle(std::clamp(m.throttle, -100.0f, 100.0f));

@@ -211,6 +211,16 @@ std::map<uint32_t, int> eventCounts() {
   return counts;
 }
 
+// The guns' hits on the aircraft of each side, from the debrief log.
+std::map<uint32_t, int> gunHitsBySide() {
+  FlightDataRecorder& log = gameGlobals().getRecorder();
+  DebriefEvent e;
+  std::map<uint32_t, int> hits;
+  for (int more = log.getFirstDebriefEvent(e); more; more = log.getNextDebriefEvent(e))
+    if (e.eventCode == kGunHitEventCode) ++hits[e.whatSide];
+  return hits;
+}
+
 // The debrief log's events of each of the fixture's expectations' codes.
 std::vector<int> expectedEvents(const FlightFixture& fixture) {
   const std::map<uint32_t, int> counts = eventCounts();
@@ -705,6 +715,9 @@ int run(const FlightFixture& fixture, int perSide, double minutes, const KeyScri
       return at == counts.end() ? 0 : at->second;
     };
     tally.print(count(kGunHitEventCode), count(aircraft::kKillEventCode));
+    std::printf("flightrunner: combat: hits taken by side:");
+    for (const auto& [side, n] : gunHitsBySide()) std::printf(" %u x%d", side, n);
+    std::printf("\n");
   }
   // A flight from an aerodrome climbs out whole: the ground about the field
   // must let every aircraft of it go (others, such as the flak's targets,
