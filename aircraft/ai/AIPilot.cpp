@@ -56,6 +56,10 @@ const AIOrder* AIPilot::currentOrder() const {
   return current_ < orders_.size() ? &orders_[current_] : nullptr;
 }
 
+bool AIPilot::fliesABombRun() const {
+  return std::any_of(orders_.begin(), orders_.end(), [](const AIOrder& o) { return o.bombTarget; });
+}
+
 TacticalGoal* AIPilot::selectGoal() const {
   TacticalGoal* best = nullptr;
   for (const auto& goal : goals_) {

@@ -57,6 +57,8 @@ class AIPilot {
   TacticalGoal* currentGoal() const { return currentGoal_; }
   const AIOrder* currentOrder() const;
   size_t currentOrderIndex() const { return current_; }
+  // Whether an order of the route is the target its bombs are for.
+  bool fliesABombRun() const;
   float terrainFloor() const { return terrainFloor_; }
   // The pilot's fighter skill, 0 (a novice) to 1 (an ace); his record's.
   float skill() const { return skill_; }

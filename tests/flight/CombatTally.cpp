@@ -11,7 +11,12 @@
 #include "aircraft/weapons/WeaponStations.h"
 #include "records/TransData.h"
 #include "services/frame/GameGlobals.h"
+#include "world/database/EntityWorld.h"
+#include "world/database/WorldIterator.h"
+#include "world/entity/ObjectClass.h"
 #include "world/entity/Sides.h"
+#include "world/projectiles/Projectile.h"
+#include "world/projectiles/ProjectileTypes.h"
 
 namespace {
 
@@ -85,11 +90,13 @@ void CombatTally::observe(float dt, double seconds) {
     if (a->getAltitudeAboveGround() > kClearOfTheGround)
       w.worstZone = std::max(w.worstZone, worstZonePercent(*a));
     w.hit = w.hit || a->getLastAttacker() != nullptr;
-    const int bombs = bombsAboard(*a);
+    aircraft::AIPilot* pilot = a->getAIPilot();
+    // The bombs of a bomber with a target to bomb: a fighter's stores in a
+    // dogfight are not.
+    const int bombs = pilot && pilot->fliesABombRun() ? bombsAboard(*a) : 0;
     if (w.bombsCarried < 0) w.bombsCarried = bombs;
     if (bombs < w.bombsLeft && w.firstRelease < 0.0) w.firstRelease = seconds;
     w.bombsLeft = bombs;
-    aircraft::AIPilot* pilot = a->getAIPilot();
     const Entity* target = pilot ? pilot->sensed().target : nullptr;
     if (!target || !pilot->inCombat()) continue;
     const aircraft::Aircraft* enemy = static_cast<const aircraft::Aircraft*>(target);
@@ -100,6 +107,40 @@ void CombatTally::observe(float dt, double seconds) {
     if (d.len() < kCloseRange) w.closeSeconds += dt;
   }
   for (EscortWatch& e : escorts_) observeEscort(e, seconds);
+  observeBombs();
+}
+
+// A bomb is what a bomber on its run at a target lets go that is not a
+// gun's round; one no longer in the world fell where it was last seen.
+void CombatTally::observeBombs() {
+  EntityWorld* world = Projectile::getWorld();
+  if (!world) return;
+  std::map<const void*, FallingBomb> still;
+  WorldIterator* it = world->acquireIterator();
+  it->selectClass(kClassProjectiles);
+  for (Entity* e = it->first(); e; e = it->next()) {
+    const Projectile& p = *static_cast<Projectile*>(e);
+    Entity* shooter = p.getShooter();
+    if (!shooter || world::isGunRow(p.getRow()) || !aircraft::Aircraft::isListed(shooter)) continue;
+    auto known = falling_.find(&p);
+    FallingBomb bomb;
+    if (known != falling_.end() && known->second.bomber == shooter) {
+      bomb = known->second;
+    } else {
+      aircraft::AIPilot* pilot = static_cast<aircraft::Aircraft*>(shooter)->getAIPilot();
+      const aircraft::AIOrder* order = pilot ? pilot->currentOrder() : nullptr;
+      if (!order || !order->bombTarget) continue;
+      bomb.bomber = shooter;
+      bomb.target = order->point;
+    }
+    bomb.last = *p.getPosition();
+    still[&p] = bomb;
+  }
+  world->releaseIterator(it);
+  for (const auto& [p, bomb] : falling_)
+    if (!still.count(p))
+      bombMisses_.push_back(std::hypot(bomb.last.x - bomb.target.x, bomb.last.y - bomb.target.y));
+  falling_ = std::move(still);
 }
 
 void CombatTally::observeEscort(EscortWatch& w, double seconds) {
@@ -159,6 +200,16 @@ void CombatTally::print(int hits, int kills) const {
   if (carried > 0)
     std::printf("flightrunner: bombs: %d of %d released (the first at %.0f s)\n", released, carried,
                 first);
+  if (!bombMisses_.empty()) {
+    std::vector<float> misses = bombMisses_;
+    std::sort(misses.begin(), misses.end());
+    const auto within =
+        std::count_if(misses.begin(), misses.end(), [](float m) { return m <= kBombsOnTarget; });
+    std::printf(
+        "flightrunner: bombs fell: %zu, %.0f m from their target at the nearest, %.0f m on the "
+        "median, %td within %.0f m\n",
+        misses.size(), misses.front(), misses[misses.size() / 2], within, kBombsOnTarget);
+  }
   for (const EscortWatch& e : escorts_) {
     std::printf(
         "flightrunner: escort: the escorted flight flies type %u (%s), came within %.1f km "

@@ -35,6 +35,8 @@ class CombatTally {
   static constexpr float kEscortReach = 2000.0f;  // an escort this near its charge is with it
   // A charge this near its target way point (metres, over the ground) reached it.
   static constexpr float kReached = 2000.0f;
+  // A bomb this near its bomber's target (metres, over the ground) fell on it.
+  static constexpr float kBombsOnTarget = 300.0f;
 
   // The flights of an escort mission: the escort and the flight it escorts,
   // whose last way point is its target.
@@ -69,6 +71,15 @@ class CombatTally {
     float nearestTarget = 1e9f;  // the charge to its target, metres
   };
   void observeEscort(EscortWatch& w, double seconds);
+  // The bombs of the computer's bombers on their way down, each with the
+  // target its bomber flew at when it let it go.
+  struct FallingBomb {
+    const void* bomber = nullptr;
+    Point3F target{0, 0, 0}, last{0, 0, 0};
+  };
+  void observeBombs();
+  std::map<const void*, FallingBomb> falling_;
+  std::vector<float> bombMisses_;  // where each bomb fell from its target, metres over the ground
 
   std::map<const aircraft::Aircraft*, Watched> watched_;
   std::vector<EscortWatch> escorts_;
