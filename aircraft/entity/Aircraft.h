@@ -205,6 +205,10 @@ class Aircraft : public DamageableAircraft {
   uint32_t getLastLandingTime() const { return lastLandingTime_; }
   uint32_t getLastHitTime() const { return lastHitTime_; }
   uint32_t getFlightTag() const { return flightTag_; }
+  // A world point behind the aircraft for its trails, drawn at random along
+  // its body: up to 15 ft back (kind 0, the exhaust's), 5 to 15 ft back
+  // (kind 1), or up to 15 ft back and 2 ft below (any other kind).
+  Point3F trailPoint(int kind) const;
   uint8_t getDebriefSlot() const { return debriefSlot_; }
   void setDebriefSlot(uint8_t slot) { debriefSlot_ = slot; }
   float getFuelPercent() const { return fuelPercent_; }
@@ -245,7 +249,6 @@ class Aircraft : public DamageableAircraft {
   void stopControls();
   void startVoices();
   void releaseVoices();
-  Point3F exhaustPoint() const;
 
   std::vector<AIOrderSource> orders_;
   uint32_t controlKind_;

@@ -117,16 +117,17 @@ void Aircraft::updateEngines(float dt) {
     sputter_ -= dt;
     if (smokeTimer_.isExpired()) {
       smokeTimer_.arm(crashed_ ? 0.5f : 0.1f);
-      makeSmokeBall(2, exhaustPoint(), Point3F(0.0f, 0.0f, 80.0f), 0.25f);
+      makeSmokeBall(2, trailPoint(0), Point3F(0.0f, 0.0f, 80.0f), 0.25f);
     }
   }
 }
 
-// Behind the aircraft by up to 15 ft along its body.
-Point3F Aircraft::exhaustPoint() const {
+Point3F Aircraft::trailPoint(int kind) const {
   const FMState& s = flightModel_->state();
-  const Point3F back = s.bodyToWorld.apply(Point3F(0.0f, -SimRandom::getRange(0.0f, 15.0f), 0.0f));
-  return *getPosition() + back * kFeetToMetres;
+  const float back = SimRandom::getRange(kind == 1 ? 5.0f : 0.0f, 15.0f);
+  const float down = kind == 0 || kind == 1 ? 0.0f : 2.0f;
+  const Point3F offset = s.bodyToWorld.apply(Point3F(0.0f, -back, -down));
+  return *getPosition() + offset * kFeetToMetres;
 }
 
 void Aircraft::burnFuel(float elapsed) {

@@ -185,6 +185,28 @@ TEST(Engines, AWreckedEngineSputtersForOneToTwoSecondsAndASoundOneNever) {
   SimRandom::setSource(flighttest::zeroDraw);
 }
 
+TEST(Trails, ATrailPointLiesBehindTheAircraftAlongItsBodyByItsKind) {
+  flighttest::AircraftWorld world;
+  Aircraft* plane = world.make(3, 1, 0, Point3F(100, 200, 1000), 250.0f, {}, 30.0f);
+  ASSERT_NE(plane, nullptr);
+  const auto& body = plane->getFlightModel()->state().bodyToWorld;
+  const Point3F forward = body.apply(Point3F(0, 1, 0)), up = body.apply(Point3F(0, 0, 1));
+  struct Case {
+    int kind;
+    float (*draw)();
+    float backFeet, belowFeet;
+  };
+  for (Case c : {Case{0, flighttest::zeroDraw, 0.0f, 0.0f}, Case{0, almostOne, 14.985f, 0.0f},
+                 Case{1, flighttest::zeroDraw, 5.0f, 0.0f}, Case{1, almostOne, 14.99f, 0.0f},
+                 Case{2, flighttest::zeroDraw, 0.0f, 2.0f}, Case{7, almostOne, 14.985f, 2.0f}}) {
+    SimRandom::setSource(c.draw);
+    const Point3F offset = plane->trailPoint(c.kind) - *plane->getPosition();
+    EXPECT_NEAR(dotProduct(offset, forward), -c.backFeet * 0.3048f, 0.01f) << "kind " << c.kind;
+    EXPECT_NEAR(dotProduct(offset, up), -c.belowFeet * 0.3048f, 0.01f) << "kind " << c.kind;
+  }
+  SimRandom::setSource(flighttest::zeroDraw);
+}
+
 }  // namespace
 
 namespace {
