@@ -55,8 +55,14 @@ void RenderState::setTarget(uint8_t* pixels, int32_t stride, int32_t width, int3
   setTarget(pixels, stride, width, height, palette, ClipBox::whole(width, height));
 }
 
+uint64_t RenderState::nextTargetSerial() {
+  static uint64_t serial = 0;
+  return ++serial;
+}
+
 void RenderState::setTarget(uint8_t* pixels, int32_t stride, int32_t width, int32_t height,
                             const PaletteView* palette, const ClipBox& clip) {
+  targetSerial_ = nextTargetSerial();
   pixels_ = pixels;
   stride_ = stride;
   width_ = width;

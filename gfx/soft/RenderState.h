@@ -102,6 +102,9 @@ class RenderState {
   void resetPaletteTables() { record_ = nullptr; }
   // Back to the state at program start.
   void reset() { *this = RenderState(); }
+  // Changes with every target set and every reset, so that a caller knows
+  // whether the target it set is still the one.
+  uint64_t targetSerial() const { return targetSerial_; }
 
   uint32_t fillState() const { return fillState_; }
   bool needsTriangles() const { return needsTriangles_; }
@@ -124,6 +127,8 @@ class RenderState {
   void drawPolySorted();
   FillInputs fillInputs() const;
 
+  static uint64_t nextTargetSerial();
+  uint64_t targetSerial_ = nextTargetSerial();
   uint8_t* pixels_ = nullptr;
   int32_t stride_ = 0, width_ = 0, height_ = 0;
   ClipBox clip_;

@@ -44,7 +44,42 @@ const PaletteView* paletteViewOf(const GFXPalette* palette) {
   return &binding.view;
 }
 
+void bindTargetOf(GFXSurface* s);
+
+// What the last target was bound from: a frame's calls bind one surface
+// again and again, and only a change in any of these (or a target set or
+// reset since) binds it anew.
+struct BoundTarget {
+  const GFXSurface* surface = nullptr;
+  const uint8_t* pixels = nullptr;
+  int32_t stride = 0, width = 0, height = 0;
+  const GFXPalette* palette = nullptr;
+  bool locked = false;
+  uint32_t clip = 0;
+  RectI clipRect;
+  uint64_t serial = 0;
+  bool operator==(const BoundTarget&) const = default;
+};
+BoundTarget bound;
+
 void bindTarget(GFXSurface* s) {
+  const BoundTarget from{s,
+                         s->pixels,
+                         s->stride,
+                         s->width,
+                         s->height,
+                         s->getPalette(),
+                         s->isLocked(),
+                         s->flags & GFXSurface::kClip,
+                         s->clipRect,
+                         renderState().targetSerial()};
+  if (from == bound) return;
+  bindTargetOf(s);
+  bound = from;
+  bound.serial = renderState().targetSerial();
+}
+
+void bindTargetOf(GFXSurface* s) {
   RectI r;
   if (!s->isLocked() || !s->pixels || !s->drawableRect(&r)) {
     renderState().setTarget(nullptr, 0, 0, 0, paletteViewOf(s->getPalette()));
@@ -209,6 +244,7 @@ void range(GFXSurface*, float, float) {}
 
 void resetPaletteTables() {
   binding.palette = nullptr;
+  bound = {};
   renderState().resetPaletteTables();
 }
 
