@@ -116,11 +116,16 @@ bool TDShapeObject::projectToScreen() {
     camera->project(clip);
     projected_.screenX = clip.screenX, projected_.screenY = clip.screenY;
     const float half = std::max(1.0f, camera->projectRadius(depth, getRadius()));
-    // A shape with detail levels draws the one its size on the screen calls for.
-    if (instance_ && instance_->getShape().details.count() > 1) {
-      const int32_t detail = instance_->getShape().selectDetail(2 * half);
-      instance_->setDetail(detail < 0 ? int32_t(instance_->getShape().details.count()) - 1
-                                      : detail);
+    // A shape with detail levels draws the one its size on the screen calls
+    // for, chosen by the instance in the frame it is drawn in (the radius of
+    // the shape's own sphere, as on a 640-pixel-wide screen); one too small
+    // for its last level draws that level rather than vanish.
+    QZ::RenderContext* context = currentDisplayView().context;
+    if (instance_ && instance_->getShape().details.count() > 1 && context) {
+      camera->pushTransform(transform_);
+      const int32_t detail = instance_->selectDetail(*context);
+      camera->popTransform();
+      if (detail < 0) instance_->setDetail(int32_t(instance_->getShape().details.count()) - 1);
     }
     const RectI bounds(int32_t(clip.screenX - half), int32_t(clip.screenY - half),
                        int32_t(clip.screenX + half), int32_t(clip.screenY + half));

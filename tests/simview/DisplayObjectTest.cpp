@@ -172,6 +172,46 @@ TEST_F(DisplayObjects, ObjectsByShapeCodeAndLongNames) {
   EXPECT_EQ(std::string(named.getShapeName()), std::string(49, 'x'));
 }
 
+TEST_F(DisplayObjects, AnObjectDrawsTheDetailItsShapesSphereCallsForAsOnAScreen640Wide) {
+  // Details from sizes 40, 10 and 1, compared with the projected radius of
+  // the shape's sphere times 640 / 800 on an 800-pixel-wide view: a sphere
+  // 45 pixels in radius is 36 on such a screen and draws the middle level
+  // (not the finest, as the 52 pixels across its box would have it), one of
+  // 10 pixels the last; one too small for the last level draws that level.
+  addShape(
+      "shape lod.qzs\nmaterial m colour 1 unshaded\nnode root - 0 0 0\n"
+      "node fine root 0 0 0\nnode coarse root 0 0 0\nnode least root 0 0 0\n"
+      "box fine fine m size 2 2 2\nbox coarse coarse m size 2 2 2\nbox least least m size 2 2 2\n"
+      "detail fine 40\ndetail coarse 10\ndetail least 1\n",
+      "lod.qzs");
+  shapetest::RecordingSurface surface{800, 600};
+  SimViewport* viewport = SimViewport::create(&surface, nullptr, 1.2f, 0.06f, true);
+  ASSERT_NE(viewport, nullptr);
+  SimViewport::setCurrent(viewport);
+  ASSERT_TRUE(viewport->resize(800, 600));
+  TMat3F identity;
+  viewport->getCamera()->setTransform(identity.identity());
+  viewport->getRenderContext()->lock();
+  TDShapeObject object("lod.qzs");
+  ASSERT_NE(object.getShapeInstance(), nullptr);
+  const QZ::Shape& shape = object.getShapeInstance()->getShape();
+  ASSERT_NEAR(shape.centre.y, 0.0f, 1e-4f);
+  object.setTransform(EulerF(0, 0, 0));
+  struct Case {
+    float radiusPixels;
+    int32_t detail;
+  };
+  for (const Case c : {Case{80, 0}, Case{45, 1}, Case{14, 1}, Case{10, 2}, Case{0.5f, 2}}) {
+    const float distance = viewport->getCamera()->distanceForRadius(c.radiusPixels, shape.radius);
+    object.setPosition(Point3F(0, distance, 0));
+    object.update(0);
+    object.projectToScreen();
+    EXPECT_EQ(object.getShapeInstance()->getDetail(), c.detail) << c.radiusPixels << " pixels";
+  }
+  viewport->getRenderContext()->unlock();
+  delete viewport;
+}
+
 TEST_F(DisplayObjects, PoolChunksAreCappedInBytes) {
   EXPECT_EQ(DisplayPool::firstBlocksFor(400), 100u);
   EXPECT_EQ(DisplayPool::growthBlocksFor(400), 50u);
