@@ -10,7 +10,6 @@
 
 #include "Core/code/ResourceCache.h"
 #include "Core/code/ResourceStream.h"
-#include "simview/scene/SimViewHolder.h"
 #include "simview/scene/SimViewRoom.h"
 
 #include "net/chat/Chat.h"
@@ -34,7 +33,6 @@ void tearDownRest() {
   Chat::ClearLog();
   gameGlobals().getTransData().Dispose();
   Fire::releasePool();
-  simViewHolder().deleteViewports();
   simTerrainShutdown();
   if (prefs::forceFeedbackOn() && ffJoystick()) ffReleaseFlightEffects();
   // The joystick lives until the program ends.

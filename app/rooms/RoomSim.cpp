@@ -264,7 +264,7 @@ void fillSlots() {
   setWorldSlot(kSlotSound, [](bool, float) {
     Point3F position(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
     EulerF angles(0.0f, 0.0f, 0.0f);
-    if (!view().viewPlace(position, angles, velocity)) {
+    if (!view().viewPlace(flight->viewports(), position, angles, velocity)) {
       // Without a view the listener rides with the player's aircraft.
       if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft()) {
         position = *player->getPosition();
@@ -387,7 +387,8 @@ void startControlsAndSound() {
 void startDisplay() {
   syEnterSimulationDisplay();
   startSoftwareCursor();
-  view().createViewport(float(prefs::fieldOfViewDegrees()) * kDegreesToRadians);
+  view().createViewport(flight->viewports(),
+                        float(prefs::fieldOfViewDegrees()) * kDegreesToRadians);
 }
 
 void startSky() {
@@ -470,7 +471,7 @@ void RMRoomSim::Enter() {
   simNetEnter(syGetScreenWidth(), flight->sky());
   bindInput();
   startMouse();
-  view().createCameraController();
+  view().createCameraController(flight->viewports());
   finishLoading();
 }
 
@@ -539,7 +540,7 @@ void RMRoomSim::render() {
   const float average = room.average.add(now - room.lastRenderTick);
   room.lastRenderTick = now;
   syLockScreen();
-  view().renderViewport(room.dt, room.paused);
+  view().renderViewport(flight->viewports(), room.dt, room.paused);
   room.viewDrawn = true;
   drawChatConsole();
   view().drawOverlay(room.dt, average > 0.0f ? 1.0f / average : 0.0f);
@@ -566,7 +567,7 @@ void RMRoomSim::displayChanges() {
     room.displayChangeRequested = false;
     sySetDisplayResetPending(false);
     syUseSimDisplayMode(true);
-    view().resizeViewport();
+    view().resizeViewport(flight->viewports());
     view().redrawCockpit();
   }
   if (isExitMenuRequested()) {
@@ -598,7 +599,7 @@ namespace {
 void placeWorldViewer() {
   Point3F position(0.0f, 0.0f, 0.0f), velocity(0.0f, 0.0f, 0.0f);
   EulerF angles(0.0f, 0.0f, 0.0f);
-  if (room.viewDrawn && view().viewPlace(position, angles, velocity))
+  if (room.viewDrawn && view().viewPlace(flight->viewports(), position, angles, velocity))
     world::setViewerPosition(position);
   else if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft())
     world::setViewerPosition(*player->getPosition());
@@ -661,7 +662,7 @@ void RMRoomSim::Exit() {
   syUseSimDisplayMode(false);
   sySetSceneDrawMode(false);
   unbindInput();
-  view().destroyViewport();
+  view().destroyViewport(flight->viewports());
   world::clearViewer();
 
   sfxManager().stopAll();

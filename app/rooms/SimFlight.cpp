@@ -12,7 +12,7 @@ SimFlight::~SimFlight() = default;
 
 void SimFlight::startSky(uint32_t theatre, const UTDateTime& when) {
   sky_ = std::make_unique<SkyLighting>();
-  view_.setSkyLighting(sky_.get());
+  view_.setSkyLighting(viewports_, sky_.get());
   CelestialObject::startSky(theatreOriginLatitude(theatre), theatreOriginLongitude(theatre),
                             when.date, when.time);
 }

@@ -3,11 +3,14 @@
 // at its exit. It holds what the flight is made of and hands it to the parts
 // that step and draw it: the world its objects live in (the program's entity
 // world), the view that draws it (the scene viewport with its camera and
-// cockpit, the overlay and the in-flight menus) and the lighting of its sky
-// (the sun and the moon), which it owns.
+// cockpit, the overlay and the in-flight menus), the slot of the viewport
+// the view makes and draws, and the lighting of its sky (the sun and the
+// moon); it owns the last two.
 
 #include <cstdint>
 #include <memory>
+
+#include "simview/scene/SimViewHolder.h"
 
 class EntityWorld;
 class SimFlightView;
@@ -24,6 +27,7 @@ class SimFlight {
   EntityWorld* world() const { return world_; }
   SimFlightView& view() const { return view_; }
   SkyLighting* sky() const { return sky_.get(); }  // null until the sky is started
+  SimViewHolder& viewports() { return viewports_; }
 
   // The sun and the moon over the theatre at the mission's date and time,
   // handed to the view, whose sky marks the sun.
@@ -32,5 +36,6 @@ class SimFlight {
  private:
   EntityWorld* world_;
   SimFlightView& view_;
+  SimViewHolder viewports_;
   std::unique_ptr<SkyLighting> sky_;
 };

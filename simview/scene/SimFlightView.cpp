@@ -15,13 +15,13 @@ namespace {
 constexpr float kNearDistance = 0.06f;
 }  // namespace
 
-void SimFlightView::createViewport(float fieldOfView) {
+void SimFlightView::createViewport(SimViewHolder& viewports, float fieldOfView) {
   // The shared effect shapes come back with the flight's first aircraft.
   TDPlaneObject::releaseEffectShapes();
   SimViewport* viewport =
       SimViewport::create(syGetGfxSurface(), nullptr, fieldOfView, kNearDistance, true);
   if (!viewport) return;
-  if (!simViewHolder().attach(viewport)) {
+  if (!viewports.attach(viewport)) {
     delete viewport;
     return;
   }
@@ -30,28 +30,31 @@ void SimFlightView::createViewport(float fieldOfView) {
   SkyLighting::setLightSink(&SimViewport::currentLightSink());
 }
 
-void SimFlightView::setSkyLighting(SkyLighting* lighting) {
-  if (SimViewport* viewport = simViewHolder().viewport()) viewport->setSkyLighting(lighting);
+void SimFlightView::setSkyLighting(SimViewHolder& viewports, SkyLighting* lighting) {
+  if (SimViewport* viewport = viewports.viewport()) viewport->setSkyLighting(lighting);
 }
 
-void SimFlightView::renderViewport(float dt, bool paused) { simViewHolder().render(dt, paused); }
+void SimFlightView::renderViewport(SimViewHolder& viewports, float dt, bool paused) {
+  viewports.render(dt, paused);
+}
 
-void SimFlightView::resizeViewport() {
-  SimViewport* viewport = simViewHolder().viewport();
+void SimFlightView::resizeViewport(SimViewHolder& viewports) {
+  SimViewport* viewport = viewports.viewport();
   if (!viewport) return;
   if (GFXSurface* surface = syGetGfxSurface()) viewport->setSurface(surface);
   viewport->resize(syGetScreenWidth(), syGetScreenHeight());
 }
 
-void SimFlightView::destroyViewport() {
+void SimFlightView::destroyViewport(SimViewHolder& viewports) {
   SkyLighting::setLightSink(nullptr);
-  simViewHolder().deleteViewports();
+  viewports.deleteViewports();
   TDShapeObject::clearRenderList();
   TDPlaneObject::releaseEffectShapes();
 }
 
-bool SimFlightView::viewPlace(Point3F& position, EulerF& angles, Point3F& velocity) const {
-  SimViewport* viewport = simViewHolder().viewport();
+bool SimFlightView::viewPlace(const SimViewHolder& viewports, Point3F& position, EulerF& angles,
+                              Point3F& velocity) const {
+  SimViewport* viewport = viewports.viewport();
   if (!viewport) return false;
   position = viewport->getViewPosition();
   angles = viewport->getViewAngles();
@@ -59,8 +62,8 @@ bool SimFlightView::viewPlace(Point3F& position, EulerF& angles, Point3F& veloci
   return true;
 }
 
-void SimFlightView::createCameraController() {
-  if (SimViewport* viewport = simViewHolder().viewport()) viewport->createCameraController();
+void SimFlightView::createCameraController(SimViewHolder& viewports) {
+  if (SimViewport* viewport = viewports.viewport()) viewport->createCameraController();
 }
 
 void SimFlightView::redrawCockpit() {

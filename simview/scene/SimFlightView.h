@@ -11,21 +11,25 @@
 #include "Core/code/Euler.h"
 #include "Core/code/Point.h"
 
+class SimViewHolder;
 class SkyLighting;
 
 class SimFlightView {
  public:
   virtual ~SimFlightView() = default;
 
-  void createViewport(float fieldOfView);
+  // The viewport lives in the flight's slot (`viewports`), which the flight
+  // owns and hands in.
+  void createViewport(SimViewHolder& viewports, float fieldOfView);
   // The flight's sun and moon, for the viewport's sky.
-  void setSkyLighting(SkyLighting* lighting);
-  void renderViewport(float dt, bool paused);
-  void resizeViewport();
-  void destroyViewport();
+  void setSkyLighting(SimViewHolder& viewports, SkyLighting* lighting);
+  void renderViewport(SimViewHolder& viewports, float dt, bool paused);
+  void resizeViewport(SimViewHolder& viewports);
+  void destroyViewport(SimViewHolder& viewports);
   // Where the view is, for the sound's listener; false without a view.
-  bool viewPlace(Point3F& position, EulerF& angles, Point3F& velocity) const;
-  void createCameraController();
+  bool viewPlace(const SimViewHolder& viewports, Point3F& position, EulerF& angles,
+                 Point3F& velocity) const;
+  void createCameraController(SimViewHolder& viewports);
   void redrawCockpit();
 
   void initOverlay();

@@ -48,8 +48,3 @@ float SimViewHolder::distanceToPoint(const Point3F& point) const {
 float SimViewHolder::distanceToEntity(const Entity& entity) const {
   return distanceToPoint(*entity.getPosition());
 }
-
-SimViewHolder& simViewHolder() {
-  static SimViewHolder holder;
-  return holder;
-}

@@ -1,8 +1,8 @@
 #pragma once
-// The game's one slot for the flight's viewport: the room attaches the
-// viewport it made, renders through the slot once a frame and deletes it
-// when the flight ends; the world asks it how far things are from the
-// viewer.
+// A flight's one slot for its viewport (the simulation room's SimFlight owns
+// it and hands it to the flight's view): the view attaches the viewport it
+// made, renders through the slot once a frame and deletes it when the flight
+// ends; it answers how far things are from the viewer.
 
 #include <cstdint>
 
@@ -31,6 +31,3 @@ class SimViewHolder {
   uint32_t state_ = 0;
   SimViewport* viewport_ = nullptr;
 };
-
-// The game's holder.
-SimViewHolder& simViewHolder();
