@@ -21,8 +21,9 @@ constexpr float kDegrees = float(M_PI / 180.0);
 const char* const kNoseProp = "\"hide propc\"";  // a part name with a space, quoted
 // The projected sizes (pixels across the shape's sphere) from which each detail level is drawn:
 // the finest close by, the next from a fighter at some 60 m on an 800 x 600 screen, then from
-// some 190 m, where its span is under 40 pixels and its controls and canopy a pixel or two,
-// and from some 470 m, where its span is under 15 pixels and only the outline shows.
+// some 190 m, where its span is under 40 pixels and its controls and canopy a pixel or two
+// (its wing still a pixel thick head-on, so the fixed panels keep their aerofoil's two points
+// a side), and from some 470 m, where its span is under 15 pixels and only the outline shows.
 constexpr int kLevelCount = 4;
 constexpr float kLevelSizes[kLevelCount] = {150, 50, 20, 1};
 constexpr float kTailDown = 11 * kDegrees;  // a tail-wheel type's angle at rest
@@ -49,7 +50,7 @@ struct Level {
 };
 constexpr Level kLevels[kLevelCount] = {{7, 2, 0.12f, true, true, true},
                                         {5, 2, 0.2f, true, true, true},
-                                        {4, 1, 1.0f, false, true, true},
+                                        {4, 2, 1.0f, false, true, true},
                                         {4, 1, 1.0f, false, false, false}};
 
 struct Station {
