@@ -397,9 +397,8 @@ bool moveWindow(WindowHandle window, int x, int y, int clientWidth, int clientHe
     SDL_SetWindowPosition(w->sdl, x, y);
   }
   if (resized) w->invalid = w->visible;
-  if (moved) sendMessage(window, msg::Move, 0, detail::packPoint(x, y));
-  if (resized)
-    sendMessage(window, msg::Size, size::Restored, detail::packPoint(clientWidth, clientHeight));
+  if (moved) sendMessage(window, msg::Move, 0, packPoint(x, y));
+  if (resized) sendMessage(window, msg::Size, size::Restored, packPoint(clientWidth, clientHeight));
   return true;
 }
 
@@ -451,7 +450,7 @@ void maximizeChild(detail::WindowRecord& w) {
   const bool resized = child->rect.width != width || child->rect.height != height;
   child->rect = {info.maxPositionX, info.maxPositionY, width, height};
   child->invalid = true;
-  if (resized) postMessage(window, msg::Size, size::Maximized, detail::packPoint(width, height));
+  if (resized) postMessage(window, msg::Size, size::Maximized, packPoint(width, height));
 }
 
 }  // namespace

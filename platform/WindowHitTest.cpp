@@ -70,7 +70,7 @@ intptr_t defaultHitTest(WindowHandle window, intptr_t lParam) {
 
 intptr_t hitTest(WindowHandle window, int screenX, int screenY) {
   if (!isWindow(window)) return hit::Nowhere;
-  return sendMessage(window, msg::NcHitTest, 0, detail::packPoint(screenX, screenY));
+  return sendMessage(window, msg::NcHitTest, 0, packPoint(screenX, screenY));
 }
 
 }  // namespace plat

@@ -40,11 +40,6 @@ struct WindowRecord {
   CanvasPlace canvasPlace;    // top-level windows: the scaled canvas they show
 };
 
-// A point or size as messages carry it in lParam: x | y << 16, 16 bits each.
-inline intptr_t packPoint(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
-// The signed point a message carries.
-inline int pointX(intptr_t lParam) { return int(int16_t(lParam & 0xFFFF)); }
-inline int pointY(intptr_t lParam) { return int(int16_t((lParam >> 16) & 0xFFFF)); }
 // Whether the window system draws the window's frame and title bar.
 inline bool hasSystemFrame(uint32_t style) {
   return !(style & ws::Popup) && (style & ws::Caption) == ws::Caption;

@@ -7,6 +7,12 @@
 
 namespace plat {
 
+// A point or size as messages carry it in lParam: x | y << 16, 16 bits each.
+inline intptr_t packPoint(int x, int y) { return (x & 0xFFFF) | ((y & 0xFFFF) << 16); }
+// The signed point a message carries.
+inline int pointX(intptr_t lParam) { return int(int16_t(lParam & 0xFFFF)); }
+inline int pointY(intptr_t lParam) { return int(int16_t((lParam >> 16) & 0xFFFF)); }
+
 namespace msg {
 inline constexpr uint32_t Null = 0x0000;
 inline constexpr uint32_t Create = 0x0001;     // sent by createWindow; lParam 0

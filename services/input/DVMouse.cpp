@@ -42,8 +42,7 @@ bool DVMouse::HandleMessage(uint32_t message, uintptr_t wParam, intptr_t lParam)
   const size_t free = queue_.freeRecords();
   if (free == 0) return false;
 
-  const int x = static_cast<int16_t>(lParam & 0xFFFF);
-  const int y = static_cast<int16_t>((lParam >> 16) & 0xFFFF);
+  const int x = plat::pointX(lParam), y = plat::pointY(lParam);
   lastX_ = static_cast<float>(x - area.originX) / static_cast<float>(area.width);
   lastY_ = static_cast<float>(y - area.originY) / static_cast<float>(area.height);
   lastFlags_ = mouseFlags(wParam);

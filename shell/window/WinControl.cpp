@@ -394,7 +394,7 @@ intptr_t WinControl::HitTest(plat::WindowHandle window, intptr_t lParam, bool ch
   intptr_t result = TBWindow::DefaultWindowProc(window, plat::msg::NcHitTest, 0, lParam);
   // The hidden title bar still lies in the band under the window's top edge.
   if (!child && result == plat::hit::Client && CaptionHidden()) {
-    const int y = int(int16_t((lParam >> 16) & 0xFFFF));
+    const int y = plat::pointY(lParam);
     const plat::WindowRect r = plat::windowRect(main_);
     if (y >= r.y && y < r.y + kCaptionBand) result = plat::hit::Caption;
   }

@@ -176,7 +176,7 @@ intptr_t editProc(plat::WindowHandle w, uint32_t message, uintptr_t wParam, intp
     case LButtonDown:
     case LButtonDblClk: {
       if (disabled(w)) return 0;
-      s->caret = s->anchor = nearestStop(*s, int16_t(lParam & 0xFFFF) + s->scroll);
+      s->caret = s->anchor = nearestStop(*s, plat::pointX(lParam) + s->scroll);
       if (plat::focusedWindow() != w) plat::setFocus(w);
       return 0;
     }

@@ -98,7 +98,7 @@ bool TBSetCursorPos(int32_t x, int32_t y) {
   int cx = x, cy = y;
   plat::screenToClient(TBMainWindow, &cx, &cy);
   TBInput::HandleMessage(TBMainWindow, plat::msg::MouseMove, kTBSyntheticMouseMove,
-                         (cx & 0xFFFF) | ((cy & 0xFFFF) << 16));
+                         plat::packPoint(cx, cy));
   return true;
 }
 

@@ -72,9 +72,6 @@ bool takePending(PendingKey* out) {
 Latest gLatest;
 TBInputFrame gFrame;
 
-int32_t pointX(intptr_t lParam) { return int16_t(lParam & 0xFFFF); }
-int32_t pointY(intptr_t lParam) { return int16_t((lParam >> 16) & 0xFFFF); }
-
 bool keyDown(uint32_t key) {
   return (plat::asyncKeyState(key) & 0x8000) != 0 || (plat::keyState(key) & 0x8000) != 0;
 }
@@ -117,7 +114,7 @@ void toMainClient(plat::WindowHandle from, int32_t* x, int32_t* y) {
 }
 
 void mouseMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam, intptr_t lParam) {
-  int32_t x = pointX(lParam), y = pointY(lParam);
+  int32_t x = plat::pointX(lParam), y = plat::pointY(lParam);
   bool synthetic = (wParam & kTBSyntheticMouseMove) != 0;
   if (window && window == TBMainWindow && (plat::captureWindow() == TBMainWindow || synthetic) &&
       x >= 0 && y >= 0) {
@@ -144,7 +141,7 @@ void mouseMessage(plat::WindowHandle window, uint32_t message, uintptr_t wParam,
 void nonClientMouse(plat::WindowHandle window, intptr_t lParam) {
   int32_t x = 0, y = 0;
   if (window != TBMainWindow) {
-    int sx = pointX(lParam), sy = pointY(lParam);
+    int sx = plat::pointX(lParam), sy = plat::pointY(lParam);
     plat::screenToClient(TBMainWindow, &sx, &sy);
     x = sx;
     y = sy;

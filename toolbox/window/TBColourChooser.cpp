@@ -58,7 +58,7 @@ intptr_t chooserProc(plat::WindowHandle window, uint32_t message, uintptr_t wPar
   auto it = open.find(window.id);
   if (it != open.end()) {
     Chooser& c = it->second;
-    const int32_t x = int32_t(int16_t(lParam & 0xFFFF)), y = int32_t(int16_t(lParam >> 16));
+    const int32_t x = plat::pointX(lParam), y = plat::pointY(lParam);
     switch (message) {
       case plat::msg::LButtonDown:
       case plat::msg::LButtonDblClk:

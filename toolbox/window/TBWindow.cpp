@@ -242,7 +242,7 @@ intptr_t DefaultWindowProc(plat::WindowHandle window, uint32_t message, uintptr_
     case PaletteChanged: return 1;  // windows are true colour
     case kTBButtonMessage: return lParam;
     case kTBScrollMessage:
-      Scroll(window, uint32_t(wParam), int16_t(lParam & 0xFFFF), int16_t((lParam >> 16) & 0xFFFF));
+      Scroll(window, uint32_t(wParam), plat::pointX(lParam), plat::pointY(lParam));
       return 0;
     case kTBModelessMessage:
       return TBModelessDialog ? plat::sendMessage(TBModelessDialog, message, wParam, lParam) : 0;
