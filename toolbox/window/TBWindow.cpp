@@ -152,16 +152,12 @@ void OnSize(plat::WindowHandle window, uintptr_t sizeType, int32_t width, int32_
   TBWindowClientSize = {0, 0, width, height};
   const int32_t rangeX = std::max(buffer->width() - width, 0);
   const int32_t rangeY = std::max(buffer->height() - height, 0);
-  if (TBWindowSizing > 0) {
-    plat::setScrollRange(window, plat::ScrollBar::Horizontal, 0, rangeX);
-    plat::setScrollRange(window, plat::ScrollBar::Vertical, 0, rangeY);
-    return;
-  }
-  ++TBWindowSizing;
   // The bars take no room from the client area here, so the ranges are the
   // buffer's size beyond it as it stands.
   plat::setScrollRange(window, plat::ScrollBar::Horizontal, 0, rangeX);
   plat::setScrollRange(window, plat::ScrollBar::Vertical, 0, rangeY);
+  if (TBWindowSizing > 0) return;
+  ++TBWindowSizing;
   Scroll(window, kTBScrollBarRanges | kTBScrollAbsoluteX | kTBScrollAbsoluteY, buffer->originX(),
          buffer->originY());
   if (sizeType == plat::size::Maximized && plat::parentWindow(window) == TBMainWindow &&
