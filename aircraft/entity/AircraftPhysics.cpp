@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 #include "aircraft/ai/AIPilot.h"
 #include "aircraft/display/PlaneDisplay.h"
 #include "aircraft/effects/SimEffects.h"
 #include "aircraft/entity/Aircraft.h"
 #include "aircraft/entity/Ground.h"
+#include "aircraft/entity/GroundSupport.h"
 #include "aircraft/fm/FMAircraft.h"
 #include "aircraft/pilot/PilotCondition.h"
 #include "aircraft/weapons/WeaponStations.h"
@@ -42,6 +44,25 @@ float keepSign(float before, float after) {
 }
 
 Point3F unit(Point3F v) { return v.normalize(); }
+
+// A part's rub against the ground, in body axes: what it rolls along the
+// ground at the aircraft's heading meets its friction factor (a wheel's
+// small rolling friction), what it slides across the heading and what it
+// moves up or down meets the whole rub. Taken in the aircraft's own axes,
+// a tail wheel type rolling nose up at its ground angle rubbed with a sixth
+// of its forward speed against its own vertical, and the rub wore its tail
+// wheel away on the take-off run.
+Point3F groundRub(const FMState& s, float friction) {
+  const Point3F nose = s.bodyToWorld.apply(Point3F(0.0f, 1.0f, 0.0f));
+  const float length = std::hypot(nose.x, nose.y);
+  const float hx = length > 1.0e-3f ? nose.x / length : 0.0f;
+  const float hy = length > 1.0e-3f ? nose.y / length : 1.0f;
+  const Point3F& v = s.velocity;
+  const float along = v.x * hx + v.y * hy, across = v.x * hy - v.y * hx;
+  const Point3F world(along * friction * hx + across * hy, along * friction * hy - across * hx,
+                      v.z);
+  return s.worldToBody.apply(world) * -4.0f;
+}
 
 }  // namespace
 
@@ -153,7 +174,6 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
   // Easy landings: what would harm a part within twice what its armour
   // stops does the player's aircraft no harm.
   const bool easy = isPlayerAircraft() && prefs::flightOptions().easyLandings;
-  const Point3F bodyVelocity = s.worldToBody.apply(s.velocity);
   // Friction works against the slide along the ground: the small rise and
   // fall of the aircraft on its contacts is no slide.
   const Point3F bodySlide = s.worldToBody.apply(Point3F(s.velocity.x, s.velocity.y, 0.0f));
@@ -161,11 +181,13 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
   bool crash = false;
   int wheels = 0;
   bool touched[kZoneCount] = {};
+  std::vector<Point3F> contacts;
   float lowest = position.z;
   for (int i = 0; i < kZoneCount; ++i) {
     Point3F local, world;
     if (!isZoneBelow(i, threshold, local, world)) continue;
     touched[i] = true;
+    contacts.push_back((world - position) * kMetresToFeet);
     groundContact_ = true;
     const float friction = getFrictionFactor(i);
     const Point3F arm = local * kMetresToFeet;
@@ -175,8 +197,7 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
     const Point3F turned = rotatePointByRates(rates * kDegToRad, local, 1.0f) -
                            rotatePointByRates(Point3F(0.0f, 0.0f, 0.0f), local, 1.0f);
     flightModel_->applyImpulse(arm, turned * 20.0f);
-    Point3F rub = bodyVelocity * -4.0f;
-    rub.y *= friction;
+    const Point3F rub = groundRub(s, friction);
     flightModel_->applyImpulse(arm, rub);
     // No push against the vertical acceleration: the same push at every
     // touching point turns a resting aircraft over on its longest arm.
@@ -192,11 +213,18 @@ void Aircraft::terrainContact(float dt, bool allowDamage) {
     lowest = std::min(lowest, world.z);
   }
   if (!groundContact_) return;
-  for (int i = 0; i < kZoneCount; ++i) {
-    Point3F local;
-    if (touched[i] || !isZoneDefined(i) || isZoneLost(i) || !getPartExtent(i, local)) continue;
-    const Point3F weight = s.worldToBody.apply(Point3F(0.0f, 0.0f, -kHalfGravity));
-    flightModel_->applyImpulse(local * kMetresToFeet, weight * -getWeightFactor(i));
+  if (wheels > 0 && !crashed_) {
+    // On its wheels the weight turns the aircraft about what it stands on (a
+    // tail wheel type settles onto its tail wheel): the weight of each part
+    // pushed about the centre of gravity stood it on its main wheels, level.
+    turnByWeightOnSupport(s, contacts, dt);
+  } else {
+    for (int i = 0; i < kZoneCount; ++i) {
+      Point3F local;
+      if (touched[i] || !isZoneDefined(i) || isZoneLost(i) || !getPartExtent(i, local)) continue;
+      const Point3F weight = s.worldToBody.apply(Point3F(0.0f, 0.0f, -kHalfGravity));
+      flightModel_->applyImpulse(local * kMetresToFeet, weight * -getWeightFactor(i));
+    }
   }
   crash = crash && !wasInContact;
   for (float* rate : {&s.yawRate, &s.pitchRate, &s.rollRate}) {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "aircraft/fm/FMAircraft.h"
 #include "tests/aircraft/AircraftFixtures.h"
@@ -47,6 +48,11 @@ struct Ground : ::testing::Test {
   }
   aircraft::FMState& state() { return plane->getFlightModel()->state(); }
   float mph() const { return plane->getFlightModel()->state().velocity.len() * 2.2369363f; }
+  // Along the ground: what a fall onto the wheels adds is no rolling speed.
+  float rollingMph() const {
+    const Point3F& v = plane->getFlightModel()->state().velocity;
+    return std::hypot(v.x, v.y) * 2.2369363f;
+  }
   Point3F where() const { return Point3F(plane->getPosition()->x, plane->getPosition()->y, 0.0f); }
 };
 
@@ -102,15 +108,15 @@ TEST_F(Ground, OnItsWheelsItRollsOutAndNeverGathersSpeed) {
   for (const Case& c : cases) {
     make();
     place(Point3F(0.0f, 0.0f, 1.5f), 0.0f, c.pitch, c.bank, c.velocity);
-    const float start = mph();
+    const float start = rollingMph();
     float fastest = 0.0f, highest = 0.0f;
     for (int i = 0; i < int(60.0f / kStep); ++i) {
       plane->physicsStep(kStep);
-      fastest = std::max(fastest, mph());
+      fastest = std::max(fastest, rollingMph());
       highest = std::max(highest, plane->getPosition()->z);
     }
     EXPECT_LT(fastest, start + 0.5f) << c.what;
-    EXPECT_LT(mph(), 0.9f * start) << c.what;
+    EXPECT_LT(rollingMph(), 0.9f * start) << c.what;
     EXPECT_LT(highest, 5.0f) << c.what << ": thrown up";
     plane->remove(true);
   }
@@ -146,6 +152,50 @@ TEST_F(Ground, AParkedAircraftLeftAloneStaysWhereItStands) {
     EXPECT_LT(highest, 2.0f) << c.what;
     plane->remove(true);
   }
+}
+
+// A tail wheel type put down level on its main wheels sits back onto its
+// tail wheel at the angle its wheels give, and stays there; put down on its
+// tail wheel it stays at that angle.
+TEST_F(Ground, ATailWheelTypeRestsOnItsTailWheel) {
+  const std::map<int, flighttest::BoxPart> kept = flighttest::BoxDisplay::parts;
+  // The tail wheel half a metre higher than the main wheels, 5.8 m behind them.
+  flighttest::BoxDisplay::parts[22] = {{0, -5, -0.5f}, {0, -5, -1.0f}};
+  const float angle = std::atan2(0.5f, 5.8f) * 180.0f / 3.14159265f;
+  for (float start : {0.0f, angle}) {
+    make();
+    place(Point3F(0.0f, 0.0f, 1.5f), 0.0f, start, 0.0f, Point3F(0, 0, 0));
+    for (int i = 0; i < int(20.0f / kStep); ++i) plane->physicsStep(kStep);
+    EXPECT_NEAR(state().pitch, angle, 0.5f) << "put down at " << start;
+    EXPECT_NEAR(state().bank, 0.0f, 0.2f) << "put down at " << start;
+    Point3F local, world;
+    EXPECT_TRUE(plane->isZoneBelow(22, 0.05f, local, world)) << "put down at " << start;
+    EXPECT_LT(where().len(), 0.2f) << "put down at " << start;
+    plane->remove(true);
+  }
+  flighttest::BoxDisplay::parts = kept;
+}
+
+// A tail wheel type rolling on its three wheels at its ground angle wears
+// them only by their rolling friction: its forward speed along the ground is
+// no rub against its own up axis, tilted back at that angle.
+TEST_F(Ground, ATailWheelTypeRollingAtItsGroundAngleWearsItsWheelsOnlyByTheirRollingFriction) {
+  const std::map<int, flighttest::BoxPart> kept = flighttest::BoxDisplay::parts;
+  // The tail wheel 5.8 m behind the main wheels, at 11 degrees.
+  const float angle = 11.0f, rise = 5.8f * std::tan(angle * 3.14159265f / 180.0f);
+  flighttest::BoxDisplay::parts[22] = {{0, -5, -1.3f + rise}, {0, -5, -1.5f + rise}};
+  table = flighttest::boxDamageTable(1.0e6f);
+  make();
+  constexpr float kSpeed = 25.0f;  // m/s, 56 mph: half a fighter's take-off speed
+  place(Point3F(0.0f, 0.0f, 1.5f), 0.0f, angle, 0.0f, Point3F(0.0f, kSpeed, 0.0f));
+  constexpr int kSteps = int(5.0f / kStep);
+  for (int i = 0; i < kSteps; ++i) plane->physicsStep(kStep);
+  // What the rolling friction rubs at the starting speed over the whole run.
+  const float rolling = kSteps * 0.1f * 4.0f * 0.03f * kSpeed * 3.2808399f;
+  for (int wheel : {11, 17, 22}) EXPECT_LT(plane->getZoneDamage(wheel), rolling) << wheel;
+  EXPECT_NEAR(state().pitch, angle, 1.0f);
+  plane->remove(true);
+  flighttest::BoxDisplay::parts = kept;
 }
 
 }  // namespace

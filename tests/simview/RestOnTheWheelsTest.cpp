@@ -1,13 +1,16 @@
 // Every type on its built shape, put down on flat ground as an aerodrome
 // start puts it (its origin on the ground, level): it settles on its wheels,
 // its floats or its hull, never on its nose, a propeller, a wing or its tail,
-// and at full throttle it rolls away.
+// a wheeled type at its ground angle of the handling figures (a tail wheel
+// type nose up on its tail wheel, a tricycle level), and at full throttle it
+// rolls away.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "aircraft/damage/DamageZoneDef.h"
 #include "aircraft/entity/Aircraft.h"
@@ -16,6 +19,7 @@
 #include "simview/objects/TDPlaneObject.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "tests/simview/SimviewTestSupport.h"
+#include "tools/fmharness/Handling.h"
 
 namespace {
 
@@ -24,6 +28,8 @@ using aircraft::Aircraft;
 constexpr float kStep = 0.05f;
 constexpr int kFrontFuselage = 0, kMidFuselage = 20;
 constexpr int kFloats[] = {67, 68, 69};
+// How far the attitude at rest may stand from the handling figure's angle.
+constexpr float kGroundAngleTolerance = 2.0f;
 
 bool isWheel(int zone) {
   return zone == aircraft::kZoneMainGear || zone == aircraft::kZoneLeftGear ||
@@ -74,7 +80,7 @@ struct OnTheGround : simviewtest::GameData {
   // level), lets it settle for 10 s and checks what it rests on; then, with `roll`, opens the
   // throttle for 20 s: a take-off run passes 30 mph, the Catalina's and the Bv 222's hulls
   // included.
-  static void standAndRoll(int type, bool roll) {
+  static void standAndRoll(int type, bool roll, const fmharness::Figure& groundAngle) {
     auto* a = new Aircraft(uint8_t(type), 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {},
                            nullptr);
     ASSERT_TRUE(a->initialize(Point3F(0, 0, 1000), Point3F(0, 0, 0), 0.0f, 1)) << type;
@@ -88,6 +94,10 @@ struct OnTheGround : simviewtest::GameData {
     EXPECT_TRUE(others.empty()) << "type " << type << " rests on" << others << " (of" << resting
                                 << ")";
     EXPECT_LT(std::fabs(s.pitch), 15.0f) << "type " << type;
+    if (groundAngle.known && a->isZoneDefined(aircraft::kZoneLeftGear)) {
+      EXPECT_GE(s.pitch, groundAngle.low - kGroundAngleTolerance) << "type " << type;
+      EXPECT_LE(s.pitch, groundAngle.high + kGroundAngleTolerance) << "type " << type;
+    }
     EXPECT_LT(std::fabs(s.bank), 2.0f) << "type " << type;
     if (roll) {
       a->ctlSetEngine(true);
@@ -112,13 +122,25 @@ bool slowRun(int type) {
   return std::find(std::begin(kSlowRuns), std::end(kSlowRuns), type) != std::end(kSlowRuns);
 }
 
+std::vector<fmharness::TypeHandling> handling() {
+  std::vector<fmharness::TypeHandling> out;
+  std::string error;
+  EXPECT_TRUE(
+      fmharness::readHandling(ULMARA_SOURCE_DIR "/data/aircraft/handling.csv", &out, &error))
+      << error;
+  out.resize(aircraft::kAircraftTypeCount);
+  return out;
+}
+
 TEST_F(OnTheGround, EveryTypeRestsOnItsWheelsFloatsOrHullAndRollsAtFullThrottle) {
+  const std::vector<fmharness::TypeHandling> figures = handling();
   for (int type = 0; type < aircraft::kAircraftTypeCount; ++type)
-    standAndRoll(type, !slowRun(type));
+    standAndRoll(type, !slowRun(type), figures[size_t(type)].groundAngle);
 }
 
 TEST_F(OnTheGround, DISABLED_TheFlyingBoatsAndTheL4RollAwayAtFullThrottle) {
-  for (int type : kSlowRuns) standAndRoll(type, true);
+  const std::vector<fmharness::TypeHandling> figures = handling();
+  for (int type : kSlowRuns) standAndRoll(type, true, figures[size_t(type)].groundAngle);
 }
 
 }  // namespace

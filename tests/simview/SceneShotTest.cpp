@@ -327,7 +327,11 @@ TEST_F(SceneShot, APieceBrokenOffTheAircraftDrawsAsItDidOnIt) {
     plane.setPosition(at);
     plane.setTransform(Point3F(0.2f, 0.1f, 0.3f));
     plane.setPropellerSpeed(80.0f);
-    eye->position = at + Point3F(-6, -14, 5) * c.away;
+    // The view looks at the middle of the airframe's box, wherever its origin (its centre of
+    // gravity) lies in it.
+    Point3F middle;
+    mulPointByMatrix(plane.getShapeInstance()->getShape().centre, plane.getTransform(), middle);
+    eye->position = middle + Point3F(-6, -14, 5) * c.away;
     eye->angles = EulerF(-0.3f, 0, -0.4f);
     const std::vector<uint8_t> empty = shoot(nullptr);
     const std::vector<uint8_t> whole = shoot(&plane);

@@ -27,6 +27,13 @@ const char* const kNoseProp = "\"hide propc\"";  // a part name with a space, qu
 constexpr int kLevelCount = 4;
 constexpr float kLevelSizes[kLevelCount] = {150, 50, 20, 1};
 constexpr float kTailDown = 11 * kDegrees;  // a tail-wheel type's angle at rest
+// The centre of gravity, which the flight takes for the shape's origin: this far along the
+// wing's mean chord, about the middle of the period's loading limits.
+constexpr float kCentreOfGravityChord = 0.28f;
+// The main wheels' contact this far ahead of the centre of gravity seen from it, with the
+// aircraft level (a tail-wheel type's, so that it does not go over on its nose with the tail
+// up), or behind it (a tricycle's, so that it does not sit back on its tail).
+constexpr float kMainWheelAngle = 15 * kDegrees;
 
 std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
 std::string format(const char* fmt, ...) {
@@ -121,6 +128,7 @@ struct Lines {
 struct Plan {
   const AirframeFigures& f;
   float length, span, semi, bodyLength, yNose, halfWidth, halfHeight, cowl;
+  float yMiddle = 0;  // the middle of the length; the origin lies at the centre of gravity
   float spinnerLength, spinnerRadius, propRadius;
   float rootChord, yRootLead, zRoot, thickRoot = 0.15f, thickTip = 0.09f;
   bool noseEngine, glazed, radial;
@@ -158,7 +166,27 @@ struct Plan {
             : f.wing == "mid"  ? -halfHeight * 0.1f
             : f.wing == "high" ? halfHeight * 0.78f
                                : halfHeight * 1.9f;  // parasol
+    // On the water the flight has no buoyancy that moves aft as the nose rises: the weight
+    // of each part about the origin holds a float or hull type level, about the middle of
+    // its length, where its origin stays.
+    const float gravity = f.gear == "none" ? 0.0f : centreOfGravity();
+    yNose -= gravity;
+    yRootLead -= gravity;
+    yMiddle -= gravity;
     outline();
+  }
+
+  // Along y, the chord-weighted mean of the wing's sections: its mean chord's leading edge
+  // less that fraction of the mean chord (the mean chord is the mean of c^2 over that of c).
+  float centreOfGravity() const {
+    constexpr int kStrips = 100;
+    float area = 0, moment = 0;
+    for (int i = 0; i < kStrips; ++i) {
+      const Section w = wingAt((float(i) + 0.5f) / kStrips);
+      area += w.chord;
+      moment += w.chord * (w.lead.y - kCentreOfGravityChord * w.chord);
+    }
+    return moment / area;
   }
 
   float y(float t) const { return yNose - t * bodyLength; }
@@ -622,16 +650,16 @@ void gear(Lines& l, const Plan& p, int level) {
        {std::pair{"Hide_LTGear", -1.0f}, std::pair{"Hide_RTGear", 1.0f}}) {
     const float eta = f.engines >= 2 && !p.noseEngine ? f.nacelle1 : f.track;
     const Section w = p.wingAt(eta);
-    Point3F top(sign * eta * p.semi, w.lead.y - w.chord * 0.2f,
-                std::min(w.lead.z, p.bottom(p.tAt(w.lead.y)) + 0.2f));
+    Point3F top(sign * eta * p.semi, 0, std::min(w.lead.z, p.bottom(p.tAt(w.lead.y)) + 0.2f));
     if (f.wing == "high" || f.wing == "parasol")
-      top = Point3F(sign * std::max(f.track * p.semi, p.halfWidth), w.lead.y - w.chord * 0.1f,
-                    p.bottom(p.tAt(w.lead.y)));
+      top = Point3F(sign * std::max(f.track * p.semi, p.halfWidth), 0, p.bottom(p.tAt(w.lead.y)));
     const float drop = std::max(wheelR * 3.4f, top.z - (p.lowestTip() - 0.35f) - wheelR);
-    if (level == 0) l.node(name, "A_MDMDFuse", top);
-    // Long enough that the propeller's tips clear the ground with the tail up.
-    wheel(l, {name, top, drop, wheelR}, level, f.spats, p);
+    // Long enough that the propeller's tips clear the ground with the tail up; ahead of the
+    // centre of gravity (the origin) or behind it, as high above the ground as it is.
     ground = top.z - drop - wheelR;
+    top.y = (f.noseWheel ? -1.0f : 1.0f) * std::tan(kMainWheelAngle) * -ground;
+    if (level == 0) l.node(name, "A_MDMDFuse", top);
+    wheel(l, {name, top, drop, wheelR}, level, f.spats, p);
     mainY = top.y;
   }
   if (f.noseWheel) {
@@ -906,11 +934,12 @@ void sequences(Lines& l, const AirframeFigures& f) {
 
 void mounts(Lines& l, const Plan& p, const char* kind, int count, float z) {
   if (count <= 0) return;
-  l.node(format("dummy_R_C%s00", kind), "root", Point3F(0, p.length * 0.1f, z));
+  l.node(format("dummy_R_C%s00", kind), "root", Point3F(0, p.yMiddle + p.length * 0.1f, z));
   for (int c = 0; c < count && c < 16; ++c) {
     const float x =
         (float(c) - float(count - 1) / 2) * std::min(0.6f, p.span * 0.3f / float(count));
-    l.node(format("dummy_R_%s00%02d", kind, c), "root", Point3F(x, p.length * 0.35f, z));
+    l.node(format("dummy_R_%s00%02d", kind, c), "root",
+           Point3F(x, p.yMiddle + p.length * 0.35f, z));
   }
 }
 
