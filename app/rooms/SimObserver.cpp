@@ -19,6 +19,7 @@
 #include "world/database/EntityWorld.h"
 #include "world/entity/Entity.h"
 #include "world/entity/ObjectClass.h"
+#include "world/link/ObserverState.h"
 #include "world/maths/SimAngles.h"
 #include "world/maths/SimVectors.h"
 
@@ -50,7 +51,6 @@ enum ObserverAction : uint32_t {
 };
 
 struct Observer {
-  bool on = false;
   bool left = false, right = false;
   float side = 0, forward = 0, vertical = 0, heading = 0, pitch = 0;  // rates
   float headingDeg = 0, pitchDeg = 0;
@@ -236,7 +236,7 @@ uint32_t firstWatchedPilot(uint32_t player, bool playerDown, uint32_t highest,
 
 void startObserverMode() {
   aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft();
-  o.on = true;
+  setObserverModeFlag(true);
   o.left = o.right = false;
   o.side = o.forward = o.vertical = o.heading = o.pitch = 0.0f;
   const bool playerDown = player && (player->isDestroyed() || player->hasCrashed());
@@ -263,7 +263,7 @@ void startObserverMode() {
 }
 
 void stopObserverMode() {
-  if (!o.on) return;
+  if (!observerModeFlag()) return;
   evDeactivateContext(kObserverContext);
   evActivateContext(kFlightControls);
   evActivateContext(kViewContext);
@@ -274,13 +274,13 @@ void stopObserverMode() {
     delete o.entity;
     o.entity = nullptr;
   }
-  o.on = false;
+  setObserverModeFlag(false);
 }
 
-bool isObserving() { return o.on; }
+bool isObserving() { return observerModeFlag(); }
 
 void observerModeTick(float t) {
-  if (!o.on) return;
+  if (!observerModeFlag()) return;
   Point3F offset(0.0f, 0.0f, 0.0f), step;
   if (o.side != 0.0f) {
     offset += setPolar(step, -(t * o.side), normalizeDegrees(o.headingDeg + 90.0f), 0.0f);
@@ -309,7 +309,7 @@ void observerModeTick(float t) {
 }
 
 void becomeObserver() {
-  if (o.on) return;
+  if (observerModeFlag()) return;
   KVShell::Pilot* local = gameGlobals().getLocalPilot();
   if (local) NetMsg::BecomeObserver::sendIt(int16_t(local->id));
   if (aircraft::Aircraft* player = aircraft::Aircraft::getPlayerAircraft()) player->bailOut();

@@ -21,7 +21,11 @@ uint32_t NetGameWorldLink::gameType() { return gameData().gameType; }
 uint32_t NetGameWorldLink::difficulty() { return gameData().difficulty; }
 uint32_t NetGameWorldLink::friendlyFire() { return gameData().hitRule; }
 bool NetGameWorldLink::arcadeMode() { return gameData().arcade != 0; }
-bool NetGameWorldLink::observerMode() { return netGameWorld().isObserving(); }
+// Installed at start-up for every flight: a single-player one answers from
+// observer mode's own flag, a network game from its game.
+bool NetGameWorldLink::observerMode() {
+  return isSinglePlayer() ? WorldNetLink::observerMode() : netGameWorld().isObserving();
+}
 
 bool NetGameWorldLink::holdsMarking(uint32_t pilotId) {
   const GameData& game = gameData();

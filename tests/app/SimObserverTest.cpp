@@ -6,12 +6,15 @@
 #include <set>
 
 #include "app/rooms/SimObserver.h"
+#include "net/game/NetGameQueries.h"
 #include "records/PilotManager.h"
+#include "records/RecordLinks.h"
 #include "services/input/EventHandlers.h"
 #include "services/input/EventQueue.h"
 #include "services/input/InputCodes.h"
 #include "tests/aircraft/AircraftFixtures.h"
 #include "world/entity/Entity.h"
+#include "world/link/WorldNetLink.h"
 
 namespace {
 
@@ -133,6 +136,27 @@ TEST(Observer, StartsAboveThePlayerFliesByTheMouseAndStopsWithoutATrace) {
   EXPECT_FALSE(isObserving());
   EXPECT_EQ(observerEntity(), nullptr);
   gameGlobals().setEntityWorld(nullptr);
+}
+
+// The world's question, asked with the links the program installs at
+// start-up: the aircraft's automatic landing, the flight page and the
+// player-down view ask it, in a single-player flight as in a network game.
+TEST(Observer, ASinglePlayerFlightsWorldSeesTheModeFromStartToStop) {
+  installNetGameLinks();
+  flighttest::AircraftWorld world;
+  auto* player =
+      new aircraft::Aircraft(17, 0, 1, aircraft::kLocalPlayer, 0, nullptr, false, 1, {}, nullptr);
+  ASSERT_TRUE(player->initialize(Point3F(1000, 2000, 500), Point3F(0, 0, 0), 200.0f, 1));
+  gameGlobals().setEntityWorld(&world.world);
+  ASSERT_TRUE(isSinglePlayer());
+  EXPECT_FALSE(isObserverModeOn());
+  startObserverMode();
+  EXPECT_TRUE(isObserverModeOn());
+  stopObserverMode();
+  EXPECT_FALSE(isObserverModeOn());
+  gameGlobals().setEntityWorld(nullptr);
+  records::resetRecordLinks();
+  resetWorldNetLink();
 }
 
 }  // namespace

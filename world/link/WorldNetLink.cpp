@@ -3,6 +3,7 @@
 #include "records/Pilot.h"
 #include "records/RecordLinks.h"
 #include "services/frame/GameGlobals.h"
+#include "world/link/ObserverState.h"
 
 namespace {
 
@@ -24,6 +25,8 @@ bool WorldNetLink::isLocalPilotId(uint32_t pilotId) {
   const KVShell::Pilot* pilot = records::localPilot();
   return pilot != nullptr && pilot->id == pilotId;
 }
+
+bool WorldNetLink::observerMode() { return observerModeFlag(); }
 
 void setWorldNetLink(WorldNetLink* link) { current = link ? link : &singlePlayerLink; }
 void resetWorldNetLink() { setWorldNetLink(nullptr); }

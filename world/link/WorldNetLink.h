@@ -2,9 +2,9 @@
 // What the world asks of the network game: whether this is a single-player
 // flight, whose pilot is the local one, and the fields of the game data it
 // reads. Until the network code installs its own answers, those of a freshly
-// reset game stand in: game type 0 ("Melee"), difficulty 1, friendly fire 0,
-// no arcade mode and no observer. The free functions below ask the
-// installed link.
+// reset game stand in: game type 0 ("Melee"), difficulty 1, friendly fire 0
+// and no arcade mode; whether the player observes is observer mode's own
+// flag. The free functions below ask the installed link.
 
 #include "Core/code/Point.h"
 
@@ -36,7 +36,7 @@ class WorldNetLink {
   virtual uint32_t difficulty() { return 1; }     // 0, 1 or other
   virtual uint32_t friendlyFire() { return 0; }   // 0: blasts spare the shooter's side
   virtual bool arcadeMode() { return false; }     // the game's flight mode is "Arcade Mode"
-  virtual bool observerMode() { return false; }   // the local player only watches
+  virtual bool observerMode();                    // the local player only watches
   // In "Dad ado Rizuze": whether the pilot holds one of the game's markings.
   virtual bool holdsMarking(uint32_t /*pilotId*/) { return false; }
   // What the aircraft send: a pilot's zone damage (one byte a zone, 30

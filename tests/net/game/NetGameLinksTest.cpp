@@ -8,7 +8,9 @@
 #include "net/messages/NetMessageTypes.h"
 #include "net/status/NetStatusEncoding.h"
 #include "records/RecordLinks.h"
+#include "services/frame/GameGlobals.h"
 #include "tests/net/game/GameTestSupport.h"
+#include "world/link/ObserverState.h"
 #include "world/link/WorldNetLink.h"
 
 namespace {
@@ -19,6 +21,21 @@ TEST(NetGameLinks, TheRecordsReadTheGroundRulesAircraftRule) {
   EXPECT_EQ(records::playerLimit(), 5u);
   gameData().requiredAircraft = 47;
   EXPECT_EQ(records::playerLimit(), 47u);
+  records::resetRecordLinks();
+  resetWorldNetLink();
+}
+
+// A network game answers from its game (here one with no flight, which
+// answers "no"); a single-player flight from observer mode's own flag.
+TEST(NetGameLinks, ObserverModeIsTheGamesAnswerInANetworkGameAndTheModesOwnElse) {
+  installNetGameLinks();
+  setObserverModeFlag(true);
+  gameGlobals().getTransData().gameMode = 3;
+  EXPECT_FALSE(isObserverModeOn());
+  gameGlobals().getTransData().gameMode = 0;
+  EXPECT_TRUE(isObserverModeOn());
+  setObserverModeFlag(false);
+  EXPECT_FALSE(isObserverModeOn());
   records::resetRecordLinks();
   resetWorldNetLink();
 }

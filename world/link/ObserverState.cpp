@@ -1,0 +1,8 @@
+#include "world/link/ObserverState.h"
+
+namespace {
+bool observing = false;
+}
+
+bool observerModeFlag() { return observing; }
+void setObserverModeFlag(bool on) { observing = on; }
